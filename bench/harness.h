@@ -1,0 +1,70 @@
+// A small benchmark harness: warm-up, repetitions, median. Every figure is
+// printed next to the memory bandwidth measured in the same run, so that
+// pixel loops read as a fraction of what the machine can move.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline double Seconds() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / frequency;
+}
+
+// Median seconds per call of `body`, timed in batches long enough to read.
+inline double MedianSeconds(const std::function<void()>& body, int repetitions = 9) {
+  body();  // warm-up: caches, page faults, lazy initialisation
+  int batch = 1;
+  for (;;) {
+    const double start = Seconds();
+    for (int i = 0; i < batch; ++i) body();
+    if (Seconds() - start > 0.02 || batch >= (1 << 24)) break;
+    batch *= 2;
+  }
+  std::vector<double> samples;
+  for (int r = 0; r < repetitions; ++r) {
+    const double start = Seconds();
+    for (int i = 0; i < batch; ++i) body();
+    samples.push_back((Seconds() - start) / batch);
+  }
+  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+  return samples[samples.size() / 2];
+}
+
+// Keeps a value alive so the optimiser cannot drop the work that made it.
+template <typename T>
+inline void Keep(const T& value) {
+  asm volatile("" : : "g"(&value) : "memory");
+}
+
+struct Reference {
+  double memcpyBytesPerSecond = 0;
+  double memsetBytesPerSecond = 0;
+};
+
+Reference& References();
+
+using Suite = void (*)();
+// Registers a suite of measurements run after the reference.
+struct Register {
+  Register(const char* name, Suite suite);
+};
+
+// One line per figure: name, throughput and the ratio to the reference.
+void Report(const std::string& name, double value, const char* unit, double ratio = -1);
+
+}  // namespace bench

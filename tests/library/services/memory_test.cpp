@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "qvx/memory.h"
+
+namespace {
+
+TEST(Memory, AllocationsStoreTheBlockAndFreeClearsThePointer) {
+  void* block = nullptr;
+  ASSERT_EQ(AllocZeroedMemory(64, &block), 1);
+  EXPECT_EQ(GetMemorySize(block), 64u);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(static_cast<unsigned char*>(block)[i], 0);
+  std::memset(block, 0x5A, 64);
+  ASSERT_EQ(ReallocMemory(4096, &block), 1);
+  EXPECT_EQ(static_cast<unsigned char*>(block)[63], 0x5A) << "contents survive a resize";
+  FreeMemory(&block);
+  EXPECT_EQ(block, nullptr);
+  FreeMemory(&block);
+}
+
+TEST(Memory, FailureReportsZeroAndKeepsTheOldBlock) {
+  void* block = reinterpret_cast<void*>(1);
+  EXPECT_EQ(AllocMemory(~std::size_t{0} - 4096, &block), 0);
+  EXPECT_EQ(block, nullptr);
+  ASSERT_EQ(AllocMemory(16, &block), 1);
+  void* const before = block;
+  EXPECT_EQ(ReallocMemory(~std::size_t{0} - 4096, &block), 0);
+  EXPECT_EQ(block, before);
+  FreeMemory(&block);
+}
+
+TEST(Memory, ReallocatingNothingAllocates) {
+  void* block = nullptr;
+  ASSERT_EQ(ReallocMemory(8, &block), 1);
+  EXPECT_NE(block, nullptr);
+  FreeMemory(&block);
+}
+
+TEST(Memory, CounterAndCompaction) {
+  EXPECT_EQ(CompactMemory(), 0);
+  IncrementMemoryCounter();
+  EXPECT_EQ(DecrementMemoryCounter(), 0);
+  EXPECT_EQ(DecrementMemoryCounter(), 0) << "a counter at 0 stays there";
+}
+
+}  // namespace
