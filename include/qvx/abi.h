@@ -26,6 +26,11 @@
 #define QVXS2_API extern "C" __declspec(dllimport)
 #endif
 
+// Exports whose plain name would clash with a Win32 function are C++
+// functions in namespace qvx with their own label (QVX_SYMBOL); they are
+// imported through the import library's thunks, so no dllimport here.
+#define QVXS2_QUALIFIED_API
+
 namespace qvx {
 
 // A 32-bit word on the release target that carries an integer or a pointer

@@ -37,4 +37,9 @@ QVXS2_API SharedPalette* AddSharedPaletteReference(SharedPalette* palette);
 QVXS2_API void ReleaseSharedPalette(SharedPalette* palette);
 // The calling thread's first palette (made when it registered), referenced.
 QVXS2_API SharedPalette* GetThreadScreenPalette();
-QVXS2_API std::int32_t GetNearestPaletteIndex(SharedPalette* palette, COLORREF color);
+
+namespace qvx {
+// Named like the GDI function, hence qualified.
+QVXS2_QUALIFIED_API std::int32_t GetNearestPaletteIndex(SharedPalette* palette, COLORREF color)
+    QVX_SYMBOL("SharedPalette_GetNearestIndex");
+}  // namespace qvx
