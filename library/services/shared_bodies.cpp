@@ -16,3 +16,10 @@ void SharedNothing1(void*, qvx::Word) {}
 qvx::Word SharedReturnMinusOne(void*) { return -1; }
 
 }
+
+// The abstract slots of exported tables name the C++ runtime's pure-call
+// handler only weakly: without one firm reference, which must come from a
+// file that emits no table, the linker leaves those slots null, and a module
+// that called one would jump to address 0 instead of stopping with a message.
+extern "C" void __cxa_pure_virtual();
+[[gnu::used]] static void (*const kPureCallHandler)() = __cxa_pure_virtual;
