@@ -157,7 +157,6 @@ TEST_F(OutputBufFileTest, WriteErrorsAreReported) {
   EXPECT_EQ(stream.Write(data.data(), 4), 0u);
   EXPECT_EQ(stream.Flush(), qvx::LibErrorWrite);
   EXPECT_EQ(stream.Write(data.data(), 20), qvx::LibErrorWrite);
-  stream.bufferedCount = 0;  // nothing left for the destructor to retry
 }
 
 TEST(COutputBufFile, CreatingInAMissingFolderFails) {
