@@ -12,8 +12,8 @@ constexpr std::int32_t kPaletteMode = 3;  // 8-bit palette
 constexpr bool ModeHasNoPalette(std::int32_t mode) { return mode == 4 || mode == 6 || mode == 7 || mode == 8; }
 
 // In mode 3 an application draws with its own palette. The application
-// object is not part of the library yet; until it is, every application
-// reads as none here and the default palettes answer.
+// object is not built yet; until it is, every application reads as none
+// here and the default palettes answer.
 const SharedPalette* ApplicationPalette(const MediaApp* app) { return nullptr; }
 
 const LOGPALETTE* ModePalette(std::int32_t mode, const MediaApp* app) {
