@@ -1,6 +1,8 @@
 # Third-party code comes from Debian's packages, prepared by scripts/setup.
 
-# zlib for the target, from libz-mingw-w64-dev.
+# zlib for the target, from libz-mingw-w64-dev, linked in: QVXS2.dll exports
+# zlib's functions itself and ships no zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
 
 # json-parser is compiled from its Debian source package for each target.

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "qvx/abi.h"
+#include "qvx/shared_bodies.h"
 #include "qvx/surface_descriptor.h"
 
 class cSurfaceImplementation;
@@ -103,35 +104,35 @@ class cSurfaceImplementation : public SurfaceDescriptor {
 
   // Slots 0-12: life, and the display-mode operations of screen surfaces.
   virtual void* DeletingDestructor(std::uint32_t flags);
-  virtual void Release() QVX_SYMBOL("ReleaseObject");
+  virtual void Release() QVX_SYMBOL(QVX_BODY_RELEASE_OBJECT);
   virtual cSurfaceImplementation* CreateSimilar(std::int32_t width, std::int32_t height) = 0;
-  virtual std::int32_t Reserved3() QVX_SYMBOL("Shared_ReturnZero0");
-  virtual std::int32_t Reserved4() QVX_SYMBOL("Shared_ReturnZero0");
-  virtual void EnumDisplayModes(DisplayModeCallback callback, qvx::Word user) QVX_SYMBOL("Shared_Nothing2");
+  virtual std::int32_t Reserved3() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
+  virtual std::int32_t Reserved4() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
+  virtual void EnumDisplayModes(DisplayModeCallback callback, qvx::Word user) QVX_SYMBOL(QVX_BODY_NOTHING_2);
   virtual qvx::Bool32 SetDisplayMode(HWND window, std::int32_t width, std::int32_t height, std::int32_t depth)
-      QVX_SYMBOL("Shared_ReturnZero4");
-  virtual void RestoreDisplayMode(HWND window) QVX_SYMBOL("Shared_Nothing1");
-  virtual void CopyDisplayModeState(cSurfaceImplementation* other) QVX_SYMBOL("Shared_Nothing1");
-  virtual qvx::Bool32 WaitForVerticalBlank() QVX_SYMBOL("Shared_ReturnZero0");
-  virtual std::int32_t Reserved10() QVX_SYMBOL("Shared_ReturnMinusOne0");
-  virtual std::int32_t SetPresentMode(std::int32_t mode) QVX_SYMBOL("Shared_ReturnZero1");
-  virtual qvx::Bool32 Resize(std::int32_t width, std::int32_t height) QVX_SYMBOL("Shared_ReturnZero2");
+      QVX_SYMBOL(QVX_BODY_RETURN_ZERO_4);
+  virtual void RestoreDisplayMode(HWND window) QVX_SYMBOL(QVX_BODY_NOTHING_1);
+  virtual void CopyDisplayModeState(cSurfaceImplementation* other) QVX_SYMBOL(QVX_BODY_NOTHING_1);
+  virtual qvx::Bool32 WaitForVerticalBlank() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
+  virtual std::int32_t Reserved10() QVX_SYMBOL(QVX_BODY_RETURN_MINUS_ONE);
+  virtual std::int32_t SetPresentMode(std::int32_t mode) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_1);
+  virtual qvx::Bool32 Resize(std::int32_t width, std::int32_t height) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_2);
 
   // Slots 13-24: format, kind, device-context origin, pixel memory.
   virtual void SetDepth(std::int32_t depth) QVX_SYMBOL("cSurfaceImplementation_SetDepth");
   virtual qvx::Bool32 SetDepthAndPalette(std::int32_t depth) QVX_SYMBOL("cSurfaceImplementation_SetDepthAndPalette");
-  virtual std::int32_t GetKind() QVX_SYMBOL("Shared_ReturnOne0");
-  virtual qvx::Bool32 GetDriverInfo(DisplayDriverInfo* info) QVX_SYMBOL("Shared_ReturnZero1");
-  virtual void SetDCOrigin(std::int32_t x, std::int32_t y) QVX_SYMBOL("Shared_Nothing2");
+  virtual std::int32_t GetKind() QVX_SYMBOL(QVX_BODY_RETURN_ONE);
+  virtual qvx::Bool32 GetDriverInfo(DisplayDriverInfo* info) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_1);
+  virtual void SetDCOrigin(std::int32_t x, std::int32_t y) QVX_SYMBOL(QVX_BODY_NOTHING_2);
   // x in the low 16 bits, y in the high 16 bits.
-  virtual std::uint32_t GetDCOrigin() QVX_SYMBOL("Shared_ReturnZero0");
-  virtual qvx::Bool32 UsesDCOrigin() QVX_SYMBOL("Shared_ReturnZero0");
+  virtual std::uint32_t GetDCOrigin() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
+  virtual qvx::Bool32 UsesDCOrigin() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
   // Brackets every access to pixel memory; fails without pixel memory.
   virtual qvx::Bool32 Lock() QVX_SYMBOL("cSurfaceImplementation_Lock");
-  virtual void Unlock() QVX_SYMBOL("Shared_Nothing0");
-  virtual qvx::Bool32 IsScreenDC() QVX_SYMBOL("Shared_ReturnZero0");
-  virtual HDC GetDC() QVX_SYMBOL("Shared_ReturnZero0");
-  virtual void ReleaseDC(HDC dc) QVX_SYMBOL("Shared_Nothing1");
+  virtual void Unlock() QVX_SYMBOL(QVX_BODY_NOTHING);
+  virtual qvx::Bool32 IsScreenDC() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
+  virtual HDC GetDC() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
+  virtual void ReleaseDC(HDC dc) QVX_SYMBOL(QVX_BODY_NOTHING_1);
 
   // Slots 25-31: clipping and single pixels, in this surface's coordinates.
   virtual void GetClipRect(std::int32_t* x, std::int32_t* y, std::int32_t* width, std::int32_t* height)
@@ -150,7 +151,7 @@ class cSurfaceImplementation : public SurfaceDescriptor {
   // Slots 32-39: blits and stretches; this surface is the source.
   virtual qvx::Bool32 CopyFromDC(std::int32_t x, std::int32_t y, HDC source, std::int32_t sourceX,
                                  std::int32_t sourceY, std::int32_t width, std::int32_t height, std::int32_t mode,
-                                 std::int32_t ink, qvx::Word parameter) QVX_SYMBOL("Shared_ReturnZero10");
+                                 std::int32_t ink, qvx::Word parameter) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_10);
   virtual qvx::Bool32 Blit(cSurfaceImplementation* dest, std::int32_t destX, std::int32_t destY,
                            std::int32_t sourceX, std::int32_t sourceY, std::int32_t width, std::int32_t height,
                            std::int32_t mode, std::int32_t ink, qvx::Word parameter, std::uint32_t flags)
@@ -176,7 +177,7 @@ class cSurfaceImplementation : public SurfaceDescriptor {
   virtual qvx::Bool32 StretchFromDC(std::int32_t destX, std::int32_t destY, std::int32_t destWidth,
                                     std::int32_t destHeight, HDC source, std::int32_t sourceX, std::int32_t sourceY,
                                     std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t mode,
-                                    std::int32_t ink, qvx::Word parameter) QVX_SYMBOL("Shared_ReturnZero12");
+                                    std::int32_t ink, qvx::Word parameter) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_12);
   virtual qvx::Bool32 Stretch(cSurfaceImplementation* dest, std::int32_t destX, std::int32_t destY,
                               std::int32_t destWidth, std::int32_t destHeight, std::int32_t sourceX,
                               std::int32_t sourceY, std::int32_t sourceWidth, std::int32_t sourceHeight,
@@ -191,7 +192,7 @@ class cSurfaceImplementation : public SurfaceDescriptor {
   virtual qvx::Bool32 GetVisibleRect(RECT* visible) QVX_SYMBOL("cSurfaceImplementation_GetVisibleRect");
   // Four corner colours: top-left, top-right, bottom-right, bottom-left.
   virtual qvx::Bool32 FillWithFillData(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                                       const COLORREF32* corners, std::int32_t flag) QVX_SYMBOL("Shared_ReturnZero6");
+                                       const COLORREF32* corners, std::int32_t flag) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_6);
   virtual qvx::Bool32 FillRectIndex(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                     std::uint8_t value) QVX_SYMBOL("cSurfaceImplementation_FillRectIndex");
   virtual qvx::Bool32 FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -241,66 +242,66 @@ class cSurfaceImplementation : public SurfaceDescriptor {
   virtual std::int32_t GetNearestColorIndex(COLORREF32 colour) QVX_SYMBOL("cSurfaceImplementation_GetNearestColorIndex");
   virtual COLORREF32 GetPaletteColor(std::int32_t index) QVX_SYMBOL("cSurfaceImplementation_GetPaletteColor");
   virtual std::int32_t GetBlackIndex() QVX_SYMBOL("cSurfaceImplementation_GetBlackIndex");
-  virtual qvx::Bool32 AttachWindow(HWND window) QVX_SYMBOL("Shared_ReturnOne1");
+  virtual qvx::Bool32 AttachWindow(HWND window) QVX_SYMBOL(QVX_BODY_RETURN_ONE_1);
 
   // Slots 67-74: compression, pixel files, transparency, collision masks.
-  virtual qvx::Bool32 IsCompressed() QVX_SYMBOL("Shared_ReturnZero0");
-  virtual qvx::Bool32 ReadPixels(HANDLE file) QVX_SYMBOL("Shared_ReturnZero1");
-  virtual qvx::Bool32 WritePixels(HANDLE file) QVX_SYMBOL("Shared_ReturnZero1");
+  virtual qvx::Bool32 IsCompressed() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
+  virtual qvx::Bool32 ReadPixels(HANDLE file) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_1);
+  virtual qvx::Bool32 WritePixels(HANDLE file) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_1);
   virtual void SetTransparentColor(COLORREF32 colour) QVX_SYMBOL("cSurfaceImplementation_SetTransparentColor");
   virtual COLORREF32 GetTransparentColor() QVX_SYMBOL("cSurfaceImplementation_GetTransparentColor");
   virtual std::uint32_t GetTransparentValue() QVX_SYMBOL("cSurfaceImplementation_GetTransparentValue");
-  virtual void SetOpaque(qvx::Bool32 opaque) QVX_SYMBOL("Shared_Nothing1");
+  virtual void SetOpaque(qvx::Bool32 opaque) QVX_SYMBOL(QVX_BODY_NOTHING_1);
   // The mask's size in bytes; with a null mask only the size.
   virtual std::int32_t CreateCollisionMask(CollisionMask* mask, std::uint32_t flags)
       QVX_SYMBOL("cSurfaceImplementation_CreateCollisionMask");
 
   // Slots 75-98: hooks that display-driver surfaces implement.
-  virtual void OnWindowActivated() QVX_SYMBOL("Shared_Nothing0");
+  virtual void OnWindowActivated() QVX_SYMBOL(QVX_BODY_NOTHING);
   // Clear colour with the alpha in its top byte.
-  virtual qvx::Bool32 BeginRendering(qvx::Bool32 clear, std::uint32_t clearColour) QVX_SYMBOL("Shared_ReturnZero2");
-  virtual qvx::Bool32 EndRendering() QVX_SYMBOL("Shared_ReturnZero0");
-  virtual qvx::Bool32 Present() QVX_SYMBOL("Shared_ReturnZero0");
-  virtual std::int32_t Reserved79() QVX_SYMBOL("Shared_ReturnZero0");
-  virtual void Reserved80() QVX_SYMBOL("Shared_Nothing0");
-  virtual void OnWindowResized() QVX_SYMBOL("Shared_Nothing0");
-  virtual void Reserved82() QVX_SYMBOL("Shared_Nothing0");
-  virtual void ReleaseDeviceResources() QVX_SYMBOL("Shared_Nothing0");
-  virtual cSurfaceImplementation* GetRenderSurface() QVX_SYMBOL("Shared_ReturnThis0");
-  virtual void Reserved85(qvx::Word value) QVX_SYMBOL("Shared_Nothing1");
-  virtual void SetFloatOption(float value) QVX_SYMBOL("Shared_Nothing1");
-  virtual qvx::Bool32 CanDrawLines() QVX_SYMBOL("Shared_ReturnZero0");
+  virtual qvx::Bool32 BeginRendering(qvx::Bool32 clear, std::uint32_t clearColour) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_2);
+  virtual qvx::Bool32 EndRendering() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
+  virtual qvx::Bool32 Present() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
+  virtual std::int32_t Reserved79() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
+  virtual void Reserved80() QVX_SYMBOL(QVX_BODY_NOTHING);
+  virtual void OnWindowResized() QVX_SYMBOL(QVX_BODY_NOTHING);
+  virtual void Reserved82() QVX_SYMBOL(QVX_BODY_NOTHING);
+  virtual void ReleaseDeviceResources() QVX_SYMBOL(QVX_BODY_NOTHING);
+  virtual cSurfaceImplementation* GetRenderSurface() QVX_SYMBOL(QVX_BODY_RETURN_THIS);
+  virtual void Reserved85(qvx::Word value) QVX_SYMBOL(QVX_BODY_NOTHING_1);
+  virtual void SetFloatOption(float value) QVX_SYMBOL(QVX_BODY_NOTHING_1);
+  virtual qvx::Bool32 CanDrawLines() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
   virtual qvx::Bool32 DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                               std::int32_t thickness, COLORREF32 colour) QVX_SYMBOL("Shared_ReturnZero6");
-  virtual qvx::Bool32 AcceptsBlitFrom() QVX_SYMBOL("Shared_ReturnZero0");
+                               std::int32_t thickness, COLORREF32 colour) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_6);
+  virtual qvx::Bool32 AcceptsBlitFrom() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
   virtual qvx::Bool32 BlitFrom(cSurfaceImplementation* source, std::int32_t destX, std::int32_t destY,
                                std::int32_t sourceX, std::int32_t sourceY, std::int32_t width, std::int32_t height,
                                std::int32_t mode, std::int32_t ink, qvx::Word parameter, std::uint32_t flags)
-      QVX_SYMBOL("Shared_ReturnZero11");
-  virtual qvx::Bool32 AcceptsStretchFrom() QVX_SYMBOL("Shared_ReturnZero0");
+      QVX_SYMBOL(QVX_BODY_RETURN_ZERO_11);
+  virtual qvx::Bool32 AcceptsStretchFrom() QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
   virtual qvx::Bool32 StretchFrom(cSurfaceImplementation* source, std::int32_t destX, std::int32_t destY,
                                   std::int32_t destWidth, std::int32_t destHeight, std::int32_t sourceX,
                                   std::int32_t sourceY, std::int32_t sourceWidth, std::int32_t sourceHeight,
                                   std::int32_t mode, std::int32_t ink, qvx::Word parameter, std::uint32_t flags)
-      QVX_SYMBOL("Shared_ReturnZero13");
+      QVX_SYMBOL(QVX_BODY_RETURN_ZERO_13);
   virtual std::int32_t BlitExFrom(cSurfaceImplementation* source, float x, float y, qvx::Word value1,
                                   qvx::Word value2, std::int32_t sourceX, std::int32_t sourceY, qvx::Word value5,
                                   qvx::Word value6, qvx::Word value7, qvx::Word value8, qvx::Word value9,
                                   qvx::Word value10, qvx::Word value11, qvx::Word value12)
-      QVX_SYMBOL("Shared_ReturnZero15");
-  virtual qvx::Bool32 CopyFromSurface(cSurfaceImplementation* source) QVX_SYMBOL("Shared_ReturnZero1");
-  virtual void PrepareEffect(CEffectEx* effect) QVX_SYMBOL("Shared_Nothing1");
-  virtual void ReleaseEffect(CEffectEx* effect) QVX_SYMBOL("Shared_Nothing1");
+      QVX_SYMBOL(QVX_BODY_RETURN_ZERO_15);
+  virtual qvx::Bool32 CopyFromSurface(cSurfaceImplementation* source) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_1);
+  virtual void PrepareEffect(CEffectEx* effect) QVX_SYMBOL(QVX_BODY_NOTHING_1);
+  virtual void ReleaseEffect(CEffectEx* effect) QVX_SYMBOL(QVX_BODY_NOTHING_1);
   virtual std::int32_t ApplyEffect(CEffectEx* effect, qvx::Word value1, qvx::Word value2)
-      QVX_SYMBOL("Shared_ReturnZero3");
-  virtual void OnEffectParameterChanged(CEffectEx* effect, std::int32_t index) QVX_SYMBOL("Shared_Nothing2");
+      QVX_SYMBOL(QVX_BODY_RETURN_ZERO_3);
+  virtual void OnEffectParameterChanged(CEffectEx* effect, std::int32_t index) QVX_SYMBOL(QVX_BODY_NOTHING_2);
 
   // Slots 99-100: release callbacks, keyed by the owning handle.
   virtual void AddReleaseCallback(SurfaceReleaseCallback callback, cSurfaceHandle* owner, qvx::Word user)
-      QVX_SYMBOL("Shared_Nothing3");
+      QVX_SYMBOL(QVX_BODY_NOTHING_3);
   // A null callback or user value matches any.
   virtual void RemoveReleaseCallback(SurfaceReleaseCallback callback, cSurfaceHandle* owner, qvx::Word user)
-      QVX_SYMBOL("Shared_Nothing3");
+      QVX_SYMBOL(QVX_BODY_NOTHING_3);
 
   // Exported members that are not in the table.
 

@@ -1,7 +1,5 @@
 #include "surfaces/pending_operations.h"
 
-#include "surfaces/palette_references.h"
-
 namespace qvx::lib {
 
 Bool32 BlitSurface(cSurfaceImplementation*, cSurfaceImplementation*, std::int32_t, std::int32_t, std::int32_t,
@@ -130,11 +128,5 @@ Bool32 FillObjectRect(CFillData*, cSurfaceHandle*, std::int32_t, std::int32_t, s
 Bool32 FillObjectSurface(CFillData*, cSurfaceHandle*, std::int32_t, std::int32_t, Bool32) { return 0; }
 
 std::uint32_t PackedDibSize(std::int32_t, std::int32_t, std::int32_t) { return 0; }
-
-// The shared palette services.
-SharedPalette* AddPaletteReference(SharedPalette* palette) { return palette; }
-void ReleasePaletteReference(SharedPalette*) {}
-SharedPalette* ReferenceScreenPalette() { return nullptr; }
-std::int32_t NearestPaletteIndex(SharedPalette*, COLORREF32) { return 0; }
 
 }  // namespace qvx::lib

@@ -43,3 +43,84 @@ namespace qvx {
 QVXS2_QUALIFIED_API std::int32_t GetNearestPaletteIndex(SharedPalette* palette, COLORREF color)
     QVX_SYMBOL("SharedPalette_GetNearestIndex");
 }  // namespace qvx
+
+// ---------------------------------------------------------------------------
+// The rest of the palette services. A SharedPalette begins like a 256-entry
+// LOGPALETTE, so it may be passed wherever one is read.
+
+// The library's application object; palettes only pass it through.
+struct MediaApp;
+
+// The calling thread's palette equal to `palette` (all 256 entries; pure black
+// and (8,0,0) count as equal in entries 1..255) with one more reference, or a
+// new one; null when the thread is not registered or memory is short.
+QVXS2_API SharedPalette* AcquireSharedPalette(const LOGPALETTE* palette);
+// The GDI palette of the record, made on first request and owned by it.
+QVXS2_API HPALETTE GetSharedPaletteHandle(SharedPalette* palette);
+// Makes sure the 5-5-5 colour cache exists; false for null or when memory is short.
+QVXS2_API qvx::Bool32 LockSharedPaletteCache(SharedPalette* palette);
+// The nearest index through the colour cache alone, without the black and
+// by-index shortcuts of GetNearestPaletteIndex.
+QVXS2_API std::int32_t GetCachedPaletteIndex(SharedPalette* palette, COLORREF color);
+// A palette whose static entries (0..9, 246..255) are the screen's, with one
+// more reference; `remap` (256 bytes or null) receives old index -> new index.
+QVXS2_API SharedPalette* AcquireFixedSharedPalette(SharedPalette* palette, std::uint8_t* remap);
+// Copies 256 entries from `source` into `destination` and forces the screen's
+// static colours into place; true when any static colour had to move.
+QVXS2_API qvx::Bool32 FixPalette(PALETTEENTRY* destination, const PALETTEENTRY* source, std::uint8_t* remap);
+// Copies `count` entries from `first` on; nothing for a null palette, and
+// nothing beyond the palette's own entries.
+QVXS2_API void CopyPaletteEntries(const LOGPALETTE* palette, PALETTEENTRY* out, std::int32_t first,
+                                  std::int32_t count);
+
+// Thread registration, from the library's thread attach: takes the screen's
+// static colours and returns the thread's screen palette (its first).
+QVXS2_API SharedPalette* CaptureSystemPalette();
+// Thread unregistration: the last one frees every palette of the thread.
+QVXS2_API void DetachPaletteThread();
+
+// Default palettes by DepthMode: 1 two colours, 2 and 5 sixteen, 3 the 256
+// colours; other modes have none. In mode 3 an application's own palette is
+// meant to replace the default; the application object does not exist yet,
+// so for now every application is treated as none.
+// Entry count of the mode's palette, 0 without one; with a buffer, copies
+// header and entries with every flags byte 0.
+QVXS2_API std::int32_t GetModePaletteEntries(LOGPALETTE* buffer, std::int32_t mode, MediaApp* app);
+// The entry's colour, 0 without a palette or outside it.
+QVXS2_API COLORREF GetModePaletteColor(MediaApp* app, std::int32_t mode, std::int32_t index);
+// The palette index of a colour in the mode, -1 when the mode has no palette;
+// PALETTEINDEX(n) gives n.
+QVXS2_API std::int32_t GetModeNearestIndex(MediaApp* app, std::int32_t mode, COLORREF color);
+// The application's black index; 4 without an application.
+QVXS2_API std::int32_t GetMediaAppBlackIndex(MediaApp* app);
+// A new GDI palette (the caller's) of the 256-colour default palette, whose
+// entries 10..245 are first replaced by the 236 entries that follow the
+// 40-byte header of `source` when one is given.
+QVXS2_API HPALETTE CreateStaticPalette(const void* source);
+
+namespace qvx::lib {
+
+// The nearest of `count` entries to a colour. With exactly 256 entries black
+// gives 0 and only entries 1..255 are searched otherwise. Of equally near
+// entries the later wins; with the MMX feature bit the paired search runs,
+// whose distances and ties differ slightly (see nearest_color.cpp).
+std::int32_t FindNearestPaletteEntry(const PALETTEENTRY* entries, std::int32_t count, COLORREF color);
+std::int32_t FindNearestPaletteEntryScalar(const PALETTEENTRY* entries, std::int32_t count, COLORREF color);
+std::int32_t FindNearestPaletteEntryPaired(const PALETTEENTRY* entries, std::int32_t count, COLORREF color);
+
+// The sharing rule: the same red, green and blue in all 256 entries, where
+// (0,0,0) and (8,0,0) are one colour in entries 1..255.
+bool SamePaletteColors(const PALETTEENTRY* a, const PALETTEENTRY* b);
+
+// GetModePaletteEntries writing RGBQUADs (blue, green, red, 0) without header.
+std::int32_t GetModePaletteRGBQuads(RGBQUAD* buffer, std::int32_t mode, MediaApp* app);
+void PaletteEntriesToRGBQuads(const PALETTEENTRY* entries, RGBQUAD* quads, std::int32_t count);
+void RGBQuadsToPaletteEntries(const RGBQUAD* quads, PALETTEENTRY* entries, std::int32_t count);
+
+// Process detach: every thread record and every palette.
+void FreeAllSharedPalettes();
+
+// Palettes listed for the calling thread, -1 when it is not registered.
+std::int32_t ThreadPaletteCount();
+
+}  // namespace qvx::lib

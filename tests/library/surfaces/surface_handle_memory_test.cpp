@@ -62,6 +62,13 @@ TEST(FastPixels, EightBitPixelsAreIndexesIntoThePalette) {
   EXPECT_EQ(block[7], 5);
   EXPECT_EQ(handle.GetPixelIndexFast(3, 1), 5);
   EXPECT_EQ(handle.GetPixelFast(3, 1), 0x00030201u);
+
+  // Colours are written as the nearest index of the surface's palette.
+  palette.entries[9] = {200, 100, 50, 0};
+  handle.SetPixelFast(0, 0, 0x003264C8);
+  EXPECT_EQ(block[0], 9);
+  handle.SetPixelFast(1, 0, 0x00030202);
+  EXPECT_EQ(block[1], 5);
   surface->palette = nullptr;
 }
 

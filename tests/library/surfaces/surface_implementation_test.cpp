@@ -10,6 +10,7 @@
 #include "support/recording_surface.h"
 #include "surfaces/error_surface.h"
 #include "surfaces/processor_features.h"
+#include "surfaces/shared_palette.h"
 
 namespace qvx::test {
 namespace {
@@ -70,6 +71,34 @@ TEST(SurfaceBase, SetDepthTakesTheFormatOfTheDepth) {
   EXPECT_EQ(surface.SetDepthAndPalette(24), 1);
   EXPECT_EQ(surface.orientation, 0);
   EXPECT_EQ(surface.palette, nullptr);
+}
+
+TEST(SurfaceBase, EightBitSurfacesHoldOneReferenceToTheThreadsPalette) {
+  SharedPalette* screen = GetThreadScreenPalette();
+  ASSERT_NE(screen, nullptr);
+  const std::int32_t references = screen->referenceCount;
+  {
+    BareSurface prototype;
+    EXPECT_EQ(prototype.SetDepthAndPalette(8), 1);
+    EXPECT_EQ(prototype.palette, screen);
+    EXPECT_EQ(screen->referenceCount, references + 1);
+    prototype.SetDepthAndPalette(8);  // again: still one reference
+    EXPECT_EQ(screen->referenceCount, references + 1);
+    {
+      BareSurface made;
+      made.InitFromPrototype(&prototype, 2, 2, 4);
+      EXPECT_EQ(made.palette, screen);
+      EXPECT_EQ(screen->referenceCount, references + 2);
+    }
+    EXPECT_EQ(screen->referenceCount, references + 1);
+    // A deeper depth keeps no palette.
+    EXPECT_EQ(prototype.SetDepthAndPalette(24), 1);
+    EXPECT_EQ(prototype.palette, nullptr);
+    EXPECT_EQ(screen->referenceCount, references);
+    prototype.SetDepthAndPalette(8);
+  }
+  EXPECT_EQ(screen->referenceCount, references);
+  ReleaseSharedPalette(screen);
 }
 
 TEST(SurfaceBase, InitFromPrototypeTakesTheFormatAndNoMemory) {
