@@ -1,5 +1,7 @@
 // One-line member functions that the library exports and nothing in the
 // system calls; they serve the surface base's fields.
+#include <cstring>
+
 #include "qvx/surface_implementation.h"
 
 extern "C" {
@@ -17,7 +19,7 @@ QVX_THISCALL void cSurfaceImplementation_WriteWidth(cSurfaceImplementation* self
 // The object's first word: its table pointer.
 QVX_THISCALL qvx::Word cSurfaceImplementation_ReadFirstWord(const cSurfaceImplementation* self) {
   qvx::Word first;
-  __builtin_memcpy(&first, static_cast<const void*>(self), sizeof first);
+  std::memcpy(&first, static_cast<const void*>(self), sizeof first);
   return first;
 }
 

@@ -87,11 +87,13 @@ qvx::Bool32 cSurfaceHandle::Rotate(cSurfaceHandle& dest, double angle, qvx::Bool
 }
 
 qvx::Bool32 cSurfaceHandle::RotateByInt(const RotateByIntArguments* arguments) {
+  if (!arguments) return 0;
   return RotateIntoNew(*this, arguments->destination, Reduced(arguments->angle), arguments->antialias,
                        arguments->fillColor);
 }
 
 qvx::Bool32 cSurfaceHandle::RotateByDouble(const RotateByDoubleArguments* arguments) {
+  if (!arguments) return 0;
   return RotateIntoNew(*this, arguments->destination, Reduced(arguments->angle), arguments->antialias,
                        arguments->fillColor);
 }
