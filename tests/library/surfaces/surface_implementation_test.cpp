@@ -174,7 +174,6 @@ TEST(SurfaceBase, DefaultOperationsAnswerAsTheTableSays) {
   surface.palette = palette;
   surface.transparentColor = 0x123456;
   surface.transparentValue = 0x654321;
-  RECT rect{};
   DisplayDriverInfo info{};
   info.size = 36;
   EXPECT_EQ(surface.Reserved3(), 0);
@@ -199,7 +198,6 @@ TEST(SurfaceBase, DefaultOperationsAnswerAsTheTableSays) {
   EXPECT_EQ(surface.GetTransparentColor(), 0x123456u);
   EXPECT_EQ(surface.GetTransparentValue(), 0x654321u);
   surface.palette = nullptr;
-  (void)rect;
 }
 
 TEST(SurfaceBase, BlitExHandsEverythingToTheDestination) {
