@@ -1,0 +1,36 @@
+#include "surfaces/surface_palette_support.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "surfaces/shared_palette.h"
+
+namespace qvx::lib {
+
+SharedPalette* AcquirePaddedPalette(const PALETTEENTRY* entries, std::int32_t count) {
+  struct {
+    LOGPALETTE head;
+    PALETTEENTRY rest[255];
+  } padded{};
+  padded.head.palVersion = 0x300;
+  padded.head.palNumEntries = 256;
+  const std::int32_t used = std::clamp<std::int32_t>(count, 0, 256);
+  if (entries && used > 0) std::memcpy(padded.head.palPalEntry, entries, sizeof(PALETTEENTRY) * used);
+  return AcquireSharedPalette(&padded.head);
+}
+
+std::uint32_t PaletteEntryWord(const SharedPalette* palette, std::uint32_t index) {
+  if (!palette || index > 255) return 0;
+  const PALETTEENTRY& e = palette->entries[index];
+  return static_cast<std::uint32_t>(e.peRed) | static_cast<std::uint32_t>(e.peGreen) << 8 |
+         static_cast<std::uint32_t>(e.peBlue) << 16 | static_cast<std::uint32_t>(e.peFlags) << 24;
+}
+
+void TranslateIndices(SurfaceDescriptor& surface, const std::uint8_t* table) {
+  std::uint8_t* row = surface.pixels;
+  for (std::int32_t y = 0; y < surface.height; ++y, row += surface.rowStep) {
+    for (std::int32_t x = 0; x < surface.width; ++x) row[x] = table[row[x]];
+  }
+}
+
+}  // namespace qvx::lib
