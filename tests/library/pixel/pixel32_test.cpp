@@ -62,15 +62,18 @@ TEST(Pixel32, ReplaceColorMatchesColourBytesOnly) {
 }
 
 TEST(Pixel32, TransparentBlitComparesWholeWords) {
-  TestSurface source(32, 11, 1), destination(32, 11, 1);
+  // Eight opaque words, four transparent ones, then a mix and a remainder.
+  const auto transparentAt = [](std::int32_t x) { return x >= 8 && (x < 12 || x % 3 == 0); };
+  const std::int32_t w = 37;
+  TestSurface source(32, w, 2, {.storage = Storage::kBottomUp}), destination(32, w, 2);
   source->transparentColor = kC;
   source->transparentValue = kPixelOfC;
   destination.FillRaw(0x00FEFEFE);
-  // Long enough to cover the unrolled body and the remainder.
-  for (std::int32_t x = 0; x < 11; ++x) source.SetRaw(x, 0, x % 3 == 0 ? kPixelOfC : kPixelOfC | 0x01000000);
-  Row32().blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, 11, 1);
-  for (std::int32_t x = 0; x < 11; ++x)
-    EXPECT_EQ(destination.Raw(x, 0), x % 3 == 0 ? 0x00FEFEFEu : (kPixelOfC | 0x01000000)) << x;
+  for (std::int32_t x = 0; x < w; ++x) source.SetRaw(x, 1, transparentAt(x) ? kPixelOfC : kPixelOfC | ((x + 1) << 24));
+  Row32().blitTransparent(destination.get(), 0, 0, source.get(), 0, 1, w, 1);
+  for (std::int32_t x = 0; x < w; ++x)
+    EXPECT_EQ(destination.Raw(x, 0), transparentAt(x) ? 0x00FEFEFEu : (kPixelOfC | ((x + 1) << 24))) << x;
+  for (std::int32_t x = 0; x < w; ++x) EXPECT_EQ(destination.Raw(x, 1), 0x00FEFEFEu) << x;
 }
 
 TEST(Pixel32, AlphaPlaneReplacesTheTransparentValue) {
