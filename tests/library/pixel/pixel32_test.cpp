@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
+#include "pixel/alpha32.h"
 #include "pixel/row_copy.h"
 #include "test_surface.h"
 
@@ -111,6 +113,32 @@ TEST(Pixel32, AlphaBlendPathFollowsTheSourceFlag) {
       Row32().blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, 1, 1);
       const std::uint32_t expected = sourceMmx ? 0x5A000000 | (c.mmxRed << 16) : c.plainRed << 16;
       EXPECT_EQ(destination.Raw(0, 0), expected) << "alpha " << int(c.alpha) << " mmx " << sourceMmx;
+    }
+  }
+}
+
+// Whole rows (the vector loops) give, pixel by pixel, the two blends' word
+// formulas for every alpha, fourth bytes included.
+TEST(Pixel32, AlphaRowsFollowTheWordFormulasForEveryAlpha) {
+  std::mt19937 random(3);
+  for (const bool mmx : {false, true}) {
+    TestSurface source(32, 259, 1, {.alphaPlane = true, .mmx = mmx}), destination(32, 259, 1);
+    std::vector<std::uint32_t> before;
+    for (std::int32_t x = 0; x < 259; ++x) {
+      source.SetRaw(x, 0, random());
+      source.Alpha(x, 0) = static_cast<std::uint8_t>(x % 256);
+      destination.SetRaw(x, 0, random());
+      before.push_back(destination.Raw(x, 0));
+    }
+    // Blocks of four equal alphas take the shortcuts for 0 and 255.
+    for (std::int32_t x = 252; x < 256; ++x) source.Alpha(x, 0) = 255;
+    for (std::int32_t x = 0; x < 4; ++x) source.Alpha(x, 0) = 0;
+    Row32().blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, 259, 1);
+    for (std::int32_t x = 0; x < 259; ++x) {
+      const std::uint32_t a = source.Alpha(x, 0), s = source.Raw(x, 0), d = before[x];
+      const std::uint32_t expected =
+          a == 0 ? d : a == 255 ? s : mmx ? p32::AlphaBlendMmx(s, d, a) : p32::AlphaBlendPlain(s, d, a);
+      ASSERT_EQ(destination.Raw(x, 0), expected) << "alpha " << a << " mmx " << mmx;
     }
   }
 }
