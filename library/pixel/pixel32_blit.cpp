@@ -63,7 +63,7 @@ void BlitTransparent(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, con
   // With an alpha plane the transparent value is not consulted; the
   // source's MMX bit chooses between the two blends of partial alphas.
   const std::uint8_t* alpha = s->AlphaAddress(sx, sy);
-  const auto blendRow = UsesMmxBlend(s) ? AlphaRowMmx : AlphaRowPlain;
+  const auto blendRow = UsesMmx(s) ? AlphaRowMmx : AlphaRowPlain;
   for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep, alpha += s->alphaRowStep) {
     blendRow(src, dst, alpha, w);
   }
