@@ -45,11 +45,18 @@ struct RunFormPosition {
   const std::uint8_t* pixels;
 };
 
-// The count and pixel positions of a row, from its entry.
-inline RunFormPosition RunFormRow(const std::uint8_t* form, std::int32_t row) {
-  const std::uint8_t* entry = form + 4 + 8 * static_cast<std::intptr_t>(row);
-  return {form + 4 + Load32(entry), form + 4 + Load32(entry + 4)};
-}
+// A form in memory (unaligned, as stored in an image).
+struct TransparentRunForm {
+  const std::uint8_t* bytes;
+
+  std::uint32_t TotalSize() const { return Load32(bytes); }
+  // The count and pixel positions of a row, from its entry.
+  RunFormPosition Row(std::int32_t row) const {
+    const std::uint8_t* area = bytes + 4;
+    const std::uint8_t* entry = area + 8 * static_cast<std::intptr_t>(row);
+    return {area + Load32(entry), area + Load32(entry + 4)};
+  }
+};
 
 // Walks h rows of a compressed source from row sy, for the columns
 // [sx, sx + w) of each, and hands every run, cut to those columns, to
@@ -101,7 +108,7 @@ void WalkRows(RunFormPosition at, std::int32_t width, std::int32_t sx, std::int3
 template <std::int32_t kPixelBytes, typename Skip, typename Copy>
 void WalkRunForm(const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h,
                  std::uint8_t* destination, std::intptr_t destinationStep, Skip skip, Copy copy) {
-  const RunFormPosition at = RunFormRow(s->pixels, sy);
+  const RunFormPosition at = TransparentRunForm{s->pixels}.Row(sy);
   if (sx == 0 && w == s->width) {
     run_form_detail::WalkRows<true, kPixelBytes>(at, s->width, sx, w, h, destination, destinationStep, skip, copy);
   } else {
