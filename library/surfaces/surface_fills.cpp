@@ -21,7 +21,7 @@ const PixelRoutineRow* EightBitRow() { return qvx::pixel::RoutineRowOf(qvx::pixe
 qvx::Bool32 FillClipped(cSurfaceImplementation& surface, const PixelRoutineRow* row, std::int32_t x, std::int32_t y,
                         std::int32_t w, std::int32_t h, std::uint32_t value) {
   const std::optional<lib::SurfaceRect> area = lib::ClipToClipRect(surface, x, y, w, h);
-  if (!area || !row || !row->fill) return 0;
+  if (!area || !row || !row->fill || !lib::HasPlainPixels(surface)) return 0;
   const lib::SurfaceLock lock(&surface);
   if (!lock) return 0;
   row->fill(&surface, area->x, area->y, surface.rowStep, area->width, area->height, value);
@@ -96,6 +96,7 @@ qvx::Bool32 cSurfaceImplementation::ReverseY(std::int32_t x, std::int32_t y, std
   std::optional<lib::SurfaceRect> area;
   const Mirror mirror = PrepareMirror(*this, x, y, w, h, false, area);
   if (mirror != Mirror::kWork) return mirror == Mirror::kNothingToDo;
+  if (!lib::HasPlainPixels(*this)) return 0;
   const lib::SurfaceLock lock(this);
   if (!lock) return 0;
   SwapRows(PixelAddress(area->x, area->y), rowStep, area->height,
@@ -105,7 +106,7 @@ qvx::Bool32 cSurfaceImplementation::ReverseY(std::int32_t x, std::int32_t y, std
 }
 
 qvx::Bool32 cSurfaceImplementation::ReplaceColor(COLORREF32 newColour, COLORREF32 oldColour) {
-  if (depth != 8 && (!routines || !routines->replaceColor)) return 0;
+  if (!lib::HasPlainPixels(*this) || (depth != 8 && !routines->replaceColor)) return 0;
   const lib::SurfaceLock lock(this);
   if (!lock) return 0;
   if (depth == 8) {

@@ -19,6 +19,7 @@ constexpr std::uint32_t kKeepIndexZero = 1;
 
 // Pixels holding indices of `from` get the nearest indices of `to`.
 void RemapPixels(cSurfaceImplementation& surface, const SharedPalette* to, const SharedPalette* from) {
+  if (!lib::HasPlainPixels(surface)) return;
   std::uint8_t table[256];
   if (!BuildPaletteRemap(table, lib::AsLogPalette(to), lib::AsLogPalette(from), kKeepIndexZero)) return;
   const lib::SurfaceLock lock(&surface);
@@ -87,7 +88,7 @@ void cSurfaceImplementation::RemapToPalette(SharedPalette* indicesOf) {
 }
 
 void cSurfaceImplementation::RemapIndices(const std::uint8_t* table) {
-  if (depth != 8 || !table) return;
+  if (depth != 8 || !table || !lib::HasPlainPixels(*this)) return;
   const lib::SurfaceLock lock(this);
   if (lock) lib::TranslateIndices(*this, table);
 }

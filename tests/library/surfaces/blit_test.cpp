@@ -337,6 +337,21 @@ TEST(Blit, ACompressedSourceLandsWhereThePlainOneDoes) {
   }
 }
 
+TEST(CompressedSource, RefusesWritesThatWouldTreatItsFormAsRows) {
+  SurfacePtr plain = NewMemorySurface(32, 4, 3);
+  FillWithPattern(*plain);
+  CompressedSurface compressed(*plain);
+  const std::vector<std::uint8_t> form = compressed.form;
+  compressed.SetPixelIndex(1, 1, 9);
+  compressed.SetPixel(1, 1, 9);
+  EXPECT_EQ(compressed.FillRectIndex(0, 0, 4, 3, 7), 0);
+  EXPECT_EQ(compressed.FillRect(0, 0, 4, 3, 7), 0);
+  EXPECT_EQ(compressed.ReverseX(0, 0, 4, 3), 0);
+  EXPECT_EQ(compressed.ReverseY(0, 0, 4, 3), 0);
+  EXPECT_EQ(compressed.ReplaceColor(1, 2), 0);
+  EXPECT_EQ(compressed.form, form);
+}
+
 COLORREF32 WINAPI SwapRedAndBlue(COLORREF32, COLORREF32 source, qvx::Word) {
   return (source & 0xFF) << 16 | (source & 0xFF00) | (source >> 16 & 0xFF);
 }
