@@ -3,25 +3,32 @@
 // walked and cut by WalkRunForm; the alpha plane is not consulted.
 #pragma once
 
-#include <cstring>
-
 #include "pixel/ink_blit.h"
 #include "pixel/pixel_format.h"
 #include "pixel/run_form.h"
+#include "pixel/simd.h"
 
 namespace qvx::pixel {
 
+// Copies a run's literals inline; a function object, so that the walk
+// inlines it too.
 template <class F>
-void CopyLiterals(std::uint8_t* d, const std::uint8_t* literals, std::int32_t n) {
-  std::memcpy(d, literals, static_cast<std::size_t>(F::kBytes) * static_cast<std::size_t>(n));
-}
+struct CopyLiterals {
+  void operator()(std::uint8_t* d, const std::uint8_t* literals, std::int32_t n) const {
+    if constexpr (F::kBytes == 4) {
+      CopyPixels32(d, literals, n);
+    } else {
+      CopyBytes(d, literals, static_cast<std::size_t>(F::kBytes) * static_cast<std::size_t>(n));
+    }
+  }
+};
 
 // Op 3: skip runs leave the destination, copy runs are copied.
 template <class F>
 void CompressedBlitTransparentOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
                                  std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
   WalkRunForm<F::kBytes>(s, sx, sy, w, h, d->PixelAddress(dx, dy), d->rowStep, [](std::uint8_t*, std::int32_t) {},
-                         CopyLiterals<F>);
+                         CopyLiterals<F>{});
 }
 
 // Op 5: skip runs are filled with the source's raw transparent value as the
@@ -33,7 +40,7 @@ void CompressedBlitOpaqueOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t 
   const auto fillRun = [transparent](std::uint8_t* p, std::int32_t n) {
     for (std::int32_t i = 0; i < n; ++i) F::Store(p + F::kBytes * i, transparent);
   };
-  WalkRunForm<F::kBytes>(s, sx, sy, w, h, d->PixelAddress(dx, dy), d->rowStep, fillRun, CopyLiterals<F>);
+  WalkRunForm<F::kBytes>(s, sx, sy, w, h, d->PixelAddress(dx, dy), d->rowStep, fillRun, CopyLiterals<F>{});
 }
 
 // Op 4: copy runs go to the ink's row routine; skip runs leave the destination.

@@ -157,7 +157,4 @@ const InkRoutineArrays<2>* InkRoutineSet1516Of(bool mmx);
 // 16-bit arrays). All null for a code without routines.
 InkCodeRoutines InkRoutinesFor(std::int32_t formatIndex, bool mmx, std::int32_t code, std::int32_t sourceDepth);
 
-// The processor feature bit that selects the MMX routines.
-inline bool UsesMmx(const SurfaceDescriptor* surface) { return (surface->flags & kFeatureMmx) != 0; }
-
 }  // namespace qvx::pixel

@@ -11,7 +11,7 @@ namespace qvx::pixel::p32 {
 struct PlainInks {
   static constexpr InkCodeTable kCodes = {{
       {},
-      {ink::SetupBlend, ink::BlendPixel, ink::RowOf<ink::BlendPixel>, ink::FillOf<ink::BlendPixel, false>},
+      {ink::SetupBlend, ink::BlendPixel, ink::BlendRowPlain, ink::FillOf<ink::BlendPixel, false>},
       {ink::SetupNone, ink::InvertPixel, ink::RowOf<ink::InvertWord>, ink::FillOf<ink::InvertWord, false>},
       {ink::SetupNone, ink::XorPixel, ink::RowOf<ink::XorPixel>, ink::FillOf<ink::XorPixel, true>},
       {ink::SetupNone, ink::AndPixel, ink::RowOf<ink::AndPixel>, ink::FillOf<ink::AndPixel, false>},

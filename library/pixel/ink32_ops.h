@@ -14,6 +14,11 @@
 
 namespace qvx::pixel::p32::ink {
 
+using qvx::pixel::AddSaturated;
+using qvx::pixel::Blend;
+using qvx::pixel::Mono;
+using qvx::pixel::SubtractClamped;
+
 // Set-up routines.
 inline void SetupNone(InkContext*) {}
 inline void SetupBlend(InkContext* c) {

@@ -12,6 +12,7 @@
 #include "pixel/ink.h"
 #include "pixel/ink_runs.h"
 #include "pixel/pixel_format.h"
+#include "pixel/routine_table.h"
 
 namespace qvx::pixel {
 
