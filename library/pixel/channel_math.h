@@ -67,9 +67,11 @@ constexpr std::uint32_t MmxBlendChannel(std::uint32_t s, std::uint32_t d, std::u
   return static_cast<std::uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-// MmxBlendChannel on bytes 0-2 with k taken as a byte; byte 3 is 0.
+// MmxBlendChannel on bytes 0-2 with k taken as a byte; byte 3 is 0. Up to
+// k = 128 that is the plain blend, computed as such.
 constexpr std::uint32_t MmxBlend(std::uint32_t s, std::uint32_t d, std::uint32_t k) {
   k &= 0xFF;
+  if (k <= 128) return Blend(s, d, 128 - k, k);
   return MmxBlendChannel(s & 0xFF, d & 0xFF, k) | (MmxBlendChannel((s >> 8) & 0xFF, (d >> 8) & 0xFF, k) << 8) |
          (MmxBlendChannel((s >> 16) & 0xFF, (d >> 16) & 0xFF, k) << 16);
 }
@@ -77,7 +79,7 @@ constexpr std::uint32_t MmxBlend(std::uint32_t s, std::uint32_t d, std::uint32_t
 static_assert(Mono(0x00FFFFFF) == 0x00FFFFFF);
 static_assert(GreyOf(0x00FF0000) == 79 && GreyOf(0x0000FF00) == 143 && GreyOf(0x000000FF) == 31);
 static_assert(AddSaturated(0x0000C8FF, 0x00006401) == 0x0000FFFF);
-static_assert(MmxBlend(0x00FF0000, 0, 64) == Blend(0x00FF0000, 0, 64, 64));
-static_assert(MmxBlend(0x00000000, 0x00FFFFFF, 1) == Blend(0, 0x00FFFFFF, 127, 1));
+static_assert(MmxBlendChannel(255, 0, 64) == 127 && MmxBlendChannel(0, 255, 1) == 1);
+static_assert(MmxBlendChannel(7, 200, 128) == 200 && MmxBlendChannel(200, 7, 0) == 200);
 
 }  // namespace qvx::pixel

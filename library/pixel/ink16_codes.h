@@ -21,7 +21,7 @@ struct PlainInks {
   using I = ink::Inks<L>;
   static constexpr InkCodeTable kCodes = {{
       {},
-      {ink::SetupBlend, I::BlendPixel, kRowOf<I::BlendPixel>, I::BlendFill},
+      {ink::SetupBlend, I::BlendPixel, I::BlendRow, I::BlendFill},
       {ink::SetupNone, ink::InvertPixel, kRowOf<ink::InvertPixel>, kFillOf<ink::InvertPixel, false>},
       {ink::SetupNone, ink::XorPixel, kRowOf<ink::XorPixel>, kFillOf<ink::XorPixel, true>},
       {ink::SetupNone, ink::AndPixel, kRowOf<ink::AndPixel>, kFillOf<ink::AndPixel, false>},
@@ -42,7 +42,7 @@ struct MmxInks {
   using I = ink::Inks<L>;
   static constexpr InkCodeTable kCodes =
       WithCode(PlainInks<L>::kCodes, 1,
-               {ink::SetupBlendMmx, I::BlendPixelMmx, kRowOf<I::BlendPixelMmx>, kFillOf<I::BlendPixelMmx, false>});
+               {ink::SetupBlendMmx, I::BlendPixelMmx, I::BlendRowMmx, kFillOf<I::BlendPixelMmx, false>});
 };
 
 }  // namespace qvx::pixel::p16

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "pixel/blend16.h"
 #include "pixel/channel_math.h"
 #include "pixel/ink.h"
 #include "pixel/pixel_format.h"
@@ -53,6 +54,12 @@ struct Inks {
   }
   static std::uint32_t BlendPixelMmx(InkContext* c, std::uint32_t s, std::uint32_t d) {
     return L::Pack(MmxBlend(L::Expand(s), L::Expand(d), c->scratch[0]));
+  }
+  static void BlendRow(InkContext* c, const std::uint8_t* s, std::uint8_t* d, std::int32_t n) {
+    BlendRow16<L, false>(s, d, n, c->sourceWeight, c->destinationWeight);
+  }
+  static void BlendRowMmx(InkContext* c, const std::uint8_t* s, std::uint8_t* d, std::int32_t n) {
+    BlendRow16<L, true>(s, d, n, c->sourceWeight, c->scratch[0] & 0xFF);
   }
   // The plain blend's fill takes the source's transparent colour as given.
   static void BlendFill(InkContext* c, std::uint8_t* d, std::int32_t n) {

@@ -7,15 +7,17 @@
 
 #include <cstdint>
 
+#include "pixel/pixel_words.h"
 #include "qvx/surface_descriptor.h"
 #include "surfaces/shared_palette.h"
 
 namespace qvx::pixel {
 
+// An entry is red, green, blue and a flag byte: read as one little-endian
+// word without its top byte, it is the COLORREF.
 inline COLORREF32 PaletteColor(const PALETTEENTRY* entries, std::uint32_t index) {
-  const PALETTEENTRY& e = entries[index & 0xFF];
-  return static_cast<COLORREF32>(e.peRed) | (static_cast<COLORREF32>(e.peGreen) << 8) |
-         (static_cast<COLORREF32>(e.peBlue) << 16);
+  static_assert(sizeof(PALETTEENTRY) == 4);
+  return Load32(reinterpret_cast<const std::uint8_t*>(entries + (index & 0xFF))) & 0x00FFFFFF;
 }
 
 // The cached index, or on a miss the nearest of the 256 entries, remembered.

@@ -30,7 +30,8 @@ void BlitTransparent(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, con
   if (s->alpha == nullptr) {
     TransparentRowsOf<Pixels24>(d, dx, dy, s, sx, sy, w, h, s->transparentValue);
   } else {
-    AlphaRowsOf<Pixels24>(d, dx, dy, s, sx, sy, w, h, AlphaMix);
+    AlphaRowsOf<Pixels24>(d, dx, dy, s, sx, sy, w, h,
+                          [](std::uint32_t sv, std::uint32_t dv, std::uint32_t a) { return AlphaMix(sv, dv, a); });
   }
 }
 

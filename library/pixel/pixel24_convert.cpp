@@ -27,11 +27,11 @@ void ConvertTo8(const std::uint8_t* source, std::uint8_t* destination, std::int3
 }
 
 void ConvertTo15(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*) {
-  ConvertColours<Pixels16>(source, destination, count, PackNonBlack<Layout555>);
+  ConvertColours<Pixels16>(source, destination, count, [](COLORREF32 c) { return PackNonBlack<Layout555>(c); });
 }
 
 void ConvertTo16(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*) {
-  ConvertColours<Pixels16>(source, destination, count, PackNonBlack<Layout565>);
+  ConvertColours<Pixels16>(source, destination, count, [](COLORREF32 c) { return PackNonBlack<Layout565>(c); });
 }
 
 // The blitter never converts between equal depths; the entry exists and does nothing.

@@ -24,19 +24,21 @@ void ConvertIndices(const std::uint8_t* source, std::uint8_t* destination, std::
 void ConvertTo8(const std::uint8_t*, std::uint8_t*, std::int32_t, SharedPalette*) {}
 
 void ConvertTo15(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette) {
-  ConvertIndices<Pixels16>(source, destination, count, palette, PackNonBlack<Layout555>);
+  ConvertIndices<Pixels16>(source, destination, count, palette,
+                           [](COLORREF32 c) { return PackNonBlack<Layout555>(c); });
 }
 
 void ConvertTo16(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette) {
-  ConvertIndices<Pixels16>(source, destination, count, palette, PackNonBlack<Layout565>);
+  ConvertIndices<Pixels16>(source, destination, count, palette,
+                           [](COLORREF32 c) { return PackNonBlack<Layout565>(c); });
 }
 
 void ConvertTo24(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette) {
-  ConvertIndices<Pixels24>(source, destination, count, palette, PixelFormOf);
+  ConvertIndices<Pixels24>(source, destination, count, palette, [](COLORREF32 c) { return PixelFormOf(c); });
 }
 
 void ConvertTo32(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette) {
-  ConvertIndices<Pixels32>(source, destination, count, palette, PixelFormOf);
+  ConvertIndices<Pixels32>(source, destination, count, palette, [](COLORREF32 c) { return PixelFormOf(c); });
 }
 
 void ConvertRows(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, std::int32_t destinationRowBytes,

@@ -54,13 +54,18 @@ struct ExactLoad {
   std::uint32_t operator()(const std::uint8_t* p) const { return F::Load(p); }
 };
 
-// Calls body(i, load) for the w pixels of a row, where load reads a pixel of
-// the row: the inner load for all but the last pixel, the exact one for it.
+// Calls body(i, load) for pixels `from` to w - 1 of a row, where load reads
+// a pixel of the row: the inner load for all but the last pixel, the exact
+// one for it.
 template <class F, class Body>
-inline void ForEachPixel(std::int32_t w, Body&& body) {
-  std::int32_t i = 0;
+inline void ForEachPixel(std::int32_t from, std::int32_t w, Body&& body) {
+  std::int32_t i = from;
   for (; i < w - 1; ++i) body(i, InnerLoad<F>{});
   if (i < w) body(i, ExactLoad<F>{});
+}
+template <class F, class Body>
+inline void ForEachPixel(std::int32_t w, Body&& body) {
+  ForEachPixel<F>(0, w, body);
 }
 
 // The 16-bit word layouts. A pixel expands to a COLORREF by moving each field
@@ -69,6 +74,7 @@ inline void ForEachPixel(std::int32_t w, Body&& body) {
 // channel. Packing an expansion gives the pixel back (5-5-5: bit 15 clear).
 struct Layout555 {
   static constexpr std::int32_t kDepth = 15;
+  static constexpr std::int32_t kRedShift = 10;
   static constexpr std::uint32_t kRed = 0x7C00;
   static constexpr std::uint32_t kGreen = 0x03E0;
   static constexpr std::uint32_t kBlue = 0x001F;
@@ -85,6 +91,7 @@ struct Layout555 {
 
 struct Layout565 {
   static constexpr std::int32_t kDepth = 16;
+  static constexpr std::int32_t kRedShift = 11;
   static constexpr std::uint32_t kRed = 0xF800;
   static constexpr std::uint32_t kGreen = 0x07E0;
   static constexpr std::uint32_t kBlue = 0x001F;

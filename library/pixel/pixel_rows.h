@@ -10,6 +10,7 @@
 
 #include "pixel/pixel_format.h"
 #include "pixel/routine_table.h"
+#include "pixel/transparent_rows.h"
 
 namespace qvx::pixel {
 
@@ -65,7 +66,9 @@ void TransparentRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, c
   const std::uint8_t* src = s->PixelAddress(sx, sy);
   std::uint8_t* dst = d->PixelAddress(dx, dy);
   for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep) {
-    ForEachPixel<F>(w, [&](std::int32_t i, auto load) {
+    std::int32_t done = 0;
+    if constexpr (F::kBytes <= 3) done = TransparentRowVector<F::kBytes>(src, dst, w, transparent);
+    ForEachPixel<F>(done, w, [&](std::int32_t i, auto load) {
       const std::uint32_t v = load(src + F::kBytes * i);
       if (v != transparent) F::Store(dst + F::kBytes * i, v);
     });

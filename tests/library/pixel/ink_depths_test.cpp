@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
+#include "pixel/channel_math.h"
 #include "pixel/ink.h"
 #include "pixel/pixel_words.h"
 #include "test_palette.h"
@@ -338,6 +340,50 @@ TEST(InkDepths, MmxBlendEqualsThePlainBlendForEveryCoefficient) {
     destination.SetRaw(0, 0, 0);
     source->routines->blitOpaqueInk(destination.get(), 0, 0, source.get(), 0, 0, 1, 1, 1, 64);
     EXPECT_EQ(destination.Raw(0, 0), 15u << 10) << mmx;
+  }
+}
+
+// The packed-word formula, s + (((d - s) x k) >> 7) with a flooring shift,
+// is the plain (s x (128 - k) + d x k) >> 7 for every pair of channel values
+// and every k from 0 to 128.
+TEST(InkDepths, PackedWordBlendFormulaIsThePlainOneUpTo128) {
+  for (std::uint32_t k = 0; k <= 128; ++k)
+    for (std::uint32_t s = 0; s < 256; ++s)
+      for (std::uint32_t d = 0; d < 256; ++d) ASSERT_EQ(MmxBlendChannel(s, d, k), (s * (128 - k) + d * k) >> 7);
+}
+
+// Whole rows (the vector loops of the 15- and 16-bit blend) give, pixel by
+// pixel, the word routine's result, for every k, on both sets.
+TEST(InkDepths, SixteenBitBlendRowsFollowTheWordRoutine) {
+  std::mt19937 random(23);
+  for (const std::int32_t depth : {15, 16}) {
+    const std::int32_t n = 37;
+    TestSurface source(depth, n, 1);
+    source->transparentValue = 0x1234;
+    for (std::int32_t x = 0; x < n; ++x) source.SetRaw(x, 0, x % 5 == 2 ? 0x1234 : random() & 0xFFFF);
+    std::vector<std::uint32_t> before(n);
+    for (std::uint32_t& v : before) v = random() & 0xFFFF;
+    for (const bool mmx : {false, true}) {
+      for (std::uint32_t k = 0; k <= 255; k += k < 130 ? 1 : 25) {
+        InkContext context{};
+        context.parameter = k;
+        const InkCodeRoutines r = InkRoutinesFor(FormatIndexOfDepth(depth), mmx, 1, depth);
+        r.setup(&context);
+        for (const bool transparent : {false, true}) {
+          TestSurface destination(depth, n, 1, {.mmx = mmx});
+          for (std::int32_t x = 0; x < n; ++x) destination.SetRaw(x, 0, before[x]);
+          const PixelRoutineRow& row = *source->routines;
+          (transparent ? row.blitTransparentInk : row.blitOpaqueInk)(destination.get(), 0, 0, source.get(), 0, 0, n,
+                                                                      1, 1, k);
+          for (std::int32_t x = 0; x < n; ++x) {
+            const std::uint32_t s = source.Raw(x, 0);
+            const std::uint32_t expected = transparent && s == 0x1234 ? before[x] : r.pixel(&context, s, before[x]);
+            ASSERT_EQ(destination.Raw(x, 0), expected)
+                << depth << " mmx " << mmx << " k " << k << " transparent " << transparent << " x " << x;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "pixel/channel_math.h"
 #include "pixel/pixel8.h"
+#include "pixel/pixel_format.h"
 #include "pixel/pixel_words.h"
 #include "test_palette.h"
 #include "test_surface.h"
@@ -187,22 +189,26 @@ TEST(PixelDepths, SixteenColourConverters) {
 }
 
 // Without alpha plane: every pixel that differs from the raw transparent
-// value is copied as it is (5-5-5 words with bit 15 included).
+// value, be it in a single byte, is copied as it is (5-5-5 words with bit 15
+// included), across vector boundaries and in the remainder of a row.
 TEST(PixelDepths, TransparentBlitCopiesWhatIsNotTheTransparentValue) {
-  struct Case {
-    std::int32_t depth;
-    std::uint32_t transparent, opaque;
-  };
-  for (const Case c : {Case{8, 3, 4}, Case{15, 0x001F, 0x801F}, Case{16, 0xF800, 0xF801}, Case{24, 0x0000FF, 0x0100FF}}) {
-    const std::int32_t w = 21;
-    const auto transparentAt = [](std::int32_t x) { return x >= 8 && (x < 12 || x % 3 == 0); };
-    TestSurface source(c.depth, w, 2, {.storage = Storage::kBottomUp}), destination(c.depth, w, 1);
-    source->transparentValue = c.transparent;
-    for (std::int32_t x = 0; x < w; ++x) source.SetRaw(x, 1, transparentAt(x) ? c.transparent : c.opaque);
+  for (const std::int32_t depth : kDepths) {
+    const std::uint32_t transparent = depth == 8 ? 0x03 : depth == 24 ? 0x0000FF : depth == 15 ? 0x7C1F : 0xF81F;
+    const std::int32_t bytes = BytesPerPixelOfDepth(depth);
+    const std::int32_t w = 53;
+    const auto transparentAt = [](std::int32_t x) { return (x >= 16 && x < 32) || (x >= 34 && x % 3 == 0); };
+    const auto opaqueAt = [&](std::int32_t x) {
+      if (depth == 15 && x % 4 == 3) return transparent | 0x8000;
+      return transparent ^ (1u << (8 * (x % bytes) + x % 7));
+    };
+    TestSurface source(depth, w, 2, {.storage = Storage::kBottomUp}), destination(depth, w, 1);
+    source->transparentValue = transparent;
+    for (std::int32_t x = 0; x < w; ++x) source.SetRaw(x, 1, transparentAt(x) ? transparent : opaqueAt(x));
     destination.FillRaw(0x5A5A5A);
     const std::uint32_t kept = destination.Raw(0, 0);
     source->routines->blitTransparent(destination.get(), 0, 0, source.get(), 0, 1, w, 1);
-    for (std::int32_t x = 0; x < w; ++x) EXPECT_EQ(destination.Raw(x, 0), transparentAt(x) ? kept : c.opaque) << c.depth;
+    for (std::int32_t x = 0; x < w; ++x)
+      EXPECT_EQ(destination.Raw(x, 0), transparentAt(x) ? kept : opaqueAt(x)) << depth << " x " << x;
   }
 }
 
@@ -236,6 +242,31 @@ TEST(PixelDepths, AlphaPlaneBlend) {
     EXPECT_EQ(destination.Raw(0, 0), c.s) << c.depth;
     EXPECT_EQ(destination.Raw(1, 0), c.d) << c.depth;
     EXPECT_EQ(destination.Raw(2, 0), c.mixed) << c.depth << " alpha " << c.a;
+  }
+}
+
+// Whole rows (the vector loops of 15 and 16 bits) give, pixel by pixel, the
+// word formula for every alpha.
+TEST(PixelDepths, SixteenBitAlphaRowsFollowTheWordFormula) {
+  for (const std::int32_t depth : {15, 16}) {
+    const std::int32_t n = 263;
+    TestSurface source(depth, n, 1, {.alphaPlane = true}), destination(depth, n, 1);
+    std::vector<std::uint32_t> before(n);
+    for (std::int32_t x = 0; x < n; ++x) {
+      source.SetRaw(x, 0, (x * 0x9E37u + 0x8001u) & 0xFFFF);
+      source.Alpha(x, 0) = static_cast<std::uint8_t>(x < 8 ? 0 : x < 16 ? 255 : x);
+      before[x] = (x * 0x7F4Au + 0x1234u) & 0xFFFF;
+      destination.SetRaw(x, 0, before[x]);
+    }
+    source->routines->blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, n, 1);
+    for (std::int32_t x = 0; x < n; ++x) {
+      const std::uint32_t a = source.Alpha(x, 0), s = source.Raw(x, 0), d = before[x];
+      const COLORREF32 mixed = depth == 16 ? AlphaMix(Layout565::Expand(s), Layout565::Expand(d), a)
+                                           : AlphaMix(Layout555::Expand(s), Layout555::Expand(d), a);
+      const std::uint32_t expected =
+          a == 0 ? d : a == 255 ? s : depth == 16 ? Layout565::Pack(mixed) : Layout555::Pack(mixed);
+      ASSERT_EQ(destination.Raw(x, 0), expected) << depth << " alpha " << a << " x " << x;
+    }
   }
 }
 
