@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "pixel/formats.h"
 #include "pixel/pixel_format.h"
 #include "pixel/routine_table.h"
 #include "pixel/transparent_rows.h"
@@ -121,7 +122,7 @@ void CallbackRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, cons
 inline void ConvertRowsThrough(const PixelConverterTable& table, SurfaceDescriptor* d, std::int32_t dx,
                                std::int32_t dy, std::int32_t destinationRowBytes, const SurfaceDescriptor* s,
                                std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
-  if (d->formatIndex < 0 || d->formatIndex >= 5) return;
+  if (d->formatIndex < 0 || d->formatIndex >= kFormatCount) return;
   const PixelConverterRoutine convert = table.converters[d->formatIndex];
   if (convert == nullptr) return;
   SharedPalette* palette = s->formatIndex == 0 ? s->palette : d->palette;
