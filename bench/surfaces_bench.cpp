@@ -92,7 +92,7 @@ void Conversion(std::int32_t fromDepth, std::int32_t toDepth) {
   }
   const std::string name = "convert " + std::to_string(fromDepth) + " to " + std::to_string(toDepth) + " 640x480";
   if (!from.Blit(to, 0, 0, 0, 0, 0, 0)) {
-    std::printf("%-52s (no converter for these depths yet)\n", name.c_str());
+    std::printf("%-52s refused\n", name.c_str());
     return;
   }
   const double seconds = bench::MedianSeconds([&] { from.Blit(to, 0, 0, 0, 0, 0, 0); });

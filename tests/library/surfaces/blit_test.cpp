@@ -7,12 +7,14 @@
 #include <cstring>
 #include <vector>
 
+#include "palette_test_support.h"
 #include "pixel/formats.h"
 #include "pixel/routine_table.h"
 #include "qvx/effect.h"
 #include "support/memory_surface.h"
 #include "surfaces/edge_filters.h"
 #include "surfaces/ink_decode.h"
+#include "surfaces/shared_palette.h"
 
 namespace qvx::test {
 namespace {
@@ -67,14 +69,15 @@ TEST(InkDecode, TurnsInkWordAndParameterIntoCodeAndCoefficient) {
   }
 }
 
-// A 32-bit source of distinct pixels and a destination with a clip rectangle.
+// A source of distinct non-zero pixels and a destination of the same depth
+// with a clip rectangle.
 struct BlitPair {
-  SurfacePtr source = NewMemorySurface(32, 5, 4);
-  SurfacePtr dest = NewMemorySurface(32, 8, 6);
-  BlitPair() {
+  explicit BlitPair(std::int32_t depth = 32) : source(NewMemorySurface(depth, 5, 4)), dest(NewMemorySurface(depth, 8, 6)) {
     FillWithPattern(*source);
     dest->SetClipRect(1, 1, 6, 4);  // x 1..6, y 1..4
   }
+  SurfacePtr source;
+  SurfacePtr dest;
 };
 
 TEST(Blit, RefusesWhatItCannotDrawAndLeavesTheDestination) {
@@ -105,11 +108,12 @@ TEST(Blit, ClipsAtEveryEdgeAndMovesForNegativeSourcePositions) {
       {7, 1, 0, 0, 2, 2},   {-10, 1, 0, 0, 5, 2}, {1, 5, 0, 0, 2, 2}, {1, 1, 5, 0, 2, 2}, {1, 1, 0, 0, 0, 2},
       {1, 1, -5, 0, 5, 2},
   };
+  for (std::int32_t depth : {8, 15, 16, 24, 32}) {
   for (std::int32_t mode : {0, 1}) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(::testing::Message() << "mode " << mode << " at " << c.dx << "," << c.dy << " from " << c.sx
-                                        << "," << c.sy << " size " << c.w << "x" << c.h);
-      BlitPair p;
+      SCOPED_TRACE(::testing::Message() << depth << " bits, mode " << mode << " at " << c.dx << "," << c.dy
+                                        << " from " << c.sx << "," << c.sy << " size " << c.w << "x" << c.h);
+      BlitPair p(depth);
       bool drawn = false;
       std::vector<std::uint32_t> expected;
       for (std::int32_t y = 0; y < 6; ++y) {
@@ -124,6 +128,7 @@ TEST(Blit, ClipsAtEveryEdgeAndMovesForNegativeSourcePositions) {
       EXPECT_EQ(p.source->Blit(p.dest.get(), c.dx, c.dy, c.sx, c.sy, c.w, c.h, mode, 0, 0, 0), drawn ? 1 : 0);
       EXPECT_EQ(AllPixels(*p.dest), expected);
     }
+  }
   }
 }
 
@@ -264,45 +269,92 @@ TEST(Blit, SmoothingStaysInsideTheBlittedRectangle) {
   }
 }
 
-TEST(BlitConvert, ConvertsThirtyTwoBitPixelsIntoEachDepth) {
-  // Source colours (COLORREF) and their raw values at 15, 16 and 24 bits.
-  const struct {
-    COLORREF32 colour;
-    std::uint32_t raw15, raw16, raw24;
-  } cases[] = {
-      {RGB(0, 0, 0), 0, 0, 0},
-      {RGB(255, 255, 255), 0x7FFF, 0xFFFF, 0xFFFFFF},
-      {RGB(8, 0, 0), 0x0400, 0x0800, 0x080000},
-      {RGB(4, 3, 4), 1, 1, 0x040304},  // near-black that packs to 0 is stored as 1
-      {RGB(0x12, 0x34, 0x56), (0x12 >> 3) << 10 | (0x34 >> 3) << 5 | (0x56 >> 3),
-       (0x12 >> 3) << 11 | (0x34 >> 2) << 5 | (0x56 >> 3), 0x123456},
-  };
-  for (std::int32_t depth : {15, 16, 24}) {
-    SurfacePtr source = NewMemorySurface(32, 5, 1);
-    SurfacePtr dest = NewMemorySurface(depth, 7, 1);
-    for (int i = 0; i < 5; ++i) source->SetPixel(i, 0, cases[i].colour);
-    EXPECT_EQ(source->Blit(dest.get(), 1, 0, 0, 0, 5, 1, 0, 0, 0, 0), 1);
-    for (int i = 0; i < 5; ++i) {
-      SCOPED_TRACE(depth * 100 + i);
-      const std::uint32_t raw = depth == 15 ? cases[i].raw15 : depth == 16 ? cases[i].raw16 : cases[i].raw24;
-      EXPECT_EQ(RawPixel(*dest, i + 1, 0), raw);
+// Colours written into a 32-bit surface, their raw values once converted to
+// each depth, and what each depth gives back converted to 32 bits. The
+// 8-bit destination's palette holds each colour at the index of its row.
+struct ConversionRow {
+  COLORREF32 colour;
+  std::uint32_t raw8, raw15, raw16, raw24;
+  std::uint32_t back8, back15, back16, back24;
+};
+constexpr ConversionRow kConversions[] = {
+    {RGB(0, 0, 0), 0, 0, 0, 0, 0, 0, 0, 0},
+    {RGB(255, 255, 255), 1, 0x7FFF, 0xFFFF, 0xFFFFFF, 0xFFFFFF, 0xF8F8F8, 0xF8FCF8, 0xFFFFFF},
+    {RGB(8, 0, 0), 2, 0x0400, 0x0800, 0x080000, 0x080000, 0x080000, 0x080000, 0x080000},
+    // Near black packs to 0 at 15 and 16 bits and is stored as 1 instead.
+    {RGB(4, 3, 4), 3, 1, 1, 0x040304, 0x040304, 0x000008, 0x000008, 0x040304},
+    {RGB(0x12, 0x34, 0x56), 4, 0x08CA, 0x11AA, 0x123456, 0x123456, 0x103050, 0x103450, 0x123456},
+    {RGB(0xFF, 0x80, 0x40), 5, 0x7E08, 0xFC08, 0xFF8040, 0xFF8040, 0xF88040, 0xF88040, 0xFF8040},
+};
+constexpr int kConversionCount = sizeof kConversions / sizeof kConversions[0];
+
+TEST(BlitConvert, ThirtyTwoBitsToEveryDepthAndBack) {
+  palette_test::Palette256 colours = palette_test::FilledPalette(palette_test::Entry(200, 0, 200));
+  for (int i = 0; i < kConversionCount; ++i) {
+    const COLORREF32 c = kConversions[i].colour;
+    colours.entries[i] = palette_test::Entry(GetRValue(c), GetGValue(c), GetBValue(c));
+  }
+  for (std::int32_t depth : {8, 15, 16, 24}) {
+    SurfacePtr source = NewMemorySurface(32, kConversionCount, 1);
+    SurfacePtr middle = NewMemorySurface(depth, kConversionCount + 2, 1);
+    SurfacePtr back = NewMemorySurface(32, kConversionCount, 1);
+    if (depth == 8) {
+      ASSERT_EQ(middle->SetPaletteFromLogPalette(colours.AsLogPalette(), 0), 1);
     }
-    EXPECT_EQ(RawPixel(*dest, 0, 0), 0u);
-    EXPECT_EQ(RawPixel(*dest, 6, 0), 0u);
+    for (int i = 0; i < kConversionCount; ++i) source->SetPixel(i, 0, kConversions[i].colour);
+    EXPECT_EQ(source->Blit(middle.get(), 1, 0, 0, 0, kConversionCount, 1, 0, 0, 0, 0), 1);
+    EXPECT_EQ(middle->Blit(back.get(), 0, 0, 1, 0, kConversionCount, 1, 0, 0, 0, 0), 1);
+    for (int i = 0; i < kConversionCount; ++i) {
+      SCOPED_TRACE(::testing::Message() << depth << " bits, row " << i);
+      const ConversionRow& r = kConversions[i];
+      const std::uint32_t raw = depth == 8 ? r.raw8 : depth == 15 ? r.raw15 : depth == 16 ? r.raw16 : r.raw24;
+      const std::uint32_t returned = depth == 8 ? r.back8 : depth == 15 ? r.back15 : depth == 16 ? r.back16 : r.back24;
+      EXPECT_EQ(RawPixel(*middle, i + 1, 0), raw);
+      EXPECT_EQ(RawPixel(*back, i, 0), returned);
+    }
+    EXPECT_EQ(RawPixel(*middle, 0, 0), 0u) << "nothing outside the rectangle";
+    EXPECT_EQ(RawPixel(*middle, kConversionCount + 1, 0), 0u);
   }
 }
 
-// A 32-bit image held in the transparent-run form, as image surfaces hold
-// their compressed images; what it cannot do itself it does on plain copies.
+TEST(BlitConvert, AnInkBetweenDepthsConvertsFirstAndThenCombines) {
+  // 16 to 32 bits with XOR: the source converted to 32 bits, XORed onto
+  // the destination.
+  SurfacePtr source = NewMemorySurface(16, 2, 1);
+  SetRawPixel(*source, 0, 0, 0xF800);  // red 31: 248 at 32 bits
+  SetRawPixel(*source, 1, 0, 0x001F);  // blue 31
+  SurfacePtr dest = NewMemorySurface(32, 2, 1);
+  SetRawPixel(*dest, 0, 0, 0x0F0F0F);
+  SetRawPixel(*dest, 1, 0, 0x0000FF);
+  EXPECT_EQ(source->Blit(dest.get(), 0, 0, 0, 0, 2, 1, 0, 3, 0, 0), 1);
+  EXPECT_EQ(RawPixel(*dest, 0, 0), 0x0F0F0Fu ^ 0xF80000u);
+  EXPECT_EQ(RawPixel(*dest, 1, 0), 0x0000FFu ^ 0x0000F8u);
+
+  // Transparent across depths: the source's transparent colour, snapped to
+  // the destination's depth, still leaves the destination.
+  SurfacePtr sprite = NewMemorySurface(32, 2, 1);
+  sprite->SetTransparentColor(RGB(255, 0, 255));
+  sprite->SetPixel(0, 0, RGB(255, 0, 255));
+  sprite->SetPixel(1, 0, RGB(0, 255, 0));
+  SurfacePtr screen = NewMemorySurface(16, 2, 1);
+  SetRawPixel(*screen, 0, 0, 0x1234);
+  EXPECT_EQ(sprite->Blit(screen.get(), 0, 0, 0, 0, 2, 1, 1, 0, 0, 0), 1);
+  EXPECT_EQ(RawPixel(*screen, 0, 0), 0x1234u);
+  EXPECT_EQ(RawPixel(*screen, 1, 0), 0x07E0u);
+}
+
+// An image held in the transparent-run form, as image surfaces hold their
+// compressed images; what it cannot do itself it does on plain copies.
 class CompressedSurface final : public cSurfaceImplementation {
  public:
   explicit CompressedSurface(const cSurfaceImplementation& plain) {
-    SetDepth(32);
+    SetDepth(plain.depth);
+    palette = plain.palette ? AddSharedPaletteReference(plain.palette) : nullptr;
     width = clipRight = plain.width;
     height = clipBottom = plain.height;
     transparentColor = plain.transparentColor;
     transparentValue = plain.transparentValue;
-    const PixelRoutineRow* row = pixel::RoutineRowOf(pixel::kFormat32);
+    const PixelRoutineRow* row = pixel::RoutineRowOf(formatIndex);
     std::uint8_t header[12];
     const std::uint32_t size =
         row->compressedSize(header, plain.pixels, width, height, plain.rowStep, transparentValue);
@@ -310,29 +362,36 @@ class CompressedSurface final : public cSurfaceImplementation {
     std::memcpy(form.data(), header, sizeof header);  // the writer starts from the measured offsets
     row->compress(form.data(), plain.pixels, width, height, plain.rowStep, transparentValue);
     allocation = pixels = form.data();
-    routines = pixel::CompressedRoutineRowOf(pixel::kFormat32);
+    routines = pixel::CompressedRoutineRowOf(formatIndex);
   }
   cSurfaceImplementation* CreateSimilar(std::int32_t w, std::int32_t h) override {
-    return NewMemorySurface(32, w, h).release();
+    cSurfaceImplementation* made = NewMemorySurface(depth, w, h).release();
+    if (made) made->SetPalette(palette, 0);
+    return made;
   }
   qvx::Bool32 IsCompressed() override { return 1; }
   std::vector<std::uint8_t> form;
 };
 
 TEST(Blit, ACompressedSourceLandsWhereThePlainOneDoes) {
-  SurfacePtr plain = NewMemorySurface(32, 4, 3);
-  FillWithPattern(*plain);
-  plain->SetPixel(1, 1, 0);  // transparent
-  CompressedSurface compressed(*plain);
-  for (std::int32_t depth : {32, 16}) {
-    for (std::uint32_t flags : {0u, kBlitSmooth}) {
-      SCOPED_TRACE(depth * 10 + flags);
-      SurfacePtr fromPlain = NewMemorySurface(depth, 9, 8);
-      SurfacePtr fromCompressed = NewMemorySurface(depth, 9, 8);
-      EXPECT_EQ(plain->Blit(fromPlain.get(), 4, 3, 1, 0, 3, 3, 0, 0, 0, flags), 1);
-      EXPECT_EQ(compressed.Blit(fromCompressed.get(), 4, 3, 1, 0, 3, 3, 0, 0, 0, flags), 1);
-      EXPECT_EQ(AllPixels(*fromCompressed), AllPixels(*fromPlain));
-      EXPECT_NE(RawPixel(*fromCompressed, 4, 3), 0u);
+  for (std::int32_t sourceDepth : {8, 16, 24, 32}) {
+    SurfacePtr plain = NewMemorySurface(sourceDepth, 4, 3);
+    FillWithPattern(*plain);
+    SetRawPixel(*plain, 1, 1, 0);  // transparent
+    CompressedSurface compressed(*plain);
+    for (std::int32_t depth : {32, 16, sourceDepth}) {
+      for (std::int32_t mode : {0, 1}) {
+        for (std::uint32_t flags : {0u, kBlitSmooth}) {
+          SCOPED_TRACE(::testing::Message() << sourceDepth << " to " << depth << ", mode " << mode << ", flags "
+                                            << flags);
+          SurfacePtr fromPlain = NewMemorySurface(depth, 19, 28);
+          SurfacePtr fromCompressed = NewMemorySurface(depth, 19, 28);
+          EXPECT_EQ(plain->Blit(fromPlain.get(), 10, 20, 1, 0, 3, 3, mode, 0, 0, flags), 1);
+          EXPECT_EQ(compressed.Blit(fromCompressed.get(), 10, 20, 1, 0, 3, 3, mode, 0, 0, flags), 1);
+          EXPECT_EQ(AllPixels(*fromCompressed), AllPixels(*fromPlain));
+          EXPECT_NE(RawPixel(*fromCompressed, 10, 20), 0u);
+        }
+      }
     }
   }
 }
