@@ -28,8 +28,7 @@ void RemapPixels(cSurfaceImplementation& surface, const SharedPalette* to, const
 
 }  // namespace
 
-qvx::Bool32 BuildPaletteRemap(std::uint8_t* table, const LOGPALETTE* to, const LOGPALETTE* from,
-                              std::uint32_t flags) {
+qvx::Bool32 BuildPaletteRemap(std::uint8_t* table, const LOGPALETTE* to, const LOGPALETTE* from, std::uint32_t flags) {
   if (!table || !to || !from) return 0;
   const std::int32_t toCount = std::min<std::int32_t>(to->palNumEntries, 256);
   const std::int32_t fromCount = std::min<std::int32_t>(from->palNumEntries, 256);
@@ -93,8 +92,7 @@ void cSurfaceImplementation::RemapIndices(const std::uint8_t* table) {
   if (lock) lib::TranslateIndices(*this, table);
 }
 
-std::int32_t cSurfaceImplementation::GetPaletteEntries(PALETTEENTRY* entries, std::int32_t first,
-                                                       std::int32_t count) {
+std::int32_t cSurfaceImplementation::GetPaletteEntries(PALETTEENTRY* entries, std::int32_t first, std::int32_t count) {
   if (!palette) return 0;
   const std::int32_t available = palette->entryCount;
   if (!entries) return available;

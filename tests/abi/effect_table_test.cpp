@@ -1,9 +1,8 @@
 // The effect parameter object as the runtime program sees it: an exported
 // table whose slots hold the exported members, objects built in the
 // caller's memory through the constructor ordinal, and heap objects.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "qvx/effect.h"
 
@@ -14,7 +13,7 @@ void* Export(int ordinal) {
 }
 
 TEST(EffectTable, EachSlotHoldsTheMemberItsOrdinalNames) {
-  constexpr int kOrdinals[] = {913, 859, 878, 929, 994, 896, 894, 974, 882, 985, 895,
+  constexpr int kOrdinals[] = {913, 859, 878, 929, 994, 896, 894,  974,  882, 985, 895,
                                893, 986, 975, 948, 954, 953, 1007, 1006, 976, 991};
   auto* const* table = static_cast<void* const*>(Export(841));
   ASSERT_NE(table, nullptr);

@@ -41,20 +41,20 @@ TEST(InkDecode, TurnsInkWordAndParameterIntoCodeAndCoefficient) {
     std::int32_t code, coefficient;
   } cases[] = {
       {0, 0x12345678, true, 0, 0},
-      {0x1000, 0x00FFFFFF, false, 0, 0},          // opacity 0
+      {0x1000, 0x00FFFFFF, false, 0, 0},                           // opacity 0
       {0x1000, static_cast<qvx::Word>(0x80FFFFFFu), true, 1, 63},  // (255 - 128) >> 1
       {0x1000, static_cast<qvx::Word>(0xFF000000u), true, 1, 0},
-      {0x1001, 40, true, 1, 40},                  // bit 12 means nothing beside code 1
-      {1, 0, true, 0, 0},                         // blend by 0 is a copy
-      {1, 128, false, 1, 128},                    // blend by 128 leaves the destination
+      {0x1001, 40, true, 1, 40},  // bit 12 means nothing beside code 1
+      {1, 0, true, 0, 0},         // blend by 0 is a copy
+      {1, 128, false, 1, 128},    // blend by 128 leaves the destination
       {1, 40, true, 1, 40},
-      {13, 0, true, 0, 0},                        // no effect object: a copy
-      {13, effect(opaque), true, 0, 0},           // new effects are opaque white
+      {13, 0, true, 0, 0},               // no effect object: a copy
+      {13, effect(opaque), true, 0, 0},  // new effects are opaque white
       {13, effect(half), true, 1, 63},
       {13, effect(invisible), false, 0, 0},
       {3, 77, true, 3, 77},
       {6, static_cast<qvx::Word>(0x80FF0000u), true, 6, static_cast<std::int32_t>(0x80FF0000u)},
-      {0x7FFF000C, 5, true, 12, 5},               // only bits 0-12 are read
+      {0x7FFF000C, 5, true, 12, 5},  // only bits 0-12 are read
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ink);
@@ -72,7 +72,8 @@ TEST(InkDecode, TurnsInkWordAndParameterIntoCodeAndCoefficient) {
 // A source of distinct non-zero pixels and a destination of the same depth
 // with a clip rectangle.
 struct BlitPair {
-  explicit BlitPair(std::int32_t depth = 32) : source(NewMemorySurface(depth, 5, 4)), dest(NewMemorySurface(depth, 8, 6)) {
+  explicit BlitPair(std::int32_t depth = 32)
+      : source(NewMemorySurface(depth, 5, 4)), dest(NewMemorySurface(depth, 8, 6)) {
     FillWithPattern(*source);
     dest->SetClipRect(1, 1, 6, 4);  // x 1..6, y 1..4
   }
@@ -83,9 +84,7 @@ struct BlitPair {
 TEST(Blit, RefusesWhatItCannotDrawAndLeavesTheDestination) {
   BlitPair p;
   const std::vector<std::uint32_t> before = AllPixels(*p.dest);
-  const struct {
-    std::int32_t mode, ink;
-  } refused[] = {{2, 0}, {-1, 0}, {0, 7}, {1, 7}, {0, 14}, {0, 0xFFF}};
+  const struct { std::int32_t mode, ink; } refused[] = {{2, 0}, {-1, 0}, {0, 7}, {1, 7}, {0, 14}, {0, 0xFFF}};
   for (const auto& r : refused) {
     SCOPED_TRACE(r.mode * 100 + r.ink);
     EXPECT_EQ(p.source->Blit(p.dest.get(), 1, 1, 0, 0, 3, 3, r.mode, r.ink, 0, 0), 0);
@@ -103,32 +102,32 @@ TEST(Blit, ClipsAtEveryEdgeAndMovesForNegativeSourcePositions) {
   const struct {
     std::int32_t dx, dy, sx, sy, w, h;
   } cases[] = {
-      {2, 2, 0, 0, 3, 2},   {-1, 2, 0, 0, 4, 2},  {5, 2, 0, 0, 4, 2}, {2, -2, 0, 0, 3, 4}, {2, 4, 0, 0, 3, 3},
-      {2, 2, -3, 0, 5, 2},  {2, 2, 0, -1, 3, 3},  {1, 1, 3, 0, 5, 2}, {1, 1, 0, 2, 3, 5}, {0, 0, -1, -1, 9, 9},
-      {7, 1, 0, 0, 2, 2},   {-10, 1, 0, 0, 5, 2}, {1, 5, 0, 0, 2, 2}, {1, 1, 5, 0, 2, 2}, {1, 1, 0, 0, 0, 2},
-      {1, 1, -5, 0, 5, 2},
+      {2, 2, 0, 0, 3, 2}, {-1, 2, 0, 0, 4, 2},  {5, 2, 0, 0, 4, 2},  {2, -2, 0, 0, 3, 4},
+      {2, 4, 0, 0, 3, 3}, {2, 2, -3, 0, 5, 2},  {2, 2, 0, -1, 3, 3}, {1, 1, 3, 0, 5, 2},
+      {1, 1, 0, 2, 3, 5}, {0, 0, -1, -1, 9, 9}, {7, 1, 0, 0, 2, 2},  {-10, 1, 0, 0, 5, 2},
+      {1, 5, 0, 0, 2, 2}, {1, 1, 5, 0, 2, 2},   {1, 1, 0, 0, 0, 2},  {1, 1, -5, 0, 5, 2},
   };
   for (std::int32_t depth : {8, 15, 16, 24, 32}) {
-  for (std::int32_t mode : {0, 1}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(::testing::Message() << depth << " bits, mode " << mode << " at " << c.dx << "," << c.dy
-                                        << " from " << c.sx << "," << c.sy << " size " << c.w << "x" << c.h);
-      BlitPair p(depth);
-      bool drawn = false;
-      std::vector<std::uint32_t> expected;
-      for (std::int32_t y = 0; y < 6; ++y) {
-        for (std::int32_t x = 0; x < 8; ++x) {
-          const std::int32_t i = x - c.dx, j = y - c.dy, sx = c.sx + i, sy = c.sy + j;
-          const bool lands = i >= 0 && i < c.w && j >= 0 && j < c.h && sx >= 0 && sx < 5 && sy >= 0 && sy < 4 &&
-                             x >= 1 && x < 7 && y >= 1 && y < 5;
-          drawn = drawn || lands;
-          expected.push_back(lands ? RawPixel(*p.source, sx, sy) : 0);
+    for (std::int32_t mode : {0, 1}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << depth << " bits, mode " << mode << " at " << c.dx << "," << c.dy
+                                          << " from " << c.sx << "," << c.sy << " size " << c.w << "x" << c.h);
+        BlitPair p(depth);
+        bool drawn = false;
+        std::vector<std::uint32_t> expected;
+        for (std::int32_t y = 0; y < 6; ++y) {
+          for (std::int32_t x = 0; x < 8; ++x) {
+            const std::int32_t i = x - c.dx, j = y - c.dy, sx = c.sx + i, sy = c.sy + j;
+            const bool lands = i >= 0 && i < c.w && j >= 0 && j < c.h && sx >= 0 && sx < 5 && sy >= 0 && sy < 4 &&
+                               x >= 1 && x < 7 && y >= 1 && y < 5;
+            drawn = drawn || lands;
+            expected.push_back(lands ? RawPixel(*p.source, sx, sy) : 0);
+          }
         }
+        EXPECT_EQ(p.source->Blit(p.dest.get(), c.dx, c.dy, c.sx, c.sy, c.w, c.h, mode, 0, 0, 0), drawn ? 1 : 0);
+        EXPECT_EQ(AllPixels(*p.dest), expected);
       }
-      EXPECT_EQ(p.source->Blit(p.dest.get(), c.dx, c.dy, c.sx, c.sy, c.w, c.h, mode, 0, 0, 0), drawn ? 1 : 0);
-      EXPECT_EQ(AllPixels(*p.dest), expected);
     }
-  }
   }
 }
 
@@ -188,8 +187,8 @@ TEST(Blit, HandsTheClippedBlitUnchangedToADestinationThatDrawsItself) {
   SurfacePtr source = NewMemorySurface(32, 5, 5);
   DrawingDestination dest;
   EXPECT_EQ(source->Blit(&dest, 0, 1, 1, 0, 4, 4, 1, 0x1003, 0x99, 3), 5);
-  const std::vector<qvx::Word> expected = {reinterpret_cast<qvx::Word>(source.get()), 2, 2, 3, 1, 2, 3, 1, 0x1003,
-                                           0x99, 3};
+  const std::vector<qvx::Word> expected = {
+      reinterpret_cast<qvx::Word>(source.get()), 2, 2, 3, 1, 2, 3, 1, 0x1003, 0x99, 3};
   EXPECT_EQ(dest.received, expected);
   dest.received.clear();
   dest.screen = 1;
@@ -382,8 +381,8 @@ TEST(Blit, ACompressedSourceLandsWhereThePlainOneDoes) {
     for (std::int32_t depth : {32, 16, sourceDepth}) {
       for (std::int32_t mode : {0, 1}) {
         for (std::uint32_t flags : {0u, kBlitSmooth}) {
-          SCOPED_TRACE(::testing::Message() << sourceDepth << " to " << depth << ", mode " << mode << ", flags "
-                                            << flags);
+          SCOPED_TRACE(::testing::Message()
+                       << sourceDepth << " to " << depth << ", mode " << mode << ", flags " << flags);
           SurfacePtr fromPlain = NewMemorySurface(depth, 19, 28);
           SurfacePtr fromCompressed = NewMemorySurface(depth, 19, 28);
           EXPECT_EQ(plain->Blit(fromPlain.get(), 10, 20, 1, 0, 3, 3, mode, 0, 0, flags), 1);

@@ -128,13 +128,13 @@ TEST(Effect, ASurfaceThatPreparedItHearsOfChangesAndReleasesIt) {
     EXPECT_EQ(effect.GetDriverEffect(), surface);
     effect.SetParamInt(0, 2);
     effect.SetParamFloat(1, 0.5f);
-    effect.SetParamTexture(2, 3);           // no notice
+    effect.SetParamTexture(2, 3);              // no notice
     effect.SetParamInt(kEffectExtraValue, 4);  // no notice
     EXPECT_EQ(effect.Apply(&handle, 20, 3), 23);
     EXPECT_EQ(effect.Apply(nullptr, 20, 3), 0);
     effect.Unprepare();
     effect.SetParamInt(0, 5);  // released: no notice
-  }  // the destructor tells the preparing surface once more
+  }                            // the destructor tells the preparing surface once more
   EXPECT_EQ(surface->notices, (std::vector<std::int32_t>{1000, 0, 1, 2000, 2000}));
 }
 

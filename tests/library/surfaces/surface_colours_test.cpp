@@ -23,10 +23,13 @@ TEST(TransparentColour, SnappedToWhatEachDepthHolds) {
     std::uint32_t raw;
     COLORREF32 snapped;
   } cases[] = {
-      {15, 0x00FF8040, 0x221F, 0x00F88040}, {16, 0x00FF8040, 0x441F, 0x00F88040},
-      {24, 0x00FF8040, 0x004080FF, 0x00FF8040}, {32, 0x00FF8040, 0x004080FF, 0x00FF8040},
+      {15, 0x00FF8040, 0x221F, 0x00F88040},
+      {16, 0x00FF8040, 0x441F, 0x00F88040},
+      {24, 0x00FF8040, 0x004080FF, 0x00FF8040},
+      {32, 0x00FF8040, 0x004080FF, 0x00FF8040},
       {16, 0x00070307, 0x0000, 0x00000000},  // not black, yet nothing left after snapping
-      {16, 0, 0, 0}, {32, 0, 0, 0},
+      {16, 0, 0, 0},
+      {32, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth * 0x1000000 + c.given);
