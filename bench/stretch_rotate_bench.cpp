@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include <random>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "harness.h"
 #include "qvx/surface_implementation.h"
@@ -51,9 +51,8 @@ void Stretches(std::int32_t depth, std::uint32_t flags, const std::string& kind)
   for (const auto& [w, h, scale] : {std::tuple{1280, 960, "2x"}, std::tuple{320, 240, "0.5x"}}) {
     const OwnedSurface dest = NewSurface(depth, w, h);
     if (!dest) return;
-    Measure(kind + " stretch " + scale + ", " + std::to_string(depth) + "-bit", *dest, [&] {
-      source->Stretch(dest.get(), 0, 0, w, h, 0, 0, 640, 480, 0, 0, 0, flags);
-    });
+    Measure(kind + " stretch " + scale + ", " + std::to_string(depth) + "-bit", *dest,
+            [&] { source->Stretch(dest.get(), 0, 0, w, h, 0, 0, 640, 480, 0, 0, 0, flags); });
   }
 }
 
@@ -66,14 +65,15 @@ void Rotations(std::int32_t depth) {
   const OwnedSurface dest = NewSurface(depth, size.right, size.bottom);
   if (!dest) return;
   for (const qvx::Bool32 smooth : {0, 1}) {
-    Measure(std::string("rotate 30 degrees, ") + (smooth ? "bilinear, " : "nearest, ") + std::to_string(depth) +
-                "-bit",
+    Measure(std::string("rotate 30 degrees, ") + (smooth ? "bilinear, " : "nearest, ") + std::to_string(depth) + "-bit",
             *dest, [&] { source->Rotate(dest.get(), 30.0f, smooth, 0x00FF00FF, 1); });
   }
 }
 
 void Suite() {
   Stretches(32, 0, "nearest");
+  Stretches(32, qvx::kStretchResample, "filtered");
+  // 24 bits are resampled in place, without working lines.
   Stretches(24, qvx::kStretchResample, "filtered");
   Rotations(32);
 }

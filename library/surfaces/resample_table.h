@@ -12,8 +12,8 @@ namespace qvx::lib {
 class ResampleTable {
  public:
   struct Entry {
-    std::int32_t first;  // first source index read
-    std::int32_t last;   // last source index read; below first when none
+    std::int32_t first;           // first source index read
+    std::int32_t last;            // last source index read; below first when none
     const std::int32_t* weights;  // one per index from first to last
   };
 

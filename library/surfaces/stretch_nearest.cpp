@@ -103,8 +103,8 @@ void StretchNearestClipped(SurfaceDescriptor& dest, std::int32_t destX, std::int
   auto stretch = [&](std::int32_t sourceRow, std::int64_t y) {
     // The routine addresses the destination from column destX, which may
     // lie left of the surface; it writes only columns inside the clip.
-    const std::intptr_t offset = static_cast<std::intptr_t>(y) * dest.rowStep +
-                                 static_cast<std::intptr_t>(destX) * dest.bytesPerPixel;
+    const std::intptr_t offset =
+        static_cast<std::intptr_t>(y) * dest.rowStep + static_cast<std::intptr_t>(destX) * dest.bytesPerPixel;
     auto* row = reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(dest.pixels) + offset);
     stretchRow(source.PixelAddress(sourceX, sourceY + sourceRow), row, sourceWidth, destWidth, ratioX, destX,
                dest.clipLeft, dest.clipRight);

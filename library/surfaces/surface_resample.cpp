@@ -86,8 +86,8 @@ void ResampleLineWithHoles(const lib::ResampleTable& table, Line source, AlphaLi
       red += weight * p[2];
     }
     if (holes == 0) {
-      StoreChannels(out, std::min<std::uint32_t>(blue, 0xFF0000) >> 16,
-                    std::min<std::uint32_t>(green, 0xFF0000) >> 16, std::min<std::uint32_t>(red, 0xFF0000) >> 16);
+      StoreChannels(out, std::min<std::uint32_t>(blue, 0xFF0000) >> 16, std::min<std::uint32_t>(green, 0xFF0000) >> 16,
+                    std::min<std::uint32_t>(red, 0xFF0000) >> 16);
     } else if (opaque < holes) {
       StoreChannels(out, tBlue, tGreen, tRed);
     } else {
@@ -205,25 +205,24 @@ void RunPass(const Pass& pass) {
 
 void cSurfaceImplementation::ResampleRows(cSurfaceImplementation* source, std::int32_t sourceX, std::int32_t sourceY,
                                           std::int32_t sourceWidth, std::int32_t, cSurfaceImplementation* dest,
-                                          std::int32_t destWidth, std::int32_t rowCount,
-                                          qvx::Bool32 transparencyAware, COLORREF32 transparent) {
+                                          std::int32_t destWidth, std::int32_t rowCount, qvx::Bool32 transparencyAware,
+                                          COLORREF32 transparent) {
   RunPass(Pass{false, source, sourceX, sourceY, sourceWidth, dest, destWidth, rowCount, transparencyAware != 0,
                transparent});
 }
 
-void cSurfaceImplementation::ResampleColumns(cSurfaceImplementation* source, std::int32_t sourceX,
-                                             std::int32_t sourceY, std::int32_t, std::int32_t sourceHeight,
-                                             cSurfaceImplementation* dest, std::int32_t columnCount,
-                                             std::int32_t destHeight, qvx::Bool32 transparencyAware,
-                                             COLORREF32 transparent) {
+void cSurfaceImplementation::ResampleColumns(cSurfaceImplementation* source, std::int32_t sourceX, std::int32_t sourceY,
+                                             std::int32_t, std::int32_t sourceHeight, cSurfaceImplementation* dest,
+                                             std::int32_t columnCount, std::int32_t destHeight,
+                                             qvx::Bool32 transparencyAware, COLORREF32 transparent) {
   RunPass(Pass{true, source, sourceX, sourceY, sourceHeight, dest, destHeight, columnCount, transparencyAware != 0,
                transparent});
 }
 
 void cSurfaceImplementation::Resample(cSurfaceImplementation* source, std::int32_t sourceX, std::int32_t sourceY,
-                                      std::int32_t sourceWidth, std::int32_t sourceHeight,
-                                      cSurfaceImplementation* dest, std::int32_t destWidth, std::int32_t destHeight,
-                                      qvx::Bool32 transparencyAware, COLORREF32 transparent) {
+                                      std::int32_t sourceWidth, std::int32_t sourceHeight, cSurfaceImplementation* dest,
+                                      std::int32_t destWidth, std::int32_t destHeight, qvx::Bool32 transparencyAware,
+                                      COLORREF32 transparent) {
   if (!source || !dest || sourceWidth < 1 || sourceHeight < 1) return;
   const bool sameWidth = destWidth == sourceWidth;
   const bool sameHeight = destHeight == sourceHeight;

@@ -1,9 +1,9 @@
 // Rotation by any angle, with or without bilinear smoothing. The caller
 // makes the destination beforehand with the size ComputeRotatedRect gives
 // (or larger) and fills it; every destination pixel is written.
-#include <cstring>
-
 #include "pixel/formats.h"
+#include "pixel/pixel_format.h"
+#include "pixel/pixel_words.h"
 #include "qvx/surface_implementation.h"
 #include "surfaces/alpha_buffer_surface.h"
 #include "surfaces/ink_decode.h"
@@ -20,28 +20,6 @@ namespace {
 
 constexpr COLORREF32 kColourBits = 0x00FFFFFF;
 
-// The bytes of a COLORREF in pixel order: blue, green, red (and a fourth
-// byte 0 at 32 bits), read as a little-endian raw value.
-constexpr std::uint32_t PixelFormOf(COLORREF32 c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
-// The two 16-bit word layouts: a field expands to the top of its channel
-// and a channel packs to its top bits.
-struct Words555 {
-  static COLORREF32 Expand(std::uint32_t p) {
-    return ((p >> 7) & 0xF8) | ((p << 6) & 0xF800) | ((p << 19) & 0xF80000);
-  }
-  static std::uint32_t Pack(COLORREF32 c) { return ((c & 0xF8) << 7) | ((c >> 6) & 0x03E0) | ((c >> 19) & 0x1F); }
-};
-
-struct Words565 {
-  static COLORREF32 Expand(std::uint32_t p) {
-    return ((p >> 8) & 0xF8) | ((p << 5) & 0xFC00) | ((p << 19) & 0xF80000);
-  }
-  static std::uint32_t Pack(COLORREF32 c) { return ((c & 0xF8) << 8) | ((c >> 5) & 0x07E0) | ((c >> 19) & 0x1F); }
-};
-
 // Palette indexes: colours through the source's palette, stored as the
 // nearest index of the destination's.
 struct Access8 {
@@ -56,35 +34,24 @@ struct Access8 {
   }
 };
 
+// 16-bit words: each field expands to the top of its channel, and a channel
+// packs to its top bits.
 template <class Layout>
 struct Access16 {
   static constexpr std::int32_t kBytes = 2;
   COLORREF32 transparent;
-  COLORREF32 Load(const std::uint8_t* p) const {
-    std::uint16_t word;
-    std::memcpy(&word, p, 2);
-    return Layout::Expand(word);
-  }
+  COLORREF32 Load(const std::uint8_t* p) const { return Layout::Expand(pixel::Load16(p)); }
   bool IsTransparent(const std::uint8_t* p) const { return Load(p) == transparent; }
-  void Store(std::uint8_t* p, COLORREF32 c) const {
-    const auto word = static_cast<std::uint16_t>(Layout::Pack(c));
-    std::memcpy(p, &word, 2);
-  }
+  void Store(std::uint8_t* p, COLORREF32 c) const { pixel::Store16(p, static_cast<std::uint16_t>(Layout::Pack(c))); }
 };
 
 // Bytes blue, green, red, read straight from memory.
 struct Access24 {
   static constexpr std::int32_t kBytes = 3;
   COLORREF32 transparent;
-  COLORREF32 Load(const std::uint8_t* p) const {
-    return static_cast<COLORREF32>(p[2]) | (static_cast<COLORREF32>(p[1]) << 8) | (static_cast<COLORREF32>(p[0]) << 16);
-  }
+  COLORREF32 Load(const std::uint8_t* p) const { return pixel::ColorrefOfPixel(pixel::Pixels24::Load(p)); }
   bool IsTransparent(const std::uint8_t* p) const { return Load(p) == transparent; }
-  void Store(std::uint8_t* p, COLORREF32 c) const {
-    p[0] = static_cast<std::uint8_t>(c >> 16);
-    p[1] = static_cast<std::uint8_t>(c >> 8);
-    p[2] = static_cast<std::uint8_t>(c);
-  }
+  void Store(std::uint8_t* p, COLORREF32 c) const { pixel::Pixels24::Store(p, pixel::PixelFormOf(c)); }
 };
 
 // Whole words: a pixel is transparent only when its fourth byte is 0 too;
@@ -92,22 +59,18 @@ struct Access24 {
 struct Access32 {
   static constexpr std::int32_t kBytes = 4;
   std::uint32_t transparentWord;
-  COLORREF32 Load(const std::uint8_t* p) const { return Access24{}.Load(p); }
-  bool IsTransparent(const std::uint8_t* p) const {
-    std::uint32_t word;
-    std::memcpy(&word, p, 4);
-    return word == transparentWord;
-  }
-  void Store(std::uint8_t* p, COLORREF32 c) const { Access24{}.Store(p, c); }
+  COLORREF32 Load(const std::uint8_t* p) const { return pixel::ColorrefOfPixel(pixel::Load32(p)); }
+  bool IsTransparent(const std::uint8_t* p) const { return pixel::Load32(p) == transparentWord; }
+  void Store(std::uint8_t* p, COLORREF32 c) const { pixel::Pixels24::Store(p, pixel::PixelFormOf(c)); }
 };
 
 // The background as a raw value of the destination's depth.
 std::uint32_t PackedBackground(cSurfaceImplementation& dest, COLORREF32 background) {
   switch (dest.formatIndex) {
     case pixel::kFormat8: return static_cast<std::uint32_t>(dest.GetNearestColorIndex(background)) & 0xFF;
-    case pixel::kFormat15: return Words555::Pack(background);
-    case pixel::kFormat16: return Words565::Pack(background);
-    default: return PixelFormOf(background);
+    case pixel::kFormat15: return pixel::Layout555::Pack(background);
+    case pixel::kFormat16: return pixel::Layout565::Pack(background);
+    default: return pixel::PixelFormOf(background);
   }
 }
 
@@ -128,10 +91,10 @@ void RotatePixels(cSurfaceImplementation& source, cSurfaceImplementation& dest, 
   };
   switch (source.formatIndex) {
     case pixel::kFormat8: return smooth(Access8{source.palette, dest.palette, colour});
-    case pixel::kFormat15: return smooth(Access16<Words555>{colour});
-    case pixel::kFormat16: return smooth(Access16<Words565>{colour});
+    case pixel::kFormat15: return smooth(Access16<pixel::Layout555>{colour});
+    case pixel::kFormat16: return smooth(Access16<pixel::Layout565>{colour});
     case pixel::kFormat24: return smooth(Access24{colour});
-    default: return smooth(Access32{PixelFormOf(colour)});
+    default: return smooth(Access32{pixel::PixelFormOf(colour)});
   }
 }
 

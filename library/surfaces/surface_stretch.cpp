@@ -55,9 +55,8 @@ struct AlphaViews {
 };
 
 void PointSample(SurfaceDescriptor& dest, const SurfaceDescriptor& source, const StretchArea& a, bool clipped) {
-  (clipped ? lib::StretchNearestClipped : lib::StretchNearest)(dest, a.destX, a.destY, source, a.sourceX, a.sourceY,
-                                                               a.destWidth, a.destHeight, a.sourceWidth,
-                                                               a.sourceHeight);
+  (clipped ? lib::StretchNearestClipped : lib::StretchNearest)(
+      dest, a.destX, a.destY, source, a.sourceX, a.sourceY, a.destWidth, a.destHeight, a.sourceWidth, a.sourceHeight);
 }
 
 // Same depth, opaque, plain copy: the rows go straight into the destination.
@@ -86,8 +85,8 @@ qvx::Bool32 StretchThroughCopy(cSurfaceImplementation& source, cSurfaceImplement
   if (!copy) return 0;
   copy->FillRect(0, 0, visible.width, visible.height, source.transparentColor);
   const std::uint32_t copyFlags = (mode == kModeTransparent || (flags & qvx::kStretchAlpha)) ? qvx::kStretchAlpha : 0;
-  source.Stretch(copy.get(), a.destX - visible.x, a.destY - visible.y, a.destWidth, a.destHeight, a.sourceX,
-                 a.sourceY, a.sourceWidth, a.sourceHeight, kModeOpaque, lib::kInkCopy, 0, copyFlags);
+  source.Stretch(copy.get(), a.destX - visible.x, a.destY - visible.y, a.destWidth, a.destHeight, a.sourceX, a.sourceY,
+                 a.sourceWidth, a.sourceHeight, kModeOpaque, lib::kInkCopy, 0, copyFlags);
   copy->Blit(&dest, visible.x, visible.y, 0, 0, visible.width, visible.height, mode, ink.code,
              static_cast<qvx::Word>(ink.coefficient), (flags & qvx::kStretchAlpha) ? qvx::kBlitCopyAlpha : 0);
   return 1;
@@ -109,8 +108,8 @@ qvx::Bool32 StretchResampled(cSurfaceImplementation& source, cSurfaceImplementat
                                    a.destWidth, a.destHeight, transparencyAware, source.transparentColor);
   if (source.alpha && (mode == kModeTransparent || (flags & qvx::kStretchAlpha)) && scaled->CreateAlphaChannel()) {
     AlphaViews views(source, *scaled);
-    views.from.Stretch(&views.to, 0, 0, a.destWidth, a.destHeight, a.sourceX, a.sourceY, a.sourceWidth,
-                       a.sourceHeight, kModeOpaque, lib::kInkCopy, 0, qvx::kStretchResample);
+    views.from.Stretch(&views.to, 0, 0, a.destWidth, a.destHeight, a.sourceX, a.sourceY, a.sourceWidth, a.sourceHeight,
+                       kModeOpaque, lib::kInkCopy, 0, qvx::kStretchResample);
   }
   scaled->Blit(&dest, a.destX, a.destY, 0, 0, scaled->width, scaled->height, mode, ink.code,
                static_cast<qvx::Word>(ink.coefficient), (flags & qvx::kStretchAlpha) ? qvx::kBlitCopyAlpha : 0);
@@ -128,16 +127,16 @@ qvx::Bool32 cSurfaceImplementation::Stretch(cSurfaceImplementation* dest, std::i
     return Blit(dest, destX, destY, sourceX, sourceY, sourceWidth, sourceHeight, mode, ink, parameter,
                 (flags & qvx::kStretchAlpha) ? qvx::kBlitCopyAlpha : 0);
   }
-  if ((mode != kModeOpaque && mode != kModeTransparent) || !lib::BlitAcceptsInkCode(ink & lib::kInkCodeMask) ||
-      !dest || dest->IsScreenDC()) {
+  if ((mode != kModeOpaque && mode != kModeTransparent) || !lib::BlitAcceptsInkCode(ink & lib::kInkCodeMask) || !dest ||
+      dest->IsScreenDC()) {
     return 0;
   }
   const StretchArea area{destX, destY, destWidth, destHeight, sourceX, sourceY, sourceWidth, sourceHeight};
   if (!InsideSource(*this, area)) return 0;
   const std::optional<lib::SurfaceRect> visible = lib::ClipToClipRect(*dest, destX, destY, destWidth, destHeight);
   if (!visible) return 0;
-  const bool clipped = visible->x != destX || visible->y != destY || visible->width != destWidth ||
-                       visible->height != destHeight;
+  const bool clipped =
+      visible->x != destX || visible->y != destY || visible->width != destWidth || visible->height != destHeight;
   if (dest->AcceptsStretchFrom()) {
     return dest->StretchFrom(this, destX, destY, destWidth, destHeight, sourceX, sourceY, sourceWidth, sourceHeight,
                              mode, ink, parameter, flags);
@@ -146,8 +145,8 @@ qvx::Bool32 cSurfaceImplementation::Stretch(cSurfaceImplementation* dest, std::i
   if (!decoded.visible) return 1;
   if (IsCompressed()) {
     const lib::OwnedSurface copy = lib::PlainCopyOf(*this);
-    return copy ? copy->Stretch(dest, destX, destY, destWidth, destHeight, sourceX, sourceY, sourceWidth,
-                                sourceHeight, mode, ink, parameter, flags)
+    return copy ? copy->Stretch(dest, destX, destY, destWidth, destHeight, sourceX, sourceY, sourceWidth, sourceHeight,
+                                mode, ink, parameter, flags)
                 : 0;
   }
   if (flags & kResampling) return StretchResampled(*this, *dest, area, mode, decoded, flags);

@@ -52,22 +52,26 @@ std::vector<std::uint32_t> Pixels(const cSurfaceImplementation& s) {
   return out;
 }
 
-TEST(CompressedSource, StretchesAndTurnsAsThePlainImage) {
+TEST(CompressedTransform, StretchesAndTurnsAsThePlainImage) {
   SurfacePtr plain = NewMemorySurface(32, 5, 4);
   plain->SetTransparentColor(kKey);
   FillWithPattern(*plain);
   for (std::int32_t x = 1; x < 4; ++x) SetRawPixel(*plain, x, 2, kKey);
   RunFormSurface compressed(*plain);
-  using Draw = qvx::Bool32 (*)(cSurfaceImplementation& source, cSurfaceImplementation& dest);
+  using Draw = qvx::Bool32 (*)(cSurfaceImplementation & source, cSurfaceImplementation & dest);
   const struct {
     const char* what;
     std::int32_t width, height;
     Draw draw;
   } draws[] = {
       {"point-sampled", 9, 7,
-       [](cSurfaceImplementation& s, cSurfaceImplementation& d) { return s.Stretch(&d, -1, 0, 10, 7, 1, 0, 4, 4, 0, 0, 0, 0); }},
+       [](cSurfaceImplementation& s, cSurfaceImplementation& d) {
+         return s.Stretch(&d, -1, 0, 10, 7, 1, 0, 4, 4, 0, 0, 0, 0);
+       }},
       {"transparent", 9, 7,
-       [](cSurfaceImplementation& s, cSurfaceImplementation& d) { return s.Stretch(&d, 0, 0, 9, 7, 0, 0, 5, 4, 1, 0, 0, 0); }},
+       [](cSurfaceImplementation& s, cSurfaceImplementation& d) {
+         return s.Stretch(&d, 0, 0, 9, 7, 0, 0, 5, 4, 1, 0, 0, 0);
+       }},
       {"quarter turn", 4, 5, [](cSurfaceImplementation& s, cSurfaceImplementation& d) { return s.Rotate90(&d, 1); }},
       {"any angle", 7, 7,
        [](cSurfaceImplementation& s, cSurfaceImplementation& d) { return s.Rotate(&d, 30, 1, 0x00123456, 1); }},

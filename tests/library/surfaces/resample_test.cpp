@@ -61,9 +61,10 @@ TEST(ResampleTable, RefusesEmptySizesAndScales) {
 }
 
 // 24-bit rows of grey levels: the pass works on 24-bit colour in place.
-SurfacePtr GreyRow(const std::vector<std::uint32_t>& levels) {
-  SurfacePtr s = NewMemorySurface(24, static_cast<std::int32_t>(levels.size()), 1);
-  for (std::size_t x = 0; x < levels.size(); ++x) SetRawPixel(*s, static_cast<std::int32_t>(x), 0, levels[x] * 0x010101u);
+SurfacePtr GreyRow(const std::vector<std::uint32_t>& levels, std::int32_t depth = 24) {
+  SurfacePtr s = NewMemorySurface(depth, static_cast<std::int32_t>(levels.size()), 1);
+  for (std::size_t x = 0; x < levels.size(); ++x)
+    SetRawPixel(*s, static_cast<std::int32_t>(x), 0, levels[x] * 0x010101u);
   return s;
 }
 
@@ -78,37 +79,43 @@ void Fill(cSurfaceImplementation& s, std::uint32_t raw) {
     for (std::int32_t x = 0; x < s.width; ++x) SetRawPixel(s, x, y, raw);
 }
 
+// At 32 bits the rows go through 24-bit working lines and back.
 TEST(Resample, WeighsEachChannelWithRounding) {
   struct Case {
     std::vector<std::uint32_t> source, expected;
   };
   const Case cases[] = {
-      {{0, 200, 100, 50}, {50, 110}},    // (32768 + 16384 x 200) >> 16 = 50
+      {{0, 200, 100, 50}, {50, 110}},  // (32768 + 16384 x 200) >> 16 = 50
       {{10, 30}, {10, 20, 30, 30}},
       {{255, 255, 255, 255}, {255, 255}},
   };
-  for (const Case& c : cases) {
-    SurfacePtr source = GreyRow(c.source);
-    const auto n = static_cast<std::int32_t>(c.expected.size());
-    SurfacePtr dest = NewMemorySurface(24, n + 2, 2);
-    Fill(*dest, kUntouched);
-    ASSERT_EQ(source->Stretch(dest.get(), 1, 1, n, 1, 0, 0, source->width, 1, 0, 0, 0, qvx::kStretchResample), 1);
-    std::vector<std::uint32_t> expected{kUntouched};
-    for (const std::uint32_t level : c.expected) expected.push_back(level * 0x010101u);
-    expected.push_back(kUntouched);
-    EXPECT_EQ(Row(*dest, 1), expected);
-    EXPECT_EQ(Row(*dest, 0), std::vector<std::uint32_t>(n + 2, kUntouched));
+  for (const std::int32_t depth : {24, 32}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(depth);
+      SurfacePtr source = GreyRow(c.source, depth);
+      const auto n = static_cast<std::int32_t>(c.expected.size());
+      SurfacePtr dest = NewMemorySurface(depth, n + 2, 2);
+      Fill(*dest, kUntouched);
+      ASSERT_EQ(source->Stretch(dest.get(), 1, 1, n, 1, 0, 0, source->width, 1, 0, 0, 0, qvx::kStretchResample), 1);
+      std::vector<std::uint32_t> expected{kUntouched};
+      for (const std::uint32_t level : c.expected) expected.push_back(level * 0x010101u);
+      expected.push_back(kUntouched);
+      EXPECT_EQ(Row(*dest, 1), expected);
+      EXPECT_EQ(Row(*dest, 0), std::vector<std::uint32_t>(n + 2, kUntouched));
+    }
   }
 }
 
 TEST(Resample, BothDirectionsKeepAFlatColour) {
-  SurfacePtr source = NewMemorySurface(24, 5, 7);
-  Fill(*source, 0x123456);
-  for (const auto& [w, h] : {std::pair{2, 3}, std::pair{9, 4}, std::pair{3, 11}, std::pair{5, 2}, std::pair{8, 7}}) {
-    SurfacePtr dest = NewMemorySurface(24, w, h);
-    ASSERT_EQ(source->Stretch(dest.get(), 0, 0, w, h, 0, 0, 5, 7, 0, 0, 0, qvx::kStretchResample), 1);
-    for (std::int32_t y = 0; y < h; ++y)
-      for (std::int32_t x = 0; x < w; ++x) ASSERT_EQ(RawPixel(*dest, x, y), 0x123456u) << w << "x" << h;
+  for (const std::int32_t depth : {24, 32}) {
+    SurfacePtr source = NewMemorySurface(depth, 5, 7);
+    Fill(*source, 0x123456);
+    for (const auto& [w, h] : {std::pair{2, 3}, std::pair{9, 4}, std::pair{3, 11}, std::pair{5, 2}, std::pair{8, 7}}) {
+      SurfacePtr dest = NewMemorySurface(depth, w, h);
+      ASSERT_EQ(source->Stretch(dest.get(), 0, 0, w, h, 0, 0, 5, 7, 0, 0, 0, qvx::kStretchResample), 1);
+      for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) ASSERT_EQ(RawPixel(*dest, x, y), 0x123456u) << w << "x" << h;
+    }
   }
 }
 
@@ -124,18 +131,24 @@ TEST(Resample, MostlyTransparentPositionsBecomeTheTransparentColour) {
     std::vector<std::uint32_t> opaque;  // mode 0 result, raw
   };
   const Case cases[] = {
-      {{999, 200, 100, 50}, {kKeyRaw, 110 * 0x010101u}},            // 3/4 of position 0 on the hole
-      {{100, 999, 60, 60}, {100 * 0x010101u, 60 * 0x010101u}},      // a minority of holes
+      {{999, 200, 100, 50}, {kKeyRaw, 110 * 0x010101u}},        // 3/4 of position 0 on the hole
+      {{100, 999, 60, 60}, {100 * 0x010101u, 60 * 0x010101u}},  // a minority of holes
       {{999, 999, 999, 999}, {kKeyRaw, kKeyRaw}},
   };
   for (const Case& c : cases) {
     SurfacePtr source = NewMemorySurface(24, 4, 1);
     source->SetTransparentColor(kKey);
-    for (std::int32_t x = 0; x < 4; ++x) SetRawPixel(*source, x, 0, c.source[x] == 999 ? kKeyRaw : c.source[x] * 0x010101u);
+    for (std::int32_t x = 0; x < 4; ++x)
+      SetRawPixel(*source, x, 0, c.source[x] == 999 ? kKeyRaw : c.source[x] * 0x010101u);
     SurfacePtr dest = NewMemorySurface(24, 2, 1);
     Fill(*dest, kUntouched);
     ASSERT_EQ(source->Stretch(dest.get(), 0, 0, 2, 1, 0, 0, 4, 1, 0, 0, 0, qvx::kStretchResampleTransparent), 1);
     EXPECT_EQ(Row(*dest, 0), c.opaque);
+    Fill(*dest, kUntouched);
+    ASSERT_EQ(source->Stretch(dest.get(), 0, 0, 2, 1, 0, 0, 4, 1, 1, 0, 0, qvx::kStretchResampleTransparent), 1);
+    for (std::int32_t x = 0; x < 2; ++x) {
+      EXPECT_EQ(RawPixel(*dest, x, 0), c.opaque[x] == kKeyRaw ? kUntouched : c.opaque[x]) << x;
+    }
   }
   // Without transparency awareness the key is a colour like any other.
   SurfacePtr source = NewMemorySurface(24, 4, 1);
@@ -156,6 +169,26 @@ TEST(Resample, AnAlphaPlaneMarksTheHolesEvenWithoutFlag2) {
   SurfacePtr dest = NewMemorySurface(24, 2, 1);
   ASSERT_EQ(source->Stretch(dest.get(), 0, 0, 2, 1, 0, 0, 4, 1, 0, 0, 0, qvx::kStretchResample), 1);
   EXPECT_EQ(Row(*dest, 0), (std::vector<std::uint32_t>{0x030201, 110 * 0x010101u}));
+}
+
+// The alpha plane goes through the same filter, as grey levels, when flag 4
+// asks for it: the colours take their holes from it, the plane does not.
+TEST(Resample, Flag4ResamplesTheAlphaPlaneToo) {
+  for (const std::int32_t depth : {24, 32}) {
+    SCOPED_TRACE(depth);
+    SurfacePtr source = GreyRow({77, 200, 100, 50}, depth);
+    source->SetTransparentColor(0x00010203);
+    ASSERT_NE(source->CreateAlphaChannel(), nullptr);
+    const std::uint8_t alpha[4] = {0, 200, 100, 50};
+    std::memcpy(source->AlphaAddress(0, 0), alpha, 4);
+    SurfacePtr dest = NewMemorySurface(depth, 2, 1);
+    ASSERT_EQ(source->Stretch(dest.get(), 0, 0, 2, 1, 0, 0, 4, 1, 0, 0, 0, qvx::kStretchResample | qvx::kStretchAlpha),
+              1);
+    EXPECT_EQ(Row(*dest, 0), (std::vector<std::uint32_t>{0x030201, 110 * 0x010101u}));
+    ASSERT_NE(dest->alpha, nullptr);
+    EXPECT_EQ(dest->AlphaAddress(0, 0)[0], 50);
+    EXPECT_EQ(dest->AlphaAddress(1, 0)[0], 110);
+  }
 }
 
 // Sizes below 1, rectangles outside either surface and temporaries that

@@ -8,6 +8,7 @@
 
 #include "qvx/surface_handle.h"
 #include "support/memory_surface.h"
+#include "surfaces/alpha_buffer_surface.h"
 
 namespace qvx::test {
 namespace {
@@ -180,6 +181,8 @@ TEST(Rotate, SmoothingWeighsTheFourNeighboursAndRounds) {
       // (96, 16, 0) and (200, 32, 248) give (148, 24, 124), stored as top bits.
       {15, 0x3040, 0x649F, 0x486F},
       {16, 0x6080, 0xC91F, 0x90CF},
+      // Grey palettes: index i is (i, i, i).
+      {8, 100, 201, 151},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depth);
@@ -187,6 +190,10 @@ TEST(Rotate, SmoothingWeighsTheFourNeighboursAndRounds) {
     SetRawPixel(*source, 1, 0, c.upper);
     SetRawPixel(*source, 1, 1, c.lower);
     SurfacePtr dest = NewMemorySurface(c.depth, 3, 2);
+    if (c.depth == 8) {
+      source->SetPalette(lib::GreyPalette(), 0);
+      dest->SetPalette(lib::GreyPalette(), 0);
+    }
     Fill(*dest, 0xAA000000u);
     ASSERT_EQ(source->Rotate(dest.get(), 90, 1, kBackground, 0), 1);
     const std::uint32_t keep = c.depth == 32 ? 0xAA000000u : 0;
@@ -255,6 +262,15 @@ TEST(Rotate, TheAlphaPlaneTurnsWithThePixels) {
     }
   }
   EXPECT_GT(inside, 10);
+  // Smoothed, a flat plane stays flat inside and is 0 outside.
+  for (std::int32_t y = 0; y < 4; ++y)
+    for (std::int32_t x = 0; x < 4; ++x) source->AlphaAddress(x, y)[0] = 200;
+  ASSERT_EQ(source->Rotate(dest.get(), 45, 1, kBackground, 1), 1);
+  for (std::int32_t y = 0; y < 6; ++y) {
+    for (std::int32_t x = 0; x < 6; ++x) {
+      EXPECT_EQ(dest->AlphaAddress(x, y)[0], RawPixel(*dest, x, y) == 0x123456 ? 0 : 200) << x << "," << y;
+    }
+  }
 }
 
 TEST(Rotate, NoTurnIsACopyAndAHalfTurnACopyMirroredBothWays) {
@@ -270,6 +286,7 @@ TEST(Rotate, NoTurnIsACopyAndAHalfTurnACopyMirroredBothWays) {
   ASSERT_EQ(source->Rotate(dest.get(), 180, 1, kBackground, 1), 1);
   for (std::int32_t y = 0; y < 2; ++y)
     for (std::int32_t x = 0; x < 3; ++x) EXPECT_EQ(RawPixel(*dest, 2 - x, 1 - y), RawPixel(*source, x, y));
+  EXPECT_EQ(dest->AlphaAddress(0, 0)[0], 99);
 }
 
 TEST(Rotate, RefusesAnotherDepth) {
