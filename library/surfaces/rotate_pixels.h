@@ -3,7 +3,8 @@
 // the inverse turn gives; the point moves by two additions per pixel.
 #pragma once
 
-#include <cmath>
+#include <xmmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -49,11 +50,12 @@ void ForEachRotatedPixel(SurfaceDescriptor& dest, const RotationWalk& walk, Pixe
 }
 
 // The source index nearest to a coordinate, rounded as the processor
-// rounds (halves to even); false outside [0, limit).
+// rounds (halves to even) in one instruction on both targets; false outside
+// [0, limit).
 inline bool NearestIndex(float coordinate, std::int32_t limit, std::int32_t& index) {
   // Also false for NaN, and keeps the conversion inside 32 bits.
   if (!(coordinate > -1.0f && coordinate < static_cast<float>(limit) + 1.0f)) return false;
-  index = static_cast<std::int32_t>(std::lrint(coordinate));
+  index = _mm_cvtss_si32(_mm_set_ss(coordinate));
   return index >= 0 && index < limit;
 }
 
