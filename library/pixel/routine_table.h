@@ -42,27 +42,62 @@ using CompressRoutine = void (*)(std::uint8_t* form, const std::uint8_t* pixels,
 // Fourteen routines in this order; a compressed-source row holds only the
 // four blits (ops 3 to 6) and must not be asked for the others.
 struct PixelRoutineRow {
-  SetPixelRoutine setPixel;                           // 0
-  GetPixelRoutine getPixel;                           // 1
-  FillRoutine fill;                                   // 2
-  BlitRoutine blitTransparent;                        // 3
-  BlitInkRoutine blitTransparentInk;                  // 4
-  BlitRoutine blitOpaque;                             // 5
-  BlitInkRoutine blitOpaqueInk;                       // 6
-  BlitCallbackRoutine blitTransparentCallback;        // 7
-  BlitCallbackRoutine blitOpaqueCallback;             // 8
-  MirrorRowsRoutine mirrorRows;                       // 9
-  ReplaceColorRoutine replaceColor;                   // 10
-  ConvertRowsRoutine convertRows;                     // 11
-  CompressedSizeRoutine compressedSize;               // 12
-  CompressRoutine compress;                           // 13
+  SetPixelRoutine setPixel = nullptr;  // 0
+  GetPixelRoutine getPixel = nullptr;  // 1
+  FillRoutine fill = nullptr;  // 2
+  BlitRoutine blitTransparent = nullptr;  // 3
+  BlitInkRoutine blitTransparentInk = nullptr;  // 4
+  BlitRoutine blitOpaque = nullptr;  // 5
+  BlitInkRoutine blitOpaqueInk = nullptr;  // 6
+  BlitCallbackRoutine blitTransparentCallback = nullptr;  // 7
+  BlitCallbackRoutine blitOpaqueCallback = nullptr;  // 8
+  MirrorRowsRoutine mirrorRows = nullptr;  // 9
+  ReplaceColorRoutine replaceColor = nullptr;  // 10
+  ConvertRowsRoutine convertRows = nullptr;  // 11
+  CompressedSizeRoutine compressedSize = nullptr;  // 12
+  CompressRoutine compress = nullptr;  // 13
 };
 QVX_ASSERT_SIZE_I686(PixelRoutineRow, 56);
+
+// A compressed-source row has the shape of a plain row with only ops 3 to 6.
+using CompressedRoutineRow = PixelRoutineRow;
+
+// Returns the raw value of the pixel at *position and moves it on by one pixel.
+using PixelFetchRoutine = std::uint32_t (*)(const std::uint8_t** position);
+// Point-samples a row of sourceCount pixels into destinationCount pixels;
+// step = (destination width << 16) / source width.
+using StretchRowRoutine = void (*)(const std::uint8_t* source, std::uint8_t* destination,
+                                   std::int32_t sourceCount, std::int32_t destinationCount, std::uint32_t step);
+// As StretchRowRoutine, with `destination` addressing column destinationX and
+// only columns in [clipLeft, clipRight) written.
+using StretchRowClippedRoutine = void (*)(const std::uint8_t* source, std::uint8_t* destination,
+                                          std::int32_t sourceCount, std::int32_t destinationCount,
+                                          std::uint32_t step, std::int32_t destinationX, std::int32_t clipLeft,
+                                          std::int32_t clipRight);
+// Converts `count` pixels of one format into another. `palette` is the 8-bit
+// side's palette (the source's or the destination's), else unused.
+using PixelConverterRoutine = void (*)(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count,
+                                       SharedPalette* palette);
+
+// The converters of one source format, indexed by the destination format,
+// then a null entry. The source's own format has a converter that does nothing.
+struct PixelConverterTable {
+  PixelConverterRoutine converters[6];
+};
 
 namespace qvx::pixel {
 
 // The row of a format index (0..4), and the compressed-source row.
 const PixelRoutineRow* RoutineRowOf(std::int32_t formatIndex);
-const PixelRoutineRow* CompressedRoutineRowOf(std::int32_t formatIndex);
+const CompressedRoutineRow* CompressedRoutineRowOf(std::int32_t formatIndex);
+// Whether a row is one of the compressed-source rows: on such a row only the
+// four blits (ops 3 to 6) exist, and every other operation must be refused
+// or done on an expanded copy.
+bool IsCompressedRoutineRow(const PixelRoutineRow* row);
+
+PixelFetchRoutine PixelFetchRoutineOf(std::int32_t formatIndex);
+StretchRowRoutine StretchRowRoutineOf(std::int32_t formatIndex);
+StretchRowClippedRoutine StretchRowClippedRoutineOf(std::int32_t formatIndex);
+const PixelConverterTable* PixelConverterTableOf(std::int32_t formatIndex);
 
 }  // namespace qvx::pixel

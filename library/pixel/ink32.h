@@ -1,0 +1,15 @@
+// The MMX routines of the 32-bit blend (code 1); every other entry of the
+// 32-bit MMX ink set is the plain routine.
+#pragma once
+
+#include <cstdint>
+
+#include "pixel/ink.h"
+
+namespace qvx::pixel::p32::ink {
+
+void SetupBlendMmx(InkContext* c);
+void BlendRowMmx(InkContext* c, const std::uint8_t* s, std::uint8_t* d, std::int32_t n);
+void BlendFillMmx(InkContext* c, std::uint8_t* d, std::int32_t n);
+
+}  // namespace qvx::pixel::p32::ink

@@ -1,0 +1,20 @@
+// The MMX variant of the 32-bit blend: the colour of the plain blend for
+// every k from 0 to 128, with the source's fourth byte.
+#include "pixel/ink32.h"
+#include "pixel/ink32_ops.h"
+
+namespace qvx::pixel::p32::ink {
+
+void SetupBlendMmx(InkContext* c) {
+  SetupBlend(c);
+  // k in each colour byte, 0 in the fourth: the fourth byte is not blended.
+  c->scratch[0] = (c->destinationWeight & 0xFF) * 0x010101;
+}
+
+void BlendRowMmx(InkContext* c, const std::uint8_t* s, std::uint8_t* d, std::int32_t n) {
+  RowOf<BlendPixelMmx>(c, s, d, n);
+}
+
+void BlendFillMmx(InkContext* c, std::uint8_t* d, std::int32_t n) { FillOf<BlendPixelMmx, false>(c, d, n); }
+
+}  // namespace qvx::pixel::p32::ink

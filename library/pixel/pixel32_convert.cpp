@@ -1,0 +1,60 @@
+// Conversion of 32-bit pixels into the other depths (op 11 of the 32-bit
+// row and the converters of 32-bit sources).
+#include "pixel/formats.h"
+#include "pixel/pixel32.h"
+#include "pixel/pixel_words.h"
+
+namespace qvx::pixel::p32 {
+
+namespace {
+
+// Only the all-zero word packs to 0: any other word that would pack to 0 (a
+// near-black colour, or black with a fourth byte) is stored as 1, since 0 is
+// the transparent black of temporary surfaces.
+template <std::uint32_t kGreenBits>
+std::uint16_t PackNonZero(std::uint32_t p) {
+  if (p == 0) return 0;
+  const std::uint32_t b = p & 0xFF;
+  const std::uint32_t g = (p >> 8) & 0xFF;
+  const std::uint32_t r = (p >> 16) & 0xFF;
+  const std::uint32_t v = (b >> 3) | ((g >> (8 - kGreenBits)) << 5) | ((r >> 3) << (5 + kGreenBits));
+  return static_cast<std::uint16_t>(v == 0 ? 1 : v);
+}
+
+}  // namespace
+
+void ConvertTo15(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*) {
+  for (std::int32_t i = 0; i < count; ++i) Store16(destination + 2 * i, PackNonZero<5>(Load32(source + 4 * i)));
+}
+
+void ConvertTo16(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*) {
+  for (std::int32_t i = 0; i < count; ++i) Store16(destination + 2 * i, PackNonZero<6>(Load32(source + 4 * i)));
+}
+
+void ConvertTo24(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    destination[3 * i] = source[4 * i];
+    destination[3 * i + 1] = source[4 * i + 1];
+    destination[3 * i + 2] = source[4 * i + 2];
+  }
+}
+
+// The blitter never converts between equal depths; the entry exists and does nothing.
+void ConvertTo32(const std::uint8_t*, std::uint8_t*, std::int32_t, SharedPalette*) {}
+
+void ConvertRows(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, std::int32_t destinationRowBytes,
+                 const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
+  if (d->formatIndex < 0 || d->formatIndex >= kFormatCount) return;
+  const PixelConverterRoutine convert = PixelConverterTableOf(kFormat32)->converters[d->formatIndex];
+  // The converter into 8 bits joins the table with the palettes.
+  if (convert == nullptr) return;
+  const std::uint8_t* src = s->PixelAddress(sx, sy);
+  std::uint8_t* dst = d->PixelAddress(dx, dy);
+  const std::intptr_t destinationAdvance =
+      static_cast<std::intptr_t>(d->rowStep) - destinationRowBytes + static_cast<std::intptr_t>(w) * d->bytesPerPixel;
+  for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += destinationAdvance) {
+    convert(src, dst, w, d->palette);
+  }
+}
+
+}  // namespace qvx::pixel::p32
