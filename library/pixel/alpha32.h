@@ -42,6 +42,4 @@ static_assert((AlphaBlendMmx(0x00FF0000, 0, 129) >> 16) == 127);
 void AlphaRowPlain(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* alpha, std::int32_t w);
 void AlphaRowMmx(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* alpha, std::int32_t w);
 
-inline bool UsesMmxBlend(const SurfaceDescriptor* source) { return (source->flags & kFeatureMmx) != 0; }
-
 }  // namespace qvx::pixel::p32

@@ -107,7 +107,4 @@ constexpr InkRoutineSet MakeInkRoutineSet(const InkCodeRoutines (&codes)[kLastIn
 // set does not have this layout or is not built.
 const InkRoutineSet* InkRoutineSetOf(std::int32_t formatIndex, bool mmx);
 
-// The processor feature bit that selects the MMX routines.
-inline bool UsesMmx(const SurfaceDescriptor* surface) { return (surface->flags & kFeatureMmx) != 0; }
-
 }  // namespace qvx::pixel

@@ -1,5 +1,6 @@
 // 32-bit ink blits from a plain source: op 4 (transparent) and op 6 (opaque).
 #include "pixel/alpha32.h"
+#include "pixel/blend32.h"
 #include "pixel/formats.h"
 #include "pixel/ink32_ops.h"
 #include "pixel/ink_blit.h"
@@ -49,16 +50,30 @@ void TransparentInkRect(InkContext* c, const Rect& r) {
   }
 }
 
+// The blend, without an alpha plane, four pixels at a time.
+template <bool kMmx>
+void TransparentBlendRect(InkContext* c, const Rect& r) {
+  if (r.alpha != nullptr) {
+    TransparentInkRect<kMmx ? ink::BlendPixelMmx : ink::BlendPixel>(c, r);
+    return;
+  }
+  const std::uint8_t* src = r.source;
+  std::uint8_t* dst = r.destination;
+  for (std::int32_t row = 0; row < r.h; ++row, src += r.sourceStep, dst += r.destinationStep) {
+    BlendTransparentRow<kMmx>(src, dst, r.w, c->sourceWeight, c->destinationWeight, c->sourceTransparentValue);
+  }
+}
+
 using RectLoop = void (*)(InkContext*, const Rect&);
 
 // The loops over the pixel routines of the plain and the MMX set, by code.
 constexpr RectLoop kTransparentLoops[2][kLastInkCode + 1] = {
-    {nullptr, TransparentInkRect<ink::BlendPixel>, TransparentInkRect<ink::InvertPixel>,
+    {nullptr, TransparentBlendRect<false>, TransparentInkRect<ink::InvertPixel>,
      TransparentInkRect<ink::XorPixel>, TransparentInkRect<ink::AndPixel>, TransparentInkRect<ink::OrPixel>,
      TransparentInkRect<ink::BlendOverColorPixel>, nullptr, TransparentInkRect<ink::AndNotPixel>,
      TransparentInkRect<ink::AddPixel>, TransparentInkRect<ink::MonoPixel>, TransparentInkRect<ink::SubtractPixel>,
      TransparentInkRect<ink::BlendKeepColorPixel>},
-    {nullptr, TransparentInkRect<ink::BlendPixelMmx>, TransparentInkRect<ink::InvertPixel>,
+    {nullptr, TransparentBlendRect<true>, TransparentInkRect<ink::InvertPixel>,
      TransparentInkRect<ink::XorPixel>, TransparentInkRect<ink::AndPixel>, TransparentInkRect<ink::OrPixel>,
      TransparentInkRect<ink::BlendOverColorPixel>, nullptr, TransparentInkRect<ink::AndNotPixel>,
      TransparentInkRect<ink::AddPixel>, TransparentInkRect<ink::MonoPixel>, TransparentInkRect<ink::SubtractPixel>,

@@ -1,5 +1,6 @@
 // The MMX variant of the 32-bit blend: the colour of the plain blend for
 // every k from 0 to 128, with the source's fourth byte.
+#include "pixel/blend32.h"
 #include "pixel/ink32.h"
 #include "pixel/ink32_ops.h"
 
@@ -12,7 +13,7 @@ void SetupBlendMmx(InkContext* c) {
 }
 
 void BlendRowMmx(InkContext* c, const std::uint8_t* s, std::uint8_t* d, std::int32_t n) {
-  RowOf<BlendPixelMmx>(c, s, d, n);
+  BlendRow<true>(s, d, n, c->sourceWeight, c->destinationWeight);
 }
 
 void BlendFillMmx(InkContext* c, std::uint8_t* d, std::int32_t n) { FillOf<BlendPixelMmx, false>(c, d, n); }

@@ -1,5 +1,6 @@
 // The 32-bit ink sets: the plain set, and the MMX set that follows it and
 // differs only in the four routines of code 1.
+#include "pixel/blend32.h"
 #include "pixel/formats.h"
 #include "pixel/ink32.h"
 #include "pixel/ink32_ops.h"
@@ -10,10 +11,14 @@ namespace {
 
 using namespace p32::ink;
 
+void BlendRowPlain(InkContext* c, const std::uint8_t* s, std::uint8_t* d, std::int32_t n) {
+  p32::BlendRow<false>(s, d, n, c->sourceWeight, c->destinationWeight);
+}
+
 // Indexed by code; 0 and 7 have no routines.
 constexpr InkCodeRoutines kPlainCodes[kLastInkCode + 1] = {
     {},
-    {SetupBlend, BlendPixel, RowOf<BlendPixel>, FillOf<BlendPixel, false>},
+    {SetupBlend, BlendPixel, BlendRowPlain, FillOf<BlendPixel, false>},
     {SetupNone, InvertPixel, RowOf<InvertWord>, FillOf<InvertWord, false>},
     {SetupNone, XorPixel, RowOf<XorPixel>, FillOf<XorPixel, true>},
     {SetupNone, AndPixel, RowOf<AndPixel>, FillOf<AndPixel, false>},

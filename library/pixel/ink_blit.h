@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pixel/ink.h"
+#include "pixel/routine_table.h"
 
 namespace qvx::pixel {
 

@@ -100,4 +100,9 @@ StretchRowRoutine StretchRowRoutineOf(std::int32_t formatIndex);
 StretchRowClippedRoutine StretchRowClippedRoutineOf(std::int32_t formatIndex);
 const PixelConverterTable* PixelConverterTableOf(std::int32_t formatIndex);
 
+// The MMX bit that the surface constructor copied from the processor
+// feature word: the ink blits read the destination's, the alpha blend of
+// the transparent blit the source's.
+inline bool UsesMmx(const SurfaceDescriptor* surface) { return (surface->flags & kFeatureMmx) != 0; }
+
 }  // namespace qvx::pixel

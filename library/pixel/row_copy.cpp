@@ -2,7 +2,23 @@
 
 #include <cstring>
 
+#include "pixel/simd.h"
+
 namespace qvx::pixel {
+
+namespace {
+
+// Below this a row is copied inline; longer rows go to the C library's move,
+// which is as fast as its bulk copy.
+constexpr std::size_t kInlineCopyLimit = 1024;
+
+bool Disjoint(const std::uint8_t* a, const std::uint8_t* b, std::size_t length) {
+  const auto x = reinterpret_cast<std::uintptr_t>(a);
+  const auto y = reinterpret_cast<std::uintptr_t>(b);
+  return x + length <= y || y + length <= x;
+}
+
+}  // namespace
 
 void RowCopyKernel(const std::uint8_t* source, std::uint8_t* destination, std::size_t length,
                    std::intptr_t sourceStep, std::intptr_t destinationStep, std::int32_t rows) {
@@ -17,7 +33,13 @@ void RowCopyKernel(const std::uint8_t* source, std::uint8_t* destination, std::s
     return;
   }
   for (std::int32_t row = 0; row < rows; ++row) {
-    std::memmove(destination, source, length);
+    // Rows of different surfaces never overlap; rows moved inside one
+    // surface may, and then take the overlap-safe move.
+    if (length < kInlineCopyLimit && Disjoint(source, destination, length)) {
+      CopyBytes(destination, source, length);
+    } else {
+      std::memmove(destination, source, length);
+    }
     source += sourceStep;
     destination += destinationStep;
   }

@@ -7,7 +7,7 @@ bool ValidateTransparentRunForm(const std::uint8_t* form, std::size_t size, std:
   if (form == nullptr || width < 0 || height < 0 || bytesPerPixel < 1 || bytesPerPixel > 4) return false;
   const std::uint64_t entriesEnd = 8 * static_cast<std::uint64_t>(height);  // counted from offset 4
   if (size < 4 + entriesEnd) return false;
-  const std::uint64_t total = Load32(form);
+  const std::uint64_t total = TransparentRunForm{form}.TotalSize();
   if (total < 4 + entriesEnd || total > size) return false;
   if (height == 0) return true;
 

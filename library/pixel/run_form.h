@@ -45,11 +45,18 @@ struct RunFormPosition {
   const std::uint8_t* pixels;
 };
 
-// The count and pixel positions of a row, from its entry.
-inline RunFormPosition RunFormRow(const std::uint8_t* form, std::int32_t row) {
-  const std::uint8_t* entry = form + 4 + 8 * static_cast<std::intptr_t>(row);
-  return {form + 4 + Load32(entry), form + 4 + Load32(entry + 4)};
-}
+// A form in memory (unaligned, as stored in an image).
+struct TransparentRunForm {
+  const std::uint8_t* bytes;
+
+  std::uint32_t TotalSize() const { return Load32(bytes); }
+  // The count and pixel positions of a row, from its entry.
+  RunFormPosition Row(std::int32_t row) const {
+    const std::uint8_t* area = bytes + 4;
+    const std::uint8_t* entry = area + 8 * static_cast<std::intptr_t>(row);
+    return {area + Load32(entry), area + Load32(entry + 4)};
+  }
+};
 
 // Walks h rows of a compressed source from row sy, for the columns
 // [sx, sx + w) of each, and hands every run, cut to those columns, to
@@ -57,33 +64,55 @@ inline RunFormPosition RunFormRow(const std::uint8_t* form, std::int32_t row) {
 // and `destination` addresses the run's first pixel in the destination row.
 // Dropped columns are passed over, so the positions stand at the next row
 // after each row. The form must be valid for the source's width.
-template <std::int32_t kPixelBytes, typename Skip, typename Copy>
-void WalkRunForm(const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h,
-                 std::uint8_t* destination, std::intptr_t destinationStep, Skip skip, Copy copy) {
-  RunFormPosition at = RunFormRow(s->pixels, sy);
-  const std::int32_t width = s->width;
+namespace run_form_detail {
+
+// kWhole: the rectangle spans the source's full width, so no run is cut.
+template <bool kWhole, std::int32_t kPixelBytes, typename Skip, typename Copy>
+void WalkRows(RunFormPosition at, std::int32_t width, std::int32_t sx, std::int32_t w, std::int32_t h,
+              std::uint8_t* destination, std::intptr_t destinationStep, Skip& skip, Copy& copy) {
   const std::int32_t right = sx + w;
   for (std::int32_t row = 0; row < h; ++row, destination += destinationStep) {
     std::int32_t x = 0;
     while (x < width) {
       std::int32_t n = *at.counts++;
       if (n != 0) {
-        const std::int32_t first = std::max(x, sx);
-        const std::int32_t end = std::min(x + n, right);
-        if (first < end) skip(destination + (first - sx) * kPixelBytes, end - first);
+        if (kWhole) {
+          skip(destination + x * kPixelBytes, n);
+        } else {
+          const std::int32_t first = std::max(x, sx);
+          const std::int32_t end = std::min(x + n, right);
+          if (first < end) skip(destination + (first - sx) * kPixelBytes, end - first);
+        }
         x += n;
       }
       n = *at.counts++;
       if (n != 0) {
-        const std::int32_t first = std::max(x, sx);
-        const std::int32_t end = std::min(x + n, right);
-        if (first < end) {
-          copy(destination + (first - sx) * kPixelBytes, at.pixels + (first - x) * kPixelBytes, end - first);
+        if (kWhole) {
+          copy(destination + x * kPixelBytes, at.pixels, n);
+        } else {
+          const std::int32_t first = std::max(x, sx);
+          const std::int32_t end = std::min(x + n, right);
+          if (first < end) {
+            copy(destination + (first - sx) * kPixelBytes, at.pixels + (first - x) * kPixelBytes, end - first);
+          }
         }
         at.pixels += n * kPixelBytes;
         x += n;
       }
     }
+  }
+}
+
+}  // namespace run_form_detail
+
+template <std::int32_t kPixelBytes, typename Skip, typename Copy>
+void WalkRunForm(const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h,
+                 std::uint8_t* destination, std::intptr_t destinationStep, Skip skip, Copy copy) {
+  const RunFormPosition at = TransparentRunForm{s->pixels}.Row(sy);
+  if (sx == 0 && w == s->width) {
+    run_form_detail::WalkRows<true, kPixelBytes>(at, s->width, sx, w, h, destination, destinationStep, skip, copy);
+  } else {
+    run_form_detail::WalkRows<false, kPixelBytes>(at, s->width, sx, w, h, destination, destinationStep, skip, copy);
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "pixel/alpha32.h"
 #include "pixel/ink.h"
+#include "pixel/ink32_ops.h"
 #include "pixel/pixel32.h"
 #include "pixel/pixel_words.h"
 #include "test_surface.h"
@@ -195,6 +197,36 @@ TEST(Ink32, BlendColoursAgreeOnBothPathsForEveryCoefficient) {
   destination.SetRaw(0, 0, 0);
   Row32().blitOpaqueInk(destination.get(), 0, 0, source.get(), 0, 0, 1, 1, 1, 64);
   EXPECT_EQ(destination.Raw(0, 0), 0x007F0000u);
+}
+
+// Whole rows of the blend (the vector loops) give the word formula for every
+// coefficient, through the opaque and the transparent ink blit.
+TEST(Ink32, BlendRowsFollowTheWordFormulaForEveryCoefficient) {
+  std::mt19937 random(5);
+  constexpr std::int32_t w = 23;
+  TestSurface source(32, w, 1);
+  source->transparentValue = 0x00102030;
+  std::vector<std::uint32_t> background;
+  for (std::int32_t x = 0; x < w; ++x) {
+    source.SetRaw(x, 0, x % 5 == 1 ? 0x00102030 : random());
+    background.push_back(random());
+  }
+  for (const bool mmx : {false, true}) {
+    for (std::uint32_t k = 0; k <= 128; ++k) {
+      for (const bool transparent : {false, true}) {
+        TestSurface destination(32, w, 1, {.mmx = mmx});
+        for (std::int32_t x = 0; x < w; ++x) destination.SetRaw(x, 0, background[x]);
+        const BlitInkRoutine blit = transparent ? Row32().blitTransparentInk : Row32().blitOpaqueInk;
+        blit(destination.get(), 0, 0, source.get(), 0, 0, w, 1, 1, k);
+        for (std::int32_t x = 0; x < w; ++x) {
+          const std::uint32_t s = source.Raw(x, 0), d = background[x];
+          const std::uint32_t blended = p32::ink::Blend(s, d, 128 - k, k) | (mmx ? s & 0xFF000000 : 0);
+          const std::uint32_t expected = transparent && s == 0x00102030 ? d : blended;
+          ASSERT_EQ(destination.Raw(x, 0), expected) << "k " << k << " x " << x << " mmx " << mmx;
+        }
+      }
+    }
+  }
 }
 
 // Through an alpha plane the ink result is blended by the plain alpha blend

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
+#include "pixel/alpha32.h"
 #include "pixel/row_copy.h"
 #include "test_surface.h"
 
@@ -62,15 +64,18 @@ TEST(Pixel32, ReplaceColorMatchesColourBytesOnly) {
 }
 
 TEST(Pixel32, TransparentBlitComparesWholeWords) {
-  TestSurface source(32, 11, 1), destination(32, 11, 1);
+  // Eight opaque words, four transparent ones, then a mix and a remainder.
+  const auto transparentAt = [](std::int32_t x) { return x >= 8 && (x < 12 || x % 3 == 0); };
+  const std::int32_t w = 37;
+  TestSurface source(32, w, 2, {.storage = Storage::kBottomUp}), destination(32, w, 2);
   source->transparentColor = kC;
   source->transparentValue = kPixelOfC;
   destination.FillRaw(0x00FEFEFE);
-  // Long enough to cover the unrolled body and the remainder.
-  for (std::int32_t x = 0; x < 11; ++x) source.SetRaw(x, 0, x % 3 == 0 ? kPixelOfC : kPixelOfC | 0x01000000);
-  Row32().blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, 11, 1);
-  for (std::int32_t x = 0; x < 11; ++x)
-    EXPECT_EQ(destination.Raw(x, 0), x % 3 == 0 ? 0x00FEFEFEu : (kPixelOfC | 0x01000000)) << x;
+  for (std::int32_t x = 0; x < w; ++x) source.SetRaw(x, 1, transparentAt(x) ? kPixelOfC : kPixelOfC | ((x + 1) << 24));
+  Row32().blitTransparent(destination.get(), 0, 0, source.get(), 0, 1, w, 1);
+  for (std::int32_t x = 0; x < w; ++x)
+    EXPECT_EQ(destination.Raw(x, 0), transparentAt(x) ? 0x00FEFEFEu : (kPixelOfC | ((x + 1) << 24))) << x;
+  for (std::int32_t x = 0; x < w; ++x) EXPECT_EQ(destination.Raw(x, 1), 0x00FEFEFEu) << x;
 }
 
 TEST(Pixel32, AlphaPlaneReplacesTheTransparentValue) {
@@ -108,6 +113,32 @@ TEST(Pixel32, AlphaBlendPathFollowsTheSourceFlag) {
       Row32().blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, 1, 1);
       const std::uint32_t expected = sourceMmx ? 0x5A000000 | (c.mmxRed << 16) : c.plainRed << 16;
       EXPECT_EQ(destination.Raw(0, 0), expected) << "alpha " << int(c.alpha) << " mmx " << sourceMmx;
+    }
+  }
+}
+
+// Whole rows (the vector loops) give, pixel by pixel, the two blends' word
+// formulas for every alpha, fourth bytes included.
+TEST(Pixel32, AlphaRowsFollowTheWordFormulasForEveryAlpha) {
+  std::mt19937 random(3);
+  for (const bool mmx : {false, true}) {
+    TestSurface source(32, 259, 1, {.alphaPlane = true, .mmx = mmx}), destination(32, 259, 1);
+    std::vector<std::uint32_t> before;
+    for (std::int32_t x = 0; x < 259; ++x) {
+      source.SetRaw(x, 0, random());
+      source.Alpha(x, 0) = static_cast<std::uint8_t>(x % 256);
+      destination.SetRaw(x, 0, random());
+      before.push_back(destination.Raw(x, 0));
+    }
+    // Blocks of four equal alphas take the shortcuts for 0 and 255.
+    for (std::int32_t x = 252; x < 256; ++x) source.Alpha(x, 0) = 255;
+    for (std::int32_t x = 0; x < 4; ++x) source.Alpha(x, 0) = 0;
+    Row32().blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, 259, 1);
+    for (std::int32_t x = 0; x < 259; ++x) {
+      const std::uint32_t a = source.Alpha(x, 0), s = source.Raw(x, 0), d = before[x];
+      const std::uint32_t expected =
+          a == 0 ? d : a == 255 ? s : mmx ? p32::AlphaBlendMmx(s, d, a) : p32::AlphaBlendPlain(s, d, a);
+      ASSERT_EQ(destination.Raw(x, 0), expected) << "alpha " << a << " mmx " << mmx;
     }
   }
 }

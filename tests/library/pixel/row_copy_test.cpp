@@ -13,21 +13,27 @@ namespace {
 using testing::Storage;
 using testing::TestSurface;
 
-// Every short length at every misalignment copies exactly its bytes and
+// Every length class at every misalignment copies exactly its bytes and
 // touches nothing around them.
 TEST(RowCopyKernel, CopiesEachLengthAndAlignmentExactly) {
-  for (std::size_t length = 0; length <= 16; ++length) {
+  std::vector<std::size_t> lengths(18);
+  std::iota(lengths.begin(), lengths.end(), 0);
+  lengths.insert(lengths.end(), {31, 32, 33, 63, 64, 65, 127, 128, 129, 1023, 1024, 1500});
+  for (const std::size_t length : lengths) {
+    const std::intptr_t sourceStep = static_cast<std::intptr_t>(length) + 8;
+    const std::intptr_t destinationStep = static_cast<std::intptr_t>(length) + 12;
     for (std::size_t sourceOffset = 0; sourceOffset < 4; ++sourceOffset) {
       for (std::size_t destinationOffset = 0; destinationOffset < 4; ++destinationOffset) {
-        std::vector<std::uint8_t> source(64), destination(64, 0xEE);
+        std::vector<std::uint8_t> source(3 * sourceStep + 8), destination(3 * destinationStep + 8, 0xEE);
         std::iota(source.begin(), source.end(), 1);
         const std::int32_t rows = 2;
-        RowCopyKernel(source.data() + sourceOffset, destination.data() + destinationOffset, length, 24, 28, rows);
-        std::vector<std::uint8_t> expected(64, 0xEE);
+        RowCopyKernel(source.data() + sourceOffset, destination.data() + destinationOffset, length, sourceStep,
+                      destinationStep, rows);
+        std::vector<std::uint8_t> expected(destination.size(), 0xEE);
         for (std::int32_t r = 0; r < rows; ++r)
           for (std::size_t i = 0; i < length; ++i)
-            expected[destinationOffset + 28 * r + i] = source[sourceOffset + 24 * r + i];
-        EXPECT_EQ(destination, expected) << "length " << length << " offsets " << sourceOffset << ","
+            expected[destinationOffset + destinationStep * r + i] = source[sourceOffset + sourceStep * r + i];
+        ASSERT_EQ(destination, expected) << "length " << length << " offsets " << sourceOffset << ","
                                          << destinationOffset;
       }
     }
