@@ -68,8 +68,8 @@ bool ReadSourceArea(HDC source, std::int32_t width, std::int32_t height, DibWith
 
 // A GDI palette of the DIB's colour table.
 HPALETTE PaletteOfColours(const DibWithColours& info) {
-  const std::int32_t count = info.header.biClrUsed ? static_cast<std::int32_t>(std::min<DWORD>(info.header.biClrUsed, 256))
-                                                   : 1 << info.header.biBitCount;
+  const DWORD used = info.header.biClrUsed;
+  const std::int32_t count = used ? static_cast<std::int32_t>(std::min<DWORD>(used, 256)) : 1 << info.header.biBitCount;
   struct {
     WORD version;
     WORD entryCount;
