@@ -40,6 +40,9 @@ class DisplaySystem {
 // The real screen and windows.
 DisplaySystem& SystemDisplay();
 
+// The system's own record of a mode, kept whole for the way back.
+static_assert(sizeof(DEVMODEA) == 156);
+
 struct DisplayModeState {
   Bool32 active = 0;           // a switch is in force
   Bool32 modeKnown = 0;        // savedMode holds the mode before the switch
