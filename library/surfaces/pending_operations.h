@@ -15,27 +15,6 @@
 
 namespace qvx::lib {
 
-// Blits (this surface the source).
-Bool32 BlitSurface(cSurfaceImplementation* source, cSurfaceImplementation* dest, std::int32_t destX,
-                   std::int32_t destY, std::int32_t sourceX, std::int32_t sourceY, std::int32_t width,
-                   std::int32_t height, std::int32_t mode, std::int32_t ink, Word parameter, std::uint32_t flags);
-Bool32 BlitSurfaceConverting(cSurfaceImplementation* source, cSurfaceImplementation* dest, std::int32_t destX,
-                             std::int32_t destY, std::int32_t sourceX, std::int32_t sourceY, std::int32_t width,
-                             std::int32_t height, std::int32_t mode, std::int32_t code, std::int32_t coefficient,
-                             std::uint32_t flags);
-Bool32 BlitSurfaceWithCallback(cSurfaceImplementation* source, cSurfaceImplementation* dest, std::int32_t destX,
-                               std::int32_t destY, std::int32_t sourceX, std::int32_t sourceY, std::int32_t width,
-                               std::int32_t height, std::int32_t mode, SurfacePixelCallback callback, Word user);
-Bool32 FilterBlitSurface(cSurfaceImplementation* source, cSurfaceImplementation* dest, std::int32_t destX,
-                         std::int32_t destY, std::int32_t sourceX, std::int32_t sourceY, std::int32_t width,
-                         std::int32_t height, std::int32_t kernelWidth, std::int32_t kernelHeight,
-                         std::int32_t hotSpotX, std::int32_t hotSpotY, std::int32_t marginX, std::int32_t marginY,
-                         SurfaceFilterFunction filter, Word user);
-void ReadSurfaceBlock(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, std::int32_t width,
-                      std::int32_t height, COLORREF32* block);
-void ReadSurfaceBlockClamped(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, std::int32_t width,
-                             std::int32_t height, COLORREF32* block);
-
 // Stretch and resampling.
 Bool32 StretchSurface(cSurfaceImplementation* source, cSurfaceImplementation* dest, std::int32_t destX,
                       std::int32_t destY, std::int32_t destWidth, std::int32_t destHeight, std::int32_t sourceX,
@@ -59,56 +38,6 @@ Bool32 RotateSurface(cSurfaceImplementation* source, cSurfaceImplementation* des
 Bool32 RotateSurfaceQuarter(cSurfaceImplementation* source, cSurfaceImplementation* dest, Bool32 clockwise);
 // Writes the rotated size into right and bottom; an unbuilt answer is 0 x 0.
 RECT* RotatedRectangle(RECT* rect, POINT* hotSpot, POINT* actionPoint, float angle);
-
-// Memory surfaces: clipping, pixels, fills, mirrors, colours, palettes.
-void SetSurfaceClipRect(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, std::int32_t width,
-                        std::int32_t height);
-void SetSurfacePixelIndex(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, std::uint8_t index);
-void SetSurfacePixel(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, COLORREF32 colour);
-Bool32 GetSurfacePixelRaw(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, std::uint32_t* value);
-Bool32 GetSurfacePixel(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, COLORREF32* colour);
-Bool32 ReverseSurfaceX(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, std::int32_t width,
-                       std::int32_t height);
-Bool32 ReverseSurfaceY(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, std::int32_t width,
-                       std::int32_t height);
-Bool32 FillSurfaceRectIndex(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, std::int32_t width,
-                            std::int32_t height, std::uint8_t value);
-Bool32 FillSurfaceRect(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, std::int32_t width,
-                       std::int32_t height, COLORREF32 colour);
-Bool32 ReplaceSurfaceColor(cSurfaceImplementation* surface, COLORREF32 newColour, COLORREF32 oldColour);
-void RemapSurfaceToPalette(cSurfaceImplementation* surface, SharedPalette* palette);
-void RemapSurfaceIndices(cSurfaceImplementation* surface, const std::uint8_t* table);
-Bool32 SetSurfacePalette(cSurfaceImplementation* surface, SharedPalette* palette, Bool32 remap);
-Bool32 SetSurfacePaletteFromLogPalette(cSurfaceImplementation* surface, const LOGPALETTE* palette, Bool32 remap);
-Bool32 SetSurfacePaletteFromSurface(cSurfaceImplementation* surface, cSurfaceImplementation* other, Bool32 remap);
-std::int32_t GetSurfacePaletteEntries(cSurfaceImplementation* surface, PALETTEENTRY* entries, std::int32_t first,
-                                      std::int32_t count);
-std::int32_t GetSurfaceLogPalette(cSurfaceImplementation* surface, LOGPALETTE* palette);
-std::int32_t GetSurfaceNearestColorIndex(cSurfaceImplementation* surface, COLORREF32 colour);
-COLORREF32 GetSurfacePaletteColor(cSurfaceImplementation* surface, std::int32_t index);
-std::int32_t GetSurfaceBlackIndex(cSurfaceImplementation* surface);
-void SetSurfaceTransparentColor(cSurfaceImplementation* surface, COLORREF32 colour);
-Bool32 BuildIndexRemap(std::uint8_t* table, const LOGPALETTE* to, const LOGPALETTE* from, std::uint32_t flags);
-
-// Alpha planes.
-void AttachSurfaceAlpha(cSurfaceImplementation* surface, std::uint8_t* plane, std::int32_t rowStep);
-std::uint8_t* CreateSurfaceAlpha(cSurfaceImplementation* surface);
-void FreeSurfaceAlpha(cSurfaceImplementation* surface);
-std::uint8_t* DetachSurfaceAlpha(cSurfaceImplementation* surface, std::int32_t* rowStep);
-Bool32 CopySurfaceAlpha(cSurfaceImplementation* surface, const std::uint8_t* source, std::int32_t rowStep);
-// A new 8-bit surface viewing (not owning) an alpha plane; null on failure.
-cSurfaceImplementation* CreateAlphaPlaneView(std::uint8_t* plane, std::int32_t width, std::int32_t height,
-                                             std::int32_t rowStep);
-
-// Pixels without clip or lock.
-COLORREF32 GetSurfacePixelColorDirect(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y);
-std::uint8_t GetSurfacePixelByteDirect(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y);
-void SetSurfacePixelDirect(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, COLORREF32 colour);
-void SetSurfacePixelByteDirect(cSurfaceImplementation* surface, std::int32_t x, std::int32_t y, std::uint8_t value);
-
-// Rectangle move inside one surface.
-Bool32 MoveSurfaceRect(cSurfaceImplementation* surface, std::int32_t destX, std::int32_t destY,
-                       std::int32_t sourceX, std::int32_t sourceY, std::int32_t width, std::int32_t height);
 
 // Text, visibility tests and collision masks.
 std::int32_t TextOutOnSurfaceW(cSurfaceImplementation* surface, const wchar_t* text, std::int32_t count,

@@ -2,7 +2,7 @@
 // an empty handle has none and gets none, since the empty surface is shared
 // by every empty handle.
 #include "qvx/surface_handle.h"
-#include "surfaces/pending_operations.h"
+#include "surfaces/alpha_buffer_surface.h"
 #include "surfaces/surface_handle_ownership.h"
 
 cSurfaceHandle* cSurfaceHandle::GetAlphaSurface() {

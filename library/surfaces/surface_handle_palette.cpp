@@ -5,7 +5,6 @@
 #include "qvx/errors.h"
 #include "qvx/memory.h"
 #include "qvx/surface_handle.h"
-#include "surfaces/pending_operations.h"
 #include "surfaces/shared_palette.h"
 
 namespace {
@@ -72,7 +71,7 @@ void cSurfaceHandle::RemapToSurfacePalette(cSurfaceHandle& other) {
   const SharedPalette* to = other.implementation->GetPalette();
   if (!from || !to) return;
   std::uint8_t table[kEntryCount];
-  if (qvx::lib::BuildIndexRemap(table, AsLogPalette(to), AsLogPalette(from), kKeepIndexZero)) {
+  if (BuildPaletteRemap(table, AsLogPalette(to), AsLogPalette(from), kKeepIndexZero)) {
     implementation->RemapIndices(table);
   }
 }

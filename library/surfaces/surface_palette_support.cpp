@@ -1,0 +1,34 @@
+#include "surfaces/surface_palette_support.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "pixel/pixel8.h"
+#include "surfaces/shared_palette.h"
+
+namespace qvx::lib {
+
+SharedPalette* AcquirePaddedPalette(const PALETTEENTRY* entries, std::int32_t count) {
+  struct {
+    LOGPALETTE head;
+    PALETTEENTRY rest[255];
+  } padded{};
+  padded.head.palVersion = 0x300;
+  padded.head.palNumEntries = 256;
+  const std::int32_t used = std::clamp<std::int32_t>(count, 0, 256);
+  if (entries && used > 0) std::memcpy(padded.head.palPalEntry, entries, sizeof(PALETTEENTRY) * used);
+  return AcquireSharedPalette(&padded.head);
+}
+
+std::uint32_t PaletteEntryWord(const SharedPalette* palette, std::uint32_t index) {
+  if (!palette || index > 255) return 0;
+  const PALETTEENTRY& e = palette->entries[index];
+  return static_cast<std::uint32_t>(e.peRed) | static_cast<std::uint32_t>(e.peGreen) << 8 |
+         static_cast<std::uint32_t>(e.peBlue) << 16 | static_cast<std::uint32_t>(e.peFlags) << 24;
+}
+
+void TranslateIndices(SurfaceDescriptor& surface, const std::uint8_t* table) {
+  qvx::pixel::RemapIndicesRoutine(&surface, surface.rowStep, surface.width, surface.height, table);
+}
+
+}  // namespace qvx::lib
