@@ -47,9 +47,6 @@ Bool32 TestSurfaceOverlap(cSurfaceImplementation*, cSurfaceImplementation*, std:
   return 0;
 }
 
-cSurfaceImplementation* NewBufferSurface() { return nullptr; }
-cSurfaceImplementation* NewAlphaBufferSurface() { return nullptr; }
-
 Bool32 FillObjectRect(CFillData*, cSurfaceHandle*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, Bool32) {
   return 0;
 }

@@ -4,9 +4,10 @@
 
 #include "pixel/formats.h"
 #include "qvx/surface_library.h"
+#include "surfaces/alpha_buffer_surface.h"
+#include "surfaces/buffer_surface.h"
 #include "surfaces/dib_section_surface.h"
 #include "surfaces/display_drivers.h"
-#include "surfaces/pending_operations.h"
 #include "surfaces/surface_handle_ownership.h"
 
 namespace qvx::lib {
@@ -95,9 +96,9 @@ void ForgetDriverPrototype(cSurfaceHandle& entry) {
 void BuildDefaultPrototypes() {
   PrototypeStores& stores = Stores();
   for (std::int32_t format = 0; format < kFormats; ++format) {
-    Fill(stores.memory[format], NewBufferSurface(), pixel::kDepthOfFormat[format]);
+    Fill(stores.memory[format], new (std::nothrow) cBufferSurface, pixel::kDepthOfFormat[format]);
   }
-  Fill(stores.alpha, NewAlphaBufferSurface(), 8);
+  Fill(stores.alpha, new (std::nothrow) cAlphaBufferSurface, 8);
   for (std::int32_t format = 0; format < kFormats; ++format) {
     Fill(stores.dibSection[format], new (std::nothrow) cDIBSectionSurface, pixel::kDepthOfFormat[format]);
   }

@@ -1,5 +1,6 @@
 // The library as the runtime program loads it, with the fake display
 // drivers beside it: qvx2d3d9.dll works, qvx2d3d8.dll refuses to start.
+// The driver's surfaces reach the library's base operations by ordinal.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,9 @@ TEST_F(DriverHandOff, TheDriversPrototypesMakeItsSurfaces) {
   EXPECT_EQ(x, 0);
   EXPECT_EQ(w, 64);
   EXPECT_EQ(h, 48);
+  EXPECT_TRUE(surface->FillRect(1, 1, 2, 2, RGB(1, 2, 3)));
+  EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(surface->PixelAddress(2, 2)), 0x010203u);
+  EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(surface->PixelAddress(0, 0)), 0u);
   made.Delete();
   EXPECT_EQ(LiveDriverSurfaces(), prototypes);
 }
@@ -106,6 +110,9 @@ TEST_F(DriverHandOff, TinyScreenAndForeignRenderSurfacesAreDibSections) {
 
 TEST_F(DriverHandOff, AKeptDeviceContextIsAPlainDibSectionOnceTheDriverLoads) {
   cSurfaceHandle* prototype = nullptr;
+  // The library's attach built the prototypes when it was loaded.
+  EXPECT_TRUE(GetSurfacePrototype(&prototype, 16, qvx::kTypeMemory, qvx::kDriverBuiltIn));
+  EXPECT_EQ(KindOf(prototype), qvx::kKindMemory);
   EXPECT_TRUE(GetSurfacePrototype(&prototype, 24, qvx::kTypeDibSectionWithDC, qvx::kDriverBuiltIn));
   EXPECT_EQ(KindOf(prototype), qvx::kKindDibSectionWithDC);
   EXPECT_TRUE(GetSurfacePrototype(&prototype, 24, qvx::kTypeDibSectionWithDC, qvx::kDriverDirect3D9));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi_surface_support.h"
+#include "palette_test_support.h"
 #include "qvx/surface_handle.h"
 #include "surfaces/dc_surface.h"
 #include "surfaces/dib_section_surface.h"
@@ -65,16 +66,51 @@ TEST_P(DibSectionDepth, WhatGdiDrawsIsReadAtTheSameRowAndColumn) {
   surface->ReleaseDC(dc);
 
   ASSERT_TRUE(surface->Lock());
-  EXPECT_EQ(RawPixel(surface, 0, 0), 0u);
-  EXPECT_EQ(RawPixel(surface, 1, 0), c.red);
-  EXPECT_EQ(RawPixel(surface, 2, 0), c.red);
-  EXPECT_EQ(RawPixel(surface, 1, 1), 0u);
+  EXPECT_EQ(RawPixel(*surface, 0, 0), 0u);
+  EXPECT_EQ(RawPixel(*surface, 1, 0), c.red);
+  EXPECT_EQ(RawPixel(*surface, 2, 0), c.red);
+  EXPECT_EQ(RawPixel(*surface, 1, 1), 0u);
   // The top row is the last row of the block.
   std::uint32_t stored = 0;
   std::memcpy(&stored, surface->allocation + 3 * surface->pitch + surface->bytesPerPixel,
               static_cast<std::size_t>(surface->bytesPerPixel));
   EXPECT_EQ(stored, c.red);
   surface->Unlock();
+}
+
+TEST_P(DibSectionDepth, TheBaseOperationsAndGdiAgreeOnRowsAndColours) {
+  const DepthCase& c = GetParam();
+  cSurfaceHandle handle;
+  MakeDibSurface(handle, 6, 4, c.depth);
+  cSurfaceImplementation* surface = handle.GetSurfaceImplementation();
+  // The pixel routines fill the bottom row; GDI finds it there.
+  ASSERT_TRUE(surface->FillRect(0, 3, 6, 1, RGB(255, 255, 255)));
+  HDC dc = surface->GetDC();
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(::GetPixel(dc, 2, 3), RGB(255, 255, 255));
+  EXPECT_EQ(::GetPixel(dc, 2, 0), RGB(0, 0, 0));
+  // GDI draws red at the top; the pixel routines read it as a memory
+  // surface of the depth reads the same raw value.
+  lib::FillRectSolidBrush(dc, RECT{0, 0, 1, 1}, kRed);
+  surface->ReleaseDC(dc);
+  SurfacePtr memory = NewMemorySurface(c.depth, 1, 1);
+  SetRawPixel(*memory, 0, 0, c.red);
+  COLORREF32 expected = 0, read = 1;
+  ASSERT_TRUE(memory->GetPixel(0, 0, &expected));
+  ASSERT_TRUE(surface->GetPixel(0, 0, &read));
+  EXPECT_EQ(read, expected);
+}
+
+TEST_P(DibSectionDepth, BlitsIntoMemorySurfacesThroughTheBaseBlit) {
+  const DepthCase& c = GetParam();
+  cSurfaceHandle handle;
+  MakeDibSurface(handle, 3, 2, c.depth);
+  cSurfaceImplementation* surface = handle.GetSurfaceImplementation();
+  SetRawPixel(*surface, 2, 0, c.red);
+  SurfacePtr memory = NewMemorySurface(c.depth, 3, 2);
+  EXPECT_TRUE(surface->Blit(memory.get(), 0, 0, 0, 0, 3, 2, 0, 0, 0, 0));
+  EXPECT_EQ(RawPixel(*memory, 2, 0), c.red);
+  EXPECT_EQ(RawPixel(*memory, 2, 1), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DibSectionDepth,
@@ -106,8 +142,26 @@ TEST(DibSection, AnEightBitSectionCarriesItsPaletteAsColourTable) {
   lib::FillRectSolidBrush(dc, RECT{0, 1, 1, 2}, colour);
   surface->ReleaseDC(dc);
   ASSERT_TRUE(surface->Lock());
-  EXPECT_EQ(RawPixel(surface, 0, 1), static_cast<std::uint32_t>(index));
+  EXPECT_EQ(RawPixel(*surface, 0, 1), static_cast<std::uint32_t>(index));
   surface->Unlock();
+}
+
+TEST(DibSection, ANewPaletteReachesTheKeptDeviceContextsColourTable) {
+  cSurfaceHandle handle;
+  MakeDibSurface<cDIBDCSurface>(handle, 2, 2, 8);
+  cSurfaceImplementation* surface = handle.GetSurfaceImplementation();
+  palette_test::Palette256 greens = palette_test::FilledPalette(palette_test::Entry(0, 200, 0));
+  greens.entries[7] = palette_test::Entry(10, 20, 30);
+  SharedPalette* palette = AcquireSharedPalette(greens.AsLogPalette());
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(surface->SetPalette(palette, 0));
+  ReleaseSharedPalette(palette);  // the surface holds its own reference
+  RGBQUAD table[256]{};
+  ASSERT_EQ(GetDIBColorTable(surface->GetDC(), 0, 256, table), 256u);
+  EXPECT_EQ(table[7].rgbRed, 10);
+  EXPECT_EQ(table[7].rgbGreen, 20);
+  EXPECT_EQ(table[7].rgbBlue, 30);
+  EXPECT_EQ(table[8].rgbGreen, 200);
 }
 
 TEST(DibSection, NestedDeviceContextsAreOneMadeOnceAndDeletedByTheLastRelease) {
@@ -142,7 +196,7 @@ TEST(DibSection, TheKeptDeviceContextOutlivesItsReleases) {
   EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_MEMDC));
   lib::FillRectSolidBrush(dc, RECT{0, 0, 1, 1}, kRed);
   ASSERT_TRUE(surface->Lock());
-  EXPECT_EQ(RawPixel(surface, 0, 0), 0xFF0000u);
+  EXPECT_EQ(RawPixel(*surface, 0, 0), 0xFF0000u);
   surface->Unlock();
 }
 
@@ -183,7 +237,7 @@ class ScreenCopies : public ::testing::Test {
     MakeDibSurface<cDIBDCSurface>(target, 4, 4, 32);
     screen.SetSurfaceImplementation(lib::CreateDeviceContextSurface(target.GetSurfaceImplementation()->GetDC(),
                                                                      nullptr, false));
-    SetRawPixel(source.GetSurfaceImplementation(), 1, 2, 0x00ABCDEF);
+    SetRawPixel(*source.GetSurfaceImplementation(), 1, 2, 0x00ABCDEF);
   }
   cSurfaceHandle source, target, screen;
 };
@@ -193,22 +247,22 @@ TEST_F(ScreenCopies, ADibSectionBlitsIntoADeviceContextSurface) {
   screen.GetSurfaceImplementation()->SetDCOrigin(-1, 3);
   EXPECT_TRUE(source.GetSurfaceImplementation()->Blit(screen.GetSurfaceImplementation(), 3, 0, 1, 2, 1, 1, 0, 0, 0,
                                                       0));
-  EXPECT_EQ(RawPixel(target.GetSurfaceImplementation(), 3, 0), 0xABCDEFu);
-  EXPECT_EQ(RawPixel(target.GetSurfaceImplementation(), 1, 2), 0u);
+  EXPECT_EQ(RawPixel(*target.GetSurfaceImplementation(), 3, 0), 0xABCDEFu);
+  EXPECT_EQ(RawPixel(*target.GetSurfaceImplementation(), 1, 2), 0u);
 }
 
 TEST_F(ScreenCopies, ADibSectionStretchesIntoADeviceContextSurface) {
   EXPECT_TRUE(source.GetSurfaceImplementation()->Stretch(screen.GetSurfaceImplementation(), 0, 0, 4, 4, 1, 2, 1, 1,
                                                          0, 0, 0, 0));
-  EXPECT_EQ(RawPixel(target.GetSurfaceImplementation(), 0, 0), 0xABCDEFu);
-  EXPECT_EQ(RawPixel(target.GetSurfaceImplementation(), 3, 3), 0xABCDEFu);
+  EXPECT_EQ(RawPixel(*target.GetSurfaceImplementation(), 0, 0), 0xABCDEFu);
+  EXPECT_EQ(RawPixel(*target.GetSurfaceImplementation(), 3, 3), 0xABCDEFu);
 }
 
 TEST_F(ScreenCopies, ADeviceContextSurfaceBlitsIntoADibSection) {
-  SetRawPixel(target.GetSurfaceImplementation(), 2, 2, 0x00123456);
+  SetRawPixel(*target.GetSurfaceImplementation(), 2, 2, 0x00123456);
   EXPECT_TRUE(screen.GetSurfaceImplementation()->Blit(source.GetSurfaceImplementation(), 0, 3, 2, 2, 1, 1, 0, 0, 0,
                                                       0));
-  EXPECT_EQ(RawPixel(source.GetSurfaceImplementation(), 0, 3), 0x123456u);
+  EXPECT_EQ(RawPixel(*source.GetSurfaceImplementation(), 0, 3), 0x123456u);
 }
 
 }  // namespace

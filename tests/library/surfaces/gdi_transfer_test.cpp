@@ -13,10 +13,10 @@ class DibTransfer : public ::testing::Test {
   DibTransfer() {
     MakeDibSurface<cDIBDCSurface>(source, 2, 1, 32);
     MakeDibSurface<cDIBDCSurface>(dest, 8, 8, 32);
-    SetRawPixel(source.GetSurfaceImplementation(), 0, 0, 0x0000FF);
-    SetRawPixel(source.GetSurfaceImplementation(), 1, 0, 0x00FF00);
+    SetRawPixel(*source.GetSurfaceImplementation(), 0, 0, 0x0000FF);
+    SetRawPixel(*source.GetSurfaceImplementation(), 1, 0, 0x00FF00);
   }
-  std::uint32_t At(std::int32_t x, std::int32_t y) { return RawPixel(dest.GetSurfaceImplementation(), x, y); }
+  std::uint32_t At(std::int32_t x, std::int32_t y) { return RawPixel(*dest.GetSurfaceImplementation(), x, y); }
   HDC SourceDC() { return source.GetSurfaceImplementation()->GetDC(); }
   HDC DestDC() { return dest.GetSurfaceImplementation()->GetDC(); }
 

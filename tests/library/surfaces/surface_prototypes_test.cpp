@@ -84,21 +84,39 @@ TEST_F(Prototypes, AMissingDriverIsNotLookedForAgain) {
 
 TEST_F(Prototypes, TheBuiltInPrototypesHaveTheirClassAndDepth) {
   for (std::int32_t depth : {8, 15, 16, 24, 32}) {
-    const cSurfaceImplementation* plain = lib::DibSectionPrototype(depth)->implementation;
-    const cSurfaceImplementation* keeping = lib::DibWithDCPrototype(depth)->implementation;
-    EXPECT_EQ(const_cast<cSurfaceImplementation*>(plain)->GetKind(), kKindDibSection);
-    EXPECT_EQ(const_cast<cSurfaceImplementation*>(keeping)->GetKind(), kKindDibSectionWithDC);
-    EXPECT_EQ(plain->depth, depth);
-    EXPECT_EQ(keeping->depth, depth);
-    EXPECT_EQ(plain->width, 0);
-    EXPECT_EQ(plain->allocation, nullptr);
-    // Only 8-bit prototypes hold the thread's palette.
-    EXPECT_EQ(plain->palette != nullptr, depth == 8) << depth;
+    const struct {
+      cSurfaceHandle* prototype;
+      std::int32_t kind;
+    } stores[] = {{lib::MemoryPrototype(depth), kKindMemory},
+                  {lib::DibSectionPrototype(depth), kKindDibSection},
+                  {lib::DibWithDCPrototype(depth), kKindDibSectionWithDC}};
+    for (const auto& store : stores) {
+      cSurfaceImplementation* prototype = store.prototype->implementation;
+      EXPECT_EQ(prototype->GetKind(), store.kind) << depth;
+      EXPECT_EQ(prototype->depth, depth);
+      EXPECT_EQ(prototype->width, 0);
+      EXPECT_EQ(prototype->allocation, nullptr);
+      // Only 8-bit prototypes hold the thread's palette.
+      EXPECT_EQ(prototype->palette != nullptr, depth == 8) << depth << ", kind " << store.kind;
+    }
   }
+  const cSurfaceImplementation* alpha = lib::AlphaPrototype()->implementation;
+  EXPECT_EQ(alpha->depth, 8);
+  EXPECT_NE(alpha->palette, nullptr);
+  cSurfaceHandle plane;
+  ASSERT_NE(plane.Create(5, 3, lib::AlphaPrototype()), nullptr);
+  EXPECT_EQ(plane.GetDepth(), 8);
 }
 
 TEST_F(Prototypes, CreateMakesASurfaceOfThePrototypesClassAndDepth) {
   cSurfaceHandle made;
+  cSurfaceHandle* memory = nullptr;
+  EXPECT_TRUE(GetSurfacePrototype(&memory, 15, kTypeMemory, kDriverBuiltIn));
+  ASSERT_NE(made.Create(0, -5, memory), nullptr);
+  EXPECT_EQ(made.GetSurfaceImplementation()->GetKind(), kKindMemory);
+  EXPECT_EQ(made.GetDepth(), 15);
+  EXPECT_EQ(made.GetWidth(), 1);
+  EXPECT_EQ(made.GetHeight(), 1);
   ASSERT_NE(made.Create(10, 7, lib::DibSectionPrototype(16)), nullptr);
   EXPECT_EQ(made.GetType(), kTypeDibSection);
   EXPECT_EQ(made.GetDepth(), 16);
@@ -146,6 +164,10 @@ TEST_F(LoadedDriver, DriverTypesComeFromTheDriverAndBuiltInTypesStayBuiltIn) {
   EXPECT_EQ(Lookup(16, kTypeDriverScreen, &matches)->implementation, driverPrototypes[0]);
   EXPECT_FALSE(matches);
   EXPECT_EQ(Lookup(32, kTypeDriverImageTexture)->implementation, driverPrototypes[3]);
+  EXPECT_EQ(Lookup(24, kTypeMemory, &matches), lib::MemoryPrototype(24));
+  EXPECT_TRUE(matches);
+  EXPECT_EQ(Lookup(20, kTypeMemory, &matches), lib::MemoryPrototype(24));
+  EXPECT_FALSE(matches);
   EXPECT_EQ(Lookup(24, kTypeDibSectionWithDC, &matches), lib::DibSectionPrototype(24));
   EXPECT_TRUE(matches);
   EXPECT_EQ(Lookup(24, 12), lib::DibSectionPrototype(24));
@@ -203,6 +225,8 @@ TEST_F(LoadedDriver, ReleasingThePrototypesLeavesTheDriversSurfacesAlone) {
   lib::ReleaseAllPrototypes();
   EXPECT_FALSE(lib::DibSectionPrototype(24)->IsValid());
   EXPECT_FALSE(lib::DibWithDCPrototype(8)->IsValid());
+  EXPECT_FALSE(lib::MemoryPrototype(32)->IsValid());
+  EXPECT_FALSE(lib::AlphaPrototype()->IsValid());
   EXPECT_FALSE(lib::DriverPrototype(true, kTypeDriverScreen)->IsValid());
   for (const RecordedCall& call : log) EXPECT_NE(call.operation, "Release");
   lib::BuildDefaultPrototypes();
