@@ -266,13 +266,15 @@ qvx::Bool32 cDIBSectionSurface::Stretch(cSurfaceImplementation* dest, std::int32
   if (destWidth < sourceWidth && destHeight < sourceHeight) {
     // GDI shrinks by dropping pixels; the library's own stretch does better,
     // into a surface of the final size that is then copied to the screen.
+    // A stretch that fails leaves nothing worth showing.
     cSurfaceImplementation* reduced = CreateSimilar(destWidth, destHeight);
     if (!reduced) return 0;
-    cSurfaceImplementation::Stretch(reduced, 0, 0, destWidth, destHeight, sourceX, sourceY, sourceWidth,
-                                    sourceHeight, mode, ink, parameter, flags);
-    const qvx::Bool32 done = reduced->Blit(dest, destX, destY, 0, 0, destWidth, destHeight, mode, ink, parameter, 0);
+    const qvx::Bool32 done =
+        cSurfaceImplementation::Stretch(reduced, 0, 0, destWidth, destHeight, sourceX, sourceY, sourceWidth,
+                                        sourceHeight, mode, ink, parameter, flags) &&
+        reduced->Blit(dest, destX, destY, 0, 0, destWidth, destHeight, mode, ink, parameter, 0);
     reduced->Release();
-    return done;
+    return done ? 1 : 0;
   }
   HDC own = GetDC();
   HDC target = dest->GetDC();

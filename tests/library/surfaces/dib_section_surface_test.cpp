@@ -258,6 +258,14 @@ TEST_F(ScreenCopies, ADibSectionStretchesIntoADeviceContextSurface) {
   EXPECT_EQ(RawPixel(*target.GetSurfaceImplementation(), 3, 3), 0xABCDEFu);
 }
 
+TEST_F(ScreenCopies, AShrinkThatCannotBeMadeLeavesTheScreenAlone) {
+  SetRawPixel(*target.GetSurfaceImplementation(), 0, 0, 0x00123456);
+  // The source rectangle lies outside the source: nothing to stretch.
+  EXPECT_FALSE(source.GetSurfaceImplementation()->Stretch(screen.GetSurfaceImplementation(), 0, 0, 2, 2, 50, 50, 4,
+                                                          4, 0, 0, 0, 0));
+  EXPECT_EQ(RawPixel(*target.GetSurfaceImplementation(), 0, 0), 0x123456u);
+}
+
 TEST_F(ScreenCopies, ADeviceContextSurfaceBlitsIntoADibSection) {
   SetRawPixel(*target.GetSurfaceImplementation(), 2, 2, 0x00123456);
   EXPECT_TRUE(screen.GetSurfaceImplementation()->Blit(source.GetSurfaceImplementation(), 0, 3, 2, 2, 1, 1, 0, 0, 0,
