@@ -106,15 +106,24 @@ TEST(Resample, WeighsEachChannelWithRounding) {
   }
 }
 
-TEST(Resample, BothDirectionsKeepAFlatColour) {
-  for (const std::int32_t depth : {24, 32}) {
+// Every depth goes through 24-bit colour and back: a colour the depth holds
+// exactly (at 8 bits a palette entry) comes out as it went in.
+TEST(Resample, BothDirectionsKeepAFlatColourAtEveryDepth) {
+  for (const std::int32_t depth : {8, 15, 16, 24, 32}) {
+    SCOPED_TRACE(depth);
     SurfacePtr source = NewMemorySurface(depth, 5, 7);
-    Fill(*source, 0x123456);
+    const COLORREF32 colour = depth == 8 ? source->GetPaletteColor(100) : RGB(248, 8, 128);
+    source->FillRect(0, 0, 5, 7, colour);
     for (const auto& [w, h] : {std::pair{2, 3}, std::pair{9, 4}, std::pair{3, 11}, std::pair{5, 2}, std::pair{8, 7}}) {
       SurfacePtr dest = NewMemorySurface(depth, w, h);
       ASSERT_EQ(source->Stretch(dest.get(), 0, 0, w, h, 0, 0, 5, 7, 0, 0, 0, qvx::kStretchResample), 1);
-      for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x) ASSERT_EQ(RawPixel(*dest, x, y), 0x123456u) << w << "x" << h;
+      for (std::int32_t y = 0; y < h; ++y) {
+        for (std::int32_t x = 0; x < w; ++x) {
+          COLORREF32 out = 0;
+          ASSERT_TRUE(dest->GetPixel(x, y, &out));
+          ASSERT_EQ(out, colour) << w << "x" << h << " at " << x << "," << y;
+        }
+      }
     }
   }
 }
