@@ -15,30 +15,6 @@
 
 namespace qvx::lib {
 
-// Stretch and resampling.
-Bool32 StretchSurface(cSurfaceImplementation* source, cSurfaceImplementation* dest, std::int32_t destX,
-                      std::int32_t destY, std::int32_t destWidth, std::int32_t destHeight, std::int32_t sourceX,
-                      std::int32_t sourceY, std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t mode,
-                      std::int32_t ink, Word parameter, std::uint32_t flags);
-void ResampleSurfaceRows(cSurfaceImplementation* source, std::int32_t sourceX, std::int32_t sourceY,
-                         std::int32_t sourceWidth, std::int32_t sourceHeight, cSurfaceImplementation* dest,
-                         std::int32_t destWidth, std::int32_t rowCount, Bool32 transparencyAware,
-                         COLORREF32 transparent);
-void ResampleSurfaceColumns(cSurfaceImplementation* source, std::int32_t sourceX, std::int32_t sourceY,
-                            std::int32_t sourceWidth, std::int32_t sourceHeight, cSurfaceImplementation* dest,
-                            std::int32_t columnCount, std::int32_t destHeight, Bool32 transparencyAware,
-                            COLORREF32 transparent);
-void ResampleSurface(cSurfaceImplementation* source, std::int32_t sourceX, std::int32_t sourceY,
-                     std::int32_t sourceWidth, std::int32_t sourceHeight, cSurfaceImplementation* dest,
-                     std::int32_t destWidth, std::int32_t destHeight, Bool32 transparencyAware, COLORREF32 transparent);
-
-// Rotation.
-Bool32 RotateSurface(cSurfaceImplementation* source, cSurfaceImplementation* dest, float angle, Bool32 antialias,
-                     COLORREF32 background, Bool32 transparencyAware);
-Bool32 RotateSurfaceQuarter(cSurfaceImplementation* source, cSurfaceImplementation* dest, Bool32 clockwise);
-// Writes the rotated size into right and bottom; an unbuilt answer is 0 x 0.
-RECT* RotatedRectangle(RECT* rect, POINT* hotSpot, POINT* actionPoint, float angle);
-
 // Text, visibility tests and collision masks.
 std::int32_t TextOutOnSurfaceW(cSurfaceImplementation* surface, const wchar_t* text, std::int32_t count,
                                std::int32_t x, std::int32_t y, std::uint32_t alignment, const RECT* clip,

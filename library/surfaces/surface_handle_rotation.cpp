@@ -6,7 +6,7 @@
 
 #include "qvx/errors.h"
 #include "qvx/surface_handle.h"
-#include "surfaces/pending_operations.h"
+#include "qvx/surface_implementation.h"
 #include "surfaces/surface_handle_ownership.h"
 
 namespace {
@@ -107,7 +107,7 @@ void cSurfaceHandle::GetRotatedSize(std::int32_t* width, std::int32_t* height, f
   // A half turn, or none, keeps the size.
   if (reduced == 180.0 || reduced == 0.0) return;
   RECT rect{0, 0, *width, *height};
-  qvx::lib::RotatedRectangle(&rect, nullptr, nullptr, angle);
+  ComputeRotatedRect(&rect, nullptr, nullptr, angle);
   *width = rect.right;
   *height = rect.bottom;
 }
