@@ -1,12 +1,23 @@
-// The MMX routines of the 32-bit blend (code 1); every other entry of the
-// 32-bit MMX ink set is the plain routine.
+// The 32-bit ink sets, the row of the plain blend and the MMX routines of
+// the 32-bit blend (code 1); every other entry of the 32-bit MMX ink set is
+// the plain routine.
 #pragma once
 
 #include <cstdint>
 
 #include "pixel/ink.h"
 
+namespace qvx::pixel::p32 {
+
+// The plain set, followed directly by the MMX set.
+const InkRoutineSet* InkRoutineSets();
+
+}  // namespace qvx::pixel::p32
+
 namespace qvx::pixel::p32::ink {
+
+// The plain blend's row, four pixels at a time.
+void BlendRowPlain(InkContext* c, const std::uint8_t* s, std::uint8_t* d, std::int32_t n);
 
 void SetupBlendMmx(InkContext* c);
 void BlendRowMmx(InkContext* c, const std::uint8_t* s, std::uint8_t* d, std::int32_t n);

@@ -1,16 +1,24 @@
-// The start shared by the ink blits of one depth: the ink code is checked,
-// the set chosen by the destination's MMX bit, the context filled and the
-// code's set-up routine called once.
+// The ink blits of every depth (ops 4 and 6 of a plain source), over the
+// depth's storage format and its routines: the ink code is checked, the set
+// chosen by the destination's MMX bit, the context filled and the code's
+// set-up routine called once; then the pixels go through the code's pixel
+// routine (op 4) or row routine (op 6).
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <utility>
+
 #include "pixel/ink.h"
+#include "pixel/ink_runs.h"
+#include "pixel/pixel_format.h"
 #include "pixel/routine_table.h"
 
 namespace qvx::pixel {
 
 struct InkBlitStart {
   InkContext context;
-  const InkRoutineSet* set;
+  InkCodeRoutines routines;  // of the blit's code
   bool mmx;
 };
 
@@ -20,15 +28,118 @@ inline bool StartInkBlit(InkBlitStart& start, std::int32_t formatIndex, const Su
                          const SurfaceDescriptor* s, std::int32_t ink, qvx::Word parameter) {
   if (!InkCodeHasRoutines(ink)) return false;
   start.mmx = UsesMmx(d);
-  start.set = InkRoutineSetOf(formatIndex, start.mmx);
-  if (start.set == nullptr) return false;
+  start.routines = InkRoutinesFor(formatIndex, start.mmx, ink, s->depth);
+  if (start.routines.setup == nullptr) return false;
   start.context = InkContext{};
   start.context.destinationPalette = d->palette;
   start.context.parameter = parameter;
   start.context.sourceTransparentColor = s->transparentColor;
   start.context.sourceTransparentValue = s->transparentValue;
-  start.set->Setup(ink)(&start.context);
+  start.routines.setup(&start.context);
   return true;
+}
+
+struct InkRect {
+  const std::uint8_t* source;
+  std::intptr_t sourceStep;
+  std::uint8_t* destination;
+  std::intptr_t destinationStep;
+  const std::uint8_t* alpha;  // null: skip the source's transparent pixels
+  std::intptr_t alphaStep;
+  std::int32_t w;
+  std::int32_t h;
+};
+
+using InkRectLoop = void (*)(InkContext*, const InkRect&);
+
+// Op 4 for one code. The pixel routine is a template argument, so the loop
+// calls nothing per pixel. Without an alpha plane a source pixel equal to
+// the raw transparent value (as a whole 32-bit value) leaves the
+// destination; through the alpha plane 0 leaves it, 255 stores the ink's
+// result and other alphas store Mix::Of(context, result, destination, a).
+template <class F, class Mix, InkPixelRoutine kPixel>
+void TransparentInkRect(InkContext* c, const InkRect& r) {
+  constexpr std::int32_t kB = F::kBytes;
+  const std::uint8_t* src = r.source;
+  std::uint8_t* dst = r.destination;
+  if (r.alpha == nullptr) {
+    const std::uint32_t transparent = c->sourceTransparentValue;
+    for (std::int32_t row = 0; row < r.h; ++row, src += r.sourceStep, dst += r.destinationStep) {
+      ForEachPixel<F>(r.w, [&](std::int32_t i, auto load) {
+        const std::uint32_t sv = load(src + kB * i);
+        if (sv != transparent) F::Store(dst + kB * i, kPixel(c, sv, load(dst + kB * i)));
+      });
+    }
+    return;
+  }
+  const std::uint8_t* alpha = r.alpha;
+  for (std::int32_t row = 0; row < r.h; ++row, src += r.sourceStep, dst += r.destinationStep, alpha += r.alphaStep) {
+    ForEachPixel<F>(r.w, [&](std::int32_t i, auto load) {
+      const std::uint32_t a = alpha[i];
+      if (a == 0) return;
+      const std::uint32_t dv = load(dst + kB * i);
+      const std::uint32_t result = kPixel(c, load(src + kB * i), dv);
+      F::Store(dst + kB * i, a == 255 ? result : Mix::Of(c, result, dv, a));
+    });
+  }
+}
+
+// The op-4 loops of a code table (a type with a constexpr InkCodeTable
+// kCodes), indexed by code; null where the code has no pixel routine.
+template <class F, class Mix, class Codes, std::size_t kCode>
+constexpr InkRectLoop TransparentInkLoopFor() {
+  if constexpr (Codes::kCodes[kCode].pixel == nullptr) {
+    return nullptr;
+  } else {
+    return &TransparentInkRect<F, Mix, Codes::kCodes[kCode].pixel>;
+  }
+}
+
+template <class F, class Mix, class Codes, std::size_t... kCode>
+constexpr std::array<InkRectLoop, kLastInkCode + 1> TransparentInkLoopsOf(std::index_sequence<kCode...>) {
+  return {TransparentInkLoopFor<F, Mix, Codes, kCode>()...};
+}
+
+template <class F, class Mix, class Codes>
+inline constexpr std::array<InkRectLoop, kLastInkCode + 1> kTransparentInkLoops =
+    TransparentInkLoopsOf<F, Mix, Codes>(std::make_index_sequence<kLastInkCode + 1>{});
+
+inline InkRect InkRectOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
+                         std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
+  return {s->PixelAddress(sx, sy),
+          s->rowStep,
+          d->PixelAddress(dx, dy),
+          d->rowStep,
+          s->alpha != nullptr ? s->AlphaAddress(sx, sy) : nullptr,
+          s->alphaRowStep,
+          w,
+          h};
+}
+
+// Op 4 of a depth: the loop of the blit's code from the plain or MMX code
+// table, as the destination's MMX bit chooses.
+template <class F, class Mix, class PlainCodes, class MmxCodes>
+void TransparentInkBlitOf(std::int32_t formatIndex, SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy,
+                          const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w,
+                          std::int32_t h, std::int32_t ink, qvx::Word parameter) {
+  InkBlitStart start;
+  if (!StartInkBlit(start, formatIndex, d, s, ink, parameter)) return;
+  const auto& loops =
+      start.mmx ? kTransparentInkLoops<F, Mix, MmxCodes> : kTransparentInkLoops<F, Mix, PlainCodes>;
+  loops[ink](&start.context, InkRectOf(d, dx, dy, s, sx, sy, w, h));
+}
+
+// Op 6 of a depth: the code's row routine once per row, transparent pixels
+// included; the alpha plane is not consulted.
+inline void OpaqueInkBlitOf(std::int32_t formatIndex, SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy,
+                            const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w,
+                            std::int32_t h, std::int32_t ink, qvx::Word parameter) {
+  InkBlitStart start;
+  if (!StartInkBlit(start, formatIndex, d, s, ink, parameter)) return;
+  const InkRowRoutine row = start.routines.row;
+  const std::uint8_t* src = s->PixelAddress(sx, sy);
+  std::uint8_t* dst = d->PixelAddress(dx, dy);
+  for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep) row(&start.context, src, dst, w);
 }
 
 }  // namespace qvx::pixel

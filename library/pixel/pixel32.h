@@ -65,6 +65,7 @@ void StretchRowClipped(const std::uint8_t* source, std::uint8_t* destination, st
                        std::int32_t clipLeft, std::int32_t clipRight);
 
 // Converters of 32-bit sources (the PixelConverterTable of format 4).
+void ConvertTo8(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette);
 void ConvertTo15(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*);
 void ConvertTo16(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*);
 void ConvertTo24(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*);

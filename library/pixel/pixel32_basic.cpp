@@ -1,7 +1,6 @@
 // 32-bit set and get pixel, fill, mirror and colour replacement.
-#include <utility>
-
 #include "pixel/pixel32.h"
+#include "pixel/pixel_rows.h"
 #include "pixel/pixel_words.h"
 
 namespace qvx::pixel::p32 {
@@ -20,39 +19,20 @@ std::uint32_t GetPixel(const SurfaceDescriptor* d, std::int32_t x, std::int32_t 
 
 void Fill(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t rowStep, std::int32_t w,
           std::int32_t h, std::uint32_t colour) {
-  const std::uint32_t value = PixelFormOf(colour);
-  std::uint8_t* row = d->PixelAddress(x, y);
-  for (std::int32_t r = 0; r < h; ++r, row += rowStep) {
-    for (std::int32_t i = 0; i < w; ++i) Store32(row + 4 * i, value);
-  }
+  FillRowsOf<Pixels32>(d, x, y, rowStep, w, h, PixelFormOf(colour));
 }
 
 void MirrorRows(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t rowStep, std::int32_t w,
                 std::int32_t h) {
-  std::uint8_t* row = d->PixelAddress(x, y);
-  for (std::int32_t r = 0; r < h; ++r, row += rowStep) {
-    std::uint8_t* left = row;
-    std::uint8_t* right = row + 4 * (w - 1);
-    for (std::int32_t i = 0; i < w / 2; ++i, left += 4, right -= 4) {
-      const std::uint32_t a = Load32(left);
-      Store32(left, Load32(right));
-      Store32(right, a);
-    }
-  }
+  MirrorRowsOf<Pixels32>(d, x, y, rowStep, w, h);
 }
 
 void ReplaceColor(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                   std::int32_t rowBytes, std::uint32_t newColour, std::uint32_t oldColour) {
   const std::uint32_t oldValue = PixelFormOf(oldColour);
-  const std::uint32_t newValue = PixelFormOf(newColour);
-  const std::intptr_t rowSkip = static_cast<std::intptr_t>(d->rowStep) - rowBytes;
-  std::uint8_t* p = d->PixelAddress(x, y);
-  for (std::int32_t r = 0; r < h; ++r, p += rowSkip) {
-    for (std::int32_t i = 0; i < w; ++i, p += 4) {
-      // The fourth byte takes no part in the match; a replaced pixel gets 0 there.
-      if ((Load32(p) & 0x00FFFFFF) == oldValue) Store32(p, newValue);
-    }
-  }
+  // The fourth byte takes no part in the match; a replaced pixel gets 0 there.
+  ReplaceRowsOf<Pixels32>(d, x, y, w, h, rowBytes, PixelFormOf(newColour),
+                          [oldValue](std::uint32_t raw) { return (raw & 0x00FFFFFF) == oldValue; });
 }
 
 }  // namespace qvx::pixel::p32

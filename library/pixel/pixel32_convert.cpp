@@ -2,7 +2,9 @@
 // row and the converters of 32-bit sources).
 #include "pixel/formats.h"
 #include "pixel/pixel32.h"
+#include "pixel/pixel_rows.h"
 #include "pixel/pixel_words.h"
+#include "surfaces/shared_palette.h"
 
 namespace qvx::pixel::p32 {
 
@@ -22,6 +24,15 @@ std::uint16_t PackNonZero(std::uint32_t p) {
 }
 
 }  // namespace
+
+// The nearest index of the colour in the destination's palette; black (the
+// fourth byte ignored) gives index 0.
+void ConvertTo8(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    destination[i] =
+        static_cast<std::uint8_t>(qvx::GetNearestPaletteIndex(palette, ColorrefOfPixel(Load32(source + 4 * i))));
+  }
+}
 
 void ConvertTo15(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*) {
   for (std::int32_t i = 0; i < count; ++i) Store16(destination + 2 * i, PackNonZero<5>(Load32(source + 4 * i)));
@@ -44,17 +55,7 @@ void ConvertTo32(const std::uint8_t*, std::uint8_t*, std::int32_t, SharedPalette
 
 void ConvertRows(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, std::int32_t destinationRowBytes,
                  const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
-  if (d->formatIndex < 0 || d->formatIndex >= kFormatCount) return;
-  const PixelConverterRoutine convert = PixelConverterTableOf(kFormat32)->converters[d->formatIndex];
-  // The converter into 8 bits joins the table with the palettes.
-  if (convert == nullptr) return;
-  const std::uint8_t* src = s->PixelAddress(sx, sy);
-  std::uint8_t* dst = d->PixelAddress(dx, dy);
-  const std::intptr_t destinationAdvance =
-      static_cast<std::intptr_t>(d->rowStep) - destinationRowBytes + static_cast<std::intptr_t>(w) * d->bytesPerPixel;
-  for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += destinationAdvance) {
-    convert(src, dst, w, d->palette);
-  }
+  ConvertRowsThrough(*PixelConverterTableOf(kFormat32), d, dx, dy, destinationRowBytes, s, sx, sy, w, h);
 }
 
 }  // namespace qvx::pixel::p32

@@ -1,10 +1,15 @@
-// The MMX variant of the 32-bit blend: the colour of the plain blend for
-// every k from 0 to 128, with the source's fourth byte.
+// The 32-bit blend (code 1): the plain row four pixels at a time, and the
+// MMX variant, whose colour is the plain blend's for every k from 0 to 128
+// and whose fourth byte is the source's.
 #include "pixel/blend32.h"
 #include "pixel/ink32.h"
 #include "pixel/ink32_ops.h"
 
 namespace qvx::pixel::p32::ink {
+
+void BlendRowPlain(InkContext* c, const std::uint8_t* s, std::uint8_t* d, std::int32_t n) {
+  BlendRow<false>(s, d, n, c->sourceWeight, c->destinationWeight);
+}
 
 void SetupBlendMmx(InkContext* c) {
   SetupBlend(c);

@@ -1,0 +1,11 @@
+// The 24-bit ink sets.
+#pragma once
+
+#include "pixel/ink.h"
+
+namespace qvx::pixel::p24 {
+
+// The plain set, followed directly by the MMX set.
+const InkRoutineSet* InkRoutineSets();
+
+}  // namespace qvx::pixel::p24

@@ -1,0 +1,16 @@
+// The 24-bit ink sets: the plain set and the MMX set that follows it.
+#include "pixel/ink24.h"
+#include "pixel/ink24_codes.h"
+
+namespace qvx::pixel::p24 {
+
+namespace {
+
+constexpr InkRoutineSet kInkRoutineSets[2] = {MakeInkRoutineSet(PlainInks::kCodes),
+                                              MakeInkRoutineSet(MmxInks::kCodes)};
+
+}  // namespace
+
+const InkRoutineSet* InkRoutineSets() { return kInkRoutineSets; }
+
+}  // namespace qvx::pixel::p24
