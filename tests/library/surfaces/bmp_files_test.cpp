@@ -50,6 +50,24 @@ struct ValidCase {
 
 TEST(BmpFiles, ValidHeadersLoadTheirPictures) {
   const ValidCase cases[] = {
+      {"1 bit", {1, BI_RGB, 0, {}}, 11, 3, ValidCase::kFileHeader, 0},
+      {"1 bit top-down", {1, BI_RGB, 0, {}}, 33, -2, ValidCase::kFileHeader, 0},
+      {"4 bits", {4, BI_RGB, 0, {}}, 5, 3, ValidCase::kFileHeader, 0},
+      {"4 bits top-down, 6 colours", {4, BI_RGB, 6, {}}, 9, -4, ValidCase::kFileHeader, 0},
+      {"8 bits", {8, BI_RGB, 0, {}}, 7, 5, ValidCase::kFileHeader, 0},
+      {"8 bits top-down", {8, BI_RGB, 0, {}}, 3, -3, ValidCase::kFileHeader, 0},
+      {"8 bits, 16 colours", {8, BI_RGB, 16, {}}, 6, 2, ValidCase::kFileHeader, 0},
+      {"8 bits, 16 colours, no file header", {8, BI_RGB, 16, {}}, 6, 2, ValidCase::kNoFileHeader, 0},
+      {"8 bits, bits further on", {8, BI_RGB, 0, {}}, 5, 2, ValidCase::kGapBeforeBits, 0},
+      {"16 bits 5-5-5", kRgb555, 3, 4, ValidCase::kFileHeader, 7},
+      {"16 bits 5-5-5 top-down", kRgb555, 5, -2, ValidCase::kFileHeader, 7},
+      {"16 bits 5-6-5", kBitfields565, 3, 4, ValidCase::kFileHeader, 7},
+      {"16 bits 5-6-5 top-down", kBitfields565, 3, -4, ValidCase::kNoFileHeader, 7},
+      {"16 bits with the 5-5-5 masks", {16, BI_BITFIELDS, 0, {0x7C00, 0x03E0, 0x001F}}, 3, 2,
+       ValidCase::kFileHeader, 7},
+      {"24 bits", {24, BI_RGB, 0, {}}, 3, 4, ValidCase::kFileHeader, 0},
+      {"24 bits top-down", {24, BI_RGB, 0, {}}, 5, -3, ValidCase::kFileHeader, 0},
+      {"24 bits, no file header", {24, BI_RGB, 0, {}}, 1, 1, ValidCase::kNoFileHeader, 0},
       {"32 bits", {32, BI_RGB, 0, {}}, 3, 4, ValidCase::kFileHeader, 0},
       {"32 bits top-down", {32, BI_RGB, 0, {}}, 3, -4, ValidCase::kFileHeader, 0},
       {"32 bits, bit fields", kBitfields32, 5, 3, ValidCase::kFileHeader, 0},
@@ -180,7 +198,7 @@ TEST(BmpFiles, MalformedFilesAreRefusedAndLeaveTheSurfaceAlone) {
   }
 }
 
-// A 32-bit surface whose every pixel differs, with an alpha plane.
+// A surface whose every pixel differs, with an alpha plane.
 void FillPicture(cSurfaceHandle& handle) {
   std::uint8_t* alpha = handle.CreateAlphaChannel();
   for (std::int32_t y = 0; y < handle.GetHeight(); ++y) {
@@ -194,6 +212,7 @@ void FillPicture(cSurfaceHandle& handle) {
 void ExpectSamePicture(const cSurfaceHandle& loaded, const cSurfaceHandle& saved, bool withAlpha) {
   ASSERT_EQ(loaded.GetWidth(), saved.GetWidth());
   ASSERT_EQ(loaded.GetHeight(), saved.GetHeight());
+  ASSERT_EQ(loaded.GetDepth(), saved.GetDepth());
   ASSERT_EQ(loaded.HasAlphaChannel(), withAlpha);
   for (std::int32_t y = 0; y < saved.GetHeight(); ++y) {
     for (std::int32_t x = 0; x < saved.GetWidth(); ++x) {
@@ -206,41 +225,45 @@ void ExpectSamePicture(const cSurfaceHandle& loaded, const cSurfaceHandle& saved
   }
 }
 
-TEST(BmpFiles, SurfacesRoundTripThroughFilesHandlesAndMemory) {
-  cSurfaceHandle saved;
-  Hold(saved, 32, 5, 3);
-  FillPicture(saved);
-  for (std::uint32_t flags : {0u, 2u}) {
-    SCOPED_TRACE(flags);
-    const bool withAlpha = flags == 2;
-    {
-      const TempFile file;
-      ASSERT_TRUE(saved.SaveBmpFileW(file.path().c_str(), flags));
-      cSurfaceHandle loaded;
-      Hold(loaded, 32, 1, 1);
-      ASSERT_TRUE(loaded.LoadBmpFileW(file.path().c_str(), 0));
-      ExpectSamePicture(loaded, saved, withAlpha);
-    }
-    {
-      const TempFile file;
-      const ScopedHandle out(file.Open(GENERIC_WRITE));
-      ASSERT_TRUE(saved.SaveBmpToHandle(out.handle, flags));
-      EXPECT_EQ(file.Read().size(), saved.GetDibSize()) << "no file header";
-      const ScopedHandle in(file.Open());
-      cSurfaceHandle loaded;
-      Hold(loaded, 32, 1, 1);
-      ASSERT_TRUE(loaded.LoadBmpFromHandle(in.handle, 0, 0));
-      ExpectSamePicture(loaded, saved, withAlpha);
-    }
-    {
-      std::vector<std::uint8_t> block(saved.GetDibSize());
-      auto* info = reinterpret_cast<BITMAPINFO*>(block.data());
-      ASSERT_TRUE(saved.SaveDib(info, block.data() + GetDibHeaderSize(32), flags));
-      ASSERT_EQ(GetDibBits(info), block.data() + GetDibHeaderSize(32));
-      cSurfaceHandle loaded;
-      Hold(loaded, 32, 1, 1);
-      ASSERT_TRUE(loaded.LoadDib(info, nullptr, 0));
-      ExpectSamePicture(loaded, saved, withAlpha);
+TEST(BmpFiles, SurfacesOfEveryDepthRoundTripThroughFilesHandlesAndMemory) {
+  for (std::int32_t depth : {8, 15, 16, 24, 32}) {
+    cSurfaceHandle saved;
+    Hold(saved, depth, 5, 3);
+    FillPicture(saved);
+    for (std::uint32_t flags : {0u, 2u}) {
+      SCOPED_TRACE(depth * 10 + flags);
+      // Only 32-bit pixels carry the alpha plane, and only when asked to.
+      const bool withAlpha = depth == 32 && flags == 2;
+      {
+        const TempFile file;
+        ASSERT_TRUE(saved.SaveBmpFileW(file.path().c_str(), flags));
+        cSurfaceHandle loaded;
+        Hold(loaded, depth, 1, 1);
+        ASSERT_TRUE(loaded.LoadBmpFileW(file.path().c_str(), 0));
+        ExpectSamePicture(loaded, saved, withAlpha);
+      }
+      {
+        const TempFile file;
+        const ScopedHandle out(file.Open(GENERIC_WRITE));
+        ASSERT_TRUE(saved.SaveBmpToHandle(out.handle, flags));
+        EXPECT_EQ(file.Read().size(), saved.GetDibSize()) << "no file header";
+        const ScopedHandle in(file.Open());
+        cSurfaceHandle loaded;
+        Hold(loaded, depth, 1, 1);
+        ASSERT_TRUE(loaded.LoadBmpFromHandle(in.handle, 0, 0));
+        ExpectSamePicture(loaded, saved, withAlpha);
+      }
+      {
+        std::vector<std::uint8_t> block(saved.GetDibSize());
+        auto* info = reinterpret_cast<BITMAPINFO*>(block.data());
+        std::uint8_t* bits = block.data() + GetDibHeaderSize(depth);
+        ASSERT_TRUE(saved.SaveDib(info, bits, flags));
+        ASSERT_EQ(GetDibBits(info), bits);
+        cSurfaceHandle loaded;
+        Hold(loaded, depth, 1, 1);
+        ASSERT_TRUE(loaded.LoadDib(info, nullptr, 0));
+        ExpectSamePicture(loaded, saved, withAlpha);
+      }
     }
   }
 }

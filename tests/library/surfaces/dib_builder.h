@@ -62,6 +62,7 @@ struct TestDib {
     header.biBitCount = format.bitCount;
     header.biCompression = format.compression;
     header.biClrUsed = format.usedColors;
+    greenSixBits = format.compression == BI_BITFIELDS && format.masks[1] == 0x07E0;
     const std::uint32_t colors = Colors();
     for (std::uint32_t i = 0; i < colors; ++i) {
       const COLORREF c = TableColor(i);
@@ -115,6 +116,8 @@ struct TestDib {
   }
 
  private:
+  bool greenSixBits = false;  // 5-6-5 masks
+
   void Encode(std::uint8_t* row, std::int32_t x, std::int32_t y, std::uint8_t alpha) const {
     const COLORREF c = PictureColor(x, y);
     const std::uint32_t r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
@@ -129,9 +132,8 @@ struct TestDib {
         break;
       }
       case 16: {
-        const std::uint32_t value = header.biCompression == BI_BITFIELDS
-                                        ? (r >> 3) << 11 | (g >> 2) << 5 | b >> 3
-                                        : (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+        const std::uint32_t value =
+            greenSixBits ? (r >> 3) << 11 | (g >> 2) << 5 | b >> 3 : (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
         row[2 * x] = static_cast<std::uint8_t>(value);
         row[2 * x + 1] = static_cast<std::uint8_t>(value >> 8);
         break;

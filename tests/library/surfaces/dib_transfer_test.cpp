@@ -14,6 +14,7 @@
 #include "qvx/surface_handle.h"
 #include "support/memory_surface.h"
 #include "surfaces/dib_expand.h"
+#include "surfaces/shared_palette.h"
 
 namespace qvx::test {
 namespace {
@@ -92,14 +93,15 @@ TEST(DibExpansion, OneBitIndexesBecomeTenAndElevenAndOnlyTheUsedColoursAreCopied
   dib.bits = {0xA0, 0x80, 0, 0};  // 1 0 1 0 0 0 0 0 | 1
   RGBQUAD base[256] = {};
   lib::PackedDibBlock out;
-  ASSERT_EQ(lib::ExpandToEightBits(*reinterpret_cast<const BITMAPINFO*>(dib.Packed().data()), dib.bits.data(), base,
-                                   out),
-            0u);
+  const ByteVector packed = dib.Packed();
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(packed.data());
+  ASSERT_EQ(lib::ExpandToEightBits(*info, dib.bits.data(), base, out), 0u);
   const std::uint8_t* bits = out.bytes() + 40 + 1024;
   EXPECT_EQ(std::vector<std::uint8_t>(bits, bits + 9), (std::vector<std::uint8_t>{11, 10, 11, 10, 10, 10, 10, 10, 11}));
 
   TestDib fewer({4, BI_RGB, 2, {}}, 2, 1);  // two used colours of sixteen
-  ASSERT_EQ(lib::ExpandToEightBits(*reinterpret_cast<const BITMAPINFO*>(fewer.Packed().data()), nullptr, base, out), 0u);
+  const ByteVector fewerPacked = fewer.Packed();
+  ASSERT_EQ(lib::ExpandToEightBits(*reinterpret_cast<const BITMAPINFO*>(fewerPacked.data()), nullptr, base, out), 0u);
   EXPECT_EQ(out.info()->bmiColors[11].rgbRed, GetRValue(TableColor(1)));
   EXPECT_EQ(out.info()->bmiColors[12].rgbRed, 0) << "a third colour would be read from the bits";
 }
@@ -179,6 +181,75 @@ TEST(LoadDib, RefusesWhatItCannotReadAndKeepsTheSurface) {
   cSurfaceHandle handle;
   EXPECT_FALSE(handle.LoadDib(nullptr, nullptr, 0));
   EXPECT_EQ(handle.GetLastError(), SurfaceErrorInvalid);
+}
+
+// An 8-bit target of 2 x 1 on the thread's palette, and an 8-bit DIB whose
+// two pixels use entries 50 and 100 of its own table.
+class LoadIntoEightBits : public ::testing::Test {
+ protected:
+  LoadIntoEightBits() : dib({8, BI_RGB, 0, {}}, 2, 1) {
+    Hold(handle, 8, 2, 1);
+    screen = handle.GetPalette();
+    dib.bits = {50, 100, 0, 0};
+    packed = dib.Packed();
+  }
+  const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(packed.data()); }
+  COLORREF Entry(std::int32_t index) { return handle.GetPaletteColor(index) & 0xFFFFFF; }
+  COLORREF ScreenEntry(std::int32_t index) const {
+    const PALETTEENTRY& e = screen->entries[index];
+    return RGB(e.peRed, e.peGreen, e.peBlue);
+  }
+
+  cSurfaceHandle handle;
+  SharedPalette* screen = nullptr;
+  TestDib dib;
+  ByteVector packed;
+};
+
+TEST_F(LoadIntoEightBits, TakesTheDibsPaletteWithTheScreensStaticColoursInPlace) {
+  ASSERT_TRUE(handle.LoadDib(Info(), nullptr, 0));
+  for (std::int32_t i : {0, 9, 246, 255}) EXPECT_EQ(Entry(i), ScreenEntry(i)) << i;
+  for (std::int32_t i : {10, 50, 100, 245}) EXPECT_EQ(Entry(i), TableColor(i)) << i;
+  EXPECT_EQ(handle.GetPixelIndexFast(0, 0), 50);
+  EXPECT_EQ(handle.GetPixelIndexFast(1, 0), 100);
+}
+
+TEST_F(LoadIntoEightBits, FlagFourTakesTheDibsPaletteUnchanged) {
+  ASSERT_TRUE(handle.LoadDib(Info(), nullptr, 4));
+  for (std::int32_t i : {1, 9, 50, 246, 255}) EXPECT_EQ(Entry(i), TableColor(i)) << i;
+  EXPECT_EQ(handle.GetPixelIndexFast(0, 0), 50);
+  EXPECT_EQ(handle.GetPixelIndexFast(1, 0), 100);
+}
+
+TEST_F(LoadIntoEightBits, FlagOneKeepsTheSurfacesPaletteAndRemapsThePixels) {
+  ASSERT_TRUE(handle.LoadDib(Info(), nullptr, 1));
+  EXPECT_EQ(handle.GetPalette(), screen);
+  for (std::int32_t x : {0, 1}) {
+    const COLORREF wanted = TableColor(x == 0 ? 50 : 100);
+    const std::int32_t nearest = lib::FindNearestPaletteEntry(screen->entries, 256, wanted);
+    EXPECT_EQ(handle.GetPixelFast(x, 0), Entry(nearest)) << x;
+  }
+}
+
+TEST_F(LoadIntoEightBits, FourBitDibsGetTheirColoursFromEntryTen) {
+  TestDib fourBits({4, BI_RGB, 0, {}}, 2, 1);
+  fourBits.bits = {0x30, 0, 0, 0};  // indexes 3 and 0
+  ASSERT_TRUE(handle.LoadDib(reinterpret_cast<const BITMAPINFO*>(fourBits.Packed().data()), nullptr, 4));
+  EXPECT_EQ(handle.GetPixelIndexFast(0, 0), 13);
+  EXPECT_EQ(handle.GetPixelIndexFast(1, 0), 0);
+  EXPECT_EQ(Entry(13), TableColor(3));
+  EXPECT_EQ(Entry(9), ScreenEntry(9)) << "the rest of the table is the surface's own";
+}
+
+TEST_F(LoadIntoEightBits, DeeperDibsAreConvertedToTheSurfacesPalette) {
+  const TestDib deep({24, BI_RGB, 0, {}}, 2, 1);
+  ASSERT_TRUE(handle.LoadDib(reinterpret_cast<const BITMAPINFO*>(deep.Packed().data()), nullptr, 0));
+  EXPECT_EQ(handle.GetDepth(), 8);
+  EXPECT_EQ(handle.GetPalette(), screen);
+  cSurfaceHandle reference;
+  Hold(reference, 8, 2, 1);
+  reference.SetPixelFast(1, 0, deep.Expected(1, 0));
+  EXPECT_EQ(handle.GetPixelFast(1, 0), reference.GetPixelFast(1, 0));
 }
 
 TEST(SaveDib, WritesTheHeaderAndTableOfEachDepthAndWithFlagOneNoBits) {
