@@ -89,6 +89,22 @@ TEST(BmpFiles, ValidHeadersLoadTheirPictures) {
   }
 }
 
+TEST(BmpFiles, AFileInsideAnotherIsReadFromTheHandlesPosition) {
+  // The bits offset counts from the BMP's own start.
+  const TestDib dib({24, BI_RGB, 0, {}}, 3, 2);
+  ByteVector bytes(7, 0x5A);
+  const ByteVector bmp = dib.File(5);
+  bytes.insert(bytes.end(), bmp.begin(), bmp.end());
+  bytes.insert(bytes.end(), 9, 0x5A);
+  const TempFile file(bytes);
+  const ScopedHandle in(file.Open());
+  SetFilePointer(in.handle, 7, nullptr, FILE_BEGIN);
+  cSurfaceHandle handle;
+  Hold(handle, 32, 1, 1);
+  ASSERT_TRUE(handle.LoadBmpFromHandle(in.handle, 0, 0));
+  ExpectPicture(handle, dib, 0);
+}
+
 struct MalformedCase {
   const char* name;
   std::function<ByteVector()> file;
