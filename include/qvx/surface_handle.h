@@ -304,7 +304,8 @@ class cSurfaceHandle {
   // differs); load flags: 1 keep the surface's palette, 4 take the DIB's
   // palette without fixing the screen's static colours into it. Save flags:
   // 1 header and colour table only, 2 the alpha plane into the fourth byte
-  // of 32-bit pixels. False on failure, with the reason in the last error.
+  // of 32-bit pixels (else that byte is 255, opaque). False on failure,
+  // with the reason in the last error.
   // `bits` null: they follow the DIB's colour table (or masks).
   qvx::Bool32 LoadDib(const BITMAPINFO* info, const void* bits, std::uint32_t flags)
       QVX_SYMBOL("SurfaceHandle_LoadDib");
