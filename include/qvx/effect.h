@@ -56,8 +56,7 @@ class CEffectEx {
   virtual qvx::Bool32 Prepare(cSurfaceHandle* surface) QVX_SYMBOL("CEffectEx_Prepare");
   virtual void* GetDriverEffect() QVX_SYMBOL("CEffectEx_GetDriverEffect");
   virtual void Unprepare() QVX_SYMBOL("CEffectEx_Unprepare");
-  virtual std::int32_t Apply(cSurfaceHandle* surface, qvx::Word value1, qvx::Word value2)
-      QVX_SYMBOL("CEffectEx_Apply");
+  virtual std::int32_t Apply(cSurfaceHandle* surface, qvx::Word value1, qvx::Word value2) QVX_SYMBOL("CEffectEx_Apply");
   virtual std::int32_t GetParamType(std::int32_t index) QVX_SYMBOL("CEffectEx_GetParamType");
   // The first parameter of this name, letter case ignored; -1 when none.
   virtual std::int32_t GetParamIndex(const char* name) QVX_SYMBOL("CEffectEx_GetParamIndex");
@@ -79,8 +78,8 @@ class CEffectEx {
 
   std::uint32_t rgbaCoefficient;
   std::uint32_t flags;
-  const char* name;                          // not owned
-  void* driverEffect;                        // set by a driver's PrepareEffect
+  const char* name;    // not owned
+  void* driverEffect;  // set by a driver's PrepareEffect
   std::int16_t effectIndex;
   std::int16_t parameterCount;
   const char* parameterNames;                // not owned

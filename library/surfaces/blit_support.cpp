@@ -94,8 +94,8 @@ SurfaceRect ClipRectOf(const SurfaceDescriptor& surface) {
                      surface.clipBottom - surface.clipTop};
 }
 
-void ReadColourBlock(const cSurfaceImplementation& surface, const SurfaceRect& bounds, std::int64_t x,
-                     std::int64_t y, std::int32_t w, std::int32_t h, COLORREF32* block, bool clamped) {
+void ReadColourBlock(const cSurfaceImplementation& surface, const SurfaceRect& bounds, std::int64_t x, std::int64_t y,
+                     std::int32_t w, std::int32_t h, COLORREF32* block, bool clamped) {
   const bool readable = !IsEmpty(bounds) && surface.routines && surface.routines->getPixel;
   for (std::int32_t by = 0; by < h; ++by) {
     for (std::int32_t bx = 0; bx < w; ++bx) {
@@ -117,10 +117,9 @@ bool FilterArea(cSurfaceImplementation& source, cSurfaceImplementation& dest, co
   const BlitArea& a = r.area;
   const SurfaceRect dc = ClipRectOf(dest);
   const SurfaceRect allowed = Intersection(r.destBounds.x, r.destBounds.y, r.destBounds.width, r.destBounds.height, dc);
-  const SurfaceRect written =
-      Intersection(std::int64_t{a.destX} - r.marginX, std::int64_t{a.destY} - r.marginY,
-                   std::int64_t{a.width} + 2 * std::int64_t{r.marginX}, std::int64_t{a.height} + 2 * std::int64_t{r.marginY},
-                   allowed);
+  const SurfaceRect written = Intersection(std::int64_t{a.destX} - r.marginX, std::int64_t{a.destY} - r.marginY,
+                                           std::int64_t{a.width} + 2 * std::int64_t{r.marginX},
+                                           std::int64_t{a.height} + 2 * std::int64_t{r.marginY}, allowed);
   if (IsEmpty(written)) return true;
   if (!dest.routines || !dest.routines->setPixel || !dest.routines->getPixel || !source.routines ||
       !source.routines->getPixel || !r.filter) {
@@ -128,11 +127,11 @@ bool FilterArea(cSurfaceImplementation& source, cSurfaceImplementation& dest, co
   }
   // The destination as it was, over what the kernels read: the written
   // area widened by the kernel, kept inside the destination bounds.
-  const SurfaceRect kept =
-      Intersection(std::int64_t{written.x} - r.hotSpotX, std::int64_t{written.y} - r.hotSpotY,
-                   std::int64_t{written.width} + r.kernelWidth - 1, std::int64_t{written.height} + r.kernelHeight - 1,
-                   r.destBounds);
-  const std::uint64_t kernelSize = static_cast<std::uint64_t>(r.kernelWidth) * static_cast<std::uint64_t>(r.kernelHeight);
+  const SurfaceRect kept = Intersection(std::int64_t{written.x} - r.hotSpotX, std::int64_t{written.y} - r.hotSpotY,
+                                        std::int64_t{written.width} + r.kernelWidth - 1,
+                                        std::int64_t{written.height} + r.kernelHeight - 1, r.destBounds);
+  const std::uint64_t kernelSize =
+      static_cast<std::uint64_t>(r.kernelWidth) * static_cast<std::uint64_t>(r.kernelHeight);
   if (IsEmpty(kept) || kernelSize > (kLargestBlock / sizeof(COLORREF32)) / 2) return false;
   COLORREF32* before = nullptr;
   COLORREF32* blocks = nullptr;

@@ -72,7 +72,7 @@ SurfaceRect ClipRectOf(const SurfaceDescriptor& surface);
 // w x h colours in row order; a pixel outside `bounds` reads as the
 // surface's transparent colour or, `clamped`, as the nearest pixel inside.
 // The surface is locked by the caller.
-void ReadColourBlock(const cSurfaceImplementation& surface, const SurfaceRect& bounds, std::int64_t x,
-                     std::int64_t y, std::int32_t w, std::int32_t h, COLORREF32* block, bool clamped);
+void ReadColourBlock(const cSurfaceImplementation& surface, const SurfaceRect& bounds, std::int64_t x, std::int64_t y,
+                     std::int32_t w, std::int32_t h, COLORREF32* block, bool clamped);
 
 }  // namespace qvx::lib

@@ -6,7 +6,7 @@
 
 class cBufferSurface final : public cSurfaceImplementation {
  public:
-  cBufferSurface() = default;
+  cBufferSurface() { routines = nullptr; }
   ~cBufferSurface();
 
   void* DeletingDestructor(std::uint32_t flags) override;

@@ -13,8 +13,8 @@ namespace {
 
 struct DibFormat {
   std::int32_t depth;
-  std::int32_t colorCount;      // entries of the colour table, 0 above 8 bits
-  std::uint32_t headerExtra;    // bytes between the 40-byte header and the bits
+  std::int32_t colorCount;    // entries of the colour table, 0 above 8 bits
+  std::uint32_t headerExtra;  // bytes between the 40-byte header and the bits
 };
 
 std::uint32_t MaskAt(const BITMAPINFO& info, int i) {

@@ -14,7 +14,6 @@ namespace qvx::lib {
 COLORREF32 WINAPI EdgeFilter(const COLORREF32* destinationBlock, const COLORREF32* sourceBlock, qvx::Word user);
 // For ink 6 with a colour (`user`): source pixels of 0 are the transparent
 // ones, and destination pixels of 0 count as that colour.
-COLORREF32 WINAPI ColouredEdgeFilter(const COLORREF32* destinationBlock, const COLORREF32* sourceBlock,
-                                     qvx::Word user);
+COLORREF32 WINAPI ColouredEdgeFilter(const COLORREF32* destinationBlock, const COLORREF32* sourceBlock, qvx::Word user);
 
 }  // namespace qvx::lib

@@ -2,12 +2,11 @@
 // an index outside the parameters is ignored (reads give 0), except the
 // extra value, which the integer accessors reach at index -2. A parameter of
 // an unknown type is kept but reads as 0 and is never written.
-#include "qvx/effect.h"
-
 #include <cmath>
 #include <cstring>
 #include <new>
 
+#include "qvx/effect.h"
 #include "qvx/memory.h"
 #include "qvx/surface_handle.h"
 #include "qvx/surface_implementation.h"
@@ -104,8 +103,7 @@ qvx::Bool32 CEffectEx::Initialize(const char* effectName, std::int32_t number, s
   if (count == 0) return 1;
   // The count is kept in 16 bits; a count that does not fit, or an array
   // that cannot be had, leaves the effect without parameters.
-  if (count < 0 || count > INT16_MAX ||
-      !qvx::AllocateBlock(static_cast<std::size_t>(count), parameters)) {
+  if (count < 0 || count > INT16_MAX || !qvx::AllocateBlock(static_cast<std::size_t>(count), parameters)) {
     return 0;
   }
   parameterCount = static_cast<std::int16_t>(count);

@@ -29,8 +29,8 @@ qvx::Bool32 cSurfaceImplementation::Blit(cSurfaceImplementation* dest, std::int3
   lib::BlitArea area{destX, destY, sourceX, sourceY, w, h};
   if (!lib::ClipBlitArea(*this, *dest, area)) return 0;
   if (dest->AcceptsBlitFrom()) {
-    return dest->BlitFrom(this, area.destX, area.destY, area.sourceX, area.sourceY, area.width, area.height, mode,
-                          ink, parameter, blitFlags);
+    return dest->BlitFrom(this, area.destX, area.destY, area.sourceX, area.sourceY, area.width, area.height, mode, ink,
+                          parameter, blitFlags);
   }
   const lib::DecodedInk decoded = lib::DecodeInk(ink, parameter);
   if (!decoded.visible) return 1;

@@ -13,9 +13,7 @@ namespace lib = qvx::lib;
 namespace {
 
 // The temporary copies convert plainly and bring the alpha plane along.
-constexpr std::uint32_t CopyFlags(std::uint32_t flags) {
-  return (flags & ~qvx::kBlitSmooth) | qvx::kBlitCopyAlpha;
-}
+constexpr std::uint32_t CopyFlags(std::uint32_t flags) { return (flags & ~qvx::kBlitSmooth) | qvx::kBlitCopyAlpha; }
 
 // Whether the source's row has a converter into the destination's format.
 bool CanConvert(const cSurfaceImplementation& source, const cSurfaceImplementation& dest) {
@@ -41,8 +39,8 @@ qvx::Bool32 cSurfaceImplementation::BlitConvert(cSurfaceImplementation* dest, st
     qvx::Bool32 result = Blit(copy, 0, 0, area.sourceX, area.sourceY, area.width, area.height, 0, lib::kInkCopy, 0,
                               CopyFlags(blitFlags));
     if (result) {
-      result = copy->BlitConvert(dest, area.destX, area.destY, 0, 0, area.width, area.height, mode, code,
-                                 coefficient, blitFlags);
+      result = copy->BlitConvert(dest, area.destX, area.destY, 0, 0, area.width, area.height, mode, code, coefficient,
+                                 blitFlags);
     }
     copy->Release();
     return result;

@@ -32,7 +32,7 @@ void cSurfaceImplementation::SetClipRect(std::int32_t x, std::int32_t y, std::in
 }
 
 void cSurfaceImplementation::SetPixelIndex(std::int32_t x, std::int32_t y, std::uint8_t index) {
-  if (!lib::InsideClip(*this, x, y)) return;
+  if (!lib::InsideClip(*this, x, y) || !lib::HasPlainPixels(*this)) return;
   WriteOnePixel(*this, [&] { SetPixelByteDirect(x, y, index); });
 }
 

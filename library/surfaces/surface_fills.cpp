@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "pixel/formats.h"
+#include "pixel/pixel8.h"
 #include "pixel/routine_table.h"
 #include "qvx/surface_implementation.h"
 #include "surfaces/alpha_buffer_surface.h"
 #include "surfaces/palette_references.h"
 #include "surfaces/surface_memory.h"
-#include "surfaces/surface_palette_support.h"
 
 namespace lib = qvx::lib;
 
@@ -18,13 +18,17 @@ namespace {
 
 const PixelRoutineRow* EightBitRow() { return qvx::pixel::RoutineRowOf(qvx::pixel::kFormat8); }
 
+// `asBytes`: the rows seen as pixels of one byte, for the 8-bit fill on a
+// surface of another depth.
 qvx::Bool32 FillClipped(cSurfaceImplementation& surface, const PixelRoutineRow* row, std::int32_t x, std::int32_t y,
-                        std::int32_t w, std::int32_t h, std::uint32_t value) {
+                        std::int32_t w, std::int32_t h, std::uint32_t value, bool asBytes = false) {
   const std::optional<lib::SurfaceRect> area = lib::ClipToClipRect(surface, x, y, w, h);
-  if (!area || !row || !row->fill) return 0;
+  if (!area || !row || !row->fill || !lib::HasPlainPixels(surface)) return 0;
   const lib::SurfaceLock lock(&surface);
   if (!lock) return 0;
-  row->fill(&surface, area->x, area->y, surface.rowStep, area->width, area->height, value);
+  SurfaceDescriptor bytes = surface;
+  if (asBytes) bytes.bytesPerPixel = 1;
+  row->fill(asBytes ? &bytes : &surface, area->x, area->y, surface.rowStep, area->width, area->height, value);
   return 1;
 }
 
@@ -71,7 +75,7 @@ qvx::Bool32 cSurfaceImplementation::FillRect(std::int32_t x, std::int32_t y, std
 // and alpha surfaces.
 qvx::Bool32 cSurfaceImplementation::FillRectIndex(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                                                   std::uint8_t value) {
-  return FillClipped(*this, EightBitRow(), x, y, w, h, value);
+  return FillClipped(*this, EightBitRow(), x, y, w, h, value, true);
 }
 
 qvx::Bool32 cSurfaceImplementation::ReverseX(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
@@ -96,6 +100,7 @@ qvx::Bool32 cSurfaceImplementation::ReverseY(std::int32_t x, std::int32_t y, std
   std::optional<lib::SurfaceRect> area;
   const Mirror mirror = PrepareMirror(*this, x, y, w, h, false, area);
   if (mirror != Mirror::kWork) return mirror == Mirror::kNothingToDo;
+  if (!lib::HasPlainPixels(*this)) return 0;
   const lib::SurfaceLock lock(this);
   if (!lock) return 0;
   SwapRows(PixelAddress(area->x, area->y), rowStep, area->height,
@@ -105,16 +110,13 @@ qvx::Bool32 cSurfaceImplementation::ReverseY(std::int32_t x, std::int32_t y, std
 }
 
 qvx::Bool32 cSurfaceImplementation::ReplaceColor(COLORREF32 newColour, COLORREF32 oldColour) {
-  if (depth != 8 && (!routines || !routines->replaceColor)) return 0;
+  if (!lib::HasPlainPixels(*this) || (depth != 8 && !routines->replaceColor)) return 0;
   const lib::SurfaceLock lock(this);
   if (!lock) return 0;
   if (depth == 8) {
-    // One index replaced by another is a translation that moves one entry.
-    std::uint8_t table[256];
-    for (int i = 0; i < 256; ++i) table[i] = static_cast<std::uint8_t>(i);
-    table[lib::NearestPaletteIndex(palette, oldColour) & 0xFF] =
-        static_cast<std::uint8_t>(lib::NearestPaletteIndex(palette, newColour));
-    lib::TranslateIndices(*this, table);
+    qvx::pixel::ReplaceColorRoutine8(this, 0, 0, width, height,
+                                     static_cast<std::uint32_t>(lib::NearestPaletteIndex(palette, newColour)),
+                                     static_cast<std::uint32_t>(lib::NearestPaletteIndex(palette, oldColour)));
   } else {
     routines->replaceColor(this, 0, 0, width, height, width * bytesPerPixel, newColour, oldColour);
   }

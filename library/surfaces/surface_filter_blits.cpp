@@ -23,8 +23,8 @@ qvx::Bool32 cSurfaceImplementation::BlitWithCallback(cSurfaceImplementation* des
     if (!copy) return 0;
     qvx::Bool32 result = Blit(copy, 0, 0, area.sourceX, area.sourceY, area.width, area.height, 0, lib::kInkCopy, 0, 0);
     if (result) {
-      result = copy->BlitWithCallback(dest, area.destX, area.destY, 0, 0, area.width, area.height, mode, callback,
-                                      user);
+      result =
+          copy->BlitWithCallback(dest, area.destX, area.destY, 0, 0, area.width, area.height, mode, callback, user);
     }
     copy->Release();
     return result;
@@ -55,9 +55,17 @@ qvx::Bool32 cSurfaceImplementation::FilterBlit(cSurfaceImplementation* dest, std
   if (!sourceLock) return 0;
   const lib::SurfaceLock destLock(dest);
   if (!destLock) return 0;
-  const lib::FilterRequest request{area,     kernelWidth, kernelHeight, hotSpotX,
-                                   hotSpotY, marginX,     marginY,      filter,
-                                   user,     lib::ClipRectOf(*this), lib::ClipRectOf(*dest)};
+  const lib::FilterRequest request{area,
+                                   kernelWidth,
+                                   kernelHeight,
+                                   hotSpotX,
+                                   hotSpotY,
+                                   marginX,
+                                   marginY,
+                                   filter,
+                                   user,
+                                   lib::ClipRectOf(*this),
+                                   lib::ClipRectOf(*dest)};
   return lib::FilterArea(*this, *dest, request) ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pixel/routine_table.h"
 #include "qvx/memory.h"
 
 namespace qvx::lib {
@@ -35,6 +36,10 @@ bool TakeAlignedBlock(cSurfaceImplementation& surface, std::size_t size) {
                        ? first + static_cast<std::intptr_t>(surface.height - 1) * surface.pitch
                        : first;
   return true;
+}
+
+bool HasPlainPixels(const SurfaceDescriptor& surface) {
+  return surface.routines && !qvx::pixel::IsCompressedRoutineRow(surface.routines);
 }
 
 std::uint8_t* LowestRow(const SurfaceDescriptor& surface) {

@@ -64,6 +64,11 @@ struct SurfaceRect {
 std::optional<SurfaceRect> ClipToClipRect(const SurfaceDescriptor& surface, std::int32_t x, std::int32_t y,
                                           std::int32_t width, std::int32_t height);
 
+// Whether the pixels are plain rows. A surface drawing from the
+// transparent-run form has no rows to write bytes into: operations that
+// address its memory directly refuse it.
+bool HasPlainPixels(const SurfaceDescriptor& surface);
+
 // Whether (x, y) lies inside the clip rectangle.
 inline bool InsideClip(const SurfaceDescriptor& surface, std::int32_t x, std::int32_t y) {
   return x >= surface.clipLeft && x < surface.clipRight && y >= surface.clipTop && y < surface.clipBottom;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pixel/pixel8.h"
 #include "surfaces/shared_palette.h"
 
 namespace qvx::lib {
@@ -27,10 +28,7 @@ std::uint32_t PaletteEntryWord(const SharedPalette* palette, std::uint32_t index
 }
 
 void TranslateIndices(SurfaceDescriptor& surface, const std::uint8_t* table) {
-  std::uint8_t* row = surface.pixels;
-  for (std::int32_t y = 0; y < surface.height; ++y, row += surface.rowStep) {
-    for (std::int32_t x = 0; x < surface.width; ++x) row[x] = table[row[x]];
-  }
+  qvx::pixel::RemapIndicesRoutine(&surface, surface.rowStep, surface.width, surface.height, table);
 }
 
 }  // namespace qvx::lib

@@ -19,8 +19,8 @@ SharedPalette* AcquirePaddedPalette(const PALETTEENTRY* entries, std::int32_t co
 // its palette reads black instead of faulting.
 std::uint32_t PaletteEntryWord(const SharedPalette* palette, std::uint32_t index);
 
-// Every byte of the surface's w x h pixels (the whole surface, not the clip
-// rectangle) becomes table[byte]. The caller holds the surface locked.
+// Every index of the whole 8-bit surface (not only its clip rectangle)
+// becomes table[index]. The caller holds the surface locked.
 void TranslateIndices(SurfaceDescriptor& surface, const std::uint8_t* table);
 
 }  // namespace qvx::lib

@@ -19,6 +19,7 @@ constexpr std::uint32_t kKeepIndexZero = 1;
 
 // Pixels holding indices of `from` get the nearest indices of `to`.
 void RemapPixels(cSurfaceImplementation& surface, const SharedPalette* to, const SharedPalette* from) {
+  if (!lib::HasPlainPixels(surface)) return;
   std::uint8_t table[256];
   if (!BuildPaletteRemap(table, lib::AsLogPalette(to), lib::AsLogPalette(from), kKeepIndexZero)) return;
   const lib::SurfaceLock lock(&surface);
@@ -27,8 +28,7 @@ void RemapPixels(cSurfaceImplementation& surface, const SharedPalette* to, const
 
 }  // namespace
 
-qvx::Bool32 BuildPaletteRemap(std::uint8_t* table, const LOGPALETTE* to, const LOGPALETTE* from,
-                              std::uint32_t flags) {
+qvx::Bool32 BuildPaletteRemap(std::uint8_t* table, const LOGPALETTE* to, const LOGPALETTE* from, std::uint32_t flags) {
   if (!table || !to || !from) return 0;
   const std::int32_t toCount = std::min<std::int32_t>(to->palNumEntries, 256);
   const std::int32_t fromCount = std::min<std::int32_t>(from->palNumEntries, 256);
@@ -87,13 +87,12 @@ void cSurfaceImplementation::RemapToPalette(SharedPalette* indicesOf) {
 }
 
 void cSurfaceImplementation::RemapIndices(const std::uint8_t* table) {
-  if (depth != 8 || !table) return;
+  if (depth != 8 || !table || !lib::HasPlainPixels(*this)) return;
   const lib::SurfaceLock lock(this);
   if (lock) lib::TranslateIndices(*this, table);
 }
 
-std::int32_t cSurfaceImplementation::GetPaletteEntries(PALETTEENTRY* entries, std::int32_t first,
-                                                       std::int32_t count) {
+std::int32_t cSurfaceImplementation::GetPaletteEntries(PALETTEENTRY* entries, std::int32_t first, std::int32_t count) {
   if (!palette) return 0;
   const std::int32_t available = palette->entryCount;
   if (!entries) return available;

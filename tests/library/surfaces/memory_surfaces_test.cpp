@@ -1,8 +1,7 @@
 // The memory surfaces: their blocks and sizes, the alpha plane, the views
 // over alpha planes and the surfaces over callers' DIBs.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstring>
@@ -65,7 +64,8 @@ TEST(BufferSurface, ABottomUpPrototypeGivesASurfaceWhoseRowsAreAllInItsBlock) {
   ASSERT_TRUE(made);
   EXPECT_EQ(made->rowStep, -12);
   // Row 0 is the block's last row; the lowest row starts at an 8-byte boundary.
-  EXPECT_EQ(made->pixels - 3 * 12, reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(made->allocation) + 7) & ~std::uintptr_t{7}));
+  EXPECT_EQ(made->pixels - 3 * 12, reinterpret_cast<std::uint8_t*>(
+                                       (reinterpret_cast<std::uintptr_t>(made->allocation) + 7) & ~std::uintptr_t{7}));
 }
 
 TEST(BufferSurface, PixelsGoToAFileAndComeBackWhateverTheRowOrder) {

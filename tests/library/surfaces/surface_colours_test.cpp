@@ -23,10 +23,13 @@ TEST(TransparentColour, SnappedToWhatEachDepthHolds) {
     std::uint32_t raw;
     COLORREF32 snapped;
   } cases[] = {
-      {15, 0x00FF8040, 0x221F, 0x00F88040}, {16, 0x00FF8040, 0x441F, 0x00F88040},
-      {24, 0x00FF8040, 0x004080FF, 0x00FF8040}, {32, 0x00FF8040, 0x004080FF, 0x00FF8040},
+      {15, 0x00FF8040, 0x221F, 0x00F88040},
+      {16, 0x00FF8040, 0x441F, 0x00F88040},
+      {24, 0x00FF8040, 0x004080FF, 0x00FF8040},
+      {32, 0x00FF8040, 0x004080FF, 0x00FF8040},
       {16, 0x00070307, 0x0000, 0x00000000},  // not black, yet nothing left after snapping
-      {16, 0, 0, 0}, {32, 0, 0, 0},
+      {16, 0, 0, 0},
+      {32, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth * 0x1000000 + c.given);
@@ -62,7 +65,37 @@ TEST(EightBitSurface, WithoutAPaletteAnswersIndexZeroInsteadOfFaulting) {
   EXPECT_EQ(s->GetLogPalette(&log), 0);
   s->SetPixelIndex(1, 1, 9);
   EXPECT_EQ(s->GetPixelColorDirect(1, 1), 0u) << "index 9 of no palette reads as black";
+  COLORREF32 colour = 5;
+  EXPECT_EQ(s->GetPixel(1, 1, &colour), 1);
+  EXPECT_EQ(colour, 0u);
+  s->SetPixel(0, 0, RGB(200, 200, 200));
+  EXPECT_EQ(s->GetPixelByteDirect(0, 0), 0);
+  EXPECT_EQ(s->FillRect(0, 1, 1, 1, RGB(200, 200, 200)), 1);
+  EXPECT_EQ(s->GetPixelByteDirect(0, 1), 0);
+  EXPECT_EQ(s->ReplaceColor(RGB(1, 1, 1), RGB(2, 2, 2)), 1) << "index 0 by index 0";
+  EXPECT_EQ(s->GetPixelByteDirect(1, 1), 9);
   s->palette = palette;
+}
+
+TEST(EightBitSurface, PixelsAreIndicesAndReadAsTheirPaletteColours) {
+  SurfacePtr s = NewMemorySurface(8, 3, 1);
+  Palette256 colours = FilledPalette(Entry(250, 250, 250));
+  colours.entries[40] = Entry(10, 200, 10);
+  colours.entries[41] = Entry(200, 10, 10);
+  ASSERT_EQ(s->SetPaletteFromLogPalette(colours.AsLogPalette(), 0), 1);
+  s->SetPixel(0, 0, RGB(12, 198, 9));
+  s->FillRect(1, 0, 2, 1, RGB(199, 11, 10));
+  EXPECT_EQ(s->GetPixelByteDirect(0, 0), 40);
+  EXPECT_EQ(s->GetPixelByteDirect(2, 0), 41);
+  COLORREF32 colour = 0;
+  std::uint32_t raw = 0;
+  EXPECT_EQ(s->GetPixel(0, 0, &colour), 1);
+  EXPECT_EQ(colour, RGB(10, 200, 10));
+  EXPECT_EQ(s->GetPixelRaw(0, 0, &raw), 1);
+  EXPECT_EQ(raw, 40u);
+  EXPECT_EQ(s->ReplaceColor(RGB(10, 200, 10), RGB(200, 10, 10)), 1);
+  EXPECT_EQ(s->GetPixelByteDirect(1, 0), 40);
+  EXPECT_EQ(s->GetPixelByteDirect(2, 0), 40);
 }
 
 TEST(SurfacePalette, EntriesAreCopiedWithinThePaletteOnly) {

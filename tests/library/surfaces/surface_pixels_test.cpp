@@ -127,6 +127,21 @@ TEST(Mirror, ReversesTheClippedRectangleAndUpsideDownTheAlphaPlaneWithIt) {
   EXPECT_EQ(RawPixel(*s, 0, 0), before[3]);
   EXPECT_EQ(RawPixel(*s, 1, 0), before[2 * 4 + 2]);
   EXPECT_EQ(RawPixel(*s, 3, 0), before[0]);
+  EXPECT_EQ(*s->AlphaAddress(0, 0), 3);
+  EXPECT_EQ(*s->AlphaAddress(1, 0), 22);
+}
+
+TEST(Fill, ByIndexWritesBytesFromByteOffsetXWhateverTheDepth) {
+  for (std::int32_t depth : {8, 32}) {
+    SCOPED_TRACE(depth);
+    SurfacePtr s = NewMemorySurface(depth, 6, 2);
+    s->SetClipRect(0, 1, 6, 1);
+    EXPECT_EQ(s->FillRectIndex(1, 0, 3, 2, 0x5A), 1);
+    for (std::int32_t x = 0; x < 6; ++x) {
+      EXPECT_EQ(s->GetPixelByteDirect(x, 1), x >= 1 && x < 4 ? 0x5A : 0) << x;
+      EXPECT_EQ(s->GetPixelByteDirect(x, 0), 0) << "outside the clip rectangle";
+    }
+  }
 }
 
 TEST(MoveRect, BothRectanglesMustLieInsideTheSurface) {
