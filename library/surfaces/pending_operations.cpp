@@ -47,11 +47,6 @@ Bool32 TestSurfaceOverlap(cSurfaceImplementation*, cSurfaceImplementation*, std:
   return 0;
 }
 
-const cSurfaceHandle* MemoryPrototypeOfDepth(std::int32_t) { return nullptr; }
-cSurfaceImplementation* PrototypeForTinySurface(cSurfaceImplementation* prototype) { return prototype; }
-
-cSurfaceImplementation* CreateDeviceContextSurface(HDC, HWND, bool) { return nullptr; }
-
 Bool32 FillObjectRect(CFillData*, cSurfaceHandle*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, Bool32) {
   return 0;
 }

@@ -62,15 +62,6 @@ Bool32 TestSurfaceOverlap(cSurfaceImplementation* surface, cSurfaceImplementatio
                           std::int32_t otherY, std::int32_t x, std::int32_t y, std::int32_t width,
                           std::int32_t height);
 
-// Prototypes: the built-in memory prototype of a depth (null when there is
-// none), and the prototype that really makes a surface of at most 8 x 8
-// (driver screens and foreign render targets fall back to DIB sections).
-const cSurfaceHandle* MemoryPrototypeOfDepth(std::int32_t depth);
-cSurfaceImplementation* PrototypeForTinySurface(cSurfaceImplementation* prototype);
-
-// Device-context surfaces; `owned` device contexts are released by the surface.
-cSurfaceImplementation* CreateDeviceContextSurface(HDC dc, HWND window, bool owned);
-
 // Fill objects painting through a handle, in its coordinates.
 Bool32 FillObjectRect(CFillData* fill, cSurfaceHandle* target, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                       std::int32_t y2, Bool32 avoidBlack);

@@ -3,8 +3,9 @@
 // one is released, so a handle can be made from itself.
 #include "qvx/errors.h"
 #include "qvx/surface_handle.h"
-#include "surfaces/pending_operations.h"
+#include "surfaces/dc_surface.h"
 #include "surfaces/surface_handle_ownership.h"
+#include "surfaces/surface_prototypes.h"
 
 namespace {
 

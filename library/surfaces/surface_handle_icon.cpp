@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "qvx/surface_handle.h"
-#include "surfaces/pending_operations.h"
+#include "surfaces/surface_prototypes.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ HICON cSurfaceHandle::CreateIcon(std::int32_t iconWidth, std::int32_t iconHeight
   if (iconHeight == 0) iconHeight = ::GetSystemMetrics(SM_CYICON);
   if (iconWidth <= 0 || iconHeight <= 0) return nullptr;
   cSurfaceHandle canvas;
-  if (!canvas.Create(iconWidth, iconHeight, qvx::lib::MemoryPrototypeOfDepth(kCanvasDepth))) return nullptr;
+  if (!canvas.Create(iconWidth, iconHeight, qvx::lib::MemoryPrototype(kCanvasDepth))) return nullptr;
   if (canvas.implementation->depth != kCanvasDepth || !canvas.implementation->pixels) return nullptr;
   canvas.Fill(background);
   const std::int32_t width = implementation->width;

@@ -1,0 +1,147 @@
+// A display driver as an outside party would build one: a DLL with the
+// three named stdcall entry points whose surface class derives from the
+// library's surface base, reaching its constructor, destructor and the
+// base operations it does not replace through the library's ordinals.
+//
+// Built twice: as a working "qvx2d3d9.dll" (kinds 9..12) and as a
+// "qvx2d3d8.dll" whose SEInitialize refuses. The test steers and watches it
+// through process environment variables, which outlive the module:
+//   QVX_FAKE_DRIVER_NO_SCREEN   when set to 1, no screen prototype is given
+//   QVX_FAKE_DRIVER_<name>_INITIALIZED   SEInitialize calls so far
+//   QVX_FAKE_DRIVER_<name>_ASKED         SEGetSIPrototype calls so far
+// and through the export FakeDriverLiveSurfaces (surfaces not yet released).
+#include <windows.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "qvx/surface_implementation.h"
+
+#ifndef FAKE_DRIVER_NAME
+#error FAKE_DRIVER_NAME must name the driver (D3D9 or D3D8)
+#endif
+#ifndef FAKE_DRIVER_FIRST_KIND
+#error FAKE_DRIVER_FIRST_KIND must be the kind of the driver screen surfaces
+#endif
+
+// The library's surface base table (slot 0 on), imported by ordinal.
+extern "C" __declspec(dllimport) const void* const cSurfaceImplementation_vtable[];
+
+// g++ stores the base's table while the base's inline constructor and
+// destructor run, naming it by the table's head, which the library does not
+// export: the driver keeps that head as a copy of the imported table, filled
+// when it loads (the offset-to-top and type words stay 0: no RTTI here).
+constexpr std::size_t kBaseTableSlots = 101;
+constexpr std::size_t kTableHeadWords = 2;
+const void* g_baseTableHead[kTableHeadWords + kBaseTableSlots] QVX_SYMBOL("_ZTV22cSurfaceImplementation");
+
+void CopyBaseTable() {
+  for (std::size_t slot = 0; slot < kBaseTableSlots; ++slot) {
+    g_baseTableHead[kTableHeadWords + slot] = cSurfaceImplementation_vtable[slot];
+  }
+}
+
+#define FAKE_WIDE_(text) L## #text
+#define FAKE_WIDE(text) FAKE_WIDE_(text)
+
+namespace {
+
+constexpr std::int32_t kScreenType = 4;
+constexpr std::int32_t kTypeCount = 4;
+constexpr std::int32_t kDriverDepth = 32;
+
+long g_liveSurfaces = 0;
+
+void CountCall(const wchar_t* what) {
+  const std::wstring name = std::wstring(L"QVX_FAKE_DRIVER_") + FAKE_WIDE(FAKE_DRIVER_NAME) + L"_" + what;
+  wchar_t value[32] = L"0";
+  GetEnvironmentVariableW(name.c_str(), value, 32);
+  SetEnvironmentVariableW(name.c_str(), std::to_wstring(std::wcstol(value, nullptr, 10) + 1).c_str());
+}
+
+bool ScreenWithheld() {
+  wchar_t value[8] = L"";
+  return GetEnvironmentVariableW(L"QVX_FAKE_DRIVER_NO_SCREEN", value, 8) && value[0] == L'1';
+}
+
+// A driver surface keeps its pixels in plain memory, top-down.
+class FakeDriverSurface final : public cSurfaceImplementation {
+ public:
+  explicit FakeDriverSurface(std::int32_t kind) : kind_(kind) {
+    routines = nullptr;
+    ++g_liveSurfaces;
+  }
+  ~FakeDriverSurface() {
+    delete[] allocation;
+    allocation = nullptr;
+    pixels = nullptr;
+    --g_liveSurfaces;
+  }
+
+  void* DeletingDestructor(std::uint32_t flags) override {
+    this->~FakeDriverSurface();
+    if (flags & 1) ::operator delete(static_cast<void*>(this));
+    return this;
+  }
+
+  cSurfaceImplementation* CreateSimilar(std::int32_t newWidth, std::int32_t newHeight) override {
+    auto* made = new (std::nothrow) FakeDriverSurface(kind_);
+    if (!made) return nullptr;
+    const std::int32_t newPitch = newWidth * 4;
+    made->InitFromPrototype(this, newWidth, newHeight, newPitch);
+    made->allocation = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(newPitch) * newHeight]();
+    made->pixels = made->allocation;
+    if (!made->allocation) {
+      made->Release();
+      return nullptr;
+    }
+    return made;
+  }
+
+  std::int32_t GetKind() override { return kind_; }
+
+ private:
+  std::int32_t kind_;
+};
+
+FakeDriverSurface* g_prototypes[kTypeCount] = {};
+
+}  // namespace
+
+extern "C" __declspec(dllexport) qvx::Bool32 WINAPI SEInitialize() {
+  CountCall(L"INITIALIZED");
+#ifdef FAKE_DRIVER_REFUSES
+  return 0;
+#else
+  return 1;
+#endif
+}
+
+extern "C" __declspec(dllexport) void WINAPI SEFree() {}
+
+extern "C" __declspec(dllexport) cSurfaceImplementation* WINAPI SEGetSIPrototype(std::int32_t type) {
+  CountCall(L"ASKED");
+  if (type < kScreenType || type >= kScreenType + kTypeCount) return nullptr;
+  if (type == kScreenType && ScreenWithheld()) return nullptr;
+  FakeDriverSurface*& prototype = g_prototypes[type - kScreenType];
+  if (!prototype) {
+    prototype = new (std::nothrow) FakeDriverSurface(FAKE_DRIVER_FIRST_KIND + type - kScreenType);
+    // A driver settles the depth of its prototypes once it knows the screen's.
+    if (prototype) prototype->SetDepth(kDriverDepth);
+  }
+  return prototype;
+}
+
+extern "C" __declspec(dllexport) long WINAPI FakeDriverLiveSurfaces() { return g_liveSurfaces; }
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) CopyBaseTable();
+  if (reason == DLL_PROCESS_DETACH) {
+    for (FakeDriverSurface*& prototype : g_prototypes) {
+      if (prototype) prototype->Release();
+      prototype = nullptr;
+    }
+  }
+  return TRUE;
+}
