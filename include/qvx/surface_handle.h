@@ -108,6 +108,7 @@ class cSurfaceHandle {
   std::int32_t GetAlphaPitch() const QVX_SYMBOL("SurfaceHandle_GetAlphaPitch");
   void GetOrigin(std::int32_t* x, std::int32_t* y) const QVX_SYMBOL("SurfaceHandle_GetOrigin");
   void GetOriginPoint(POINT* origin) const QVX_SYMBOL("SurfaceHandle_GetOriginPoint");
+  // The size of the surface as a packed DIB (qvx/dib.h); 0 when empty.
   std::uint32_t GetDibSize() const QVX_SYMBOL("SurfaceHandle_GetDibSize");
 
   // Origin.
@@ -297,6 +298,30 @@ class cSurfaceHandle {
   void SetPixelIndexFast(std::int32_t x, std::int32_t y, std::uint8_t index) QVX_SYMBOL("SurfaceHandle_SetPixelIndexFast");
   COLORREF32 GetPixelFast(std::int32_t x, std::int32_t y) const QVX_SYMBOL("SurfaceHandle_GetPixelFast");
   void SetPixelFast(std::int32_t x, std::int32_t y, COLORREF32 colour) QVX_SYMBOL("SurfaceHandle_SetPixelFast");
+
+  // DIBs and BMP files. Loading converts into the surface's depth and takes
+  // the DIB's size (a new implementation of the same class when it
+  // differs); load flags: 1 keep the surface's palette, 4 take the DIB's
+  // palette without fixing the screen's static colours into it. Save flags:
+  // 1 header and colour table only, 2 the alpha plane into the fourth byte
+  // of 32-bit pixels (else that byte is 255, opaque). False on failure,
+  // with the reason in the last error.
+  // `bits` null: they follow the DIB's colour table (or masks).
+  qvx::Bool32 LoadDib(const BITMAPINFO* info, const void* bits, std::uint32_t flags)
+      QVX_SYMBOL("SurfaceHandle_LoadDib");
+  // From the file's position: a BMP file, or a DIB without the file header.
+  qvx::Bool32 LoadBmpFromHandle(HANDLE file, qvx::Word ignored, std::uint32_t flags)
+      QVX_SYMBOL("SurfaceHandle_LoadBmpFromHandle");
+  qvx::Bool32 LoadBmpFileA(const char* name, std::uint32_t flags) QVX_SYMBOL("SurfaceHandle_LoadBmpFileA");
+  qvx::Bool32 LoadBmpFileW(const wchar_t* name, std::uint32_t flags) QVX_SYMBOL("SurfaceHandle_LoadBmpFileW");
+  qvx::Bool32 LoadBmpResource(HMODULE module, std::uint16_t id, std::uint32_t flags)
+      QVX_SYMBOL("SurfaceHandle_LoadBmpResource");
+  // `info` has room for the header and the colour table (or masks).
+  qvx::Bool32 SaveDib(BITMAPINFO* info, void* bits, std::uint32_t flags) QVX_SYMBOL("SurfaceHandle_SaveDib");
+  // The packed DIB, without a file header.
+  qvx::Bool32 SaveBmpToHandle(HANDLE file, std::uint32_t flags) QVX_SYMBOL("SurfaceHandle_SaveBmpToHandle");
+  qvx::Bool32 SaveBmpFileA(const char* name, std::uint32_t flags) QVX_SYMBOL("SurfaceHandle_SaveBmpFileA");
+  qvx::Bool32 SaveBmpFileW(const wchar_t* name, std::uint32_t flags) QVX_SYMBOL("SurfaceHandle_SaveBmpFileW");
 
   // Narrows a device context's clip to the surface's clip rectangle (handle
   // coordinates); returns the region to give back to RestoreDCClip.

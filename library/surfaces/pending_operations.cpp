@@ -33,6 +33,4 @@ Bool32 FillObjectRect(CFillData*, cSurfaceHandle*, std::int32_t, std::int32_t, s
 }
 Bool32 FillObjectSurface(CFillData*, cSurfaceHandle*, std::int32_t, std::int32_t, Bool32) { return 0; }
 
-std::uint32_t PackedDibSize(std::int32_t, std::int32_t, std::int32_t) { return 0; }
-
 }  // namespace qvx::lib

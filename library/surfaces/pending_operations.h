@@ -44,7 +44,4 @@ Bool32 FillObjectRect(CFillData* fill, cSurfaceHandle* target, std::int32_t x1, 
 Bool32 FillObjectSurface(CFillData* fill, cSurfaceHandle* target, std::int32_t width, std::int32_t height,
                          Bool32 avoidBlack);
 
-// Size of a packed DIB (header, colour table, rows) of a surface.
-std::uint32_t PackedDibSize(std::int32_t width, std::int32_t height, std::int32_t depth);
-
 }  // namespace qvx::lib

@@ -1,7 +1,7 @@
 // What a handle reads straight from its implementation's fields, and its
 // origin.
+#include "qvx/dib.h"
 #include "qvx/surface_handle.h"
-#include "surfaces/pending_operations.h"
 
 std::int32_t cSurfaceHandle::GetWidth() const { return implementation->width; }
 
@@ -37,7 +37,9 @@ void cSurfaceHandle::GetOriginPoint(POINT* origin) const {
 }
 
 std::uint32_t cSurfaceHandle::GetDibSize() const {
-  return qvx::lib::PackedDibSize(implementation->width, implementation->height, implementation->depth);
+  // An empty handle has no DIB to hold.
+  if (!IsValid()) return 0;
+  return ::GetDibSize(implementation->width, implementation->height, implementation->depth);
 }
 
 void cSurfaceHandle::SetOrigin(std::int32_t x, std::int32_t y) {

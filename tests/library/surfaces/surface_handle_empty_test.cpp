@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "qvx/errors.h"
 #include "qvx/surface_handle.h"
@@ -46,6 +47,10 @@ TEST(EmptyHandle, EveryOperationAnswersZeroAndLeavesTheSharedSurfaceAlone) {
   COLORREF32 corners[4] = {};
   RotateByIntArguments byInt{nullptr, 90, 0, 0};
   RotateByDoubleArguments byDouble{nullptr, 45.0, 0, 0};
+  // A 1 x 1 8-bit DIB: header, 256 colours, one padded row.
+  std::vector<std::uint8_t> dib(40 + 1024 + 4, 0);
+  auto* dibInfo = reinterpret_cast<BITMAPINFO*>(dib.data());
+  dibInfo->bmiHeader = BITMAPINFOHEADER{40, 1, 1, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
 
   const Operation operations[] = {
       {"Clear", [](auto& h, auto&) { return h.Clear(); }},
@@ -153,6 +158,9 @@ TEST(EmptyHandle, EveryOperationAnswersZeroAndLeavesTheSharedSurfaceAlone) {
       {"GetPixelFast", [](auto& h, auto&) { return h.GetPixelFast(0, 0); }},
       {"SetPixelFast", [](auto& h, auto&) { h.SetPixelFast(0, 0, 1); return 0; }},
       {"GetOriginPoint", [&](auto& h, auto&) { h.GetOriginPoint(&point); return point.x | point.y; }},
+      {"LoadDib", [&](auto& h, auto&) { return h.LoadDib(dibInfo, nullptr, 0); }},
+      {"SaveDib", [&](auto& h, auto&) { return h.SaveDib(dibInfo, nullptr, 0); }},
+      {"SaveBmpToHandle", [](auto& h, auto&) { return h.SaveBmpToHandle(INVALID_HANDLE_VALUE, 0); }},
   };
 
   const cSurfaceImplementation* shared = qvx::lib::SharedErrorSurface();
