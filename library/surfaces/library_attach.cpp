@@ -10,6 +10,7 @@
 #include "qvx/surface_library.h"
 #include "surfaces/shared_palette.h"
 #include "surfaces/surface_prototypes.h"
+#include "services/exclusive_lock.h"
 
 namespace qvx::lib {
 
@@ -20,16 +21,7 @@ struct ThreadAttach {
   std::int32_t count;
 };
 
-class ExclusiveLock {
- public:
-  explicit ExclusiveLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-  ~ExclusiveLock() { ReleaseSRWLockExclusive(&lock_); }
-  ExclusiveLock(const ExclusiveLock&) = delete;
-  ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-
- private:
-  SRWLOCK& lock_;
-};
+using qvx::lib::ExclusiveLock;
 
 // The attach list and the count of threads in it change only under g_lock.
 SRWLOCK g_lock = SRWLOCK_INIT;

@@ -12,6 +12,7 @@
 #include "qvx/memory.h"
 #include "surfaces/default_palettes.h"
 #include "surfaces/palette_records.h"
+#include "services/exclusive_lock.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ struct ThreadPalettes {
   std::int32_t registrationCount;
 };
 
-class ExclusiveLock {
- public:
-  explicit ExclusiveLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-  ~ExclusiveLock() { ReleaseSRWLockExclusive(&lock_); }
-  ExclusiveLock(const ExclusiveLock&) = delete;
-  ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-
- private:
-  SRWLOCK& lock_;
-};
+using qvx::lib::ExclusiveLock;
 
 // Everything below is touched only with g_lock held.
 SRWLOCK g_lock = SRWLOCK_INIT;

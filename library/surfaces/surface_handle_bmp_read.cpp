@@ -9,6 +9,7 @@
 #include "qvx/surface_handle.h"
 #include "qvx/text.h"
 #include "surfaces/dib_layout.h"
+#include "surfaces/surface_handle_ownership.h"
 
 namespace lib = qvx::lib;
 
@@ -17,11 +18,6 @@ namespace {
 constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kBitsOffsetAt = 10;
 constexpr std::uint32_t kReadForAnyFile = 0;
-
-qvx::Bool32 Refuse(cSurfaceHandle& handle, std::uint32_t error) {
-  handle.lastError = error;
-  return 0;
-}
 
 std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
   return bytes[0] | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
@@ -48,26 +44,26 @@ bool Skip(HANDLE file, std::uint32_t count) {
 
 qvx::Bool32 cSurfaceHandle::LoadBmpFromHandle(HANDLE file, qvx::Word, std::uint32_t flags) {
   std::uint8_t start[kFileHeaderBytes];
-  if (const std::uint32_t error = ReadFileBytes(file, start, kFileHeaderBytes)) return Refuse(*this, error);
+  if (const std::uint32_t error = ReadFileBytes(file, start, kFileHeaderBytes)) return lib::RefuseWith(*this, error);
   std::uint8_t headerBytes[lib::kDibHeaderBytes];
   const bool fileHeader = start[0] == 'B' && start[1] == 'M';
   if (fileHeader) {
     if (const std::uint32_t error = ReadFileBytes(file, headerBytes, lib::kDibHeaderBytes)) {
-      return Refuse(*this, error);
+      return lib::RefuseWith(*this, error);
     }
   } else if (start[0] == lib::kDibHeaderBytes) {
     std::memcpy(headerBytes, start, kFileHeaderBytes);
     const std::uint32_t rest = lib::kDibHeaderBytes - kFileHeaderBytes;
     if (const std::uint32_t error = ReadFileBytes(file, headerBytes + kFileHeaderBytes, rest)) {
-      return Refuse(*this, error);
+      return lib::RefuseWith(*this, error);
     }
   } else {
-    return Refuse(*this, qvx::SurfaceErrorInvalid);
+    return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
   }
   BITMAPINFOHEADER header;
   std::memcpy(&header, headerBytes, sizeof header);
   const std::optional<lib::DibLayout> layout = lib::CheckedDibLayout(header);
-  if (!layout) return Refuse(*this, qvx::SurfaceErrorInvalid);
+  if (!layout) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
 
   // The file header says where the bits start: after the colour table, or
   // further on. An offset into the headers is not a BMP file's.
@@ -75,21 +71,21 @@ qvx::Bool32 cSurfaceHandle::LoadBmpFromHandle(HANDLE file, qvx::Word, std::uint3
   if (fileHeader) {
     const std::uint32_t offset = LittleEndian32(start + kBitsOffsetAt);
     const std::uint32_t tableEnd = kFileHeaderBytes + lib::kDibHeaderBytes + layout->tableBytes;
-    if (offset < tableEnd) return Refuse(*this, qvx::SurfaceErrorInvalid);
+    if (offset < tableEnd) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
     gap = offset - tableEnd;
   }
   const std::int64_t needed = std::int64_t{layout->tableBytes} + gap + layout->bitsBytes;
   const std::optional<std::int64_t> left = BytesLeft(file);
-  if (left && needed > *left) return Refuse(*this, qvx::SurfaceErrorInvalid);
+  if (left && needed > *left) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
 
   lib::PackedDibBlock block;
-  if (!block.Allocate(layout->PackedSize())) return Refuse(*this, qvx::SurfaceErrorInvalid);
+  if (!block.Allocate(layout->PackedSize())) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
   std::memcpy(block.bytes(), headerBytes, lib::kDibHeaderBytes);
   std::uint8_t* table = block.bytes() + lib::kDibHeaderBytes;
   std::uint8_t* bits = table + layout->tableBytes;
   if (ReadFileBytes(file, table, layout->tableBytes) != 0 || !Skip(file, gap) ||
       ReadFileBytes(file, bits, layout->bitsBytes) != 0) {
-    return Refuse(*this, qvx::SurfaceErrorInvalid);
+    return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
   }
   return LoadDib(block.info(), bits, flags);
 }
@@ -97,7 +93,7 @@ qvx::Bool32 cSurfaceHandle::LoadBmpFromHandle(HANDLE file, qvx::Word, std::uint3
 qvx::Bool32 cSurfaceHandle::LoadBmpFileW(const wchar_t* name, std::uint32_t flags) {
   lastError = 0;
   HANDLE file = name ? OpenExistingFileW(name, kReadForAnyFile) : INVALID_HANDLE_VALUE;
-  if (file == INVALID_HANDLE_VALUE) return Refuse(*this, qvx::LibErrorOpen);
+  if (file == INVALID_HANDLE_VALUE) return lib::RefuseWith(*this, qvx::LibErrorOpen);
   const qvx::Bool32 loaded = LoadBmpFromHandle(file, 0, flags);
   CloseFileHandle(file);
   return loaded;
@@ -106,7 +102,7 @@ qvx::Bool32 cSurfaceHandle::LoadBmpFileW(const wchar_t* name, std::uint32_t flag
 qvx::Bool32 cSurfaceHandle::LoadBmpFileA(const char* name, std::uint32_t flags) {
   if (!name) return LoadBmpFileW(nullptr, flags);
   wchar_t* wide = AnsiToWide(name, kConversionCodePage);
-  if (!wide) return Refuse(*this, qvx::LibErrorNoMemory);
+  if (!wide) return lib::RefuseWith(*this, qvx::LibErrorNoMemory);
   const qvx::Bool32 loaded = LoadBmpFileW(wide, flags);
   FreeConvertedString(wide);
   return loaded;

@@ -20,11 +20,6 @@ constexpr std::uint32_t kLoadKeepPalette = 0x1;
 constexpr std::uint32_t kLoadPaletteAsIs = 0x4;
 constexpr std::int32_t kPaletteDepth = 8;
 
-qvx::Bool32 Refuse(cSurfaceHandle& handle, std::uint32_t error) {
-  handle.lastError = error;
-  return 0;
-}
-
 // The table an expanded DIB starts from: the surface's own colours when it
 // has 8 bits, else the built-in 256 colours.
 void ExpansionBase(const cSurfaceImplementation& surface, RGBQUAD* base) {
@@ -50,28 +45,28 @@ bool TakeDibPalette(cSurfaceImplementation& surface, SharedPalette* dibPalette, 
 }  // namespace
 
 qvx::Bool32 cSurfaceHandle::LoadDib(const BITMAPINFO* info, const void* bits, std::uint32_t flags) {
-  if (!info) return Refuse(*this, qvx::SurfaceErrorInvalid);
+  if (!info) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
   const BITMAPINFOHEADER& header = info->bmiHeader;
   // Only the 40-byte header is read: the colour table and the bits of a
   // longer one would be looked for in the wrong place.
   if (implementation->IsScreenDC() || header.biSize != lib::kDibHeaderBytes ||
       (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS)) {
-    return Refuse(*this, qvx::SurfaceErrorUnsupported);
+    return lib::RefuseWith(*this, qvx::SurfaceErrorUnsupported);
   }
   if (header.biBitCount < 8 && header.biBitCount != 1 && header.biBitCount != 4) {
-    return Refuse(*this, qvx::SurfaceErrorUnsupported);
+    return lib::RefuseWith(*this, qvx::SurfaceErrorUnsupported);
   }
   lib::PackedDibBlock expanded;
   if (header.biBitCount < 8) {
     RGBQUAD base[256];
     ExpansionBase(*implementation, base);
-    if (const std::uint32_t error = lib::ExpandToEightBits(*info, bits, base, expanded)) return Refuse(*this, error);
+    if (const std::uint32_t error = lib::ExpandToEightBits(*info, bits, base, expanded)) return lib::RefuseWith(*this, error);
     info = expanded.info();
     bits = nullptr;
   }
 
   cDIBSurface view(info, const_cast<void*>(bits), true);
-  if (view.depth == 0) return Refuse(*this, qvx::SurfaceErrorInvalid);
+  if (view.depth == 0) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
   cSurfaceImplementation* target = implementation;
   const bool indexed = target->depth <= kPaletteDepth && view.depth <= kPaletteDepth;
   bool remap = (flags & kLoadKeepPalette) != 0;
@@ -80,7 +75,7 @@ qvx::Bool32 cSurfaceHandle::LoadDib(const BITMAPINFO* info, const void* bits, st
   cSurfaceImplementation* made = nullptr;
   if (view.width != target->width || view.height != target->height) {
     made = target->CreateSimilar(view.width, view.height);
-    if (!made) return Refuse(*this, qvx::LibErrorNoMemory);
+    if (!made) return lib::RefuseWith(*this, qvx::LibErrorNoMemory);
     target = made;
   }
   if (view.alpha && !target->alpha && target->depth > kPaletteDepth) target->CreateAlphaChannel();
@@ -95,14 +90,14 @@ qvx::Bool32 cSurfaceHandle::LoadBmpResource(HMODULE module, std::uint16_t id, st
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(2));  // RT_BITMAP
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
   const auto* data = static_cast<const std::uint8_t*>(loaded ? LockResource(loaded) : nullptr);
-  if (!data) return Refuse(*this, qvx::LibErrorOpen);
+  if (!data) return lib::RefuseWith(*this, qvx::LibErrorOpen);
   // A module's data is checked like a file's: the resource must hold all
   // that its header promises.
   const DWORD size = SizeofResource(module, found);
   BITMAPINFOHEADER header;
-  if (size < sizeof header) return Refuse(*this, qvx::SurfaceErrorInvalid);
+  if (size < sizeof header) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
   std::memcpy(&header, data, sizeof header);
   const std::optional<lib::DibLayout> layout = lib::CheckedDibLayout(header);
-  if (!layout || layout->PackedSize() > size) return Refuse(*this, qvx::SurfaceErrorInvalid);
+  if (!layout || layout->PackedSize() > size) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
   return LoadDib(reinterpret_cast<const BITMAPINFO*>(data), data + lib::kDibHeaderBytes + layout->tableBytes, flags);
 }

@@ -12,6 +12,7 @@
 #include "surfaces/dib_surface.h"
 #include "surfaces/shared_palette.h"
 #include "surfaces/surface_memory.h"
+#include "surfaces/surface_handle_ownership.h"
 
 namespace lib = qvx::lib;
 
@@ -21,11 +22,6 @@ constexpr std::uint32_t kSaveHeaderOnly = 0x1;
 constexpr std::uint32_t kSaveAlphaInFourthByte = 0x2;
 constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kMasks565[3] = {0xF800, 0x07E0, 0x001F};
-
-qvx::Bool32 Refuse(cSurfaceHandle& handle, std::uint32_t error) {
-  handle.lastError = error;
-  return 0;
-}
 
 bool IsSurfaceDepth(std::int32_t depth) {
   return depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
@@ -86,18 +82,18 @@ std::uint32_t PackDib(cSurfaceHandle& handle, std::uint32_t flags, lib::PackedDi
 }  // namespace
 
 qvx::Bool32 cSurfaceHandle::SaveDib(BITMAPINFO* info, void* bits, std::uint32_t flags) {
-  if (!info) return Refuse(*this, qvx::SurfaceErrorInvalid);
-  if (implementation->IsScreenDC()) return Refuse(*this, qvx::SurfaceErrorUnsupported);
+  if (!info) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
+  if (implementation->IsScreenDC()) return lib::RefuseWith(*this, qvx::SurfaceErrorUnsupported);
   // An empty surface has nothing that a DIB could describe.
   if (!IsSurfaceDepth(implementation->depth) || implementation->width < 1 || implementation->height < 1) {
-    return Refuse(*this, qvx::SurfaceErrorInvalid);
+    return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
   }
   FillHeader(*implementation, info->bmiHeader);
   FillColorTable(*implementation, *info);
   if (flags & kSaveHeaderOnly) return 1;
 
   cDIBSurface dib(info, bits, true);
-  if (dib.depth == 0) return Refuse(*this, qvx::SurfaceErrorInvalid);
+  if (dib.depth == 0) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
   implementation->Blit(&dib, 0, 0, 0, 0, implementation->width, implementation->height, 0, 0, 0, 0);
   WriteFourthBytes(*implementation, dib, (flags & kSaveAlphaInFourthByte) != 0);
   return 1;
@@ -106,19 +102,19 @@ qvx::Bool32 cSurfaceHandle::SaveDib(BITMAPINFO* info, void* bits, std::uint32_t 
 qvx::Bool32 cSurfaceHandle::SaveBmpToHandle(HANDLE file, std::uint32_t flags) {
   lib::PackedDibBlock block;
   std::uint32_t size = 0;
-  if (const std::uint32_t error = PackDib(*this, flags, block, size)) return Refuse(*this, error);
+  if (const std::uint32_t error = PackDib(*this, flags, block, size)) return lib::RefuseWith(*this, error);
   lastError = WriteFileBytes(file, block.bytes(), size);
   return lastError == 0;
 }
 
 qvx::Bool32 cSurfaceHandle::SaveBmpFileW(const wchar_t* name, std::uint32_t flags) {
   HANDLE file = name ? CreateNewFileW(name) : INVALID_HANDLE_VALUE;
-  if (file == INVALID_HANDLE_VALUE) return Refuse(*this, qvx::LibErrorCreate);
+  if (file == INVALID_HANDLE_VALUE) return lib::RefuseWith(*this, qvx::LibErrorCreate);
   lib::PackedDibBlock block;
   std::uint32_t size = 0;
   if (const std::uint32_t error = PackDib(*this, flags, block, size)) {
     CloseFileHandle(file);
-    return Refuse(*this, error);
+    return lib::RefuseWith(*this, error);
   }
   std::uint8_t fileHeader[kFileHeaderBytes] = {'B', 'M'};
   PutLittleEndian(fileHeader + 2, size + kFileHeaderBytes, 4);
@@ -132,7 +128,7 @@ qvx::Bool32 cSurfaceHandle::SaveBmpFileW(const wchar_t* name, std::uint32_t flag
 qvx::Bool32 cSurfaceHandle::SaveBmpFileA(const char* name, std::uint32_t flags) {
   if (!name) return SaveBmpFileW(nullptr, flags);
   wchar_t* wide = AnsiToWide(name, kConversionCodePage);
-  if (!wide) return Refuse(*this, qvx::LibErrorNoMemory);
+  if (!wide) return lib::RefuseWith(*this, qvx::LibErrorNoMemory);
   const qvx::Bool32 saved = SaveBmpFileW(wide, flags);
   FreeConvertedString(wide);
   return saved;

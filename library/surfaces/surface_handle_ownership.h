@@ -28,4 +28,10 @@ inline void ReplaceImplementation(cSurfaceHandle& handle, cSurfaceImplementation
   if (held != handle.implementation && !IsSharedEmptySurface(held)) held->Release();
 }
 
+// Records why an operation refused and answers its failure result.
+inline Bool32 RefuseWith(cSurfaceHandle& handle, std::uint32_t error) {
+  handle.lastError = error;
+  return 0;
+}
+
 }  // namespace qvx::lib
