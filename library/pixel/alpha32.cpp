@@ -96,4 +96,6 @@ void AlphaRowMmx(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* alp
 #endif
 }
 
+AlphaRowRoutine AlphaRowFor(const SurfaceDescriptor* s) { return UsesMmx(s) ? AlphaRowMmx : AlphaRowPlain; }
+
 }  // namespace qvx::pixel::p32

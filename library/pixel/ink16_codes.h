@@ -4,8 +4,11 @@
 // layouts' arrays.
 #pragma once
 
+#include "pixel/blend16.h"
+#include "pixel/formats.h"
 #include "pixel/ink.h"
 #include "pixel/ink16_ops.h"
+#include "pixel/ink_blit.h"
 #include "pixel/ink_runs.h"
 #include "pixel/pixel_format.h"
 
@@ -43,6 +46,31 @@ struct MmxInks {
   static constexpr InkCodeTable kCodes =
       WithCode(PlainInks<L>::kCodes, 1,
                {ink::SetupBlendMmx, I::BlendPixelMmx, I::BlendRowMmx, kFillOf<I::BlendPixelMmx, false>});
+};
+
+// How the shared op-4 blit treats the pixels of one layout.
+template <class L>
+struct InkBlits {
+  using Pixels = Pixels16;
+  static constexpr std::int32_t kFormat = L::kDepth == 16 ? kFormat16 : kFormat15;
+  using PlainCodes = PlainInks<L>;
+  using MmxCodes = MmxInks<L>;
+  // A partial alpha mixes the expansions of both words and packs the mix.
+  struct AlphaMix {
+    static std::uint32_t Of(InkContext*, std::uint32_t result, std::uint32_t d, std::uint32_t a) {
+      return AlphaMixWord16<L>(result, d, a);
+    }
+  };
+  // The blend without an alpha plane, eight pixels at a time.
+  static void TransparentBlendRows(InkContext* c, bool mmx, const InkRect& r) {
+    const auto row = mmx ? BlendTransparentRow16<L, true> : BlendTransparentRow16<L, false>;
+    const std::uint32_t dw = mmx ? c->scratch[0] & 0xFF : c->destinationWeight;
+    const std::uint8_t* src = r.source;
+    std::uint8_t* dst = r.destination;
+    for (std::int32_t y = 0; y < r.h; ++y, src += r.sourceStep, dst += r.destinationStep) {
+      row(src, dst, r.w, c->sourceWeight, dw, c->sourceTransparentValue);
+    }
+  }
 };
 
 }  // namespace qvx::pixel::p16

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "pixel/channel_math.h"
+#include "pixel/formats.h"
 #include "pixel/ink.h"
 #include "pixel/ink32.h"
 #include "pixel/ink32_ops.h"
+#include "pixel/ink_blit.h"
 #include "pixel/ink_runs.h"
 #include "pixel/pixel_format.h"
 
@@ -55,6 +57,15 @@ struct MmxInks {
   static constexpr InkCodeTable kCodes =
       WithCode(PlainInks::kCodes, 1,
                {ink::SetupBlendMmx, ink::BlendPixelMmx, kRowOf<ink::BlendPixelMmx>, kFillOf<ink::BlendPixelMmx, false>});
+};
+
+// How the shared op-4 blit treats 24-bit pixels.
+struct InkBlits {
+  using Pixels = Pixels24;
+  static constexpr std::int32_t kFormat = kFormat24;
+  using PlainCodes = PlainInks;
+  using MmxCodes = MmxInks;
+  using AlphaMix = ChannelInkAlphaMix;
 };
 
 }  // namespace qvx::pixel::p24

@@ -1,18 +1,10 @@
-// The 32-bit ink sets, the row of the plain blend and the MMX routines of
-// the 32-bit blend (code 1); every other entry of the 32-bit MMX ink set is
-// the plain routine.
+// The row of the plain 32-bit blend and the MMX routines of the 32-bit blend
+// (code 1); every other entry of the 32-bit MMX ink set is the plain routine.
 #pragma once
 
 #include <cstdint>
 
 #include "pixel/ink.h"
-
-namespace qvx::pixel::p32 {
-
-// The plain set, followed directly by the MMX set.
-const InkRoutineSet* InkRoutineSets();
-
-}  // namespace qvx::pixel::p32
 
 namespace qvx::pixel::p32::ink {
 

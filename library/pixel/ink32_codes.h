@@ -2,9 +2,12 @@
 // MMX set differs only in the four routines of code 1.
 #pragma once
 
+#include "pixel/blend32.h"
+#include "pixel/formats.h"
 #include "pixel/ink.h"
 #include "pixel/ink32.h"
 #include "pixel/ink32_ops.h"
+#include "pixel/ink_blit.h"
 
 namespace qvx::pixel::p32 {
 
@@ -32,6 +35,26 @@ struct PlainInks {
 struct MmxInks {
   static constexpr InkCodeTable kCodes =
       WithCode(PlainInks::kCodes, 1, {ink::SetupBlendMmx, ink::BlendPixelMmx, ink::BlendRowMmx, ink::BlendFillMmx});
+};
+
+// How the shared op-4 blit treats 32-bit pixels. Through the alpha plane
+// the ink's result is blended over the destination with the plain alpha
+// blend, whichever set computed it.
+struct InkBlits {
+  using Pixels = Pixels32;
+  static constexpr std::int32_t kFormat = kFormat32;
+  using PlainCodes = PlainInks;
+  using MmxCodes = MmxInks;
+  using AlphaMix = ChannelInkAlphaMix;
+  // The blend without an alpha plane, four pixels at a time.
+  static void TransparentBlendRows(InkContext* c, bool mmx, const InkRect& r) {
+    const auto row = mmx ? BlendTransparentRow<true> : BlendTransparentRow<false>;
+    const std::uint8_t* src = r.source;
+    std::uint8_t* dst = r.destination;
+    for (std::int32_t y = 0; y < r.h; ++y, src += r.sourceStep, dst += r.destinationStep) {
+      row(src, dst, r.w, c->sourceWeight, c->destinationWeight, c->sourceTransparentValue);
+    }
+  }
 };
 
 }  // namespace qvx::pixel::p32

@@ -3,9 +3,11 @@
 // routines of codes 6 and 12 write nothing.
 #pragma once
 
+#include "pixel/formats.h"
 #include "pixel/ink.h"
 #include "pixel/ink8_ops.h"
 #include "pixel/ink_runs.h"
+#include "pixel/pixel8.h"
 #include "pixel/pixel_format.h"
 
 namespace qvx::pixel::p8 {
@@ -37,6 +39,22 @@ struct MmxInks {
   static constexpr InkCodeTable kCodes =
       WithCode(PlainInks::kCodes, 1,
                {ink::SetupBlendMmx, ink::BlendPixelMmx, kRowOf<ink::BlendPixelMmx>, kFillOf<ink::BlendPixelMmx, false>});
+};
+
+// How the shared op-4 blit treats 8-bit pixels.
+struct InkBlits {
+  using Pixels = Pixels8;
+  static constexpr std::int32_t kFormat = kFormat8;
+  using PlainCodes = PlainInks;
+  using MmxCodes = MmxInks;
+  // The ink's result is an index of the destination's palette, like the
+  // destination pixel.
+  struct AlphaMix {
+    static std::uint32_t Of(InkContext* c, std::uint32_t result, std::uint32_t d, std::uint32_t a) {
+      const PALETTEENTRY* entries = c->destinationPalette->entries;
+      return MixToIndex(c->destinationPalette, PaletteColor(entries, result), PaletteColor(entries, d), a);
+    }
+  };
 };
 
 }  // namespace qvx::pixel::p8
