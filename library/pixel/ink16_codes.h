@@ -14,10 +14,11 @@
 
 namespace qvx::pixel::p16 {
 
-template <InkPixelRoutine kOp>
-inline constexpr InkRowRoutine kRowOf = &InkRowOf<Pixels16, kOp>;
-template <InkPixelRoutine kOp, bool kPassOverZero>
-inline constexpr InkFillRoutine kFillOf = &InkFillOf<Pixels16, kOp, kPassOverZero>;
+template <InkSetupRoutine kSetup, InkPixelRoutine kPixel, bool kPassOverZero>
+inline constexpr InkCodeRoutines kInk = kPixelwiseInk<Pixels16, kSetup, kPixel, kPassOverZero>;
+// Codes 6 and 12 fill nothing.
+template <InkSetupRoutine kSetup, InkPixelRoutine kPixel>
+inline constexpr InkCodeRoutines kInkWithoutFill = {kSetup, kPixel, &InkRowOf<Pixels16, kPixel>, InkFillNothing};
 
 template <class L>
 struct PlainInks {
@@ -25,17 +26,18 @@ struct PlainInks {
   static constexpr InkCodeTable kCodes = {{
       {},
       {ink::SetupBlend, I::BlendPixel, I::BlendRow, I::BlendFill},
-      {ink::SetupNone, ink::InvertPixel, kRowOf<ink::InvertPixel>, kFillOf<ink::InvertPixel, false>},
-      {ink::SetupNone, ink::XorPixel, kRowOf<ink::XorPixel>, kFillOf<ink::XorPixel, true>},
-      {ink::SetupNone, ink::AndPixel, kRowOf<ink::AndPixel>, kFillOf<ink::AndPixel, false>},
-      {ink::SetupNone, ink::OrPixel, kRowOf<ink::OrPixel>, kFillOf<ink::OrPixel, true>},
-      {ink::SetupBlendWithColor, I::BlendOverColorPixel, kRowOf<I::BlendOverColorPixel>, InkFillNothing},
+      kInk<ink::SetupNone, ink::InvertPixel, false>,
+      kInk<ink::SetupNone, ink::XorPixel, true>,
+      kInk<ink::SetupNone, ink::AndPixel, false>,
+      kInk<ink::SetupNone, ink::OrPixel, true>,
+      kInkWithoutFill<ink::SetupBlendWithColor, I::BlendOverColorPixel>,
       {},
-      {ink::SetupNone, ink::AndNotPixel, kRowOf<ink::AndNotPixel>, kFillOf<ink::AndNotPixel, true>},
-      {ink::SetupNone, I::AddPixel, kRowOf<I::AddPixel>, kFillOf<I::AddPixel, true>},
-      {ink::SetupNone, I::MonoPixel, kRowOf<I::MonoPixel>, &InkFillConstant<Pixels16, I::MonoOfTransparent>},
-      {ink::SetupNone, I::SubtractPixel, kRowOf<I::SubtractPixel>, kFillOf<I::SubtractPixel, true>},
-      {I::SetupBlendKeepColor, I::BlendKeepColorPixel, kRowOf<I::BlendKeepColorPixel>, InkFillNothing},
+      kInk<ink::SetupNone, ink::AndNotPixel, true>,
+      kInk<ink::SetupNone, I::AddPixel, true>,
+      {ink::SetupNone, I::MonoPixel, &InkRowOf<Pixels16, I::MonoPixel>,
+       &InkFillConstant<Pixels16, I::MonoOfTransparent>},
+      kInk<ink::SetupNone, I::SubtractPixel, true>,
+      kInkWithoutFill<I::SetupBlendKeepColor, I::BlendKeepColorPixel>,
   }};
 };
 
@@ -45,7 +47,7 @@ struct MmxInks {
   using I = ink::Inks<L>;
   static constexpr InkCodeTable kCodes =
       WithCode(PlainInks<L>::kCodes, 1,
-               {ink::SetupBlendMmx, I::BlendPixelMmx, I::BlendRowMmx, kFillOf<I::BlendPixelMmx, false>});
+               {ink::SetupBlendMmx, I::BlendPixelMmx, I::BlendRowMmx, &InkFillOf<Pixels16, I::BlendPixelMmx, false>});
 };
 
 // How the shared op-4 blit treats the pixels of one layout.
