@@ -167,11 +167,11 @@ struct ChannelAlphaMix {
 template <class F, BlitRoutine kAlphaBlit, std::uint32_t kKeyBits = 0xFFFFFFFF>
 void BlitTransparentOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
                        std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
-  if (s->alpha != nullptr) {
-    kAlphaBlit(d, dx, dy, s, sx, sy, w, h);
+  if (s->alpha == nullptr) {
+    TransparentRowsOf<F>(d, dx, dy, s, sx, sy, w, h, s->transparentValue & kKeyBits);
     return;
   }
-  TransparentRowsOf<F>(d, dx, dy, s, sx, sy, w, h, s->transparentValue & kKeyBits);
+  kAlphaBlit(d, dx, dy, s, sx, sy, w, h);
 }
 
 // The colours a callback sees, and its result's raw value, through the
