@@ -78,22 +78,24 @@ void AlphaRow(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* alpha,
   }
 }
 
+#if QVX_PIXEL_SSE2
+using PlainVector = PlainBlend4;
+using MmxVector = MmxBlend4;
+#else
+using PlainVector = void;
+using MmxVector = void;
+#endif
+
 }  // namespace
 
 void AlphaRowPlain(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* alpha, std::int32_t w) {
-#if QVX_PIXEL_SSE2
-  AlphaRow<AlphaBlendPlain, PlainBlend4>(s, d, alpha, w);
-#else
-  AlphaRow<AlphaBlendPlain, void>(s, d, alpha, w);
-#endif
+  AlphaRow<AlphaBlendPlain, PlainVector>(s, d, alpha, w);
 }
 
 void AlphaRowMmx(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* alpha, std::int32_t w) {
-#if QVX_PIXEL_SSE2
-  AlphaRow<AlphaBlendMmx, MmxBlend4>(s, d, alpha, w);
-#else
-  AlphaRow<AlphaBlendMmx, void>(s, d, alpha, w);
-#endif
+  AlphaRow<AlphaBlendMmx, MmxVector>(s, d, alpha, w);
 }
+
+AlphaRowRoutine AlphaRowFor(const SurfaceDescriptor* s) { return UsesMmx(s) ? AlphaRowMmx : AlphaRowPlain; }
 
 }  // namespace qvx::pixel::p32

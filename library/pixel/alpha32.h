@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "pixel/pixel_rows.h"
 #include "qvx/surface_descriptor.h"
 
 namespace qvx::pixel::p32 {
@@ -41,5 +42,8 @@ static_assert((AlphaBlendMmx(0x00FF0000, 0, 129) >> 16) == 127);
 // destination, 255 copies the source word whole, others blend.
 void AlphaRowPlain(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* alpha, std::int32_t w);
 void AlphaRowMmx(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* alpha, std::int32_t w);
+
+// Op 3's alpha row: the source's MMX bit chooses between the two blends.
+AlphaRowRoutine AlphaRowFor(const SurfaceDescriptor* s);
 
 }  // namespace qvx::pixel::p32

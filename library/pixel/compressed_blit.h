@@ -1,6 +1,7 @@
 // Blits from a source held in the TransparentRunForm (ops 3 to 6 of every
-// compressed-source row), over the depth's storage format. The runs are
-// walked and cut by WalkRunForm; the alpha plane is not consulted.
+// compressed-source row), over the depth's storage format, in the
+// signatures of the row's slots. The runs are walked and cut by
+// WalkRunForm; the alpha plane is not consulted.
 #pragma once
 
 #include "pixel/ink_blit.h"
@@ -32,7 +33,8 @@ void CompressedBlitTransparentOf(SurfaceDescriptor* d, std::int32_t dx, std::int
 }
 
 // Op 5: skip runs are filled with the source's raw transparent value as the
-// format stores it, so the result is the plain image.
+// format stores it (the 15/16-bit word: its low 16 bits; 24 bits: its three
+// low bytes), so the result is the plain image.
 template <class F>
 void CompressedBlitOpaqueOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
                             std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
@@ -44,12 +46,13 @@ void CompressedBlitOpaqueOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t 
 }
 
 // Op 4: copy runs go to the ink's row routine; skip runs leave the destination.
-template <class F>
-void CompressedBlitTransparentInkOf(std::int32_t formatIndex, SurfaceDescriptor* d, std::int32_t dx,
-                                    std::int32_t dy, const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy,
-                                    std::int32_t w, std::int32_t h, std::int32_t ink, qvx::Word parameter) {
+// The inks are those of format kFormat.
+template <class F, std::int32_t kFormat>
+void CompressedBlitTransparentInkOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy,
+                                    const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w,
+                                    std::int32_t h, std::int32_t ink, qvx::Word parameter) {
   InkBlitStart start;
-  if (!StartInkBlit(start, formatIndex, d, s, ink, parameter)) return;
+  if (!StartInkBlit(start, kFormat, d, s, ink, parameter)) return;
   InkContext* context = &start.context;
   const InkRowRoutine row = start.routines.row;
   WalkRunForm<F::kBytes>(
@@ -58,12 +61,12 @@ void CompressedBlitTransparentInkOf(std::int32_t formatIndex, SurfaceDescriptor*
 }
 
 // Op 6: copy runs go to the ink's row routine, skip runs to its fill routine.
-template <class F>
-void CompressedBlitOpaqueInkOf(std::int32_t formatIndex, SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy,
-                               const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w,
-                               std::int32_t h, std::int32_t ink, qvx::Word parameter) {
+template <class F, std::int32_t kFormat>
+void CompressedBlitOpaqueInkOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
+                               std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, std::int32_t ink,
+                               qvx::Word parameter) {
   InkBlitStart start;
-  if (!StartInkBlit(start, formatIndex, d, s, ink, parameter)) return;
+  if (!StartInkBlit(start, kFormat, d, s, ink, parameter)) return;
   InkContext* context = &start.context;
   const InkRowRoutine row = start.routines.row;
   const InkFillRoutine fill = start.routines.fill;

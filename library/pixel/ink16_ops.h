@@ -11,34 +11,18 @@
 #include "pixel/blend16.h"
 #include "pixel/channel_math.h"
 #include "pixel/ink.h"
+#include "pixel/ink_ops.h"
 #include "pixel/pixel_format.h"
 
 namespace qvx::pixel::p16::ink {
 
-// Set-up routines shared by both layouts.
-inline void SetupNone(InkContext*) {}
-inline void SetupBlend(InkContext* c) {
-  c->destinationWeight = static_cast<std::uint32_t>(c->parameter);
-  c->sourceWeight = 128 - c->destinationWeight;
-}
-inline void SetupBlendMmx(InkContext* c) {
-  SetupBlend(c);
-  c->scratch[0] = (c->destinationWeight & 0xFF) * 0x010101;  // a in each channel byte
-}
-// Code 6: weight in the parameter's top byte, a COLORREF below it, used
-// with all 8 bits of its channels.
-inline void SetupBlendWithColor(InkContext* c) {
-  const auto parameter = static_cast<std::uint32_t>(c->parameter);
-  c->destinationWeight = parameter >> 24;
-  c->sourceWeight = 128 - c->destinationWeight;
-  c->parameterColor = parameter & 0x00FFFFFF;
-}
+// Set-up and logical routines shared by both layouts.
+using namespace qvx::pixel::ink;
 
-// Logical pixel routines, shared by both layouts.
+// Code 6: the parameter's COLORREF, used with all 8 bits of its channels.
+inline void SetupBlendWithColor(InkContext* c) { c->parameterColor = SetBlendWeightsAndColour(c); }
+
 inline std::uint32_t InvertPixel(InkContext*, std::uint32_t s, std::uint32_t) { return (s ^ 0xFFFF) & 0xFFFF; }
-inline std::uint32_t XorPixel(InkContext*, std::uint32_t s, std::uint32_t d) { return s ^ d; }
-inline std::uint32_t AndPixel(InkContext*, std::uint32_t s, std::uint32_t d) { return s & d; }
-inline std::uint32_t OrPixel(InkContext*, std::uint32_t s, std::uint32_t d) { return s | d; }
 inline std::uint32_t AndNotPixel(InkContext*, std::uint32_t s, std::uint32_t d) { return ~s & d & 0xFFFF; }
 
 template <class L>

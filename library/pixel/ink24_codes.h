@@ -5,9 +5,11 @@
 #pragma once
 
 #include "pixel/channel_math.h"
+#include "pixel/formats.h"
 #include "pixel/ink.h"
-#include "pixel/ink32.h"
+#include "pixel/ink32_codes.h"
 #include "pixel/ink32_ops.h"
+#include "pixel/ink_blit.h"
 #include "pixel/ink_runs.h"
 #include "pixel/pixel_format.h"
 
@@ -26,35 +28,25 @@ inline std::uint32_t MonoOfTransparent(InkContext* c) { return Mono(c->sourceTra
 
 }  // namespace ink
 
-template <InkPixelRoutine kOp>
-inline constexpr InkRowRoutine kRowOf = &InkRowOf<Pixels24, kOp>;
-template <InkPixelRoutine kOp, bool kPassOverZero>
-inline constexpr InkFillRoutine kFillOf = &InkFillOf<Pixels24, kOp, kPassOverZero>;
-
+// The mono fill computes its grey once.
 struct PlainInks {
-  static constexpr InkCodeTable kCodes = {{
-      {},
-      {ink::SetupBlend, ink::BlendPixel, kRowOf<ink::BlendPixel>, kFillOf<ink::BlendPixel, false>},
-      {ink::SetupNone, ink::InvertPixel, kRowOf<ink::InvertPixel>, kFillOf<ink::InvertPixel, false>},
-      {ink::SetupNone, ink::XorPixel, kRowOf<ink::XorPixel>, kFillOf<ink::XorPixel, true>},
-      {ink::SetupNone, ink::AndPixel, kRowOf<ink::AndPixel>, kFillOf<ink::AndPixel, false>},
-      {ink::SetupNone, ink::OrPixel, kRowOf<ink::OrPixel>, kFillOf<ink::OrPixel, true>},
-      {ink::SetupBlendWithColor, ink::BlendOverColorPixel, kRowOf<ink::BlendOverColorPixel>,
-       kFillOf<ink::BlendOverColorPixel, false>},
-      {},
-      {ink::SetupNone, ink::AndNotPixel, kRowOf<ink::AndNotPixel>, kFillOf<ink::AndNotPixel, true>},
-      {ink::SetupNone, ink::AddPixel, kRowOf<ink::AddPixel>, kFillOf<ink::AddPixel, true>},
-      {ink::SetupNone, ink::MonoPixel, kRowOf<ink::MonoPixel>, &InkFillConstant<Pixels24, ink::MonoOfTransparent>},
-      {ink::SetupNone, ink::SubtractPixel, kRowOf<ink::SubtractPixel>, kFillOf<ink::SubtractPixel, true>},
-      {ink::SetupBlendWithColor, ink::BlendKeepColorPixel, kRowOf<ink::BlendKeepColorPixel>,
-       kFillOf<ink::BlendKeepColorPixel, false>},
-  }};
+  static constexpr InkCodeTable kCodes = WithCode(p32::kChannelInkCodes<Pixels24>, 10,
+                                                  {ink::SetupNone, ink::MonoPixel, &InkRowOf<Pixels24, ink::MonoPixel>,
+                                                   &InkFillConstant<Pixels24, ink::MonoOfTransparent>});
 };
 
 struct MmxInks {
   static constexpr InkCodeTable kCodes =
-      WithCode(PlainInks::kCodes, 1,
-               {ink::SetupBlendMmx, ink::BlendPixelMmx, kRowOf<ink::BlendPixelMmx>, kFillOf<ink::BlendPixelMmx, false>});
+      WithCode(PlainInks::kCodes, 1, kPixelwiseInk<Pixels24, ink::SetupBlendMmx, ink::BlendPixelMmx, false>);
+};
+
+// How the shared op-4 blit treats 24-bit pixels.
+struct InkBlits {
+  using Pixels = Pixels24;
+  static constexpr std::int32_t kFormat = kFormat24;
+  using PlainCodes = PlainInks;
+  using MmxCodes = MmxInks;
+  using AlphaMix = ChannelInkAlphaMix;
 };
 
 }  // namespace qvx::pixel::p24

@@ -9,6 +9,7 @@
 
 #include "pixel/channel_math.h"
 #include "pixel/ink.h"
+#include "pixel/ink_ops.h"
 #include "pixel/ink_runs.h"
 #include "pixel/pixel_words.h"
 
@@ -18,20 +19,10 @@ using qvx::pixel::AddSaturated;
 using qvx::pixel::Blend;
 using qvx::pixel::Mono;
 using qvx::pixel::SubtractClamped;
+using namespace qvx::pixel::ink;
 
-// Set-up routines.
-inline void SetupNone(InkContext*) {}
-inline void SetupBlend(InkContext* c) {
-  c->destinationWeight = static_cast<std::uint32_t>(c->parameter);
-  c->sourceWeight = 128 - c->destinationWeight;
-}
-// Codes 6 and 12: weight in the parameter's top byte, colour in its low bytes.
-inline void SetupBlendWithColor(InkContext* c) {
-  const auto parameter = static_cast<std::uint32_t>(c->parameter);
-  c->destinationWeight = parameter >> 24;
-  c->sourceWeight = 128 - c->destinationWeight;
-  c->parameterColor = PixelFormOf(parameter & 0x00FFFFFF);
-}
+// Codes 6 and 12: the parameter's colour in pixel form.
+inline void SetupBlendWithColor(InkContext* c) { c->parameterColor = PixelFormOf(SetBlendWeightsAndColour(c)); }
 
 // Pixel routines.
 inline std::uint32_t BlendPixel(InkContext* c, std::uint32_t s, std::uint32_t d) {
@@ -46,9 +37,6 @@ inline std::uint32_t BlendPixelMmx(InkContext* c, std::uint32_t s, std::uint32_t
 inline std::uint32_t InvertPixel(InkContext*, std::uint32_t s, std::uint32_t) { return s ^ 0x00FFFFFF; }
 // The row and fill forms of invert turn all four bytes over.
 inline std::uint32_t InvertWord(InkContext*, std::uint32_t s, std::uint32_t) { return s ^ 0xFFFFFFFF; }
-inline std::uint32_t XorPixel(InkContext*, std::uint32_t s, std::uint32_t d) { return s ^ d; }
-inline std::uint32_t AndPixel(InkContext*, std::uint32_t s, std::uint32_t d) { return s & d; }
-inline std::uint32_t OrPixel(InkContext*, std::uint32_t s, std::uint32_t d) { return s | d; }
 inline std::uint32_t BlendOverColorPixel(InkContext* c, std::uint32_t s, std::uint32_t d) {
   const std::uint32_t e = d == c->sourceTransparentValue ? c->parameterColor : d;
   return Blend(s, e, c->sourceWeight, c->destinationWeight);
@@ -60,12 +48,5 @@ inline std::uint32_t SubtractPixel(InkContext*, std::uint32_t s, std::uint32_t d
 inline std::uint32_t BlendKeepColorPixel(InkContext* c, std::uint32_t s, std::uint32_t d) {
   return d == c->parameterColor ? d : Blend(s, d, c->sourceWeight, c->destinationWeight);
 }
-
-// Row and fill routines built over a word operation; with kPassOverZero a
-// transparent value of 0 leaves the run as it is.
-template <InkPixelRoutine kOp>
-inline constexpr InkRowRoutine RowOf = &InkRowOf<Pixels32, kOp>;
-template <InkPixelRoutine kOp, bool kPassOverZero>
-inline constexpr InkFillRoutine FillOf = &InkFillOf<Pixels32, kOp, kPassOverZero>;
 
 }  // namespace qvx::pixel::p32::ink

@@ -8,9 +8,12 @@
 
 #include "pixel/channel_math.h"
 #include "pixel/ink.h"
+#include "pixel/ink_ops.h"
 #include "pixel/palette_lookup.h"
 
 namespace qvx::pixel::p8::ink {
+
+using namespace qvx::pixel::ink;
 
 inline COLORREF32 ColorOf(const InkContext* c, std::uint32_t index) { return PaletteColor(c->paletteEntries, index); }
 inline std::uint32_t NearestOf(const InkContext* c, COLORREF32 colour) {
@@ -21,28 +24,23 @@ inline std::uint32_t NearestThroughPaletteOf(const InkContext* c, COLORREF32 col
   return NearestIndexOnMiss(c->destinationPalette, c->paletteCache, colour);
 }
 
-// Set-up routines.
-inline void SetupNone(InkContext*) {}
+// Set-up routines: the colour inks also take the destination's palette.
 inline void SetupColor(InkContext* c) {
   c->paletteEntries = c->destinationPalette->entries;
   c->paletteCache = c->destinationPalette->colorCache;
 }
 inline void SetupBlend(InkContext* c) {
   SetupColor(c);
-  c->destinationWeight = static_cast<std::uint32_t>(c->parameter);
-  c->sourceWeight = 128 - c->destinationWeight;
+  qvx::pixel::ink::SetupBlend(c);
 }
 inline void SetupBlendMmx(InkContext* c) {
   SetupBlend(c);
-  c->scratch[0] = (c->destinationWeight & 0xFF) * 0x010101;  // k in each colour byte
+  SetMmxBlendWeight(c);
 }
-// Codes 6 and 12: weight in the parameter's top byte, a COLORREF below it.
+// Codes 6 and 12: the parameter's COLORREF as it is.
 inline void SetupBlendWithColor(InkContext* c) {
   SetupColor(c);
-  const auto parameter = static_cast<std::uint32_t>(c->parameter);
-  c->destinationWeight = parameter >> 24;
-  c->sourceWeight = 128 - c->destinationWeight;
-  c->parameterColor = parameter & 0x00FFFFFF;
+  c->parameterColor = SetBlendWeightsAndColour(c);
 }
 
 // Pixel routines: source index s over destination index d.
@@ -53,9 +51,6 @@ inline std::uint32_t BlendPixelMmx(InkContext* c, std::uint32_t s, std::uint32_t
   return NearestOf(c, MmxBlend(ColorOf(c, s), ColorOf(c, d), c->scratch[0]));
 }
 inline std::uint32_t InvertPixel(InkContext*, std::uint32_t s, std::uint32_t) { return 255 - (s & 0xFF); }
-inline std::uint32_t XorPixel(InkContext*, std::uint32_t s, std::uint32_t d) { return s ^ d; }
-inline std::uint32_t AndPixel(InkContext*, std::uint32_t s, std::uint32_t d) { return s & d; }
-inline std::uint32_t OrPixel(InkContext*, std::uint32_t s, std::uint32_t d) { return s | d; }
 inline std::uint32_t AndNotPixel(InkContext*, std::uint32_t s, std::uint32_t d) { return ~s & d; }
 // Index 0 is the background: the parameter colour stands in for it.
 inline std::uint32_t BlendOverColorPixel(InkContext* c, std::uint32_t s, std::uint32_t d) {

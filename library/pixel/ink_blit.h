@@ -1,14 +1,15 @@
 // The ink blits of every depth (ops 4 and 6 of a plain source), over the
-// depth's storage format and its routines: the ink code is checked, the set
-// chosen by the destination's MMX bit, the context filled and the code's
-// set-up routine called once; then the pixels go through the code's pixel
-// routine (op 4) or row routine (op 6).
+// depth's storage format and its routines, in the signatures of the row's
+// slots: the ink code is checked, the set chosen by the destination's MMX
+// bit, the context filled and the code's set-up routine called once; then
+// the pixels go through the code's pixel routine (op 4) or row routine (op 6).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <utility>
 
+#include "pixel/channel_math.h"
 #include "pixel/ink.h"
 #include "pixel/ink_runs.h"
 #include "pixel/pixel_format.h"
@@ -117,29 +118,56 @@ inline InkRect InkRectOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy,
 }
 
 // Op 4 of a depth: the loop of the blit's code from the plain or MMX code
-// table, as the destination's MMX bit chooses.
-template <class F, class Mix, class PlainCodes, class MmxCodes>
-void TransparentInkBlitOf(std::int32_t formatIndex, SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy,
-                          const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w,
-                          std::int32_t h, std::int32_t ink, qvx::Word parameter) {
+// table, as the destination's MMX bit chooses. `Inks` describes the depth:
+//   Pixels                 its storage format;
+//   kFormat                the format whose ink sets serve it;
+//   AlphaMix               Of(context, result, destination, alpha), the
+//                          value stored for a partial alpha;
+//   PlainCodes, MmxCodes   the code tables of its two sets;
+//   TransparentBlendRows   optional, (context, mmx, rect): code 1 without an
+//                          alpha plane, a whole row at a time.
+template <class Inks>
+void TransparentInkBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
+                          std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, std::int32_t ink,
+                          qvx::Word parameter) {
+  using F = typename Inks::Pixels;
+  using Mix = typename Inks::AlphaMix;
   InkBlitStart start;
-  if (!StartInkBlit(start, formatIndex, d, s, ink, parameter)) return;
-  const auto& loops =
-      start.mmx ? kTransparentInkLoops<F, Mix, MmxCodes> : kTransparentInkLoops<F, Mix, PlainCodes>;
-  loops[ink](&start.context, InkRectOf(d, dx, dy, s, sx, sy, w, h));
+  if (!StartInkBlit(start, Inks::kFormat, d, s, ink, parameter)) return;
+  const InkRect rect = InkRectOf(d, dx, dy, s, sx, sy, w, h);
+  if constexpr (requires { &Inks::TransparentBlendRows; }) {
+    if (ink == 1 && rect.alpha == nullptr) {
+      Inks::TransparentBlendRows(&start.context, start.mmx, rect);
+      return;
+    }
+  }
+  const auto& loops = start.mmx ? kTransparentInkLoops<F, Mix, typename Inks::MmxCodes>
+                                : kTransparentInkLoops<F, Mix, typename Inks::PlainCodes>;
+  loops[ink](&start.context, rect);
 }
 
-// Op 6 of a depth: the code's row routine once per row, transparent pixels
-// included; the alpha plane is not consulted.
-inline void OpaqueInkBlitOf(std::int32_t formatIndex, SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy,
-                            const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w,
-                            std::int32_t h, std::int32_t ink, qvx::Word parameter) {
+// Op 6 of a depth whose inks are those of format kFormat: the code's row
+// routine once per row, transparent pixels included; the alpha plane is not
+// consulted.
+template <std::int32_t kFormat>
+void OpaqueInkBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
+                     std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, std::int32_t ink,
+                     qvx::Word parameter) {
   InkBlitStart start;
-  if (!StartInkBlit(start, formatIndex, d, s, ink, parameter)) return;
+  if (!StartInkBlit(start, kFormat, d, s, ink, parameter)) return;
   const InkRowRoutine row = start.routines.row;
   const std::uint8_t* src = s->PixelAddress(sx, sy);
   std::uint8_t* dst = d->PixelAddress(dx, dy);
   for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep) row(&start.context, src, dst, w);
 }
+
+// Through the alpha plane the ink's result is mixed with the destination per
+// channel of the raw values, whichever set computed it (24 and 32 bits;
+// the fourth byte becomes 0).
+struct ChannelInkAlphaMix {
+  static std::uint32_t Of(InkContext*, std::uint32_t result, std::uint32_t d, std::uint32_t a) {
+    return AlphaMix(result, d, a);
+  }
+};
 
 }  // namespace qvx::pixel

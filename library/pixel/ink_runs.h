@@ -32,6 +32,12 @@ void InkFillConstant(InkContext* c, std::uint8_t* d, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) F::Store(d + F::kBytes * i, v);
 }
 
+// The routines of a code whose row and fill apply its pixel routine pixel by
+// pixel.
+template <class F, InkSetupRoutine kSetup, InkPixelRoutine kPixel, bool kPassOverZero>
+inline constexpr InkCodeRoutines kPixelwiseInk = {kSetup, kPixel, &InkRowOf<F, kPixel>,
+                                                  &InkFillOf<F, kPixel, kPassOverZero>};
+
 // Routines of inks that write nothing: positions only advance.
 inline void InkRowNothing(InkContext*, const std::uint8_t*, std::uint8_t*, std::int32_t) {}
 inline void InkFillNothing(InkContext*, std::uint8_t*, std::int32_t) {}

@@ -1,9 +1,7 @@
-// Conversion of 15- and 16-bit pixels into the other depths (op 11 of both
-// rows and the converters of 15- and 16-bit sources).
-#include "pixel/formats.h"
+// Conversion of 15- and 16-bit pixels into the other depths: the converters
+// of 15- and 16-bit sources, which op 11 of both rows runs.
 #include "pixel/pixel16.h"
 #include "pixel/pixel_format.h"
-#include "pixel/pixel_rows.h"
 #include "surfaces/shared_palette.h"
 
 namespace qvx::pixel::p16 {
@@ -69,14 +67,6 @@ void Convert16To24(const std::uint8_t* source, std::uint8_t* destination, std::i
 
 void Convert16To32(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*) {
   ConvertExpanded<Layout565, Pixels32>(source, destination, count);
-}
-
-void ConvertNothing(const std::uint8_t*, std::uint8_t*, std::int32_t, SharedPalette*) {}
-
-void ConvertRows(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, std::int32_t destinationRowBytes,
-                 const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
-  const std::int32_t table = s->depth == 15 ? kFormat15 : kFormat16;
-  ConvertRowsThrough(*PixelConverterTableOf(table), d, dx, dy, destinationRowBytes, s, sx, sy, w, h);
 }
 
 }  // namespace qvx::pixel::p16

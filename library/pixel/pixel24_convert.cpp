@@ -1,9 +1,7 @@
-// Conversion of 24-bit pixels into the other depths (op 11 of the 24-bit row
-// and the converters of 24-bit sources).
-#include "pixel/formats.h"
+// Conversion of 24-bit pixels into the other depths: the converters of
+// 24-bit sources, which op 11 of the 24-bit row runs.
 #include "pixel/pixel24.h"
 #include "pixel/pixel_format.h"
-#include "pixel/pixel_rows.h"
 #include "surfaces/shared_palette.h"
 
 namespace qvx::pixel::p24 {
@@ -34,16 +32,8 @@ void ConvertTo16(const std::uint8_t* source, std::uint8_t* destination, std::int
   ConvertColours<Pixels16>(source, destination, count, [](COLORREF32 c) { return PackNonBlack<Layout565>(c); });
 }
 
-// The blitter never converts between equal depths; the entry exists and does nothing.
-void ConvertTo24(const std::uint8_t*, std::uint8_t*, std::int32_t, SharedPalette*) {}
-
 void ConvertTo32(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*) {
   for (std::int32_t i = 0; i < count; ++i) Store32(destination + 4 * i, Pixels24::Load(source + 3 * i));
-}
-
-void ConvertRows(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, std::int32_t destinationRowBytes,
-                 const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
-  ConvertRowsThrough(*PixelConverterTableOf(kFormat24), d, dx, dy, destinationRowBytes, s, sx, sy, w, h);
 }
 
 }  // namespace qvx::pixel::p24

@@ -1,8 +1,6 @@
-// Conversion of 32-bit pixels into the other depths (op 11 of the 32-bit
-// row and the converters of 32-bit sources).
-#include "pixel/formats.h"
+// Conversion of 32-bit pixels into the other depths: the converters of
+// 32-bit sources, which op 11 of the 32-bit row runs.
 #include "pixel/pixel32.h"
-#include "pixel/pixel_rows.h"
 #include "pixel/pixel_words.h"
 #include "surfaces/shared_palette.h"
 
@@ -48,14 +46,6 @@ void ConvertTo24(const std::uint8_t* source, std::uint8_t* destination, std::int
     destination[3 * i + 1] = source[4 * i + 1];
     destination[3 * i + 2] = source[4 * i + 2];
   }
-}
-
-// The blitter never converts between equal depths; the entry exists and does nothing.
-void ConvertTo32(const std::uint8_t*, std::uint8_t*, std::int32_t, SharedPalette*) {}
-
-void ConvertRows(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, std::int32_t destinationRowBytes,
-                 const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
-  ConvertRowsThrough(*PixelConverterTableOf(kFormat32), d, dx, dy, destinationRowBytes, s, sx, sy, w, h);
 }
 
 }  // namespace qvx::pixel::p32

@@ -1,71 +1,63 @@
-// The 8-bit pixel routines: a pixel is an index into the surface's
-// SharedPalette. Members of the 8-bit row, of the 8-bit compressed-source
-// row and of the companion tables, and the routines that the surface
-// classes and the image bank call directly.
+// What is the 8-bit depth's own: a pixel is an index into the surface's
+// SharedPalette, so setting a colour, replacing one, mixing two and handing
+// one to a callback go through palettes. The 8-bit rows are otherwise the
+// shared templates (routine_table.cpp); the palette mixes below are their
+// hooks. Also the routines that the surface classes and the image bank call
+// directly.
 #pragma once
+
+#include <windows.h>
 
 #include <cstdint>
 
+#include "pixel/channel_math.h"
+#include "pixel/palette_lookup.h"
 #include "pixel/routine_table.h"
 
 namespace qvx::pixel::p8 {
 
-// Row members (op 5 is the shared row copier).
-// Bit 24 set: the low byte is the index; otherwise the COLORREF's nearest index.
+// Op 0. Bit 24 set: the low byte is the index; otherwise the COLORREF's nearest index.
 void SetPixel(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, COLORREF32 colour);
-std::uint32_t GetPixel(const SurfaceDescriptor* d, std::int32_t x, std::int32_t y);
-void Fill(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t rowStep, std::int32_t w,
-          std::int32_t h, std::uint32_t index);
-void BlitTransparent(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                     std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h);
-void BlitTransparentInk(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                        std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, std::int32_t ink,
-                        qvx::Word parameter);
-void BlitOpaqueInk(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                   std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, std::int32_t ink,
-                   qvx::Word parameter);
-void BlitTransparentCallback(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                             std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h,
-                             PixelCallback callback, qvx::Word user);
-void BlitOpaqueCallback(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                        std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, PixelCallback callback,
-                        qvx::Word user);
-void MirrorRows(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t rowStep, std::int32_t w,
-                std::int32_t h);
-// The row's op-10 entry: the replace-colour routine below, taking indices;
-// the row-bytes argument of the other depths plays no part.
+// Op 10: ReplaceColorRoutine8, taking indices; the row-bytes argument of the
+// other depths plays no part.
 void ReplaceColorEntry(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                        std::int32_t rowBytes, std::uint32_t newIndex, std::uint32_t oldIndex);
-void ConvertRows(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, std::int32_t destinationRowBytes,
-                 const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h);
-std::uint32_t CompressedSize(std::uint8_t* form, const std::uint8_t* pixels, std::int32_t w, std::int32_t h,
-                             std::int32_t rowStep, std::uint32_t transparentValue);
-void Compress(std::uint8_t* form, const std::uint8_t* pixels, std::int32_t w, std::int32_t h,
-              std::int32_t rowStep, std::uint32_t transparentValue);
 
-// Compressed-source members (ops 3 to 6).
-void CompressedBlitTransparent(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                               std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h);
-void CompressedBlitOpaque(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                          std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h);
-void CompressedBlitTransparentInk(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy,
-                                  const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w,
-                                  std::int32_t h, std::int32_t ink, qvx::Word parameter);
-void CompressedBlitOpaqueInk(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                             std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, std::int32_t ink,
-                             qvx::Word parameter);
+// A partial alpha mixes two colours and maps the mix to the nearest index of
+// the destination's palette through its cache.
+inline std::uint32_t MixToIndex(SharedPalette* destination, COLORREF32 s, COLORREF32 d, std::uint32_t a) {
+  return CachedNearestIndex(destination->entries, destination->colorCache, AlphaMix(s, d, a));
+}
 
-// Companion tables' members.
-std::uint32_t FetchPixel(const std::uint8_t** position);
-void StretchRow(const std::uint8_t* source, std::uint8_t* destination, std::int32_t sourceCount,
-                std::int32_t destinationCount, std::uint32_t step);
-void StretchRowClipped(const std::uint8_t* source, std::uint8_t* destination, std::int32_t sourceCount,
-                       std::int32_t destinationCount, std::uint32_t step, std::int32_t destinationX,
-                       std::int32_t clipLeft, std::int32_t clipRight);
+// The transparent blit's alpha mix: the source index is coloured by the
+// source's palette, the destination's by its own; the mix maps into the
+// destination's.
+struct PaletteAlphaMix {
+  PaletteAlphaMix(const SurfaceDescriptor* d, const SurfaceDescriptor* s)
+      : sourceEntries(s->palette->entries), destinationEntries(d->palette->entries), destinationPalette(d->palette) {}
+  std::uint32_t operator()(std::uint32_t sv, std::uint32_t dv, std::uint32_t a) const {
+    return MixToIndex(destinationPalette, PaletteColor(sourceEntries, sv), PaletteColor(destinationEntries, dv), a);
+  }
+  const PALETTEENTRY* sourceEntries;
+  const PALETTEENTRY* destinationEntries;
+  SharedPalette* destinationPalette;
+};
+
+// The callback blits' colours: both indices are coloured by the
+// destination's palette; the callback's colour goes back through the
+// palette's own nearest-index lookup.
+struct PaletteColours {
+  explicit PaletteColours(const SurfaceDescriptor* d) : palette(d->palette) {}
+  COLORREF32 Destination(std::uint32_t index) const { return PaletteColor(palette->entries, index); }
+  COLORREF32 Source(std::uint32_t index) const { return PaletteColor(palette->entries, index); }
+  std::uint32_t Store(COLORREF32 colour) const {
+    return static_cast<std::uint32_t>(GetNearestPaletteIndex(palette, colour));
+  }
+  SharedPalette* palette;
+};
 
 // Converters of 8-bit sources (the PixelConverterTable of format 0), through
 // the source's palette.
-void ConvertTo8(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette);
 void ConvertTo15(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette);
 void ConvertTo16(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette);
 void ConvertTo24(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette);

@@ -1,11 +1,7 @@
-// 8-bit set and get pixel, fill, mirror, index replacement and remapping,
-// pixel fetch and row stretch.
-#include <cstring>
-
+// 8-bit set pixel, index replacement and remapping.
 #include "pixel/pixel8.h"
 #include "pixel/pixel_format.h"
 #include "pixel/pixel_rows.h"
-#include "pixel/stretch_row.h"
 #include "surfaces/shared_palette.h"
 
 namespace qvx::pixel::p8 {
@@ -22,36 +18,9 @@ void SetPixel(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, COLORREF32 c
   *d->PixelAddress(x, y) = static_cast<std::uint8_t>(index);
 }
 
-std::uint32_t GetPixel(const SurfaceDescriptor* d, std::int32_t x, std::int32_t y) { return *d->PixelAddress(x, y); }
-
-void Fill(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t rowStep, std::int32_t w,
-          std::int32_t h, std::uint32_t index) {
-  std::uint8_t* row = d->PixelAddress(x, y);
-  for (std::int32_t r = 0; r < h; ++r, row += rowStep) std::memset(row, static_cast<int>(index & 0xFF), w);
-}
-
-void MirrorRows(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t rowStep, std::int32_t w,
-                std::int32_t h) {
-  MirrorRowsOf<Pixels8>(d, x, y, rowStep, w, h);
-}
-
 void ReplaceColorEntry(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                        std::int32_t, std::uint32_t newIndex, std::uint32_t oldIndex) {
   ReplaceColorRoutine8(d, x, y, w, h, newIndex, oldIndex);
-}
-
-std::uint32_t FetchPixel(const std::uint8_t** position) { return *(*position)++; }
-
-void StretchRow(const std::uint8_t* source, std::uint8_t* destination, std::int32_t sourceCount,
-                std::int32_t destinationCount, std::uint32_t step) {
-  StretchRowOf<1>(source, destination, sourceCount, destinationCount, step);
-}
-
-void StretchRowClipped(const std::uint8_t* source, std::uint8_t* destination, std::int32_t sourceCount,
-                       std::int32_t destinationCount, std::uint32_t step, std::int32_t destinationX,
-                       std::int32_t clipLeft, std::int32_t clipRight) {
-  StretchRowClippedOf<1>(source, destination, sourceCount, destinationCount, step, destinationX, clipLeft,
-                         clipRight);
 }
 
 }  // namespace qvx::pixel::p8

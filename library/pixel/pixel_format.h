@@ -68,43 +68,41 @@ inline void ForEachPixel(std::int32_t w, Body&& body) {
   ForEachPixel<F>(0, w, body);
 }
 
-// The 16-bit word layouts. A pixel expands to a COLORREF by moving each field
-// to the top of its 8-bit channel with the low bits 0 (no bit replication);
-// a COLORREF packs by truncation, each field taking the top bits of its
-// channel. Packing an expansion gives the pixel back (5-5-5: bit 15 clear).
-struct Layout555 {
-  static constexpr std::int32_t kDepth = 15;
-  static constexpr std::int32_t kRedShift = 10;
-  static constexpr std::uint32_t kRed = 0x7C00;
-  static constexpr std::uint32_t kGreen = 0x03E0;
+// The 16-bit word layouts: blue in bits 0-4, green in the kGreenBits above
+// it, red in the five above green. A pixel expands to a COLORREF by moving
+// each field to the top of its 8-bit channel with the low bits 0 (no bit
+// replication); a COLORREF packs by truncation, each field taking the top
+// bits of its channel. Packing an expansion gives the pixel back (5-5-5:
+// bit 15 clear).
+template <std::int32_t kGreenBits>
+struct Layout16 {
+  static constexpr std::int32_t kDepth = 10 + kGreenBits;
+  static constexpr std::int32_t kRedShift = 5 + kGreenBits;
+  static constexpr std::uint32_t kRed = 0x1Fu << kRedShift;
+  static constexpr std::uint32_t kGreen = ((1u << kGreenBits) - 1) << 5;
   static constexpr std::uint32_t kBlue = 0x001F;
   // The bit just above each field, where a sum's overflow lands.
-  static constexpr std::uint32_t kRedCarry = 0x8000;
-  static constexpr std::uint32_t kGreenCarry = 0x0400;
+  static constexpr std::uint32_t kRedCarry = 1u << (kRedShift + 5);
+  static constexpr std::uint32_t kGreenCarry = 1u << kRedShift;
+  // Green's field moves from bit 5 to the top of byte 1.
+  static constexpr std::int32_t kGreenLift = 11 - kGreenBits;
+  static constexpr std::uint32_t kGreenTop = ((1u << kGreenBits) - 1) << (16 - kGreenBits);
+
   static constexpr COLORREF32 Expand(std::uint32_t p) {
-    return ((p >> 7) & 0xF8) | ((p << 6) & 0xF800) | ((p << 19) & 0xF80000);
+    return ((p >> (kRedShift - 3)) & 0xF8) | ((p << kGreenLift) & kGreenTop) | ((p << 19) & 0xF80000);
   }
   static constexpr std::uint32_t Pack(COLORREF32 c) {
-    return ((c & 0xF8) << 7) | ((c >> 6) & 0x03E0) | ((c >> 19) & 0x1F);
+    return ((c & 0xF8) << (kRedShift - 3)) | ((c >> kGreenLift) & kGreen) | ((c >> 19) & kBlue);
   }
 };
 
-struct Layout565 {
-  static constexpr std::int32_t kDepth = 16;
-  static constexpr std::int32_t kRedShift = 11;
-  static constexpr std::uint32_t kRed = 0xF800;
-  static constexpr std::uint32_t kGreen = 0x07E0;
-  static constexpr std::uint32_t kBlue = 0x001F;
-  static constexpr std::uint32_t kRedCarry = 0x10000;
-  static constexpr std::uint32_t kGreenCarry = 0x0800;
-  static constexpr COLORREF32 Expand(std::uint32_t p) {
-    return ((p >> 8) & 0xF8) | ((p << 5) & 0xFC00) | ((p << 19) & 0xF80000);
-  }
-  static constexpr std::uint32_t Pack(COLORREF32 c) {
-    return ((c & 0xF8) << 8) | ((c >> 5) & 0x07E0) | ((c >> 19) & 0x1F);
-  }
-};
+using Layout555 = Layout16<5>;
+using Layout565 = Layout16<6>;
 
+static_assert(Layout555::kRed == 0x7C00 && Layout555::kGreen == 0x03E0 && Layout555::kRedCarry == 0x8000 &&
+              Layout555::kGreenCarry == 0x0400);
+static_assert(Layout565::kRed == 0xF800 && Layout565::kGreen == 0x07E0 && Layout565::kRedCarry == 0x10000 &&
+              Layout565::kGreenCarry == 0x0800);
 static_assert(Layout555::Expand(0x7FFF) == 0x00F8F8F8 && Layout555::Expand(0xFFFF) == 0x00F8F8F8);
 static_assert(Layout565::Expand(0xFFFF) == 0x00F8FCF8);
 static_assert(Layout555::Pack(0x00FFFFFF) == 0x7FFF && Layout565::Pack(0x00FFFFFF) == 0xFFFF);

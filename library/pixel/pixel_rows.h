@@ -1,13 +1,16 @@
 // Rectangle loops that every depth runs with its own pixel size and its own
-// colour conversions: fill, mirror, colour replacement, the transparent blit
-// with and without alpha plane, the callback blits and row conversion. Row
-// pointers are computed once per rectangle; rows are addressed through the
-// signed row step only.
+// colour conversions: set and get pixel, fill, mirror, colour replacement,
+// the transparent blit with and without alpha plane, the callback blits,
+// row conversion and pixel fetch. Each has the signature of its slot in a
+// routine row, so a row points at the instantiation itself; what differs
+// between depths comes in as template arguments. Row pointers are computed
+// once per rectangle; rows are addressed through the signed row step only.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
+#include "pixel/channel_math.h"
 #include "pixel/formats.h"
 #include "pixel/pixel_format.h"
 #include "pixel/routine_table.h"
@@ -15,22 +18,47 @@
 
 namespace qvx::pixel {
 
-// Writes the raw value into w pixels of h rows; rows advance by `rowStep`.
-// The first row is written pixel by pixel and copied into the others.
-template <class F>
-void FillRowsOf(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t rowStep, std::int32_t w,
-                std::int32_t h, std::uint32_t raw) {
+// A depth's conversion of a COLORREF into its raw value, and back.
+using RawOfColour = std::uint32_t (*)(COLORREF32 colour);
+using ColourOfRaw = COLORREF32 (*)(std::uint32_t raw);
+
+// For the routines that take and give the raw value itself (8-bit indices).
+constexpr std::uint32_t SameValue(std::uint32_t value) { return value; }
+
+// Op 0: stores the colour's raw value.
+template <class F, RawOfColour kRawOf>
+void SetPixelOf(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, COLORREF32 colour) {
+  F::Store(d->PixelAddress(x, y), kRawOf(colour));
+}
+
+// Op 1: the colour of the pixel's raw value.
+template <class F, ColourOfRaw kColourOf>
+std::uint32_t GetPixelOf(const SurfaceDescriptor* d, std::int32_t x, std::int32_t y) {
+  return kColourOf(F::Load(d->PixelAddress(x, y)));
+}
+
+// Op 2: writes the colour's raw value into w pixels of h rows; rows advance
+// by `rowStep`. 1-byte pixels are set row by row; wider ones are written
+// into the first row one by one and that row is copied into the others.
+template <class F, RawOfColour kRawOf>
+void FillOf(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t rowStep, std::int32_t w, std::int32_t h,
+            std::uint32_t colour) {
+  const std::uint32_t raw = kRawOf(colour);
   std::uint8_t* first = d->PixelAddress(x, y);
-  for (std::int32_t i = 0; i < w; ++i) F::Store(first + F::kBytes * i, raw);
-  const std::size_t length = static_cast<std::size_t>(F::kBytes) * static_cast<std::size_t>(w);
-  std::uint8_t* row = first;
-  for (std::int32_t r = 1; r < h; ++r) {
-    row += rowStep;
-    std::memcpy(row, first, length);
+  if constexpr (F::kBytes == 1) {
+    for (std::int32_t r = 0; r < h; ++r, first += rowStep) std::memset(first, static_cast<int>(raw & 0xFF), w);
+  } else {
+    for (std::int32_t i = 0; i < w; ++i) F::Store(first + F::kBytes * i, raw);
+    const std::size_t length = static_cast<std::size_t>(F::kBytes) * static_cast<std::size_t>(w);
+    std::uint8_t* row = first;
+    for (std::int32_t r = 1; r < h; ++r) {
+      row += rowStep;
+      std::memcpy(row, first, length);
+    }
   }
 }
 
-// Exchanges pixel i with pixel w - 1 - i of each row; a middle pixel stays.
+// Op 9: exchanges pixel i with pixel w - 1 - i of each row; a middle pixel stays.
 template <class F>
 void MirrorRowsOf(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t rowStep, std::int32_t w,
                   std::int32_t h) {
@@ -60,15 +88,26 @@ void ReplaceRowsOf(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::in
   }
 }
 
-// Copies every source pixel whose raw value is not `transparent`.
+// Op 10: the new colour's raw value replaces every pixel whose raw value,
+// in the bits of kCompared, is the old colour's.
+template <class F, RawOfColour kRawOf, std::uint32_t kCompared = 0xFFFFFFFF>
+void ReplaceColorOf(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                    std::int32_t rowBytes, std::uint32_t newColour, std::uint32_t oldColour) {
+  const std::uint32_t oldValue = kRawOf(oldColour);
+  ReplaceRowsOf<F>(d, x, y, w, h, rowBytes, kRawOf(newColour),
+                   [oldValue](std::uint32_t raw) { return (raw & kCompared) == oldValue; });
+}
+
+// Copies every source pixel whose raw value is not `transparent`; the
+// format's vector row does what it can of each row.
 template <class F>
-void TransparentRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                       std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, std::uint32_t transparent) {
+inline void TransparentRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
+                              std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h,
+                              std::uint32_t transparent) {
   const std::uint8_t* src = s->PixelAddress(sx, sy);
   std::uint8_t* dst = d->PixelAddress(dx, dy);
   for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep) {
-    std::int32_t done = 0;
-    if constexpr (F::kBytes <= 3) done = TransparentRowVector<F::kBytes>(src, dst, w, transparent);
+    const std::int32_t done = TransparentRowVector<F::kBytes>(src, dst, w, transparent);
     ForEachPixel<F>(done, w, [&](std::int32_t i, auto load) {
       const std::uint32_t v = load(src + F::kBytes * i);
       if (v != transparent) F::Store(dst + F::kBytes * i, v);
@@ -76,32 +115,84 @@ void TransparentRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, c
   }
 }
 
-// Through the source's alpha plane: 0 leaves the destination, 255 copies the
-// source pixel, other alphas store mix(source raw, destination raw, alpha).
-template <class F, class Mix>
-void AlphaRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s, std::int32_t sx,
-                 std::int32_t sy, std::int32_t w, std::int32_t h, Mix mix) {
+// One row of a blit through the source's alpha plane: 0 leaves the
+// destination, 255 copies the source pixel, other alphas blend.
+using AlphaRowRoutine = void (*)(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* alpha, std::int32_t w);
+
+template <class Row>
+inline void ForEachAlphaRow(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
+                            std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, Row&& row) {
   const std::uint8_t* src = s->PixelAddress(sx, sy);
   std::uint8_t* dst = d->PixelAddress(dx, dy);
   const std::uint8_t* alpha = s->AlphaAddress(sx, sy);
   for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep, alpha += s->alphaRowStep) {
-    ForEachPixel<F>(w, [&](std::int32_t i, auto load) {
-      const std::uint32_t a = alpha[i];
-      if (a == 0) return;
-      const std::uint32_t sv = load(src + F::kBytes * i);
-      F::Store(dst + F::kBytes * i, a == 255 ? sv : mix(sv, load(dst + F::kBytes * i), a));
-    });
+    row(src, dst, alpha, w);
   }
 }
 
-// Per pixel (with kSkipTransparent, per source pixel whose raw value is not
-// the source's raw transparent value): the callback gets the destination's
-// and the source's colours, and its result is stored. `colours` converts:
-// Destination(raw) and Source(raw) to COLORREFs, Store(COLORREF) to raw.
+// Through the alpha plane pixel by pixel: other alphas store
+// mix(source raw, destination raw, alpha), with Mix made from (d, s).
+template <class F, class Mix>
+void AlphaBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s, std::int32_t sx,
+                 std::int32_t sy, std::int32_t w, std::int32_t h) {
+  const Mix mix(d, s);
+  ForEachAlphaRow(d, dx, dy, s, sx, sy, w, h,
+                  [&](const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* alpha, std::int32_t n) {
+                    ForEachPixel<F>(n, [&](std::int32_t i, auto load) {
+                      const std::uint32_t a = alpha[i];
+                      if (a == 0) return;
+                      const std::uint32_t sv = load(src + F::kBytes * i);
+                      F::Store(dst + F::kBytes * i, a == 255 ? sv : mix(sv, load(dst + F::kBytes * i), a));
+                    });
+                  });
+}
+
+// Through the alpha plane with the vector row that kRowFor chooses for the
+// source, once per blit.
+template <AlphaRowRoutine (*kRowFor)(const SurfaceDescriptor* s)>
+void AlphaBlitThrough(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
+                      std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
+  ForEachAlphaRow(d, dx, dy, s, sx, sy, w, h, kRowFor(s));
+}
+
+// The per-channel mix of raw values whose bytes 0-2 are the channels.
+struct ChannelAlphaMix {
+  ChannelAlphaMix(const SurfaceDescriptor*, const SurfaceDescriptor*) {}
+  std::uint32_t operator()(std::uint32_t s, std::uint32_t d, std::uint32_t a) const { return AlphaMix(s, d, a); }
+};
+
+// Op 3: without an alpha plane every source pixel whose raw value differs
+// from the source's transparent value (its bits in kKeyBits) is copied; with
+// one the transparent value is not consulted and kAlphaBlit blends.
+template <class F, BlitRoutine kAlphaBlit, std::uint32_t kKeyBits = 0xFFFFFFFF>
+void BlitTransparentOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
+                       std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
+  if (s->alpha == nullptr) {
+    TransparentRowsOf<F>(d, dx, dy, s, sx, sy, w, h, s->transparentValue & kKeyBits);
+    return;
+  }
+  kAlphaBlit(d, dx, dy, s, sx, sy, w, h);
+}
+
+// The colours a callback sees, and its result's raw value, through the
+// depth's own conversions whatever the descriptors' depth fields say.
+template <ColourOfRaw kColourOf, RawOfColour kRawOf>
+struct CodecColours {
+  explicit CodecColours(const SurfaceDescriptor*) {}
+  COLORREF32 Destination(std::uint32_t raw) const { return kColourOf(raw); }
+  COLORREF32 Source(std::uint32_t raw) const { return kColourOf(raw); }
+  std::uint32_t Store(COLORREF32 colour) const { return kRawOf(colour); }
+};
+
+// Ops 7 and 8. Per pixel (with kSkipTransparent, per source pixel whose raw
+// value is not the source's raw transparent value): the callback gets the
+// destination's and the source's colours, and its result is stored.
+// Colours, made from the destination, converts: Destination(raw) and
+// Source(raw) to COLORREFs, Store(COLORREF) to raw.
 template <class F, bool kSkipTransparent, class Colours>
-void CallbackRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                    std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, PixelCallback callback,
-                    qvx::Word user, const Colours& colours) {
+void CallbackBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s, std::int32_t sx,
+                    std::int32_t sy, std::int32_t w, std::int32_t h, PixelCallback callback, qvx::Word user) {
+  const Colours colours(d);
   const std::uint32_t transparent = s->transparentValue;
   const std::uint8_t* src = s->PixelAddress(sx, sy);
   std::uint8_t* dst = d->PixelAddress(dx, dy);
@@ -109,8 +200,7 @@ void CallbackRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, cons
     ForEachPixel<F>(w, [&](std::int32_t i, auto load) {
       const std::uint32_t sv = load(src + F::kBytes * i);
       if (kSkipTransparent && sv == transparent) return;
-      const COLORREF32 result =
-          callback(colours.Destination(load(dst + F::kBytes * i)), colours.Source(sv), user);
+      const COLORREF32 result = callback(colours.Destination(load(dst + F::kBytes * i)), colours.Source(sv), user);
       F::Store(dst + F::kBytes * i, colours.Store(result));
     });
   }
@@ -119,9 +209,9 @@ void CallbackRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, cons
 // Op 11 through a converter table: the converter of the destination's format
 // once per row with the palette of the 8-bit side; the destination pointer
 // advances by its row step minus `destinationRowBytes` after each row.
-inline void ConvertRowsThrough(const PixelConverterTable& table, SurfaceDescriptor* d, std::int32_t dx,
-                               std::int32_t dy, std::int32_t destinationRowBytes, const SurfaceDescriptor* s,
-                               std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
+inline void ConvertRowsThrough(const PixelConverterTable& table, SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy,
+                               std::int32_t destinationRowBytes, const SurfaceDescriptor* s, std::int32_t sx,
+                               std::int32_t sy, std::int32_t w, std::int32_t h) {
   if (d->formatIndex < 0 || d->formatIndex >= kFormatCount) return;
   const PixelConverterRoutine convert = table.converters[d->formatIndex];
   if (convert == nullptr) return;
@@ -132,5 +222,24 @@ inline void ConvertRowsThrough(const PixelConverterTable& table, SurfaceDescript
       static_cast<std::intptr_t>(d->rowStep) - destinationRowBytes + static_cast<std::intptr_t>(w) * d->bytesPerPixel;
   for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += destinationAdvance) convert(src, dst, w, palette);
 }
+
+// Op 11 through the converters of source format kFormat.
+template <std::int32_t kFormat>
+void ConvertRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, std::int32_t destinationRowBytes,
+                   const SurfaceDescriptor* s, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
+  ConvertRowsThrough(*PixelConverterTableOf(kFormat), d, dx, dy, destinationRowBytes, s, sx, sy, w, h);
+}
+
+// The pixel-fetch member: the raw value, and the position moved on by a pixel.
+template <class F>
+std::uint32_t FetchPixelOf(const std::uint8_t** position) {
+  const std::uint32_t value = F::Load(*position);
+  *position += F::kBytes;
+  return value;
+}
+
+// The converter between equal depths: the blitter never converts there, and
+// the entry exists and does nothing.
+inline void ConvertNothing(const std::uint8_t*, std::uint8_t*, std::int32_t, SharedPalette*) {}
 
 }  // namespace qvx::pixel

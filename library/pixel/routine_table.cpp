@@ -1,161 +1,153 @@
 // The five rows of pixel routines, the five compressed-source rows and the
-// companion tables, indexed by FormatIndex. The opaque blit is the shared
-// row copier in every plain row.
+// companion tables, indexed by FormatIndex. An entry is a shared template
+// instantiated over the depth's storage format and colour conversions, or a
+// routine of the depth's own where its work is its own (pixel8.h,
+// pixel16.h, pixel32.h and the ink code tables). The opaque blit is the
+// shared row copier in every plain row.
 #include "pixel/routine_table.h"
 
+#include "pixel/alpha32.h"
+#include "pixel/compressed_blit.h"
 #include "pixel/formats.h"
+#include "pixel/ink24_codes.h"
+#include "pixel/ink32_codes.h"
+#include "pixel/ink8_codes.h"
+#include "pixel/ink_blit.h"
 #include "pixel/pixel16.h"
 #include "pixel/pixel24.h"
 #include "pixel/pixel32.h"
 #include "pixel/pixel8.h"
+#include "pixel/pixel_format.h"
+#include "pixel/pixel_rows.h"
 #include "pixel/row_copy.h"
+#include "pixel/run_form_writer.h"
+#include "pixel/stretch_row.h"
 
 namespace {
 
-namespace p8 = qvx::pixel::p8;
-namespace p16 = qvx::pixel::p16;
-namespace p24 = qvx::pixel::p24;
-namespace p32 = qvx::pixel::p32;
-using qvx::pixel::BlitOpaqueRoutine;
-using qvx::pixel::kFormatCount;
+using namespace qvx::pixel;
+
+// Callbacks of 24- and 32-bit pixels see the raw value with red and blue
+// exchanged; the callback's colour is stored so, the fourth byte 0.
+using PixelWordColours = CodecColours<ColorrefOfPixel, PixelFormOf>;
+template <class L>
+using LayoutColours = CodecColours<L::Expand, L::Pack>;
 
 constexpr PixelRoutineRow kRow8 = {
     .setPixel = p8::SetPixel,
-    .getPixel = p8::GetPixel,
-    .fill = p8::Fill,
-    .blitTransparent = p8::BlitTransparent,
-    .blitTransparentInk = p8::BlitTransparentInk,
+    .getPixel = GetPixelOf<Pixels8, SameValue>,
+    .fill = FillOf<Pixels8, SameValue>,
+    .blitTransparent = BlitTransparentOf<Pixels8, AlphaBlitOf<Pixels8, p8::PaletteAlphaMix>>,
+    .blitTransparentInk = TransparentInkBlitOf<p8::InkBlits>,
     .blitOpaque = BlitOpaqueRoutine,
-    .blitOpaqueInk = p8::BlitOpaqueInk,
-    .blitTransparentCallback = p8::BlitTransparentCallback,
-    .blitOpaqueCallback = p8::BlitOpaqueCallback,
-    .mirrorRows = p8::MirrorRows,
+    .blitOpaqueInk = OpaqueInkBlitOf<kFormat8>,
+    .blitTransparentCallback = CallbackBlitOf<Pixels8, true, p8::PaletteColours>,
+    .blitOpaqueCallback = CallbackBlitOf<Pixels8, false, p8::PaletteColours>,
+    .mirrorRows = MirrorRowsOf<Pixels8>,
     .replaceColor = p8::ReplaceColorEntry,
-    .convertRows = p8::ConvertRows,
-    .compressedSize = p8::CompressedSize,
-    .compress = p8::Compress,
+    .convertRows = ConvertRowsOf<kFormat8>,
+    .compressedSize = CompressedSizeOf<Pixels8>,
+    .compress = CompressOf<Pixels8>,
 };
 
-constexpr PixelRoutineRow kRow15 = {
-    .setPixel = p16::SetPixel15,
-    .getPixel = p16::GetPixel15,
-    .fill = p16::Fill15,
-    .blitTransparent = p16::BlitTransparent,
-    .blitTransparentInk = p16::BlitTransparentInk,
-    .blitOpaque = BlitOpaqueRoutine,
-    .blitOpaqueInk = p16::BlitOpaqueInk,
-    .blitTransparentCallback = p16::BlitTransparentCallback15,
-    .blitOpaqueCallback = p16::BlitOpaqueCallback15,
-    .mirrorRows = p16::MirrorRows,
-    .replaceColor = p16::ReplaceColor,
-    .convertRows = p16::ConvertRows,
-    .compressedSize = p16::CompressedSize,
-    .compress = p16::Compress,
-};
-
-constexpr PixelRoutineRow kRow16 = {
-    .setPixel = p16::SetPixel16,
-    .getPixel = p16::GetPixel16,
-    .fill = p16::Fill16,
-    .blitTransparent = p16::BlitTransparent,
-    .blitTransparentInk = p16::BlitTransparentInk,
-    .blitOpaque = BlitOpaqueRoutine,
-    .blitOpaqueInk = p16::BlitOpaqueInk,
-    .blitTransparentCallback = p16::BlitTransparentCallback16,
-    .blitOpaqueCallback = p16::BlitOpaqueCallback16,
-    .mirrorRows = p16::MirrorRows,
-    .replaceColor = p16::ReplaceColor,
-    .convertRows = p16::ConvertRows,
-    .compressedSize = p16::CompressedSize,
-    .compress = p16::Compress,
-};
+// The 15- and 16-bit rows differ only where a colour is packed or expanded:
+// there each takes its own layout, whatever the descriptor's depth says.
+// The blits compare and copy whole words, the unused top bit of 5-5-5
+// included, against the low 16 bits of the transparent value.
+template <class L>
+constexpr PixelRoutineRow Row16() {
+  return {
+      .setPixel = SetPixelOf<Pixels16, L::Pack>,
+      .getPixel = GetPixelOf<Pixels16, L::Expand>,
+      .fill = FillOf<Pixels16, L::Pack>,
+      .blitTransparent = BlitTransparentOf<Pixels16, AlphaBlitThrough<p16::AlphaRowFor>, 0xFFFF>,
+      .blitTransparentInk = p16::BlitTransparentInk,
+      .blitOpaque = BlitOpaqueRoutine,
+      .blitOpaqueInk = OpaqueInkBlitOf<kFormat16>,
+      .blitTransparentCallback = CallbackBlitOf<Pixels16, true, LayoutColours<L>>,
+      .blitOpaqueCallback = CallbackBlitOf<Pixels16, false, LayoutColours<L>>,
+      .mirrorRows = MirrorRowsOf<Pixels16>,
+      .replaceColor = p16::ReplaceColor,
+      .convertRows = p16::ConvertRows,
+      .compressedSize = CompressedSizeOf<Pixels16, 0xFFFF>,
+      .compress = CompressOf<Pixels16, 0xFFFF>,
+  };
+}
 
 constexpr PixelRoutineRow kRow24 = {
-    .setPixel = p24::SetPixel,
-    .getPixel = p24::GetPixel,
-    .fill = p24::Fill,
-    .blitTransparent = p24::BlitTransparent,
-    .blitTransparentInk = p24::BlitTransparentInk,
+    .setPixel = SetPixelOf<Pixels24, PixelFormOf>,
+    .getPixel = GetPixelOf<Pixels24, ColorrefOfPixel>,
+    .fill = FillOf<Pixels24, PixelFormOf>,
+    .blitTransparent = BlitTransparentOf<Pixels24, AlphaBlitOf<Pixels24, ChannelAlphaMix>>,
+    .blitTransparentInk = TransparentInkBlitOf<p24::InkBlits>,
     .blitOpaque = BlitOpaqueRoutine,
-    .blitOpaqueInk = p24::BlitOpaqueInk,
-    .blitTransparentCallback = p24::BlitTransparentCallback,
-    .blitOpaqueCallback = p24::BlitOpaqueCallback,
-    .mirrorRows = p24::MirrorRows,
-    .replaceColor = p24::ReplaceColor,
-    .convertRows = p24::ConvertRows,
-    .compressedSize = p24::CompressedSize,
-    .compress = p24::Compress,
+    .blitOpaqueInk = OpaqueInkBlitOf<kFormat24>,
+    .blitTransparentCallback = CallbackBlitOf<Pixels24, true, PixelWordColours>,
+    .blitOpaqueCallback = CallbackBlitOf<Pixels24, false, PixelWordColours>,
+    .mirrorRows = MirrorRowsOf<Pixels24>,
+    .replaceColor = ReplaceColorOf<Pixels24, PixelFormOf>,
+    .convertRows = ConvertRowsOf<kFormat24>,
+    .compressedSize = CompressedSizeOf<Pixels24>,
+    .compress = CompressOf<Pixels24>,
 };
 
+// Whole 32-bit words are compared with the transparent value, so a pixel
+// whose fourth byte is not 0 is stored; colour replacement ignores the
+// fourth byte in the match and sets it to 0.
 constexpr PixelRoutineRow kRow32 = {
     .setPixel = p32::SetPixel,
-    .getPixel = p32::GetPixel,
-    .fill = p32::Fill,
-    .blitTransparent = p32::BlitTransparent,
-    .blitTransparentInk = p32::BlitTransparentInk,
+    .getPixel = GetPixelOf<Pixels32, ColorrefOfPixel>,
+    .fill = FillOf<Pixels32, PixelFormOf>,
+    .blitTransparent = BlitTransparentOf<Pixels32, AlphaBlitThrough<p32::AlphaRowFor>>,
+    .blitTransparentInk = TransparentInkBlitOf<p32::InkBlits>,
     .blitOpaque = BlitOpaqueRoutine,
-    .blitOpaqueInk = p32::BlitOpaqueInk,
-    .blitTransparentCallback = p32::BlitTransparentCallback,
-    .blitOpaqueCallback = p32::BlitOpaqueCallback,
-    .mirrorRows = p32::MirrorRows,
-    .replaceColor = p32::ReplaceColor,
-    .convertRows = p32::ConvertRows,
-    .compressedSize = p32::CompressedSize,
-    .compress = p32::Compress,
+    .blitOpaqueInk = OpaqueInkBlitOf<kFormat32>,
+    .blitTransparentCallback = CallbackBlitOf<Pixels32, true, PixelWordColours>,
+    .blitOpaqueCallback = CallbackBlitOf<Pixels32, false, PixelWordColours>,
+    .mirrorRows = MirrorRowsOf<Pixels32>,
+    .replaceColor = ReplaceColorOf<Pixels32, PixelFormOf, 0x00FFFFFF>,
+    .convertRows = ConvertRowsOf<kFormat32>,
+    .compressedSize = CompressedSizeOf<Pixels32>,
+    .compress = CompressOf<Pixels32>,
 };
 
-const PixelRoutineRow kRows[kFormatCount] = {kRow8, kRow15, kRow16, kRow24, kRow32};
+const PixelRoutineRow kRows[kFormatCount] = {kRow8, Row16<Layout555>(), Row16<Layout565>(), kRow24, kRow32};
 const PixelRoutineRow* const kRowPointers[kFormatCount] = {&kRows[0], &kRows[1], &kRows[2], &kRows[3], &kRows[4]};
 
-// The 15- and 16-bit compressed rows hold the same shared routines.
+// The ops 3 to 6 of a compressed source of storage format F whose inks are
+// those of format kInkFormat; the 15- and 16-bit rows hold the same routines.
+template <class F, std::int32_t kInkFormat>
+constexpr CompressedRoutineRow CompressedRow() {
+  return {
+      .blitTransparent = CompressedBlitTransparentOf<F>,
+      .blitTransparentInk = CompressedBlitTransparentInkOf<F, kInkFormat>,
+      .blitOpaque = CompressedBlitOpaqueOf<F>,
+      .blitOpaqueInk = CompressedBlitOpaqueInkOf<F, kInkFormat>,
+  };
+}
+
 const CompressedRoutineRow kCompressedRows[kFormatCount] = {
-    {
-        .blitTransparent = p8::CompressedBlitTransparent,
-        .blitTransparentInk = p8::CompressedBlitTransparentInk,
-        .blitOpaque = p8::CompressedBlitOpaque,
-        .blitOpaqueInk = p8::CompressedBlitOpaqueInk,
-    },
-    {
-        .blitTransparent = p16::CompressedBlitTransparent,
-        .blitTransparentInk = p16::CompressedBlitTransparentInk,
-        .blitOpaque = p16::CompressedBlitOpaque,
-        .blitOpaqueInk = p16::CompressedBlitOpaqueInk,
-    },
-    {
-        .blitTransparent = p16::CompressedBlitTransparent,
-        .blitTransparentInk = p16::CompressedBlitTransparentInk,
-        .blitOpaque = p16::CompressedBlitOpaque,
-        .blitOpaqueInk = p16::CompressedBlitOpaqueInk,
-    },
-    {
-        .blitTransparent = p24::CompressedBlitTransparent,
-        .blitTransparentInk = p24::CompressedBlitTransparentInk,
-        .blitOpaque = p24::CompressedBlitOpaque,
-        .blitOpaqueInk = p24::CompressedBlitOpaqueInk,
-    },
-    {
-        .blitTransparent = p32::CompressedBlitTransparent,
-        .blitTransparentInk = p32::CompressedBlitTransparentInk,
-        .blitOpaque = p32::CompressedBlitOpaque,
-        .blitOpaqueInk = p32::CompressedBlitOpaqueInk,
-    },
+    CompressedRow<Pixels8, kFormat8>(),   CompressedRow<Pixels16, kFormat16>(), CompressedRow<Pixels16, kFormat16>(),
+    CompressedRow<Pixels24, kFormat24>(), CompressedRow<Pixels32, kFormat32>(),
 };
 
-const PixelFetchRoutine kFetchRoutines[kFormatCount] = {p8::FetchPixel, p16::FetchPixel, p16::FetchPixel,
-                                                        p24::FetchPixel, p32::FetchPixel};
-const StretchRowRoutine kStretchRoutines[kFormatCount] = {p8::StretchRow, p16::StretchRow, p16::StretchRow,
-                                                          p24::StretchRow, p32::StretchRow};
+// Raw values, never converted.
+const PixelFetchRoutine kFetchRoutines[kFormatCount] = {FetchPixelOf<Pixels8>, FetchPixelOf<Pixels16>,
+                                                        FetchPixelOf<Pixels16>, FetchPixelOf<Pixels24>,
+                                                        FetchPixelOf<Pixels32>};
+const StretchRowRoutine kStretchRoutines[kFormatCount] = {StretchRowOf<1>, StretchRowOf<2>, StretchRowOf<2>,
+                                                          StretchRowOf<3>, StretchRowOf<4>};
 const StretchRowClippedRoutine kStretchClippedRoutines[kFormatCount] = {
-    p8::StretchRowClipped, p16::StretchRowClipped, p16::StretchRowClipped, p24::StretchRowClipped,
-    p32::StretchRowClipped};
+    StretchRowClippedOf<1>, StretchRowClippedOf<2>, StretchRowClippedOf<2>, StretchRowClippedOf<3>,
+    StretchRowClippedOf<4>};
 
 // Per source format, indexed by the destination format, then a null entry.
 const PixelConverterTable kConverterTables[kFormatCount] = {
-    {{p8::ConvertTo8, p8::ConvertTo15, p8::ConvertTo16, p8::ConvertTo24, p8::ConvertTo32, nullptr}},
-    {{p16::Convert15To8, p16::ConvertNothing, p16::Convert15To16, p16::Convert15To24, p16::Convert15To32, nullptr}},
-    {{p16::Convert16To8, p16::Convert16To15, p16::ConvertNothing, p16::Convert16To24, p16::Convert16To32, nullptr}},
-    {{p24::ConvertTo8, p24::ConvertTo15, p24::ConvertTo16, p24::ConvertTo24, p24::ConvertTo32, nullptr}},
-    {{p32::ConvertTo8, p32::ConvertTo15, p32::ConvertTo16, p32::ConvertTo24, p32::ConvertTo32, nullptr}},
+    {{ConvertNothing, p8::ConvertTo15, p8::ConvertTo16, p8::ConvertTo24, p8::ConvertTo32, nullptr}},
+    {{p16::Convert15To8, ConvertNothing, p16::Convert15To16, p16::Convert15To24, p16::Convert15To32, nullptr}},
+    {{p16::Convert16To8, p16::Convert16To15, ConvertNothing, p16::Convert16To24, p16::Convert16To32, nullptr}},
+    {{p24::ConvertTo8, p24::ConvertTo15, p24::ConvertTo16, ConvertNothing, p24::ConvertTo32, nullptr}},
+    {{p32::ConvertTo8, p32::ConvertTo15, p32::ConvertTo16, p32::ConvertTo24, ConvertNothing, nullptr}},
 };
 
 constexpr bool IsFormat(std::int32_t formatIndex) { return formatIndex >= 0 && formatIndex < kFormatCount; }

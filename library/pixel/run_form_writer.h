@@ -1,6 +1,7 @@
 // Measuring (op 12) and writing (op 13) the TransparentRunForm of a pixel
-// block, over the depth's storage format. Both scans use the same test of
-// transparency, so the form never outgrows its measure.
+// block, over the depth's storage format, in the signatures of the row's
+// slots. Both scans use the same test of transparency, so the form never
+// outgrows its measure.
 #pragma once
 
 #include <cstdint>
@@ -12,29 +13,35 @@
 namespace qvx::pixel {
 
 // Length of the run from `from` whose pixels all are (kTransparent true) or
-// all are not transparent.
-template <class F, bool kTransparent, class IsTransparent>
-std::int32_t RunLength(const std::uint8_t* row, std::int32_t from, std::int32_t w, IsTransparent isTransparent) {
+// all are not the transparent key.
+template <class F, bool kTransparent>
+std::int32_t RunLength(const std::uint8_t* row, std::int32_t from, std::int32_t w, std::uint32_t key) {
   std::int32_t i = from;
-  while (i < w && isTransparent(F::Load(row + F::kBytes * i)) == kTransparent) ++i;
+  while (i < w && (F::Load(row + F::kBytes * i) == key) == kTransparent) ++i;
   return i - from;
 }
 
-// Writes total size, the first row's count offset (8h) and the first row's
-// pixel offset (8h + count bytes) into bytes 0-11 of the form; returns the
-// total size.
-template <class F, class IsTransparent>
+// A pixel is transparent where its raw value equals the transparent value's
+// bits in kKeyBits (the 15/16-bit word: its low 16 bits). Measuring and
+// writing take the same key, so the written form is exactly the measured
+// size whatever the caller passes.
+//
+// Op 12: writes total size, the first row's count offset (8h) and the first
+// row's pixel offset (8h + count bytes) into bytes 0-11 of the form; returns
+// the total size.
+template <class F, std::uint32_t kKeyBits = 0xFFFFFFFF>
 std::uint32_t CompressedSizeOf(std::uint8_t* form, const std::uint8_t* pixels, std::int32_t w, std::int32_t h,
-                               std::int32_t rowStep, IsTransparent isTransparent) {
+                               std::int32_t rowStep, std::uint32_t transparentValue) {
+  const std::uint32_t key = transparentValue & kKeyBits;
   std::uint32_t countBytes = 0;
   std::uint32_t pixelBytes = 0;
   const std::uint8_t* row = pixels;
   for (std::int32_t r = 0; r < h; ++r, row += rowStep) {
     std::int32_t x = 0;
     while (x < w) {
-      const std::int32_t skip = RunLength<F, true>(row, x, w, isTransparent);
+      const std::int32_t skip = RunLength<F, true>(row, x, w, key);
       x += skip;
-      const std::int32_t copy = RunLength<F, false>(row, x, w, isTransparent);
+      const std::int32_t copy = RunLength<F, false>(row, x, w, key);
       x += copy;
       countBytes += RunCountBytes(static_cast<std::uint32_t>(skip)) + RunCountBytes(static_cast<std::uint32_t>(copy));
       pixelBytes += F::kBytes * static_cast<std::uint32_t>(copy);
@@ -48,11 +55,12 @@ std::uint32_t CompressedSizeOf(std::uint8_t* form, const std::uint8_t* pixels, s
   return total;
 }
 
-// Writes the whole form; bytes 4-11 hold the first row's offsets, as
+// Op 13: writes the whole form; bytes 4-11 hold the first row's offsets, as
 // CompressedSizeOf wrote them.
-template <class F, class IsTransparent>
+template <class F, std::uint32_t kKeyBits = 0xFFFFFFFF>
 void CompressOf(std::uint8_t* form, const std::uint8_t* pixels, std::int32_t w, std::int32_t h, std::int32_t rowStep,
-                IsTransparent isTransparent) {
+                std::uint32_t transparentValue) {
+  const std::uint32_t key = transparentValue & kKeyBits;
   std::uint8_t* const area = form + 4;
   std::uint8_t* counts = area + Load32(form + 4);
   std::uint8_t* stored = area + Load32(form + 8);
@@ -63,9 +71,9 @@ void CompressOf(std::uint8_t* form, const std::uint8_t* pixels, std::int32_t w, 
     Store32(entry + 4, static_cast<std::uint32_t>(stored - area));
     std::int32_t x = 0;
     while (x < w) {
-      const std::int32_t skip = RunLength<F, true>(row, x, w, isTransparent);
+      const std::int32_t skip = RunLength<F, true>(row, x, w, key);
       x += skip;
-      const std::int32_t copy = RunLength<F, false>(row, x, w, isTransparent);
+      const std::int32_t copy = RunLength<F, false>(row, x, w, key);
       const std::size_t bytes = static_cast<std::size_t>(F::kBytes) * static_cast<std::size_t>(copy);
       std::memcpy(stored, row + F::kBytes * static_cast<std::intptr_t>(x), bytes);
       stored += bytes;
@@ -74,11 +82,5 @@ void CompressOf(std::uint8_t* form, const std::uint8_t* pixels, std::int32_t w, 
     }
   }
 }
-
-// The test of most depths: the raw value equals the whole transparent value.
-struct EqualsValue {
-  std::uint32_t value;
-  bool operator()(std::uint32_t raw) const { return raw == value; }
-};
 
 }  // namespace qvx::pixel

@@ -21,6 +21,17 @@ inline __m128i Load128(const std::uint8_t* p) { return _mm_loadu_si128(reinterpr
 inline void Store128(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 #endif
 
+// Copies n bytes, for sizeof(Word) <= n <= 2 sizeof(Word), as the first and
+// the last word of the range, which may overlap.
+template <class Word>
+inline void CopyFirstAndLastWords(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+  Word first, last;
+  std::memcpy(&first, s, sizeof first);
+  std::memcpy(&last, s + n - sizeof last, sizeof last);
+  std::memcpy(d, &first, sizeof first);
+  std::memcpy(d + n - sizeof last, &last, sizeof last);
+}
+
 // Copies n bytes between ranges that do not overlap, inline: runs and short
 // rows are too short to pay for a library call.
 inline void CopyBytes(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
@@ -41,23 +52,11 @@ inline void CopyBytes(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
   }
 #endif
   if (n >= 8) {
-    std::uint64_t a, b;
-    std::memcpy(&a, s, 8);
-    std::memcpy(&b, s + n - 8, 8);
-    std::memcpy(d, &a, 8);
-    std::memcpy(d + n - 8, &b, 8);
+    CopyFirstAndLastWords<std::uint64_t>(d, s, n);
   } else if (n >= 4) {
-    std::uint32_t a, b;
-    std::memcpy(&a, s, 4);
-    std::memcpy(&b, s + n - 4, 4);
-    std::memcpy(d, &a, 4);
-    std::memcpy(d + n - 4, &b, 4);
+    CopyFirstAndLastWords<std::uint32_t>(d, s, n);
   } else if (n >= 2) {
-    std::uint16_t a, b;
-    std::memcpy(&a, s, 2);
-    std::memcpy(&b, s + n - 2, 2);
-    std::memcpy(d, &a, 2);
-    std::memcpy(d + n - 2, &b, 2);
+    CopyFirstAndLastWords<std::uint16_t>(d, s, n);
   } else if (n == 1) {
     *d = *s;
   }

@@ -1,6 +1,8 @@
-// The transparent copy of one row of 1-, 2- or 3-byte pixels, sixteen
-// pixels at a time, merged with the destination without a branch on the
-// pixels: sprite outlines cut runs too short for a branch to predict.
+// The transparent copy of one row, sixteen bytes at a time (48 for 3-byte
+// pixels). Pixels of 1, 2 and 3 bytes are merged with the destination
+// without a branch on the pixels: sprite outlines cut runs too short for a
+// branch to predict. 4-byte pixels are few enough per vector that stores
+// whole or skipped where no pixel or every pixel is transparent pay.
 #pragma once
 
 #include <array>
@@ -61,6 +63,40 @@ inline std::int32_t TransparentRowVector24(const std::uint8_t* s, std::uint8_t* 
   }
   return i;
 }
+
+// 4-byte pixels: four words at a time, eight while none is transparent;
+// stored whole where none is transparent, left where all are, merged
+// otherwise. Every value fits the pixel.
+inline std::int32_t TransparentRowVector32(const std::uint8_t* s, std::uint8_t* d, std::int32_t w,
+                                           std::uint32_t transparent) {
+  std::int32_t i = 0;
+  const __m128i key = _mm_set1_epi32(static_cast<int>(transparent));
+  const auto merge4 = [&](std::int32_t at, __m128i source, __m128i hole) {
+    const int holes = _mm_movemask_epi8(hole);
+    if (holes == 0) {
+      Store128(d + 4 * at, source);
+    } else if (holes != 0xFFFF) {
+      const __m128i kept = _mm_and_si128(hole, Load128(d + 4 * at));
+      Store128(d + 4 * at, _mm_or_si128(kept, _mm_andnot_si128(hole, source)));
+    }
+  };
+  for (; i + 8 <= w; i += 8) {
+    const __m128i a = Load128(s + 4 * i), b = Load128(s + 4 * i + 16);
+    const __m128i holeA = _mm_cmpeq_epi32(a, key), holeB = _mm_cmpeq_epi32(b, key);
+    if (_mm_movemask_epi8(_mm_or_si128(holeA, holeB)) == 0) {
+      Store128(d + 4 * i, a);
+      Store128(d + 4 * i + 16, b);
+    } else {
+      merge4(i, a, holeA);
+      merge4(i + 4, b, holeB);
+    }
+  }
+  for (; i + 4 <= w; i += 4) {
+    const __m128i a = Load128(s + 4 * i);
+    merge4(i, a, _mm_cmpeq_epi32(a, key));
+  }
+  return i;
+}
 #endif
 
 // Returns how many pixels it did, a multiple of the vector's pixels; the
@@ -71,6 +107,8 @@ std::int32_t TransparentRowVector(const std::uint8_t* s, std::uint8_t* d, std::i
 #if QVX_PIXEL_SSE2
   if constexpr (kBytes == 3) {
     return TransparentRowVector24(s, d, w, transparent);
+  } else if constexpr (kBytes == 4) {
+    return TransparentRowVector32(s, d, w, transparent);
   } else {
     static_assert(kBytes == 1 || kBytes == 2);
     constexpr std::int32_t kPixels = 16 / kBytes;
