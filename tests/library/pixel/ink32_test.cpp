@@ -11,6 +11,7 @@
 #include "pixel/ink32_ops.h"
 #include "pixel/pixel32.h"
 #include "pixel/pixel_words.h"
+#include "ink_cases.h"
 #include "test_surface.h"
 
 namespace qvx::pixel {
@@ -20,15 +21,7 @@ using testing::TestSurface;
 
 const PixelRoutineRow& Row32() { return *RoutineRowOf(kFormat32); }
 
-struct InkCase {
-  std::int32_t code;
-  std::uint32_t parameter;
-  std::uint32_t s, d, t;
-  std::uint32_t pixel;     // S over D through the pixel routine (transparent ink blit)
-  std::uint32_t row;       // S over D through the row routine (opaque ink blit)
-  std::uint32_t fill;      // D under the constant T (skip runs of a compressed opaque ink blit)
-  std::uint32_t fillZero;  // the same with T = 0
-};
+using testing::InkCase;
 
 // Plain-set results. S has the fourth byte 0x11, D 0x5A.
 const InkCase kInkTable[] = {

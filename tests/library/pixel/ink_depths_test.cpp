@@ -13,6 +13,7 @@
 #include "pixel/ink.h"
 #include "pixel/pixel_words.h"
 #include "test_palette.h"
+#include "ink_cases.h"
 #include "test_surface.h"
 
 namespace qvx::pixel {
@@ -21,15 +22,7 @@ namespace {
 using testing::TestPalette;
 using testing::TestSurface;
 
-struct InkCase {
-  std::int32_t code;
-  std::uint32_t parameter;
-  std::uint32_t s, d, t;
-  std::uint32_t pixel;     // S over D through the pixel routine (transparent ink blit)
-  std::uint32_t row;       // S over D through the row routine (opaque ink blit)
-  std::uint32_t fill;      // D under the constant T (skip runs of a compressed opaque ink blit)
-  std::uint32_t fillZero;  // the same with T = 0
-};
+using testing::InkCase;
 
 // 8 bits: indices. S = 10 (200,40,0), D = 11 (100,10,5), T = 2 (255,0,0);
 // every colour result is an entry of the palette below, and no two of them
