@@ -4,6 +4,7 @@
 #include <new>
 
 #include "qvx/memory.h"
+#include "surfaces/log_palette.h"
 #include "surfaces/palette_records.h"
 #include "surfaces/palette_references.h"
 #include "surfaces/surface_memory.h"
@@ -13,19 +14,13 @@ namespace lib = qvx::lib;
 namespace {
 
 SharedPalette* MakeGreyPalette() {
-  struct {
-    LOGPALETTE head;
-    PALETTEENTRY rest[255];
-  } grey{};
-  grey.head.palVersion = 0x300;
-  grey.head.palNumEntries = 256;
-  PALETTEENTRY* entries = grey.head.palPalEntry;
+  lib::LogPaletteOf<256> grey{lib::kPaletteVersion, 256, {}};
   for (int i = 0; i < 256; ++i) {
     const auto level = static_cast<BYTE>(i);
-    entries[i] = PALETTEENTRY{level, level, level, 0};
+    grey.entries[i] = PALETTEENTRY{level, level, level, 0};
   }
   // Not listed by any thread: no thread's detach may free it.
-  SharedPalette* palette = lib::NewSharedPalette(grey.head);
+  SharedPalette* palette = lib::NewSharedPalette(*grey.AsLogPalette());
   if (palette) LockSharedPaletteCache(palette);
   return palette;
 }

@@ -7,19 +7,10 @@
 
 #include <cstdint>
 
+#include "surfaces/log_palette.h"
+
 namespace qvx::lib {
 
-template <std::size_t N>
-struct LogPaletteOf {
-  WORD version;
-  WORD count;
-  PALETTEENTRY entries[N];
-
-  LOGPALETTE* AsLogPalette() { return reinterpret_cast<LOGPALETTE*>(this); }
-  const LOGPALETTE* AsLogPalette() const { return reinterpret_cast<const LOGPALETTE*>(this); }
-};
-
-inline constexpr WORD kPaletteVersion = 0x300;
 inline constexpr std::int32_t kStaticLowEnd = 10;      // entries 0..9 are the screen's
 inline constexpr std::int32_t kStaticHighStart = 246;  // and so are 246..255
 

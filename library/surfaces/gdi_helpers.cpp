@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "qvx/gdi_transfer.h"
+#include "surfaces/log_palette.h"
 
 namespace qvx::lib {
 
@@ -70,15 +71,11 @@ bool ReadSourceArea(HDC source, std::int32_t width, std::int32_t height, DibWith
 HPALETTE PaletteOfColours(const DibWithColours& info) {
   const DWORD used = info.header.biClrUsed;
   const std::int32_t count = used ? static_cast<std::int32_t>(std::min<DWORD>(used, 256)) : 1 << info.header.biBitCount;
-  struct {
-    WORD version;
-    WORD entryCount;
-    PALETTEENTRY entries[256];
-  } palette{0x300, static_cast<WORD>(count), {}};
+  qvx::lib::LogPaletteOf<256> palette{qvx::lib::kPaletteVersion, static_cast<WORD>(count), {}};
   for (std::int32_t i = 0; i < count; ++i) {
     palette.entries[i] = PALETTEENTRY{info.colours[i].rgbRed, info.colours[i].rgbGreen, info.colours[i].rgbBlue, 0};
   }
-  return CreatePalette(reinterpret_cast<const LOGPALETTE*>(&palette));
+  return CreatePalette(palette.AsLogPalette());
 }
 
 }  // namespace

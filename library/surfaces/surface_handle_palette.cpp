@@ -6,6 +6,7 @@
 #include "qvx/memory.h"
 #include "qvx/surface_handle.h"
 #include "surfaces/shared_palette.h"
+#include "surfaces/log_palette.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ qvx::Bool32 cSurfaceHandle::SetPaletteFromHPalette(HPALETTE palette, qvx::Bool32
     return 0;
   }
   auto* log = reinterpret_cast<LOGPALETTE*>(block);
-  log->palVersion = 0x300;
+  log->palVersion = qvx::lib::kPaletteVersion;
   log->palNumEntries = kEntryCount;
   ::GetPaletteEntries(palette, 0, kEntryCount, log->palPalEntry);
   const qvx::Bool32 done = implementation->SetPaletteFromLogPalette(log, remap);

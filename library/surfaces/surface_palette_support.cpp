@@ -4,20 +4,16 @@
 #include <cstring>
 
 #include "pixel/pixel8.h"
+#include "surfaces/log_palette.h"
 #include "surfaces/shared_palette.h"
 
 namespace qvx::lib {
 
 SharedPalette* AcquirePaddedPalette(const PALETTEENTRY* entries, std::int32_t count) {
-  struct {
-    LOGPALETTE head;
-    PALETTEENTRY rest[255];
-  } padded{};
-  padded.head.palVersion = 0x300;
-  padded.head.palNumEntries = 256;
+  LogPaletteOf<256> padded{kPaletteVersion, 256, {}};
   const std::int32_t used = std::clamp<std::int32_t>(count, 0, 256);
-  if (entries && used > 0) std::memcpy(padded.head.palPalEntry, entries, sizeof(PALETTEENTRY) * used);
-  return AcquireSharedPalette(&padded.head);
+  if (entries && used > 0) std::memcpy(padded.entries, entries, sizeof(PALETTEENTRY) * used);
+  return AcquireSharedPalette(padded.AsLogPalette());
 }
 
 std::uint32_t PaletteEntryWord(const SharedPalette* palette, std::uint32_t index) {
