@@ -6,7 +6,7 @@
 #include "harness.h"
 #include "qvx/surface_handle.h"
 #include "qvx/surface_library.h"
-#include "surfaces/surface_prototypes.h"
+#include "surfaces/factory/surface_prototypes.h"
 
 namespace {
 

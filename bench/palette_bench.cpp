@@ -6,8 +6,8 @@
 
 #include "harness.h"
 #include "qvx/surface_descriptor.h"
-#include "surfaces/processor_features.h"
-#include "surfaces/shared_palette.h"
+#include "surfaces/factory/processor_features.h"
+#include "palettes/shared_palette.h"
 
 namespace {
 

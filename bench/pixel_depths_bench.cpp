@@ -11,7 +11,7 @@
 #include "harness.h"
 #include "pixel/formats.h"
 #include "pixel/routine_table.h"
-#include "surfaces/shared_palette.h"
+#include "palettes/shared_palette.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "harness.h"
 #include "qvx/surface_implementation.h"
-#include "surfaces/buffer_surface.h"
+#include "surfaces/memory/buffer_surface.h"
 #include "surfaces/owned_surface.h"
 
 namespace {

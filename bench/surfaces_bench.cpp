@@ -12,8 +12,8 @@
 #include "harness.h"
 #include "pixel/routine_table.h"
 #include "qvx/surface_handle.h"
-#include "surfaces/blit_support.h"
-#include "surfaces/buffer_surface.h"
+#include "surfaces/blit/blit_support.h"
+#include "surfaces/memory/buffer_surface.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "qvx/surface_library.h"
-#include "surfaces/shared_palette.h"
-#include "surfaces/surface_prototypes.h"
+#include "palettes/shared_palette.h"
+#include "surfaces/factory/surface_prototypes.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   switch (reason) {

@@ -9,7 +9,7 @@
 
 #include "pixel/pixel_words.h"
 #include "qvx/surface_descriptor.h"
-#include "surfaces/shared_palette.h"
+#include "palettes/shared_palette.h"
 
 namespace qvx::pixel {
 

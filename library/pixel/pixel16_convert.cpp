@@ -2,7 +2,7 @@
 // of 15- and 16-bit sources, which op 11 of both rows runs.
 #include "pixel/pixel16.h"
 #include "pixel/pixel_format.h"
-#include "surfaces/shared_palette.h"
+#include "palettes/shared_palette.h"
 
 namespace qvx::pixel::p16 {
 

@@ -2,7 +2,7 @@
 // 24-bit sources, which op 11 of the 24-bit row runs.
 #include "pixel/pixel24.h"
 #include "pixel/pixel_format.h"
-#include "surfaces/shared_palette.h"
+#include "palettes/shared_palette.h"
 
 namespace qvx::pixel::p24 {
 

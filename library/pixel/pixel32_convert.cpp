@@ -2,7 +2,7 @@
 // 32-bit sources, which op 11 of the 32-bit row runs.
 #include "pixel/pixel32.h"
 #include "pixel/pixel_words.h"
-#include "surfaces/shared_palette.h"
+#include "palettes/shared_palette.h"
 
 namespace qvx::pixel::p32 {
 

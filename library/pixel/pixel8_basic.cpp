@@ -2,7 +2,7 @@
 #include "pixel/pixel8.h"
 #include "pixel/pixel_format.h"
 #include "pixel/pixel_rows.h"
-#include "surfaces/shared_palette.h"
+#include "palettes/shared_palette.h"
 
 namespace qvx::pixel::p8 {
 

@@ -2,7 +2,7 @@
 #include "pixel/formats.h"
 #include "pixel/routine_table.h"
 #include "qvx/surface_implementation.h"
-#include "surfaces/palette_references.h"
+#include "palettes/palette_references.h"
 
 void cSurfaceImplementation::SetDepth(std::int32_t newDepth) {
   depth = newDepth;

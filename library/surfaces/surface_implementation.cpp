@@ -6,8 +6,8 @@
 #include <new>
 
 #include "qvx/memory.h"
-#include "surfaces/palette_references.h"
-#include "surfaces/processor_features.h"
+#include "palettes/palette_references.h"
+#include "surfaces/factory/processor_features.h"
 
 // The table as objects hold it: slot 0, not the compiler's table head.
 QVX_EXPORT_VTABLE(cSurfaceImplementation_vtable, 22cSurfaceImplementation);

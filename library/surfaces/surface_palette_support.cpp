@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "pixel/pixel8.h"
-#include "surfaces/log_palette.h"
-#include "surfaces/shared_palette.h"
+#include "palettes/log_palette.h"
+#include "palettes/shared_palette.h"
 
 namespace qvx::lib {
 

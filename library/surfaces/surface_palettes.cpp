@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "qvx/surface_implementation.h"
-#include "surfaces/palette_records.h"
-#include "surfaces/palette_references.h"
-#include "surfaces/shared_palette.h"
-#include "surfaces/surface_memory.h"
+#include "palettes/palette_records.h"
+#include "palettes/palette_references.h"
+#include "palettes/shared_palette.h"
+#include "surfaces/memory/surface_memory.h"
 #include "surfaces/surface_palette_support.h"
 
 namespace lib = qvx::lib;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "surfaces/buffer_surface.h"
+#include "surfaces/memory/buffer_surface.h"
 
 namespace qvx::test {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "surfaces/shared_palette.h"
+#include "palettes/shared_palette.h"
 
 namespace qvx::pixel::testing {
 

@@ -13,8 +13,8 @@
 #include "qvx/errors.h"
 #include "qvx/surface_handle.h"
 #include "support/memory_surface.h"
-#include "surfaces/dib_expand.h"
-#include "surfaces/shared_palette.h"
+#include "surfaces/memory/dib_expand.h"
+#include "palettes/shared_palette.h"
 
 namespace qvx::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "palette_test_support.h"
+#include "library/palettes/palette_test_support.h"
 #include "support/memory_surface.h"
-#include "surfaces/shared_palette.h"
+#include "palettes/shared_palette.h"
 
 namespace qvx::test {
 namespace {

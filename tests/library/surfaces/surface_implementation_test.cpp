@@ -9,8 +9,8 @@
 #include "qvx/memory.h"
 #include "support/recording_surface.h"
 #include "surfaces/error_surface.h"
-#include "surfaces/processor_features.h"
-#include "surfaces/shared_palette.h"
+#include "surfaces/factory/processor_features.h"
+#include "palettes/shared_palette.h"
 
 namespace qvx::test {
 namespace {

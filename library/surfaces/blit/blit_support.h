@@ -1,0 +1,78 @@
+// What the blit operations share: the clipping of a blit rectangle, the
+// copy of an alpha plane alongside the pixels, the palette cache that 8-bit
+// destinations need, and the neighbourhood filter behind FilterBlit and the
+// smoothing of blitted edges.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "qvx/surface_implementation.h"
+#include "surfaces/memory/surface_memory.h"
+
+namespace qvx::lib {
+
+struct BlitArea {
+  std::int32_t destX;
+  std::int32_t destY;
+  std::int32_t sourceX;
+  std::int32_t sourceY;
+  std::int32_t width;
+  std::int32_t height;
+};
+
+// Clips against the source's full size (a negative source position moves
+// the destination position by as much) and then against the destination's
+// clip rectangle; false when nothing is left.
+bool ClipBlitArea(const SurfaceDescriptor& source, const SurfaceDescriptor& dest, BlitArea& area);
+
+// At depth 8 the routines map colours through the palette's 5-5-5 cache,
+// which must exist; other depths need nothing.
+bool PaletteCacheReady(const cSurfaceImplementation& surface);
+
+// Copies the area's alpha bytes from the source's plane into the
+// destination's, creating the destination's plane when it has none. Both
+// surfaces are locked by the caller.
+void CopyAlphaArea(cSurfaceImplementation& source, cSurfaceImplementation& dest, const BlitArea& area);
+
+// A neighbourhood filter over an area: for every destination pixel of the
+// area widened by the margins, the kernel blocks around it (destination as
+// it was before the filter wrote, source at the matching position) go to
+// the filter and its result is stored.
+struct FilterRequest {
+  BlitArea area;  // clipped already
+  std::int32_t kernelWidth;
+  std::int32_t kernelHeight;
+  std::int32_t hotSpotX;
+  std::int32_t hotSpotY;
+  std::int32_t marginX;
+  std::int32_t marginY;
+  SurfaceFilterFunction filter;
+  qvx::Word user;
+  // Only source pixels inside sourceBounds are read (the others read as the
+  // source's transparent colour) and only destination pixels inside
+  // destBounds are read (the edge ones repeat beyond) and written.
+  SurfaceRect sourceBounds;
+  SurfaceRect destBounds;
+};
+
+// False when the working memory cannot be had or a routine is missing.
+// Both surfaces are locked by the caller.
+bool FilterArea(cSurfaceImplementation& source, cSurfaceImplementation& dest, const FilterRequest& request);
+
+// The smoothing of a blit's edges (blit flag 1) over the blitted area.
+// `code` and `coefficient` are the decoded ink: a coloured outline for ink 6
+// with a colour. Both surfaces are locked by the caller.
+void SmoothBlitEdges(cSurfaceImplementation& source, cSurfaceImplementation& dest, const BlitArea& area,
+                     std::int32_t code, std::int32_t coefficient);
+
+// The clip rectangle as a rectangle (possibly empty).
+SurfaceRect ClipRectOf(const SurfaceDescriptor& surface);
+
+// w x h colours in row order; a pixel outside `bounds` reads as the
+// surface's transparent colour or, `clamped`, as the nearest pixel inside.
+// The surface is locked by the caller.
+void ReadColourBlock(const cSurfaceImplementation& surface, const SurfaceRect& bounds, std::int64_t x, std::int64_t y,
+                     std::int32_t w, std::int32_t h, COLORREF32* block, bool clamped);
+
+}  // namespace qvx::lib

@@ -1,0 +1,63 @@
+// Blit, the path of nearly all drawing: this surface is the source. It
+// clips, lets a display-driver destination take over, decodes the ink, and
+// hands the pixels to the source's routines, or to BlitConvert between
+// depths; then it copies the alpha plane and smooths edges when asked.
+#include "pixel/routine_table.h"
+#include "qvx/surface_implementation.h"
+#include "surfaces/blit/blit_support.h"
+#include "surfaces/blit/ink_decode.h"
+#include "surfaces/memory/surface_memory.h"
+
+namespace lib = qvx::lib;
+
+namespace {
+
+constexpr std::int32_t kModeOpaque = 0;
+constexpr std::int32_t kModeTransparent = 1;
+
+bool IsBlitMode(std::int32_t mode) { return mode == kModeOpaque || mode == kModeTransparent; }
+
+}  // namespace
+
+qvx::Bool32 cSurfaceImplementation::Blit(cSurfaceImplementation* dest, std::int32_t destX, std::int32_t destY,
+                                         std::int32_t sourceX, std::int32_t sourceY, std::int32_t w, std::int32_t h,
+                                         std::int32_t mode, std::int32_t ink, qvx::Word parameter,
+                                         std::uint32_t blitFlags) {
+  if (!IsBlitMode(mode) || !lib::BlitAcceptsInkCode(ink & lib::kInkCodeMask) || !dest || dest->IsScreenDC()) {
+    return 0;
+  }
+  lib::BlitArea area{destX, destY, sourceX, sourceY, w, h};
+  if (!lib::ClipBlitArea(*this, *dest, area)) return 0;
+  if (dest->AcceptsBlitFrom()) {
+    return dest->BlitFrom(this, area.destX, area.destY, area.sourceX, area.sourceY, area.width, area.height, mode, ink,
+                          parameter, blitFlags);
+  }
+  const lib::DecodedInk decoded = lib::DecodeInk(ink, parameter);
+  if (!decoded.visible) return 1;
+  if (depth != dest->depth) {
+    return BlitConvert(dest, area.destX, area.destY, area.sourceX, area.sourceY, area.width, area.height, mode,
+                       decoded.code, decoded.coefficient, blitFlags);
+  }
+  if (depth == 8 && (decoded.code != lib::kInkCopy || alpha) && !lib::PaletteCacheReady(*dest)) return 0;
+  // A source in the transparent-run form draws with its compressed row.
+  const PixelRoutineRow* row = routines;
+  if (!row) return 0;
+  const bool plain = decoded.code == lib::kInkCopy;
+  const BlitRoutine copy = mode == kModeTransparent ? row->blitTransparent : row->blitOpaque;
+  const BlitInkRoutine combine = mode == kModeTransparent ? row->blitTransparentInk : row->blitOpaqueInk;
+  if (plain ? copy == nullptr : combine == nullptr) return 0;
+
+  const lib::SurfaceLock sourceLock(this);
+  if (!sourceLock) return 0;
+  const lib::SurfaceLock destLock(dest);
+  if (!destLock) return 0;
+  if (plain) {
+    copy(dest, area.destX, area.destY, this, area.sourceX, area.sourceY, area.width, area.height);
+  } else {
+    combine(dest, area.destX, area.destY, this, area.sourceX, area.sourceY, area.width, area.height, decoded.code,
+            decoded.coefficient);
+  }
+  if (mode == kModeOpaque && (blitFlags & qvx::kBlitCopyAlpha)) lib::CopyAlphaArea(*this, *dest, area);
+  if (blitFlags & qvx::kBlitSmooth) lib::SmoothBlitEdges(*this, *dest, area, decoded.code, decoded.coefficient);
+  return 1;
+}
