@@ -1,0 +1,108 @@
+// The collision mask of a surface's pixels: a set bit for every solid
+// pixel (part of a solid run of the transparent-run form; with an alpha
+// plane, alpha not 0; otherwise not the transparent colour), in full or as
+// a platform mask, which keeps only the top 6 solid pixels of each column.
+#include <cstdint>
+#include <cstring>
+
+#include "collision/mask_bits.h"
+#include "pixel/run_form.h"
+#include "qvx/collision_mask.h"
+#include "qvx/memory.h"
+#include "qvx/surface_implementation.h"
+#include "surfaces/memory/surface_memory.h"
+#include "surfaces/visibility/raw_pixels.h"
+
+namespace lib = qvx::lib;
+
+namespace {
+
+constexpr std::uint32_t kPlatformMask = 0x1;
+// The solid pixels of a column that a platform mask keeps, from the top.
+constexpr std::uint8_t kPlatformDepth = 6;
+
+// One pass per row, eight pixels gathered into each byte.
+template <std::int32_t kBytes>
+void PackRow(const std::uint8_t* pixels, std::int32_t width, std::uint32_t transparent, std::uint8_t* bits) {
+  std::uint32_t gathered = 0;
+  for (std::int32_t x = 0; x < width; ++x) {
+    gathered |= std::uint32_t{lib::RawPixelAt<kBytes>(pixels + x * kBytes) != transparent} << (x & 7);
+    if ((x & 7) == 7) {
+      bits[x >> 3] = static_cast<std::uint8_t>(gathered);
+      gathered = 0;
+    }
+  }
+  if (width & 7) bits[width >> 3] = static_cast<std::uint8_t>(gathered);
+}
+
+// The solid runs of every row of a transparent-run form: pairs of counts
+// (transparent, solid) until the row's width is covered.
+void PackRuns(const SurfaceDescriptor& s, std::uint8_t* bits, std::int32_t rowBytes) {
+  const std::uint8_t* counts = qvx::pixel::TransparentRunForm{s.pixels}.Row(0).counts;
+  for (std::int32_t y = 0; y < s.height; ++y, bits += rowBytes) {
+    std::int64_t x = 0;
+    while (x < s.width) {
+      x += *counts++;
+      const std::int64_t solid = *counts++;
+      const std::int64_t end = x + solid < s.width ? x + solid : s.width;
+      if (x < end) lib::FillPixels(bits, x, end - 1, true);
+      x += solid;
+    }
+  }
+}
+
+// Keeps a set bit only while its column's count of kept solid pixels is
+// below kPlatformDepth.
+void KeepColumnTops(std::uint8_t* bits, std::int32_t rowBytes, std::uint8_t* remaining) {
+  for (std::int32_t i = 0; i < rowBytes; ++i) {
+    for (std::uint32_t set = bits[i]; set; set &= set - 1) {
+      const std::int32_t bit = __builtin_ctz(set);
+      std::uint8_t& left = remaining[i * 8 + bit];
+      if (left) {
+        --left;
+      } else {
+        bits[i] = static_cast<std::uint8_t>(bits[i] & ~(1u << bit));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::int32_t cSurfaceImplementation::CreateCollisionMask(CollisionMask* mask, std::uint32_t maskFlags) {
+  const std::int32_t rowBytes = qvx::MaskRowBytes(width);
+  const std::int32_t size = height * rowBytes + qvx::kCollisionMaskHeaderSize;
+  if (!mask) return size;
+  const lib::SurfaceLock lock(this);
+  if (!lock) return 0;
+  *mask = {};
+  mask->bitsOffset = qvx::kCollisionMaskHeaderSize;
+  mask->width = width;
+  mask->height = height;
+  mask->rowBytes = rowBytes;
+  std::uint8_t* bits = mask->Bits();
+  std::memset(bits, 0, static_cast<std::size_t>(height) * rowBytes);
+
+  if (IsCompressed()) {
+    PackRuns(*this, bits, rowBytes);
+  } else {
+    const SurfaceDescriptor source = alpha ? lib::AlphaPlaneView(*this) : static_cast<const SurfaceDescriptor&>(*this);
+    const std::uint32_t transparent = alpha ? 0 : lib::OverlapTransparentValue(*this);
+    lib::WithPixelBytes(source.bytesPerPixel, [&](auto bytes) {
+      for (std::int32_t y = 0; y < height; ++y) {
+        PackRow<decltype(bytes)::value>(source.pixels + static_cast<std::intptr_t>(y) * source.rowStep, width,
+                                        transparent, bits + static_cast<std::intptr_t>(y) * rowBytes);
+      }
+    });
+  }
+
+  // A platform mask keeps the top of each column; without room for the
+  // counters the full mask stands.
+  std::uint8_t* remaining = nullptr;
+  if ((maskFlags & kPlatformMask) && qvx::AllocateBlock(static_cast<std::size_t>(rowBytes) * 8, remaining, false)) {
+    std::memset(remaining, kPlatformDepth, static_cast<std::size_t>(rowBytes) * 8);
+    for (std::int32_t y = 0; y < height; ++y) KeepColumnTops(bits + static_cast<std::intptr_t>(y) * rowBytes, rowBytes, remaining);
+    qvx::FreeBlock(remaining);
+  }
+  return size;
+}
