@@ -18,14 +18,21 @@ inline constexpr std::int32_t kGroupPixels = 56;
 constexpr std::uint64_t LowBits(std::int32_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
 
 // The pixels of a row from pixel x on, in bits 0 to kGroupPixels - 1 and
-// more; bytes past `rowBytes` read as 0, so no load leaves the row.
+// more; bytes past `rowBytes` read as 0, so no load leaves the row. Near the
+// row's end the row's last 8 bytes are loaded and shifted down; rows
+// shorter than 8 bytes are gathered byte by byte.
 inline std::uint64_t LoadPixels(const std::uint8_t* row, std::int64_t rowBytes, std::int64_t x) {
   const std::int64_t byte = x >> 3;
   std::uint64_t group = 0;
   if (byte + 8 <= rowBytes) {
     std::memcpy(&group, row + byte, 8);
-  } else if (byte < rowBytes) {
-    std::memcpy(&group, row + byte, static_cast<std::size_t>(rowBytes - byte));
+  } else if (byte >= rowBytes) {
+    return 0;
+  } else if (rowBytes >= 8) {
+    std::memcpy(&group, row + rowBytes - 8, 8);
+    group >>= 8 * (byte - (rowBytes - 8));
+  } else {
+    for (std::int64_t i = rowBytes - 1; i >= byte; --i) group = group << 8 | row[i];
   }
   return group >> (x & 7);
 }

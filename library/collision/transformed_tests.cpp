@@ -66,25 +66,39 @@ Area CandidatePixels(const MaskView& a, const TurnedPlacement& p, const Rotation
 }
 
 // Calls inside(x, y) with the shape's pixel under each set pixel of `a`
-// that can reach it, until it answers true.
-template <typename Inside>
-bool AnyMappedPixel(const MaskView& a, const TurnedPlacement& p, Inside inside) {
-  if (a.Empty() || p.width <= 0 || p.height <= 0 || p.scaleX == 0 || p.scaleY == 0) return false;
-  const Rotation turn = Rotation::OfDegrees(p.angle);
-  const Area area = CandidatePixels(a, p, turn);
-  if (area.left >= area.right) return false;
+// that can reach it, until it answers true. Unscaled, the division by 1 is
+// left out (it changes no value).
+template <bool kScaled, typename Inside>
+bool AnyMappedPixelIn(const MaskView& a, const TurnedPlacement& p, const Rotation& turn, const Area& area,
+                      Inside inside) {
   for (std::int64_t row = area.top; row < area.bottom; ++row) {
     const double v = static_cast<double>(row) - p.y;
     if (AnySetPixel(a.Row(row), a.rowBytes, area.left, area.right, [&](std::int64_t column) {
           const double u = static_cast<double>(column) - p.x;
-          const std::int64_t x = p.hotSpotX + TruncateTowardZero(turn.BackX(u, v) / p.scaleX);
-          const std::int64_t y = p.hotSpotY + TruncateTowardZero(turn.BackY(u, v) / p.scaleY);
+          double mappedX = turn.BackX(u, v);
+          double mappedY = turn.BackY(u, v);
+          if constexpr (kScaled) {
+            mappedX /= p.scaleX;
+            mappedY /= p.scaleY;
+          }
+          const std::int64_t x = p.hotSpotX + TruncateTowardZero(mappedX);
+          const std::int64_t y = p.hotSpotY + TruncateTowardZero(mappedY);
           return x >= 0 && x < p.width && y >= 0 && y < p.height && inside(x, y);
         })) {
       return true;
     }
   }
   return false;
+}
+
+template <typename Inside>
+bool AnyMappedPixel(const MaskView& a, const TurnedPlacement& p, Inside inside) {
+  if (a.Empty() || p.width <= 0 || p.height <= 0 || p.scaleX == 0 || p.scaleY == 0) return false;
+  const Rotation turn = Rotation::OfDegrees(p.angle);
+  const Area area = CandidatePixels(a, p, turn);
+  if (area.left >= area.right) return false;
+  if (p.scaleX == 1 && p.scaleY == 1) return AnyMappedPixelIn<false>(a, p, turn, area, inside);
+  return AnyMappedPixelIn<true>(a, p, turn, area, inside);
 }
 
 }  // namespace

@@ -24,47 +24,25 @@ namespace {
 constexpr COLORREF32 kInvertColour = 0xFFFFFF;
 constexpr COLORREF32 kBlackTextDrawKey = 0x000008;
 
+// The system calls of each text width, and the surface operations that
+// draw that width into the temporary surface.
 template <typename Char>
 struct SystemText;
 
 template <>
 struct SystemText<wchar_t> {
-  static BOOL GdiTextOut(HDC dc, int x, int y, const RECT* clip, const wchar_t* text, UINT count) {
-    return ExtTextOutW(dc, x, y, ETO_CLIPPED, clip, text, count, nullptr);
-  }
-  static int GdiDrawText(HDC dc, const wchar_t* text, int count, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
-    return DrawTextExW(dc, const_cast<wchar_t*>(text), count, rect, format, params);
-  }
-  static std::int32_t SurfaceTextOut(cSurfaceImplementation& s, const wchar_t* text, std::int32_t count, std::int32_t x,
-                              std::int32_t y, std::uint32_t alignment, const RECT* clip, COLORREF32 colour,
-                              HFONT font) {
-    return s.TextOutW(text, count, x, y, alignment, clip, colour, font, 1, 0, 0, 0);
-  }
-  static std::int32_t SurfaceDrawText(cSurfaceImplementation& s, const wchar_t* text, std::int32_t count, RECT* rect,
-                               std::uint32_t format, COLORREF32 colour, HFONT font, std::int32_t leftMargin,
-                               std::int32_t rightMargin, std::int32_t tabLength) {
-    return s.DrawTextW(text, count, rect, format, colour, font, 1, 0, 0, 0, leftMargin, rightMargin, tabLength);
-  }
+  static inline const auto gdiTextOut = &ExtTextOutW;
+  static inline const auto gdiDrawText = &DrawTextExW;
+  static constexpr auto surfaceTextOut = &cSurfaceImplementation::TextOutW;
+  static constexpr auto surfaceDrawText = &cSurfaceImplementation::DrawTextW;
 };
 
 template <>
 struct SystemText<char> {
-  static BOOL GdiTextOut(HDC dc, int x, int y, const RECT* clip, const char* text, UINT count) {
-    return ExtTextOutA(dc, x, y, ETO_CLIPPED, clip, text, count, nullptr);
-  }
-  static int GdiDrawText(HDC dc, const char* text, int count, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
-    return DrawTextExA(dc, const_cast<char*>(text), count, rect, format, params);
-  }
-  static std::int32_t SurfaceTextOut(cSurfaceImplementation& s, const char* text, std::int32_t count, std::int32_t x,
-                              std::int32_t y, std::uint32_t alignment, const RECT* clip, COLORREF32 colour,
-                              HFONT font) {
-    return s.TextOutA(text, count, x, y, alignment, clip, colour, font, 1, 0, 0, 0);
-  }
-  static std::int32_t SurfaceDrawText(cSurfaceImplementation& s, const char* text, std::int32_t count, RECT* rect,
-                               std::uint32_t format, COLORREF32 colour, HFONT font, std::int32_t leftMargin,
-                               std::int32_t rightMargin, std::int32_t tabLength) {
-    return s.DrawTextA(text, count, rect, format, colour, font, 1, 0, 0, 0, leftMargin, rightMargin, tabLength);
-  }
+  static inline const auto gdiTextOut = &ExtTextOutA;
+  static inline const auto gdiDrawText = &DrawTextExA;
+  static constexpr auto surfaceTextOut = &cSurfaceImplementation::TextOutA;
+  static constexpr auto surfaceDrawText = &cSurfaceImplementation::DrawTextA;
 };
 
 // The surface's device context for the length of one drawing, with the
@@ -168,14 +146,16 @@ std::int32_t DrawTextOut(cSurfaceImplementation& surface, const Char* text, std:
     if (!context.dc()) return 0;
     context.Colours(colour);
     context.Alignment(alignment);
-    return SystemText<Char>::GdiTextOut(context.dc(), x, y, clip, text, static_cast<UINT>(count));
+    return SystemText<Char>::gdiTextOut(context.dc(), x, y, ETO_CLIPPED, clip, text, static_cast<UINT>(count),
+                                        nullptr);
   }
   const RECT area = clip ? *clip : RECT{0, 0, surface.width, surface.height};
   const lib::OwnedSurface keyed = KeyedSurface(surface, area, colour ^ kInvertColour);
   if (!keyed) return 0;
   const RECT inside{0, 0, area.right - area.left, area.bottom - area.top};
-  const std::int32_t result = SystemText<Char>::SurfaceTextOut(*keyed, text, count, x - area.left, y - area.top, alignment,
-                                                        &inside, colour, font);
+  // Drawn plainly (transparent mode, ink 0, no flags) into the temporary surface.
+  const std::int32_t result = (keyed.get()->*SystemText<Char>::surfaceTextOut)(
+      text, count, x - area.left, y - area.top, alignment, &inside, colour, font, 1, 0, 0, 0);
   BlitKeyed(*keyed, surface, area, decoded.decoded, flags);
   return result;
 }
@@ -196,15 +176,15 @@ std::int32_t DrawTextIn(cSurfaceImplementation& surface, const Char* text, std::
     if (!context.dc()) return 0;
     if (!measuring) context.Colours(colour);
     DRAWTEXTPARAMS params{sizeof(DRAWTEXTPARAMS), tabLength, leftMargin, rightMargin, 0};
-    return SystemText<Char>::GdiDrawText(context.dc(), text, count, rect, format, &params);
+    return SystemText<Char>::gdiDrawText(context.dc(), const_cast<Char*>(text), count, rect, format, &params);
   }
   const COLORREF32 key = (colour & 0xFFFFFF) == 0 ? kBlackTextDrawKey : colour ^ kInvertColour;
   const lib::OwnedSurface keyed = KeyedSurface(surface, *rect, key);
   if (!keyed) return 0;
   const HFONT crisp = WithoutAntialiasing(font);
   RECT inside{0, 0, rect->right - rect->left, rect->bottom - rect->top};
-  const std::int32_t result = SystemText<Char>::SurfaceDrawText(*keyed, text, count, &inside, format, colour,
-                                                         crisp ? crisp : font, leftMargin, rightMargin, tabLength);
+  const std::int32_t result = (keyed.get()->*SystemText<Char>::surfaceDrawText)(
+      text, count, &inside, format, colour, crisp ? crisp : font, 1, 0, 0, 0, leftMargin, rightMargin, tabLength);
   if (crisp) DeleteObject(crisp);
   BlitKeyed(*keyed, surface, *rect, decoded.decoded, flags);
   return result;

@@ -21,18 +21,22 @@ constexpr std::uint32_t kPlatformMask = 0x1;
 // The solid pixels of a column that a platform mask keeps, from the top.
 constexpr std::uint8_t kPlatformDepth = 6;
 
-// One pass per row, eight pixels gathered into each byte.
+// Up to eight pixels gathered into one byte, the leftmost in bit 0.
+template <std::int32_t kBytes>
+std::uint8_t PackByte(const std::uint8_t* pixels, std::int32_t count, std::uint32_t transparent) {
+  std::uint32_t gathered = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    gathered |= std::uint32_t{lib::RawPixelAt<kBytes>(pixels + i * kBytes) != transparent} << i;
+  }
+  return static_cast<std::uint8_t>(gathered);
+}
+
+// One pass per row, a byte at a time.
 template <std::int32_t kBytes>
 void PackRow(const std::uint8_t* pixels, std::int32_t width, std::uint32_t transparent, std::uint8_t* bits) {
-  std::uint32_t gathered = 0;
-  for (std::int32_t x = 0; x < width; ++x) {
-    gathered |= std::uint32_t{lib::RawPixelAt<kBytes>(pixels + x * kBytes) != transparent} << (x & 7);
-    if ((x & 7) == 7) {
-      bits[x >> 3] = static_cast<std::uint8_t>(gathered);
-      gathered = 0;
-    }
-  }
-  if (width & 7) bits[width >> 3] = static_cast<std::uint8_t>(gathered);
+  const std::int32_t whole = width >> 3;
+  for (std::int32_t i = 0; i < whole; ++i) bits[i] = PackByte<kBytes>(pixels + i * 8 * kBytes, 8, transparent);
+  if (width & 7) bits[whole] = PackByte<kBytes>(pixels + whole * 8 * kBytes, width & 7, transparent);
 }
 
 // The solid runs of every row of a transparent-run form: pairs of counts
@@ -51,17 +55,27 @@ void PackRuns(const SurfaceDescriptor& s, std::uint8_t* bits, std::int32_t rowBy
   }
 }
 
-// Keeps a set bit only while its column's count of kept solid pixels is
-// below kPlatformDepth.
-void KeepColumnTops(std::uint8_t* bits, std::int32_t rowBytes, std::uint8_t* remaining) {
-  for (std::int32_t i = 0; i < rowBytes; ++i) {
-    for (std::uint32_t set = bits[i]; set; set &= set - 1) {
-      const std::int32_t bit = __builtin_ctz(set);
-      std::uint8_t& left = remaining[i * 8 + bit];
-      if (left) {
-        --left;
-      } else {
-        bits[i] = static_cast<std::uint8_t>(bits[i] & ~(1u << bit));
+// Keeps a set bit only while its column has kept fewer than
+// kPlatformDepth solid pixels; once every column is full, the rows below
+// are cleared whole.
+void KeepColumnTops(std::uint8_t* bits, std::int32_t width, std::int32_t height, std::int32_t rowBytes,
+                    std::uint8_t* remaining) {
+  std::int32_t open = width;
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::uint8_t* row = bits + static_cast<std::intptr_t>(y) * rowBytes;
+    if (open == 0) {
+      std::memset(row, 0, static_cast<std::size_t>(height - y) * rowBytes);
+      return;
+    }
+    for (std::int32_t i = 0; i < rowBytes; ++i) {
+      for (std::uint32_t set = row[i]; set; set &= set - 1) {
+        const std::int32_t bit = __builtin_ctz(set);
+        std::uint8_t& left = remaining[i * 8 + bit];
+        if (left == 0) {
+          row[i] = static_cast<std::uint8_t>(row[i] & ~(1u << bit));
+        } else if (--left == 0) {
+          --open;
+        }
       }
     }
   }
@@ -101,7 +115,7 @@ std::int32_t cSurfaceImplementation::CreateCollisionMask(CollisionMask* mask, st
   std::uint8_t* remaining = nullptr;
   if ((maskFlags & kPlatformMask) && qvx::AllocateBlock(static_cast<std::size_t>(rowBytes) * 8, remaining, false)) {
     std::memset(remaining, kPlatformDepth, static_cast<std::size_t>(rowBytes) * 8);
-    for (std::int32_t y = 0; y < height; ++y) KeepColumnTops(bits + static_cast<std::intptr_t>(y) * rowBytes, rowBytes, remaining);
+    KeepColumnTops(bits, width, height, rowBytes, remaining);
     qvx::FreeBlock(remaining);
   }
   return size;

@@ -55,70 +55,66 @@ Turned TurnedB(const Case& c, bool solid, double sx, double sy) {
   return {&c.b, solid, c.xB, c.yB, b.hotSpotX, b.hotSpotY, b.width, b.height, sx, sy, c.angle, c.bottomRows};
 }
 
-TEST(TurnedMasks, RotatedAgreesWithEveryPixel) {
-  std::mt19937 random(1);
+// Runs 3000 random cases through the library and the reference; the
+// answers must agree, and enough of them must be hits to mean something.
+template <typename Library, typename Reference>
+void ExpectAgreement(std::uint32_t seed, Library library, Reference reference) {
+  std::mt19937 random(seed);
   int hits = 0;
   for (int round = 0; round < 3000; ++round) {
     const Case c = RandomCase(random);
-    const CollisionMask& b = c.b.header();
-    const bool expected = ReferenceTurned(c.a, c.xA, c.yA, TurnedB(c, false, 1, 1));
+    const bool expected = reference(c);
     hits += expected;
-    ASSERT_EQ(TestMasksOverlapRotated(c.a.bits(), c.b.bits(), c.xA, c.yA, c.a.width(), c.a.height(), c.xB, c.yB,
-                                      b.hotSpotX, b.hotSpotY, b.width, b.height, c.angle, c.bottomRows) != 0,
-              expected)
-        << "round " << round << " angle " << c.angle << " rows " << c.bottomRows;
+    ASSERT_EQ(library(c) != 0, expected) << "round " << round << ": angle " << c.angle << ", scales " << c.sx << ","
+                                         << c.sy << ", bottom rows " << c.bottomRows;
   }
   EXPECT_GT(hits, 300);
   EXPECT_LT(hits, 2700);
 }
 
+TEST(TurnedMasks, RotatedAgreesWithEveryPixel) {
+  ExpectAgreement(
+      1,
+      [](const Case& c) {
+        const CollisionMask& b = c.b.header();
+        return TestMasksOverlapRotated(c.a.bits(), c.b.bits(), c.xA, c.yA, c.a.width(), c.a.height(), c.xB, c.yB,
+                                       b.hotSpotX, b.hotSpotY, b.width, b.height, c.angle, c.bottomRows);
+      },
+      [](const Case& c) { return ReferenceTurned(c.a, c.xA, c.yA, TurnedB(c, false, 1, 1)); });
+}
+
 TEST(TurnedMasks, ScaledAndRotatedAgreesWithEveryPixel) {
-  std::mt19937 random(2);
-  int hits = 0;
-  for (int round = 0; round < 3000; ++round) {
-    const Case c = RandomCase(random);
-    const CollisionMask& b = c.b.header();
-    const bool expected = ReferenceTurned(c.a, c.xA, c.yA, TurnedB(c, false, c.sx, c.sy));
-    hits += expected;
-    ASSERT_EQ(TestMasksOverlapTransformed(c.a.bits(), c.b.bits(), c.xA, c.yA, c.a.width(), c.a.height(), c.xB, c.yB,
-                                          b.hotSpotX, b.hotSpotY, b.width, b.height, c.sx, c.sy, c.angle,
-                                          c.bottomRows) != 0,
-              expected)
-        << "round " << round << " angle " << c.angle << " scales " << c.sx << "," << c.sy;
-  }
-  EXPECT_GT(hits, 300);
+  ExpectAgreement(
+      2,
+      [](const Case& c) {
+        const CollisionMask& b = c.b.header();
+        return TestMasksOverlapTransformed(c.a.bits(), c.b.bits(), c.xA, c.yA, c.a.width(), c.a.height(), c.xB,
+                                           c.yB, b.hotSpotX, b.hotSpotY, b.width, b.height, c.sx, c.sy, c.angle,
+                                           c.bottomRows);
+      },
+      [](const Case& c) { return ReferenceTurned(c.a, c.xA, c.yA, TurnedB(c, false, c.sx, c.sy)); });
 }
 
 TEST(TurnedMasks, SolidRectangleAgreesWithEveryPixel) {
-  std::mt19937 random(3);
-  int hits = 0;
-  for (int round = 0; round < 3000; ++round) {
-    const Case c = RandomCase(random);
-    const CollisionMask& b = c.b.header();
-    const bool expected = ReferenceTurned(c.a, c.xA, c.yA, TurnedB(c, true, c.sx, c.sy));
-    hits += expected;
-    ASSERT_EQ(TestMaskAgainstTransformedRect(c.a.bits(), c.xA, c.yA, c.a.width(), c.a.height(), c.xB, c.yB,
-                                             b.hotSpotX, b.hotSpotY, b.width, b.height, c.sx, c.sy, c.angle,
-                                             c.bottomRows) != 0,
-              expected)
-        << "round " << round;
-  }
-  EXPECT_GT(hits, 300);
+  ExpectAgreement(
+      3,
+      [](const Case& c) {
+        const CollisionMask& b = c.b.header();
+        return TestMaskAgainstTransformedRect(c.a.bits(), c.xA, c.yA, c.a.width(), c.a.height(), c.xB, c.yB,
+                                              b.hotSpotX, b.hotSpotY, b.width, b.height, c.sx, c.sy, c.angle,
+                                              c.bottomRows);
+      },
+      [](const Case& c) { return ReferenceTurned(c.a, c.xA, c.yA, TurnedB(c, true, c.sx, c.sy)); });
 }
 
 TEST(TurnedMasks, ScaledFromTheCornerAgreesWithEveryPixel) {
-  std::mt19937 random(4);
-  int hits = 0;
-  for (int round = 0; round < 3000; ++round) {
-    const Case c = RandomCase(random);
-    const bool expected = ReferenceScaled(c.a, c.xA, c.yA, c.b, c.xB, c.yB, c.sx, c.sy);
-    hits += expected;
-    ASSERT_EQ(TestMasksOverlapScaled(c.a.bits(), c.b.bits(), c.xA, c.yA, c.a.width(), c.a.height(), c.xB, c.yB,
-                                     c.b.width(), c.b.height(), c.sx, c.sy) != 0,
-              expected)
-        << "round " << round;
-  }
-  EXPECT_GT(hits, 300);
+  ExpectAgreement(
+      4,
+      [](const Case& c) {
+        return TestMasksOverlapScaled(c.a.bits(), c.b.bits(), c.xA, c.yA, c.a.width(), c.a.height(), c.xB, c.yB,
+                                      c.b.width(), c.b.height(), c.sx, c.sy);
+      },
+      [](const Case& c) { return ReferenceScaled(c.a, c.xA, c.yA, c.b, c.xB, c.yB, c.sx, c.sy); });
 }
 
 TEST(TurnedMasks, AngleZeroIsThePlainOverlapAtTheHotSpot) {
