@@ -15,29 +15,6 @@
 
 namespace qvx::lib {
 
-// Text, visibility tests and collision masks.
-std::int32_t TextOutOnSurfaceW(cSurfaceImplementation* surface, const wchar_t* text, std::int32_t count,
-                               std::int32_t x, std::int32_t y, std::uint32_t alignment, const RECT* clip,
-                               COLORREF32 colour, HFONT font, std::int32_t ink, Word parameter, std::uint32_t flags);
-std::int32_t TextOutOnSurfaceA(cSurfaceImplementation* surface, const char* text, std::int32_t count, std::int32_t x,
-                               std::int32_t y, std::uint32_t alignment, const RECT* clip, COLORREF32 colour,
-                               HFONT font, std::int32_t ink, Word parameter, std::uint32_t flags);
-std::int32_t DrawTextOnSurfaceW(cSurfaceImplementation* surface, const wchar_t* text, std::int32_t count, RECT* rect,
-                                std::uint32_t format, COLORREF32 colour, HFONT font, std::int32_t ink,
-                                Word parameter, std::uint32_t flags, std::int32_t leftMargin,
-                                std::int32_t rightMargin, std::int32_t tabLength);
-std::int32_t DrawTextOnSurfaceA(cSurfaceImplementation* surface, const char* text, std::int32_t count, RECT* rect,
-                                std::uint32_t format, COLORREF32 colour, HFONT font, std::int32_t ink,
-                                Word parameter, std::uint32_t flags, std::int32_t leftMargin,
-                                std::int32_t rightMargin, std::int32_t tabLength);
-Bool32 IsSurfaceTransparent(cSurfaceImplementation* surface);
-Bool32 IsSurfaceOpaque(cSurfaceImplementation* surface);
-Bool32 GetSurfaceVisibleRect(cSurfaceImplementation* surface, RECT* visible);
-std::int32_t BuildSurfaceCollisionMask(cSurfaceImplementation* surface, CollisionMask* mask, std::uint32_t flags);
-Bool32 TestSurfaceOverlap(cSurfaceImplementation* surface, cSurfaceImplementation* other, std::int32_t otherX,
-                          std::int32_t otherY, std::int32_t x, std::int32_t y, std::int32_t width,
-                          std::int32_t height);
-
 // Fill objects painting through a handle, in its coordinates.
 Bool32 FillObjectRect(CFillData* fill, cSurfaceHandle* target, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                       std::int32_t y2, Bool32 avoidBlack);

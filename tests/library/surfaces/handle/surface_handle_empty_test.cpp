@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "qvx/collision_mask.h"
 #include "qvx/errors.h"
 #include "qvx/surface_handle.h"
 #include "surfaces/error_surface.h"
@@ -114,7 +115,6 @@ TEST(EmptyHandle, EveryOperationAnswersZeroAndLeavesTheSharedSurfaceAlone) {
       {"GetTransparentValue", [](auto& h, auto&) { return h.GetTransparentValue(); }},
       {"IsTransparent", [](auto& h, auto&) { return h.IsTransparent(); }},
       {"ReplaceColor", [](auto& h, auto&) { return h.ReplaceColor(1, 2); }},
-      {"CreateCollisionMask", [](auto& h, auto&) { return h.CreateCollisionMask(nullptr, 0); }},
       {"AttachWindow", [](auto& h, auto&) { return h.AttachWindow(nullptr); }},
       {"OnWindowActivated", [](auto& h, auto&) { h.OnWindowActivated(); return 0; }},
       {"BeginRendering", [](auto& h, auto&) { return h.BeginRendering(1, 0); }},
@@ -143,7 +143,6 @@ TEST(EmptyHandle, EveryOperationAnswersZeroAndLeavesTheSharedSurfaceAlone) {
       {"CreateAlphaChannel", [](auto& h, auto&) { return reinterpret_cast<Word>(h.CreateAlphaChannel()); }},
       {"DetachAlphaChannel", [&](auto& h, auto&) { return reinterpret_cast<Word>(h.DetachAlphaChannel(&a)); }},
       {"CopyAlphaChannel", [&](auto& h, auto&) { return h.CopyAlphaChannel(plane, 4); }},
-      {"TestOverlap", [](auto& h, auto& o) { return h.TestOverlap(o, 0, 0, 0, 0, 1, 1); }},
       {"SetPalette", [](auto& h, auto&) { return h.SetPalette(nullptr, 0); }},
       {"SetPaletteFromLogPalette", [&](auto& h, auto&) { return h.SetPaletteFromLogPalette(&log, 0); }},
       {"SetPaletteFromSurface", [](auto& h, auto& o) { return h.SetPaletteFromSurface(o, 0); }},
@@ -205,6 +204,13 @@ TEST(EmptyHandle, AnswersOfItsOwn) {
   // Palette setters report the refusal.
   EXPECT_EQ(handle.SetPalette(nullptr, 0), 0);
   EXPECT_EQ(handle.GetLastError(), qvx::SurfaceErrorUnsupported);
+  // A mask of its 0 x 0 pixels is a header alone, which it cannot fill
+  // without pixel memory; pixels that cannot be compared count as touching.
+  EXPECT_EQ(handle.CreateCollisionMask(nullptr, 0), 44);
+  CollisionMask mask{};
+  EXPECT_EQ(handle.CreateCollisionMask(&mask, 0), 0);
+  cSurfaceHandle other;
+  EXPECT_EQ(handle.TestOverlap(other, 0, 0, 0, 0, 1, 1), 1);
 }
 
 }  // namespace

@@ -8,42 +8,13 @@
 #include <vector>
 
 #include "pixel/formats.h"
-#include "pixel/routine_table.h"
 #include "support/memory_surface.h"
+#include "library/surfaces/run_form_surface.h"
 
 namespace qvx::test {
 namespace {
 
 constexpr std::uint32_t kKey = 0x00FF00FF;
-
-// The compressed form of a plain 32-bit surface, as image surfaces hold it.
-class RunFormSurface final : public cSurfaceImplementation {
- public:
-  explicit RunFormSurface(const cSurfaceImplementation& plain) {
-    SetDepth(32);
-    width = clipRight = plain.width;
-    height = clipBottom = plain.height;
-    transparentColor = plain.transparentColor;
-    transparentValue = plain.transparentValue;
-    const PixelRoutineRow& row = *pixel::RoutineRowOf(pixel::kFormat32);
-    // The measure writes the head that the compressor continues from.
-    std::uint8_t head[12];
-    form_.resize(row.compressedSize(head, plain.pixels, width, height, plain.rowStep, transparentValue));
-    std::memcpy(form_.data(), head, sizeof head);
-    row.compress(form_.data(), plain.pixels, width, height, plain.rowStep, transparentValue);
-    allocation = pixels = form_.data();
-    routines = pixel::CompressedRoutineRowOf(pixel::kFormat32);
-  }
-  qvx::Bool32 IsCompressed() override { return 1; }
-  cSurfaceImplementation* CreateSimilar(std::int32_t w, std::int32_t h) override {
-    cSurfaceImplementation* made = NewMemorySurface(32, w, h).release();
-    if (made) made->SetTransparentColor(transparentColor);
-    return made;
-  }
-
- private:
-  std::vector<std::uint8_t> form_;
-};
 
 std::vector<std::uint32_t> Pixels(const cSurfaceImplementation& s) {
   std::vector<std::uint32_t> out;
