@@ -1,0 +1,48 @@
+// LumbrixMA: the Material Cache Object. Its identity, the start of its run data and
+// its tables; the behaviour of its rows lands with its own work.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/expression_reader.h"
+#include "framework/plugin_tables.h"
+#include "framework/run_data.h"
+#include "material/material_rows.h"
+
+namespace qvx::material {
+namespace {
+
+constexpr std::uint32_t kObjectFlags = 0x901;
+
+struct MaterialRunData {
+  extension::RuntimeObjectParts<kObjectFlags> runtime;
+  extension::ExpressionParameterReader* reader;
+  std::byte pendingFields[32];  // laid out with the plug-in's own work
+};
+
+QVX_ASSERT_OFFSET_I686(MaterialRunData, reader, 360);
+QVX_ASSERT_SIZE_I686(MaterialRunData, 396);
+
+// Asks for no further per-frame calls.
+std::int32_t HandleMaterial(ObjectHeader*) { return 1; }
+
+using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
+
+}  // namespace
+}  // namespace qvx::material
+
+namespace qvx::extension {
+
+constinit const PluginDefinition kPlugin{
+    .identifier = Identifier("IRMA"),
+    .objectFlags = material::kObjectFlags,
+    .editDataSize = 1076,
+    .editVersion = 2,
+    .runDataSize = sizeof(material::MaterialRunData),
+    .ownFieldsOffset = offsetof(material::MaterialRunData, reader),
+    .conditions = material::Tables::conditions,
+    .actions = material::Tables::actions,
+    .expressions = material::Tables::expressions,
+    .handle = &material::HandleMaterial,
+};
+
+}  // namespace qvx::extension

@@ -1,0 +1,49 @@
+// LumbrixBI: the billboard node. Its identity, the start of its run data and
+// its tables; the behaviour of its rows lands with its own work.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/expression_reader.h"
+#include "framework/plugin_tables.h"
+#include "framework/run_data.h"
+#include "nodes/billboard/billboard_rows.h"
+
+namespace qvx::nodes::billboard {
+namespace {
+
+constexpr std::uint32_t kObjectFlags = 0x911;
+
+struct BillboardRunData {
+  extension::RuntimeObjectParts<kObjectFlags> runtime;
+  extension::ExpressionParameterReader* reader;
+  std::byte pendingFields[208];  // laid out with the plug-in's own work
+};
+
+QVX_ASSERT_OFFSET_I686(BillboardRunData, reader, 636);
+QVX_ASSERT_SIZE_I686(BillboardRunData, 848);
+
+// Redisplayed every frame.
+std::int32_t HandleBillboard(ObjectHeader*) { return 2; }
+
+using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
+
+}  // namespace
+}  // namespace qvx::nodes::billboard
+
+namespace qvx::extension {
+
+constinit const PluginDefinition kPlugin{
+    .identifier = Identifier("IRBI"),
+    .objectFlags = nodes::billboard::kObjectFlags,
+    .editDataSize = 116,
+    .editVersion = 2,
+    .runDataSize = sizeof(nodes::billboard::BillboardRunData),
+    .ownFieldsOffset = offsetof(nodes::billboard::BillboardRunData, reader),
+    .conditions = nodes::billboard::Tables::conditions,
+    .actions = nodes::billboard::Tables::actions,
+    .expressions = nodes::billboard::Tables::expressions,
+    .handle = &nodes::billboard::HandleBillboard,
+    .editorPositionOffset = 32,
+};
+
+}  // namespace qvx::extension

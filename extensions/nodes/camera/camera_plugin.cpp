@@ -1,0 +1,48 @@
+// LumbrixCA: the camera node. Its identity, the start of its run data and
+// its tables; the behaviour of its rows lands with its own work.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/expression_reader.h"
+#include "framework/plugin_tables.h"
+#include "framework/run_data.h"
+#include "nodes/camera/camera_rows.h"
+
+namespace qvx::nodes::camera {
+namespace {
+
+constexpr std::uint32_t kObjectFlags = 0x910;
+
+struct CameraRunData {
+  extension::RuntimeObjectParts<kObjectFlags> runtime;
+  extension::ExpressionParameterReader* reader;
+  std::byte pendingFields[396];  // laid out with the plug-in's own work
+};
+
+QVX_ASSERT_OFFSET_I686(CameraRunData, reader, 636);
+QVX_ASSERT_SIZE_I686(CameraRunData, 1036);
+
+// Called again every frame, never redisplayed.
+std::int32_t HandleCamera(ObjectHeader*) { return 0; }
+
+using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
+
+}  // namespace
+}  // namespace qvx::nodes::camera
+
+namespace qvx::extension {
+
+constinit const PluginDefinition kPlugin{
+    .identifier = Identifier("IRCA"),
+    .objectFlags = nodes::camera::kObjectFlags,
+    .editDataSize = 136,
+    .editVersion = 1,
+    .runDataSize = sizeof(nodes::camera::CameraRunData),
+    .ownFieldsOffset = offsetof(nodes::camera::CameraRunData, reader),
+    .conditions = nodes::camera::Tables::conditions,
+    .actions = nodes::camera::Tables::actions,
+    .expressions = nodes::camera::Tables::expressions,
+    .handle = &nodes::camera::HandleCamera,
+};
+
+}  // namespace qvx::extension

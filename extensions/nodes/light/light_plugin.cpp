@@ -1,0 +1,48 @@
+// LumbrixLI: the light node. Its identity, the start of its run data and
+// its tables; the behaviour of its rows lands with its own work.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/expression_reader.h"
+#include "framework/plugin_tables.h"
+#include "framework/run_data.h"
+#include "nodes/light/light_rows.h"
+
+namespace qvx::nodes::light {
+namespace {
+
+constexpr std::uint32_t kObjectFlags = 0x901;
+
+struct LightRunData {
+  extension::RuntimeObjectParts<kObjectFlags> runtime;
+  extension::ExpressionParameterReader* reader;
+  std::byte pendingFields[216];  // laid out with the plug-in's own work
+};
+
+QVX_ASSERT_OFFSET_I686(LightRunData, reader, 360);
+QVX_ASSERT_SIZE_I686(LightRunData, 580);
+
+// Asks for no further per-frame calls.
+std::int32_t HandleLight(ObjectHeader*) { return 1; }
+
+using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
+
+}  // namespace
+}  // namespace qvx::nodes::light
+
+namespace qvx::extension {
+
+constinit const PluginDefinition kPlugin{
+    .identifier = Identifier("IRLI"),
+    .objectFlags = nodes::light::kObjectFlags,
+    .editDataSize = 132,
+    .editVersion = 1,
+    .runDataSize = sizeof(nodes::light::LightRunData),
+    .ownFieldsOffset = offsetof(nodes::light::LightRunData, reader),
+    .conditions = nodes::light::Tables::conditions,
+    .actions = nodes::light::Tables::actions,
+    .expressions = nodes::light::Tables::expressions,
+    .handle = &nodes::light::HandleLight,
+};
+
+}  // namespace qvx::extension

@@ -1,0 +1,48 @@
+// LumbrixMO: the node movement object. Its identity, the start of its run data and
+// its tables; the behaviour of its rows lands with its own work.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/expression_reader.h"
+#include "framework/plugin_tables.h"
+#include "framework/run_data.h"
+#include "nodes/movement/movement_rows.h"
+
+namespace qvx::nodes::movement {
+namespace {
+
+constexpr std::uint32_t kObjectFlags = 0x901;
+
+struct MovementRunData {
+  extension::RuntimeObjectParts<kObjectFlags> runtime;
+  extension::ExpressionParameterReader* reader;
+  std::byte pendingFields[52];  // laid out with the plug-in's own work
+};
+
+QVX_ASSERT_OFFSET_I686(MovementRunData, reader, 360);
+QVX_ASSERT_SIZE_I686(MovementRunData, 416);
+
+// Called again every frame, never redisplayed.
+std::int32_t HandleMovement(ObjectHeader*) { return 0; }
+
+using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
+
+}  // namespace
+}  // namespace qvx::nodes::movement
+
+namespace qvx::extension {
+
+constinit const PluginDefinition kPlugin{
+    .identifier = Identifier("IRMO"),
+    .objectFlags = nodes::movement::kObjectFlags,
+    .editDataSize = 20,
+    .editVersion = 1,
+    .runDataSize = sizeof(nodes::movement::MovementRunData),
+    .ownFieldsOffset = offsetof(nodes::movement::MovementRunData, reader),
+    .conditions = nodes::movement::Tables::conditions,
+    .actions = nodes::movement::Tables::actions,
+    .expressions = nodes::movement::Tables::expressions,
+    .handle = &nodes::movement::HandleMovement,
+};
+
+}  // namespace qvx::extension

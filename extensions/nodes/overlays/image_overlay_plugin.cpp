@@ -1,0 +1,48 @@
+// LumbrixIM: the image overlay. Its identity, the start of its run data and
+// its tables; the behaviour of its rows lands with its own work.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/expression_reader.h"
+#include "framework/plugin_tables.h"
+#include "framework/run_data.h"
+#include "nodes/overlays/image_overlay_rows.h"
+
+namespace qvx::nodes::image_overlay {
+namespace {
+
+constexpr std::uint32_t kObjectFlags = 0xB11;
+
+struct ImageOverlayRunData {
+  extension::RuntimeObjectParts<kObjectFlags> runtime;
+  extension::ExpressionParameterReader* reader;
+  std::byte pendingFields[36];  // laid out with the plug-in's own work
+};
+
+QVX_ASSERT_OFFSET_I686(ImageOverlayRunData, reader, 672);
+QVX_ASSERT_SIZE_I686(ImageOverlayRunData, 712);
+
+// Redisplayed every frame.
+std::int32_t HandleImageOverlay(ObjectHeader*) { return 2; }
+
+using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
+
+}  // namespace
+}  // namespace qvx::nodes::image_overlay
+
+namespace qvx::extension {
+
+constinit const PluginDefinition kPlugin{
+    .identifier = Identifier("IRIM"),
+    .objectFlags = nodes::image_overlay::kObjectFlags,
+    .editDataSize = 40,
+    .editVersion = 1,
+    .runDataSize = sizeof(nodes::image_overlay::ImageOverlayRunData),
+    .ownFieldsOffset = offsetof(nodes::image_overlay::ImageOverlayRunData, reader),
+    .conditions = nodes::image_overlay::Tables::conditions,
+    .actions = nodes::image_overlay::Tables::actions,
+    .expressions = nodes::image_overlay::Tables::expressions,
+    .handle = &nodes::image_overlay::HandleImageOverlay,
+};
+
+}  // namespace qvx::extension

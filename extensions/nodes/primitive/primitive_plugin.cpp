@@ -1,0 +1,49 @@
+// LumbrixPR: the primitive mesh node. Its identity, the start of its run data and
+// its tables; the behaviour of its rows lands with its own work.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/expression_reader.h"
+#include "framework/plugin_tables.h"
+#include "framework/run_data.h"
+#include "nodes/primitive/primitive_rows.h"
+
+namespace qvx::nodes::primitive {
+namespace {
+
+constexpr std::uint32_t kObjectFlags = 0x911;
+
+struct PrimitiveRunData {
+  extension::RuntimeObjectParts<kObjectFlags> runtime;
+  extension::ExpressionParameterReader* reader;
+  std::byte pendingFields[524];  // laid out with the plug-in's own work
+};
+
+QVX_ASSERT_OFFSET_I686(PrimitiveRunData, reader, 636);
+QVX_ASSERT_SIZE_I686(PrimitiveRunData, 1164);
+
+// Redisplayed every frame.
+std::int32_t HandlePrimitive(ObjectHeader*) { return 2; }
+
+using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
+
+}  // namespace
+}  // namespace qvx::nodes::primitive
+
+namespace qvx::extension {
+
+constinit const PluginDefinition kPlugin{
+    .identifier = Identifier("IRPR"),
+    .objectFlags = nodes::primitive::kObjectFlags,
+    .editDataSize = 176,
+    .editVersion = 1,
+    .runDataSize = sizeof(nodes::primitive::PrimitiveRunData),
+    .ownFieldsOffset = offsetof(nodes::primitive::PrimitiveRunData, reader),
+    .conditions = nodes::primitive::Tables::conditions,
+    .actions = nodes::primitive::Tables::actions,
+    .expressions = nodes::primitive::Tables::expressions,
+    .handle = &nodes::primitive::HandlePrimitive,
+    .editorPositionOffset = 96,
+};
+
+}  // namespace qvx::extension

@@ -1,0 +1,48 @@
+// LumbrixST: the static mesh node. Its identity, the start of its run data and
+// its tables; the behaviour of its rows lands with its own work.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/expression_reader.h"
+#include "framework/plugin_tables.h"
+#include "framework/run_data.h"
+#include "nodes/static_mesh/static_mesh_rows.h"
+
+namespace qvx::nodes::static_mesh {
+namespace {
+
+constexpr std::uint32_t kObjectFlags = 0x911;
+
+struct StaticMeshRunData {
+  extension::RuntimeObjectParts<kObjectFlags> runtime;
+  extension::ExpressionParameterReader* reader;
+  std::byte pendingFields[448];  // laid out with the plug-in's own work
+};
+
+QVX_ASSERT_OFFSET_I686(StaticMeshRunData, reader, 636);
+QVX_ASSERT_SIZE_I686(StaticMeshRunData, 1088);
+
+// Redisplayed every frame.
+std::int32_t HandleStaticMesh(ObjectHeader*) { return 2; }
+
+using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
+
+}  // namespace
+}  // namespace qvx::nodes::static_mesh
+
+namespace qvx::extension {
+
+constinit const PluginDefinition kPlugin{
+    .identifier = Identifier("IRST"),
+    .objectFlags = nodes::static_mesh::kObjectFlags,
+    .editDataSize = 364,
+    .editVersion = 1,
+    .runDataSize = sizeof(nodes::static_mesh::StaticMeshRunData),
+    .ownFieldsOffset = offsetof(nodes::static_mesh::StaticMeshRunData, reader),
+    .conditions = nodes::static_mesh::Tables::conditions,
+    .actions = nodes::static_mesh::Tables::actions,
+    .expressions = nodes::static_mesh::Tables::expressions,
+    .handle = &nodes::static_mesh::HandleStaticMesh,
+};
+
+}  // namespace qvx::extension

@@ -1,0 +1,49 @@
+// LumbrixTX: the 3D text node. Its identity, the start of its run data and
+// its tables; the behaviour of its rows lands with its own work.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/expression_reader.h"
+#include "framework/plugin_tables.h"
+#include "framework/run_data.h"
+#include "nodes/text/text_rows.h"
+
+namespace qvx::nodes::text {
+namespace {
+
+constexpr std::uint32_t kObjectFlags = 0x10901;
+
+struct TextRunData {
+  extension::RuntimeObjectParts<kObjectFlags> runtime;
+  extension::ExpressionParameterReader* reader;
+  std::byte pendingFields[192];  // laid out with the plug-in's own work
+};
+
+QVX_ASSERT_OFFSET_I686(TextRunData, reader, 360);
+QVX_ASSERT_SIZE_I686(TextRunData, 556);
+
+// Asks for no further per-frame calls.
+std::int32_t HandleText(ObjectHeader*) { return 1; }
+
+using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
+
+}  // namespace
+}  // namespace qvx::nodes::text
+
+namespace qvx::extension {
+
+constinit const PluginDefinition kPlugin{
+    .identifier = Identifier("IRTX"),
+    .objectFlags = nodes::text::kObjectFlags,
+    .editDataSize = 156,
+    .editVersion = 1,
+    .runDataSize = sizeof(nodes::text::TextRunData),
+    .ownFieldsOffset = offsetof(nodes::text::TextRunData, reader),
+    .conditions = nodes::text::Tables::conditions,
+    .actions = nodes::text::Tables::actions,
+    .expressions = nodes::text::Tables::expressions,
+    .handle = &nodes::text::HandleText,
+    .editTextColourOffset = 88,
+};
+
+}  // namespace qvx::extension

@@ -1,0 +1,80 @@
+#include "extensions/framework/test_plugin.h"
+
+#include <string_view>
+
+#include "framework/events.h"
+#include "framework/expression_reader.h"
+#include "framework/plugin_tables.h"
+#include "framework/results.h"
+#include "framework/routines.h"
+#include "qvx/extension_run_data.h"
+
+namespace qvx::test {
+
+namespace {
+
+using namespace qvx::extension;
+
+Word Sum(ObjectHeader* runData, Word p) {
+  const std::int32_t a = ReadIntegerArgument(runData, p);
+  const std::int32_t b = ReadIntegerArgument(runData, p);
+  return a + b;
+}
+
+Word Seven(ObjectHeader*, Word) { return 7; }
+
+Word Half(ObjectHeader* runData, Word p) { return FloatResult(runData, ReadFloatArgument(runData, p) / 2); }
+
+Word Echo(ObjectHeader* runData, Word p) { return TextResult(runData, ReadTextArgument(runData, p)); }
+
+Word SumAroundEvent(ObjectHeader* runData, Word p) {
+  const std::int32_t a = ReadIntegerArgument(runData, p);
+  RaiseCondition(runData, 5);
+  const std::int32_t b = ReadIntegerArgument(runData, p);
+  return a + b;
+}
+
+std::int32_t HandleTest(ObjectHeader*) { return 1; }
+
+// One action, no condition at all, and the expressions above.
+inline constexpr auto kActions = std::to_array<ActionRow>({{0, 0, "Do nothing", {}, &EmptyRoutine}});
+inline constexpr std::array<ConditionRow, 0> kConditions{};
+inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
+    {0, kIntegerResult, "Sum(", {{kNumberArgument, "a"}, {kNumberArgument, "b"}}, &ExpressionWrapper<&Sum>},
+    {1, kIntegerResult, "Seven(", {}, &ExpressionWrapper<&Seven>},
+    {2, kFloatResult, "Half(", {{kNumberArgument, "x"}}, &ExpressionWrapper<&Half>},
+    {3, kTextResult, "Echo$(", {{kTextArgument, "text"}}, &ExpressionWrapper<&Echo>},
+    {4, kIntegerResult, "SumAroundEvent(", {{kNumberArgument, "a"}, {kNumberArgument, "b"}},
+     &ExpressionWrapper<&SumAroundEvent>},
+});
+
+using Tables = PluginTables<kActions, kConditions, kExpressions>;
+
+}  // namespace
+
+std::size_t TestRunDataSize() { return ExtensionOwnFieldsOffset(kTestObjectFlags) + sizeof(void*); }
+
+const ExpressionRoutine kSum = kExpressions[0].routine;
+const ExpressionRoutine kSeven = kExpressions[1].routine;
+const ExpressionRoutine kHalf = kExpressions[2].routine;
+const ExpressionRoutine kEcho = kExpressions[3].routine;
+const ExpressionRoutine kSumAroundEvent = kExpressions[4].routine;
+
+}  // namespace qvx::test
+
+namespace qvx::extension {
+
+constinit const PluginDefinition kPlugin{
+    .identifier = test::kTestIdentifier,
+    .objectFlags = test::kTestObjectFlags,
+    .editDataSize = 20,
+    .editVersion = 1,
+    .runDataSize = static_cast<std::uint16_t>(ExtensionOwnFieldsOffset(test::kTestObjectFlags) + sizeof(void*)),
+    .ownFieldsOffset = static_cast<std::uint16_t>(ExtensionOwnFieldsOffset(test::kTestObjectFlags)),
+    .conditions = test::Tables::conditions,
+    .actions = test::Tables::actions,
+    .expressions = test::Tables::expressions,
+    .handle = &test::HandleTest,
+};
+
+}  // namespace qvx::extension
