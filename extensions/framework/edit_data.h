@@ -26,12 +26,4 @@ void WriteEditField(std::byte* editData, std::size_t offset, T value) {
   std::memcpy(editData + offset, &value, sizeof value);
 }
 
-inline std::uint32_t EditDataSize(const std::byte* editData) {
-  return ReadEditField<std::uint32_t>(editData, kEditDataSizeOffset);
-}
-
-inline std::uint32_t EditDataVersion(const std::byte* editData) {
-  return ReadEditField<std::uint32_t>(editData, kEditDataVersionOffset);
-}
-
 }  // namespace qvx::extension

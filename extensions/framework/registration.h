@@ -57,6 +57,14 @@ class ParameterList {
   constexpr bool empty() const { return count_ == 0; }
   constexpr const Parameter& operator[](std::size_t i) const { return items_[i]; }
 
+  // This list followed by more parameters.
+  constexpr ParameterList Then(std::initializer_list<Parameter> more) const {
+    ParameterList list = *this;
+    if (count_ + more.size() > kCapacity) throw "more parameters than an entry can hold";
+    for (const Parameter& parameter : more) list.items_[list.count_++] = parameter;
+    return list;
+  }
+
  private:
   std::array<Parameter, kCapacity> items_{};
   std::size_t count_ = 0;
