@@ -1,5 +1,5 @@
-// The actions, conditions and expressions of LumbrixMO, the node movement object, in the order of their
-// numbers: {number, flags, text, parameters, routine}.
+// The actions, conditions and expressions of LumbrixMO, the node movement object, in the order
+// of their numbers: {number, flags, text, parameters, routine}.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
-// The actions, conditions and expressions of LumbrixIM, the image overlay, in the order of their
-// numbers: {number, flags, text, parameters, routine}.
+// The actions, conditions and expressions of LumbrixIM, the image overlay, in the order
+// of their numbers: {number, flags, text, parameters, routine}.
 #pragma once
 
 #include <array>
@@ -13,18 +13,21 @@ namespace qvx::nodes::image_overlay {
 
 using namespace qvx::extension;
 
+// Parameters that several entries share.
+inline constexpr Parameter kReplacedImageParameter{kNumber, "Enter Index of Image to replace"};
+inline constexpr Parameter kHotSpotXParameter{kNumber, "X Coordinate of hot spot (100000 for centre, 110000 for right)"};
+inline constexpr Parameter kHotSpotYParameter{kNumber, "Y Coordinate of hot spot (100000 for centre, 110000 for bottom)"};
+
 inline constexpr auto kActions = std::to_array<ActionRow>({
     Row(0, kAddToEngine, &PendingAction),
     Row(1, kRemoveFromEngine, &PendingAction),
     {2, 0, "Set Current Image to %0", {{kNumber, "Enter Index of Image to display (-1 for none)"}}, &PendingAction},
     {3, 0, "Load image from %0 into index %1",
-     {{kFileOrText, "Enter filename"}, {kNumber, "Enter Index of Image to replace"},
-      {kNumber, "X Coordinate of hot spot (100000 for centre, 110000 for right)"},
-      {kNumber, "Y Coordinate of hot spot (100000 for centre, 110000 for bottom)"}}, &PendingAction},
+     {{kFileOrText, "Enter filename"}, kReplacedImageParameter, kHotSpotXParameter, kHotSpotYParameter},
+     &PendingAction},
     {4, 0, "(Deprecated) Load image from Overlay object %0 into index %1",
-     {{kNumber, "Enter Fixed Value of Overlay"}, {kNumber, "Enter Index of Image to replace"},
-      {kNumber, "X Coordinate of hot spot (100000 for centre, 110000 for right)"},
-      {kNumber, "Y Coordinate of hot spot (100000 for centre, 110000 for bottom)"}}, &EmptyRoutine},
+     {{kNumber, "Enter Fixed Value of Overlay"}, kReplacedImageParameter, kHotSpotXParameter, kHotSpotYParameter},
+     &EmptyRoutine},
     Row(5, kSetObjectWidth, &PendingAction),
     Row(6, kSetObjectHeight, &PendingAction),
     {7, 0, "Set Destination X Coordinate to %0", {{kNumber, "Enter Destination X Coordinate"}}, &PendingAction},
@@ -33,9 +36,8 @@ inline constexpr auto kActions = std::to_array<ActionRow>({
     {10, 0, "Set Destination Height to %0", {{kNumber, "Enter Destination Height"}}, &PendingAction},
     {11, 0, "Load image from Surface object %0 (image: %1) into index %2",
      {{kNumber, "Enter Fixed Value of Surface object"}, {kNumber, "Enter Surface object's Image"},
-      {kNumber, "Enter Index of Image to replace"},
-      {kNumber, "X Coordinate of hot spot (100000 for centre, 110000 for right)"},
-      {kNumber, "Y Coordinate of hot spot (100000 for centre, 110000 for bottom)"}}, &PendingAction},
+      kReplacedImageParameter, kHotSpotXParameter, kHotSpotYParameter},
+     &PendingAction},
 });
 
 inline constexpr auto kConditions = std::to_array<ConditionRow>({

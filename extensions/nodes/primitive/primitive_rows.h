@@ -1,5 +1,5 @@
-// The actions, conditions and expressions of LumbrixPR, the primitive mesh node, in the order of their
-// numbers: {number, flags, text, parameters, routine}.
+// The actions, conditions and expressions of LumbrixPR, the primitive mesh node, in the order
+// of their numbers: {number, flags, text, parameters, routine}.
 #pragma once
 
 #include <array>

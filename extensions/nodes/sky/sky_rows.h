@@ -1,5 +1,5 @@
-// The actions, conditions and expressions of LumbrixSK, the sky node, in the order of their
-// numbers: {number, flags, text, parameters, routine}.
+// The actions, conditions and expressions of LumbrixSK, the sky node, in the order
+// of their numbers: {number, flags, text, parameters, routine}.
 #pragma once
 
 #include <array>
@@ -13,49 +13,42 @@ namespace qvx::nodes::sky {
 
 using namespace qvx::extension;
 
+// Parameters that several entries share.
+inline constexpr Parameter kFileNameParameter{kFileOrText, "Enter filename"};
+inline constexpr Parameter kOverlayParameter{kNumber, "Enter Fixed Value of Overlay"};
+inline constexpr ParameterList kSurfaceObjectImageParameters{
+    {kNumber, "Enter Fixed Value of Surface object"}, {kNumber, "Enter Surface object's Image"}};
+
 inline constexpr auto kActions = std::to_array<ActionRow>({
     Row(0, kAddToEngine, &PendingAction),
     Row(1, kRemoveFromEngine, &PendingAction),
     Row(2, kShow, &PendingAction),
     Row(3, kHide, &PendingAction),
     Row(4, kSetVisibility, &PendingAction),
-    {5, 0, "Load Top Image from %0", {{kFileOrText, "Enter filename"}}, &PendingAction},
-    {6, 0, "(Deprecated) Load Top Image from Overlay %0", {{kNumber, "Enter Fixed Value of Overlay"}}, &EmptyRoutine},
-    {7, 0, "Load Top Image from Surface object %0 (image: %1)",
-     {{kNumber, "Enter Fixed Value of Surface object"}, {kNumber, "Enter Surface object's Image"}}, &PendingAction},
-    {8, 0, "Load Bottom Image from %0", {{kFileOrText, "Enter filename"}}, &PendingAction},
-    {9, 0, "(Deprecated) Load Bottom Image from Overlay %0",
-     {{kNumber, "Enter Fixed Value of Overlay"}}, &EmptyRoutine},
-    {10, 0, "Load Bottom Image from Surface object %0 (image: %1)",
-     {{kNumber, "Enter Fixed Value of Surface object"}, {kNumber, "Enter Surface object's Image"}}, &PendingAction},
-    {11, 0, "Load Left Image from %0", {{kFileOrText, "Enter filename"}}, &PendingAction},
-    {12, 0, "(Deprecated) Load Left Image from Overlay %0",
-     {{kNumber, "Enter Fixed Value of Overlay"}}, &EmptyRoutine},
-    {13, 0, "Load Left Image from Surface object %0 (image: %1)",
-     {{kNumber, "Enter Fixed Value of Surface object"}, {kNumber, "Enter Surface object's Image"}}, &PendingAction},
-    {14, 0, "Load Right Image from %0", {{kFileOrText, "Enter filename"}}, &PendingAction},
-    {15, 0, "(Deprecated) Load Right Image from Overlay %0",
-     {{kNumber, "Enter Fixed Value of Overlay"}}, &EmptyRoutine},
-    {16, 0, "Load Right Image from Surface object %0 (image: %1)",
-     {{kNumber, "Enter Fixed Value of Surface object"}, {kNumber, "Enter Surface object's Image"}}, &PendingAction},
-    {17, 0, "Load Front Image from %0", {{kFileOrText, "Enter filename"}}, &PendingAction},
-    {18, 0, "(Deprecated) Load Front Image from Overlay %0",
-     {{kNumber, "Enter Fixed Value of Overlay"}}, &EmptyRoutine},
-    {19, 0, "Load Front Image from Surface object %0 (image: %1)",
-     {{kNumber, "Enter Fixed Value of Surface object"}, {kNumber, "Enter Surface object's Image"}}, &PendingAction},
-    {20, 0, "Load Back Image from %0", {{kFileOrText, "Enter filename"}}, &PendingAction},
-    {21, 0, "(Deprecated) Load Back Image from Overlay %0",
-     {{kNumber, "Enter Fixed Value of Overlay"}}, &EmptyRoutine},
-    {22, 0, "Load Back Image from Surface object %0 (image: %1)",
-     {{kNumber, "Enter Fixed Value of Surface object"}, {kNumber, "Enter Surface object's Image"}}, &PendingAction},
+    {5, 0, "Load Top Image from %0", {kFileNameParameter}, &PendingAction},
+    {6, 0, "(Deprecated) Load Top Image from Overlay %0", {kOverlayParameter}, &EmptyRoutine},
+    {7, 0, "Load Top Image from Surface object %0 (image: %1)", kSurfaceObjectImageParameters, &PendingAction},
+    {8, 0, "Load Bottom Image from %0", {kFileNameParameter}, &PendingAction},
+    {9, 0, "(Deprecated) Load Bottom Image from Overlay %0", {kOverlayParameter}, &EmptyRoutine},
+    {10, 0, "Load Bottom Image from Surface object %0 (image: %1)", kSurfaceObjectImageParameters, &PendingAction},
+    {11, 0, "Load Left Image from %0", {kFileNameParameter}, &PendingAction},
+    {12, 0, "(Deprecated) Load Left Image from Overlay %0", {kOverlayParameter}, &EmptyRoutine},
+    {13, 0, "Load Left Image from Surface object %0 (image: %1)", kSurfaceObjectImageParameters, &PendingAction},
+    {14, 0, "Load Right Image from %0", {kFileNameParameter}, &PendingAction},
+    {15, 0, "(Deprecated) Load Right Image from Overlay %0", {kOverlayParameter}, &EmptyRoutine},
+    {16, 0, "Load Right Image from Surface object %0 (image: %1)", kSurfaceObjectImageParameters, &PendingAction},
+    {17, 0, "Load Front Image from %0", {kFileNameParameter}, &PendingAction},
+    {18, 0, "(Deprecated) Load Front Image from Overlay %0", {kOverlayParameter}, &EmptyRoutine},
+    {19, 0, "Load Front Image from Surface object %0 (image: %1)", kSurfaceObjectImageParameters, &PendingAction},
+    {20, 0, "Load Back Image from %0", {kFileNameParameter}, &PendingAction},
+    {21, 0, "(Deprecated) Load Back Image from Overlay %0", {kOverlayParameter}, &EmptyRoutine},
+    {22, 0, "Load Back Image from Surface object %0 (image: %1)", kSurfaceObjectImageParameters, &PendingAction},
     {23, 0, "Sky Type: Skybox", {}, &PendingAction},
     {24, 0, "Sky Type: Skydome", {}, &PendingAction},
     {25, 0, "Sky type: %0", {{kNumber, "Set sky type (0 = Skybox, 1 = Skydome)"}}, &PendingAction},
-    {26, 0, "Load Skydome Image from %0", {{kFileOrText, "Enter filename"}}, &PendingAction},
-    {27, 0, "(Deprecated) Load Skydome Image from Overlay %0",
-     {{kNumber, "Enter Fixed Value of Overlay"}}, &EmptyRoutine},
-    {28, 0, "Load Skydome Image from Surface object %0 (image: %1)",
-     {{kNumber, "Enter Fixed Value of Surface object"}, {kNumber, "Enter Surface object's Image"}}, &PendingAction},
+    {26, 0, "Load Skydome Image from %0", {kFileNameParameter}, &PendingAction},
+    {27, 0, "(Deprecated) Load Skydome Image from Overlay %0", {kOverlayParameter}, &EmptyRoutine},
+    {28, 0, "Load Skydome Image from Surface object %0 (image: %1)", kSurfaceObjectImageParameters, &PendingAction},
     {29, 0, "Set Skydome Horizontal Resolution to %0",
      {{kNumber, "Enter Horizontal Resolution (default: 16)"}}, &PendingAction},
     {30, 0, "Set Skydome Vertical Resolution to %0",
