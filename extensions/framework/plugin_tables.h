@@ -2,6 +2,9 @@
 // after the rows have been checked.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "framework/plugin_definition.h"
 #include "framework/registration.h"
 
@@ -21,5 +24,38 @@ struct PluginTables {
   static constexpr RoutineTable<ActionRoutine> actions = TableOf(kActionTable);
   static constexpr RoutineTable<ExpressionRoutine> expressions = TableOf(kExpressionTable);
 };
+
+// The constants a plug-in reports about its object kind.
+struct PluginIdentity {
+  std::uint32_t identifier;
+  std::uint32_t objectFlags;
+  std::uint16_t editDataSize;
+  std::uint16_t editVersion;
+};
+
+// Where the edit data keeps what the edit-time exports of a few plug-ins
+// read and write (0: the plug-in has no such export body).
+struct EditTimeFields {
+  std::uint16_t textColour = 0;
+  std::uint16_t editorPosition = 0;
+};
+
+// The definition of a plug-in whose run data `RunData` keeps the parameter
+// reader in its member `reader`.
+template <typename Tables, typename RunData>
+constexpr PluginDefinition DefinePlugin(PluginIdentity identity, HandleHook handle, EditTimeFields editTime = {}) {
+  return {.identifier = identity.identifier,
+          .objectFlags = identity.objectFlags,
+          .editDataSize = identity.editDataSize,
+          .editVersion = identity.editVersion,
+          .runDataSize = static_cast<std::uint16_t>(sizeof(RunData)),
+          .ownFieldsOffset = static_cast<std::uint16_t>(offsetof(RunData, reader)),
+          .conditions = Tables::conditions,
+          .actions = Tables::actions,
+          .expressions = Tables::expressions,
+          .handle = handle,
+          .editTextColourOffset = editTime.textColour,
+          .editorPositionOffset = editTime.editorPosition};
+}
 
 }  // namespace qvx::extension

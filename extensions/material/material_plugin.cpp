@@ -27,22 +27,14 @@ std::int32_t HandleMaterial(ObjectHeader*) { return 1; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, MaterialRunData>(
+    {extension::Identifier("IRMA"), kObjectFlags, 1076, 2}, &HandleMaterial);
+
 }  // namespace
 }  // namespace qvx::material
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = Identifier("IRMA"),
-    .objectFlags = material::kObjectFlags,
-    .editDataSize = 1076,
-    .editVersion = 2,
-    .runDataSize = sizeof(material::MaterialRunData),
-    .ownFieldsOffset = offsetof(material::MaterialRunData, reader),
-    .conditions = material::Tables::conditions,
-    .actions = material::Tables::actions,
-    .expressions = material::Tables::expressions,
-    .handle = &material::HandleMaterial,
-};
+constinit const PluginDefinition kPlugin = material::kDefinition;
 
 }  // namespace qvx::extension

@@ -27,23 +27,14 @@ std::int32_t HandleBillboard(ObjectHeader*) { return 2; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, BillboardRunData>(
+    {extension::Identifier("IRBI"), kObjectFlags, 116, 2}, &HandleBillboard, {.editorPosition = 32});
+
 }  // namespace
 }  // namespace qvx::nodes::billboard
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = Identifier("IRBI"),
-    .objectFlags = nodes::billboard::kObjectFlags,
-    .editDataSize = 116,
-    .editVersion = 2,
-    .runDataSize = sizeof(nodes::billboard::BillboardRunData),
-    .ownFieldsOffset = offsetof(nodes::billboard::BillboardRunData, reader),
-    .conditions = nodes::billboard::Tables::conditions,
-    .actions = nodes::billboard::Tables::actions,
-    .expressions = nodes::billboard::Tables::expressions,
-    .handle = &nodes::billboard::HandleBillboard,
-    .editorPositionOffset = 32,
-};
+constinit const PluginDefinition kPlugin = nodes::billboard::kDefinition;
 
 }  // namespace qvx::extension

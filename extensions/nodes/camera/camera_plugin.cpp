@@ -27,22 +27,14 @@ std::int32_t HandleCamera(ObjectHeader*) { return 0; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, CameraRunData>(
+    {extension::Identifier("IRCA"), kObjectFlags, 136, 1}, &HandleCamera);
+
 }  // namespace
 }  // namespace qvx::nodes::camera
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = Identifier("IRCA"),
-    .objectFlags = nodes::camera::kObjectFlags,
-    .editDataSize = 136,
-    .editVersion = 1,
-    .runDataSize = sizeof(nodes::camera::CameraRunData),
-    .ownFieldsOffset = offsetof(nodes::camera::CameraRunData, reader),
-    .conditions = nodes::camera::Tables::conditions,
-    .actions = nodes::camera::Tables::actions,
-    .expressions = nodes::camera::Tables::expressions,
-    .handle = &nodes::camera::HandleCamera,
-};
+constinit const PluginDefinition kPlugin = nodes::camera::kDefinition;
 
 }  // namespace qvx::extension

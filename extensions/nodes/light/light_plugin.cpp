@@ -27,22 +27,14 @@ std::int32_t HandleLight(ObjectHeader*) { return 1; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, LightRunData>(
+    {extension::Identifier("IRLI"), kObjectFlags, 132, 1}, &HandleLight);
+
 }  // namespace
 }  // namespace qvx::nodes::light
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = Identifier("IRLI"),
-    .objectFlags = nodes::light::kObjectFlags,
-    .editDataSize = 132,
-    .editVersion = 1,
-    .runDataSize = sizeof(nodes::light::LightRunData),
-    .ownFieldsOffset = offsetof(nodes::light::LightRunData, reader),
-    .conditions = nodes::light::Tables::conditions,
-    .actions = nodes::light::Tables::actions,
-    .expressions = nodes::light::Tables::expressions,
-    .handle = &nodes::light::HandleLight,
-};
+constinit const PluginDefinition kPlugin = nodes::light::kDefinition;
 
 }  // namespace qvx::extension

@@ -27,22 +27,14 @@ std::int32_t HandleMovement(ObjectHeader*) { return 0; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, MovementRunData>(
+    {extension::Identifier("IRMO"), kObjectFlags, 20, 1}, &HandleMovement);
+
 }  // namespace
 }  // namespace qvx::nodes::movement
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = Identifier("IRMO"),
-    .objectFlags = nodes::movement::kObjectFlags,
-    .editDataSize = 20,
-    .editVersion = 1,
-    .runDataSize = sizeof(nodes::movement::MovementRunData),
-    .ownFieldsOffset = offsetof(nodes::movement::MovementRunData, reader),
-    .conditions = nodes::movement::Tables::conditions,
-    .actions = nodes::movement::Tables::actions,
-    .expressions = nodes::movement::Tables::expressions,
-    .handle = &nodes::movement::HandleMovement,
-};
+constinit const PluginDefinition kPlugin = nodes::movement::kDefinition;
 
 }  // namespace qvx::extension

@@ -27,22 +27,14 @@ std::int32_t HandleImageOverlay(ObjectHeader*) { return 2; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, ImageOverlayRunData>(
+    {extension::Identifier("IRIM"), kObjectFlags, 40, 1}, &HandleImageOverlay);
+
 }  // namespace
 }  // namespace qvx::nodes::image_overlay
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = Identifier("IRIM"),
-    .objectFlags = nodes::image_overlay::kObjectFlags,
-    .editDataSize = 40,
-    .editVersion = 1,
-    .runDataSize = sizeof(nodes::image_overlay::ImageOverlayRunData),
-    .ownFieldsOffset = offsetof(nodes::image_overlay::ImageOverlayRunData, reader),
-    .conditions = nodes::image_overlay::Tables::conditions,
-    .actions = nodes::image_overlay::Tables::actions,
-    .expressions = nodes::image_overlay::Tables::expressions,
-    .handle = &nodes::image_overlay::HandleImageOverlay,
-};
+constinit const PluginDefinition kPlugin = nodes::image_overlay::kDefinition;
 
 }  // namespace qvx::extension

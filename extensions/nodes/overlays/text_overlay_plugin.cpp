@@ -27,23 +27,14 @@ std::int32_t HandleTextOverlay(ObjectHeader*) { return 1; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, TextOverlayRunData>(
+    {extension::Identifier("IR2T"), kObjectFlags, 96, 1}, &HandleTextOverlay, {.textColour = 28});
+
 }  // namespace
 }  // namespace qvx::nodes::text_overlay
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = Identifier("IR2T"),
-    .objectFlags = nodes::text_overlay::kObjectFlags,
-    .editDataSize = 96,
-    .editVersion = 1,
-    .runDataSize = sizeof(nodes::text_overlay::TextOverlayRunData),
-    .ownFieldsOffset = offsetof(nodes::text_overlay::TextOverlayRunData, reader),
-    .conditions = nodes::text_overlay::Tables::conditions,
-    .actions = nodes::text_overlay::Tables::actions,
-    .expressions = nodes::text_overlay::Tables::expressions,
-    .handle = &nodes::text_overlay::HandleTextOverlay,
-    .editTextColourOffset = 28,
-};
+constinit const PluginDefinition kPlugin = nodes::text_overlay::kDefinition;
 
 }  // namespace qvx::extension

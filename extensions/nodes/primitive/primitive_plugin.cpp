@@ -27,23 +27,14 @@ std::int32_t HandlePrimitive(ObjectHeader*) { return 2; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, PrimitiveRunData>(
+    {extension::Identifier("IRPR"), kObjectFlags, 176, 1}, &HandlePrimitive, {.editorPosition = 96});
+
 }  // namespace
 }  // namespace qvx::nodes::primitive
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = Identifier("IRPR"),
-    .objectFlags = nodes::primitive::kObjectFlags,
-    .editDataSize = 176,
-    .editVersion = 1,
-    .runDataSize = sizeof(nodes::primitive::PrimitiveRunData),
-    .ownFieldsOffset = offsetof(nodes::primitive::PrimitiveRunData, reader),
-    .conditions = nodes::primitive::Tables::conditions,
-    .actions = nodes::primitive::Tables::actions,
-    .expressions = nodes::primitive::Tables::expressions,
-    .handle = &nodes::primitive::HandlePrimitive,
-    .editorPositionOffset = 96,
-};
+constinit const PluginDefinition kPlugin = nodes::primitive::kDefinition;
 
 }  // namespace qvx::extension

@@ -27,22 +27,14 @@ std::int32_t HandleSky(ObjectHeader*) { return 1; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, SkyRunData>(
+    {extension::Identifier("IRSK"), kObjectFlags, 84, 1}, &HandleSky);
+
 }  // namespace
 }  // namespace qvx::nodes::sky
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = Identifier("IRSK"),
-    .objectFlags = nodes::sky::kObjectFlags,
-    .editDataSize = 84,
-    .editVersion = 1,
-    .runDataSize = sizeof(nodes::sky::SkyRunData),
-    .ownFieldsOffset = offsetof(nodes::sky::SkyRunData, reader),
-    .conditions = nodes::sky::Tables::conditions,
-    .actions = nodes::sky::Tables::actions,
-    .expressions = nodes::sky::Tables::expressions,
-    .handle = &nodes::sky::HandleSky,
-};
+constinit const PluginDefinition kPlugin = nodes::sky::kDefinition;
 
 }  // namespace qvx::extension

@@ -27,22 +27,14 @@ std::int32_t HandleStaticMesh(ObjectHeader*) { return 2; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, StaticMeshRunData>(
+    {extension::Identifier("IRST"), kObjectFlags, 364, 1}, &HandleStaticMesh);
+
 }  // namespace
 }  // namespace qvx::nodes::static_mesh
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = Identifier("IRST"),
-    .objectFlags = nodes::static_mesh::kObjectFlags,
-    .editDataSize = 364,
-    .editVersion = 1,
-    .runDataSize = sizeof(nodes::static_mesh::StaticMeshRunData),
-    .ownFieldsOffset = offsetof(nodes::static_mesh::StaticMeshRunData, reader),
-    .conditions = nodes::static_mesh::Tables::conditions,
-    .actions = nodes::static_mesh::Tables::actions,
-    .expressions = nodes::static_mesh::Tables::expressions,
-    .handle = &nodes::static_mesh::HandleStaticMesh,
-};
+constinit const PluginDefinition kPlugin = nodes::static_mesh::kDefinition;
 
 }  // namespace qvx::extension

@@ -27,23 +27,14 @@ std::int32_t HandleText(ObjectHeader*) { return 1; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, TextRunData>(
+    {extension::Identifier("IRTX"), kObjectFlags, 156, 1}, &HandleText, {.textColour = 88});
+
 }  // namespace
 }  // namespace qvx::nodes::text
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = Identifier("IRTX"),
-    .objectFlags = nodes::text::kObjectFlags,
-    .editDataSize = 156,
-    .editVersion = 1,
-    .runDataSize = sizeof(nodes::text::TextRunData),
-    .ownFieldsOffset = offsetof(nodes::text::TextRunData, reader),
-    .conditions = nodes::text::Tables::conditions,
-    .actions = nodes::text::Tables::actions,
-    .expressions = nodes::text::Tables::expressions,
-    .handle = &nodes::text::HandleText,
-    .editTextColourOffset = 88,
-};
+constinit const PluginDefinition kPlugin = nodes::text::kDefinition;
 
 }  // namespace qvx::extension

@@ -7,7 +7,7 @@
 #include "framework/plugin_tables.h"
 #include "framework/results.h"
 #include "framework/routines.h"
-#include "qvx/extension_run_data.h"
+#include "framework/run_data.h"
 
 namespace qvx::test {
 
@@ -36,6 +36,11 @@ Word SumAroundEvent(ObjectHeader* runData, Word p) {
 
 std::int32_t HandleTest(ObjectHeader*) { return 1; }
 
+struct TestRunData {
+  RuntimeObjectParts<kTestObjectFlags> runtime;
+  ExpressionParameterReader* reader;
+};
+
 // One action, no condition at all, and the expressions above.
 inline constexpr auto kActions = std::to_array<ActionRow>({{0, 0, "Do nothing", {}, &EmptyRoutine}});
 inline constexpr std::array<ConditionRow, 0> kConditions{};
@@ -50,9 +55,12 @@ inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
 
 using Tables = PluginTables<kActions, kConditions, kExpressions>;
 
+constexpr PluginDefinition kDefinition =
+    DefinePlugin<Tables, TestRunData>({kTestIdentifier, kTestObjectFlags, 20, 1}, &HandleTest);
+
 }  // namespace
 
-std::size_t TestRunDataSize() { return ExtensionOwnFieldsOffset(kTestObjectFlags) + sizeof(void*); }
+std::size_t TestRunDataSize() { return sizeof(TestRunData); }
 
 const ExpressionRoutine kSum = kExpressions[0].routine;
 const ExpressionRoutine kSeven = kExpressions[1].routine;
@@ -64,17 +72,6 @@ const ExpressionRoutine kSumAroundEvent = kExpressions[4].routine;
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin{
-    .identifier = test::kTestIdentifier,
-    .objectFlags = test::kTestObjectFlags,
-    .editDataSize = 20,
-    .editVersion = 1,
-    .runDataSize = static_cast<std::uint16_t>(ExtensionOwnFieldsOffset(test::kTestObjectFlags) + sizeof(void*)),
-    .ownFieldsOffset = static_cast<std::uint16_t>(ExtensionOwnFieldsOffset(test::kTestObjectFlags)),
-    .conditions = test::Tables::conditions,
-    .actions = test::Tables::actions,
-    .expressions = test::Tables::expressions,
-    .handle = &test::HandleTest,
-};
+constinit const PluginDefinition kPlugin = test::kDefinition;
 
 }  // namespace qvx::extension
