@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/expression_reader.h"
 #include "framework/plugin_tables.h"
 #include "framework/run_data.h"
 #include "material/material_rows.h"
@@ -13,11 +12,7 @@ namespace {
 
 constexpr std::uint32_t kObjectFlags = 0x901;
 
-struct MaterialRunData {
-  extension::RuntimeObjectParts<kObjectFlags> runtime;
-  extension::ExpressionParameterReader* reader;
-  std::byte pendingFields[32];  // laid out with the plug-in's own work
-};
+using MaterialRunData = extension::PendingRunData<kObjectFlags, 396>;
 
 QVX_ASSERT_OFFSET_I686(MaterialRunData, reader, 360);
 QVX_ASSERT_SIZE_I686(MaterialRunData, 396);

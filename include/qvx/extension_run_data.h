@@ -10,7 +10,9 @@
 
 namespace qvx {
 
-// Object flags that select parts, and the parts' sizes on the release target.
+// ObjectHeader, the object flags that select parts, and the parts' sizes on
+// the release target.
+inline constexpr std::size_t kObjectHeaderReleaseSize = 184;
 inline constexpr std::uint32_t kObjectHasMovement = 0x0010;
 inline constexpr std::uint32_t kObjectHasAnimations = 0x0020;
 inline constexpr std::uint32_t kObjectHasValues = 0x0100;
@@ -34,8 +36,18 @@ constexpr std::size_t ObjectPartsSize(std::uint32_t flags) {
 }
 
 // The offset of an extension's first own field (its parameter reader) for an
-// object with these flags: 360, 636 or 672 on the release target. The parts
-// hold pointers, so on a 64-bit target they get room for every word to double.
+// object with these flags on the release target: 360, 636 or 672.
+constexpr std::size_t ReleaseOwnFieldsOffset(std::uint32_t flags) {
+  return (kObjectHeaderReleaseSize + ObjectPartsSize(flags) + 3) / 4 * 4;
+}
+
+static_assert(ReleaseOwnFieldsOffset(0x901) == 360);
+static_assert(ReleaseOwnFieldsOffset(0x911) == 636);
+static_assert(ReleaseOwnFieldsOffset(0x910) == 636);
+static_assert(ReleaseOwnFieldsOffset(0xB11) == 672);
+
+// The same on the target being built. The parts hold pointers, so on a
+// 64-bit target they get room for every word to double.
 constexpr std::size_t ExtensionOwnFieldsOffset(std::uint32_t flags) {
   constexpr std::size_t kWordScale = sizeof(void*) / 4;
   const std::size_t end = sizeof(ObjectHeader) + ObjectPartsSize(flags) * kWordScale;
@@ -43,10 +55,10 @@ constexpr std::size_t ExtensionOwnFieldsOffset(std::uint32_t flags) {
 }
 
 #if defined(__i386__)
-static_assert(ExtensionOwnFieldsOffset(0x901) == 360);
-static_assert(ExtensionOwnFieldsOffset(0x911) == 636);
-static_assert(ExtensionOwnFieldsOffset(0x910) == 636);
-static_assert(ExtensionOwnFieldsOffset(0xB11) == 672);
+static_assert(sizeof(ObjectHeader) == kObjectHeaderReleaseSize);
+static_assert(ExtensionOwnFieldsOffset(0x901) == ReleaseOwnFieldsOffset(0x901));
+static_assert(ExtensionOwnFieldsOffset(0x911) == ReleaseOwnFieldsOffset(0x911));
+static_assert(ExtensionOwnFieldsOffset(0xB11) == ReleaseOwnFieldsOffset(0xB11));
 #endif
 
 }  // namespace qvx

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/expression_reader.h"
 #include "framework/plugin_tables.h"
 #include "framework/run_data.h"
 #include "nodes/billboard/billboard_rows.h"
@@ -13,11 +12,7 @@ namespace {
 
 constexpr std::uint32_t kObjectFlags = 0x911;
 
-struct BillboardRunData {
-  extension::RuntimeObjectParts<kObjectFlags> runtime;
-  extension::ExpressionParameterReader* reader;
-  std::byte pendingFields[208];  // laid out with the plug-in's own work
-};
+using BillboardRunData = extension::PendingRunData<kObjectFlags, 848>;
 
 QVX_ASSERT_OFFSET_I686(BillboardRunData, reader, 636);
 QVX_ASSERT_SIZE_I686(BillboardRunData, 848);

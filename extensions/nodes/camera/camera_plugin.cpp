@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/expression_reader.h"
 #include "framework/plugin_tables.h"
 #include "framework/run_data.h"
 #include "nodes/camera/camera_rows.h"
@@ -13,11 +12,7 @@ namespace {
 
 constexpr std::uint32_t kObjectFlags = 0x910;
 
-struct CameraRunData {
-  extension::RuntimeObjectParts<kObjectFlags> runtime;
-  extension::ExpressionParameterReader* reader;
-  std::byte pendingFields[396];  // laid out with the plug-in's own work
-};
+using CameraRunData = extension::PendingRunData<kObjectFlags, 1036>;
 
 QVX_ASSERT_OFFSET_I686(CameraRunData, reader, 636);
 QVX_ASSERT_SIZE_I686(CameraRunData, 1036);

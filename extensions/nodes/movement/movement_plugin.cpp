@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/expression_reader.h"
 #include "framework/plugin_tables.h"
 #include "framework/run_data.h"
 #include "nodes/movement/movement_rows.h"
@@ -13,11 +12,7 @@ namespace {
 
 constexpr std::uint32_t kObjectFlags = 0x901;
 
-struct MovementRunData {
-  extension::RuntimeObjectParts<kObjectFlags> runtime;
-  extension::ExpressionParameterReader* reader;
-  std::byte pendingFields[52];  // laid out with the plug-in's own work
-};
+using MovementRunData = extension::PendingRunData<kObjectFlags, 416>;
 
 QVX_ASSERT_OFFSET_I686(MovementRunData, reader, 360);
 QVX_ASSERT_SIZE_I686(MovementRunData, 416);

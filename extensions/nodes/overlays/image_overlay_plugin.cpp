@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/expression_reader.h"
 #include "framework/plugin_tables.h"
 #include "framework/run_data.h"
 #include "nodes/overlays/image_overlay_rows.h"
@@ -13,11 +12,7 @@ namespace {
 
 constexpr std::uint32_t kObjectFlags = 0xB11;
 
-struct ImageOverlayRunData {
-  extension::RuntimeObjectParts<kObjectFlags> runtime;
-  extension::ExpressionParameterReader* reader;
-  std::byte pendingFields[36];  // laid out with the plug-in's own work
-};
+using ImageOverlayRunData = extension::PendingRunData<kObjectFlags, 712>;
 
 QVX_ASSERT_OFFSET_I686(ImageOverlayRunData, reader, 672);
 QVX_ASSERT_SIZE_I686(ImageOverlayRunData, 712);

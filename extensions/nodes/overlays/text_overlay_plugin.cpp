@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/expression_reader.h"
 #include "framework/plugin_tables.h"
 #include "framework/run_data.h"
 #include "nodes/overlays/text_overlay_rows.h"
@@ -13,11 +12,7 @@ namespace {
 
 constexpr std::uint32_t kObjectFlags = 0x10B11;
 
-struct TextOverlayRunData {
-  extension::RuntimeObjectParts<kObjectFlags> runtime;
-  extension::ExpressionParameterReader* reader;
-  std::byte pendingFields[28];  // laid out with the plug-in's own work
-};
+using TextOverlayRunData = extension::PendingRunData<kObjectFlags, 704>;
 
 QVX_ASSERT_OFFSET_I686(TextOverlayRunData, reader, 672);
 QVX_ASSERT_SIZE_I686(TextOverlayRunData, 704);

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/expression_reader.h"
 #include "framework/plugin_tables.h"
 #include "framework/run_data.h"
 #include "nodes/primitive/primitive_rows.h"
@@ -13,11 +12,7 @@ namespace {
 
 constexpr std::uint32_t kObjectFlags = 0x911;
 
-struct PrimitiveRunData {
-  extension::RuntimeObjectParts<kObjectFlags> runtime;
-  extension::ExpressionParameterReader* reader;
-  std::byte pendingFields[524];  // laid out with the plug-in's own work
-};
+using PrimitiveRunData = extension::PendingRunData<kObjectFlags, 1164>;
 
 QVX_ASSERT_OFFSET_I686(PrimitiveRunData, reader, 636);
 QVX_ASSERT_SIZE_I686(PrimitiveRunData, 1164);

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/expression_reader.h"
 #include "framework/plugin_tables.h"
 #include "framework/run_data.h"
 #include "nodes/static_mesh/static_mesh_rows.h"
@@ -13,11 +12,7 @@ namespace {
 
 constexpr std::uint32_t kObjectFlags = 0x911;
 
-struct StaticMeshRunData {
-  extension::RuntimeObjectParts<kObjectFlags> runtime;
-  extension::ExpressionParameterReader* reader;
-  std::byte pendingFields[448];  // laid out with the plug-in's own work
-};
+using StaticMeshRunData = extension::PendingRunData<kObjectFlags, 1088>;
 
 QVX_ASSERT_OFFSET_I686(StaticMeshRunData, reader, 636);
 QVX_ASSERT_SIZE_I686(StaticMeshRunData, 1088);

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/expression_reader.h"
 #include "framework/plugin_tables.h"
 #include "framework/run_data.h"
 #include "nodes/text/text_rows.h"
@@ -13,11 +12,7 @@ namespace {
 
 constexpr std::uint32_t kObjectFlags = 0x10901;
 
-struct TextRunData {
-  extension::RuntimeObjectParts<kObjectFlags> runtime;
-  extension::ExpressionParameterReader* reader;
-  std::byte pendingFields[192];  // laid out with the plug-in's own work
-};
+using TextRunData = extension::PendingRunData<kObjectFlags, 556>;
 
 QVX_ASSERT_OFFSET_I686(TextRunData, reader, 360);
 QVX_ASSERT_SIZE_I686(TextRunData, 556);
