@@ -36,6 +36,17 @@ Word SumAroundEvent(ObjectHeader* runData, Word p) {
 
 std::int32_t HandleTest(ObjectHeader*) { return 1; }
 
+std::int32_t CreateTest(ObjectHeader* runData, const std::byte* editData, const ObjectCreateParams*) {
+  ++hookRecord.creates;
+  hookRecord.readerAtCreate = ReaderOf(runData) != nullptr && ReaderOf(runData)->runData == runData;
+  return static_cast<std::int32_t>(editData[20]);
+}
+
+void DestroyTest(ObjectHeader* runData, Bool32) {
+  ++hookRecord.destroys;
+  hookRecord.readerAtDestroy = ReaderOf(runData) != nullptr;
+}
+
 struct TestRunData {
   RuntimeObjectParts<kTestObjectFlags> runtime;
   ExpressionParameterReader* reader;
@@ -56,9 +67,11 @@ inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
 using Tables = PluginTables<kActions, kConditions, kExpressions>;
 
 constexpr PluginDefinition kDefinition =
-    DefinePlugin<Tables, TestRunData>({kTestIdentifier, kTestObjectFlags, 20, 1}, &HandleTest);
+    DefinePlugin<Tables, TestRunData>({kTestIdentifier, kTestObjectFlags, 21, 1}, &HandleTest);
 
 }  // namespace
+
+HookRecord hookRecord;
 
 std::size_t TestRunDataSize() { return sizeof(TestRunData); }
 
@@ -72,6 +85,13 @@ const ExpressionRoutine kSumAroundEvent = kExpressions[4].routine;
 
 namespace qvx::extension {
 
-constinit const PluginDefinition kPlugin = test::kDefinition;
+// The hooks are set apart from DefinePlugin, which the eleven plug-ins use
+// before they have create and destroy parts of their own.
+constinit const PluginDefinition kPlugin = [] {
+  PluginDefinition definition = test::kDefinition;
+  definition.create = &test::CreateTest;
+  definition.destroy = &test::DestroyTest;
+  return definition;
+}();
 
 }  // namespace qvx::extension

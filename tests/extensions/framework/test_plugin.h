@@ -17,6 +17,17 @@ inline constexpr std::uint32_t kTestIdentifier = 0x54455354;  // "TEST"
 // The run data of a test object: the runtime's parts, then the reader.
 std::size_t TestRunDataSize();
 
+// What the test plug-in's run-object hooks saw: whether the object had its
+// parameter reader when its own create and destroy parts ran.
+struct HookRecord {
+  int creates = 0;
+  int destroys = 0;
+  bool readerAtCreate = false;
+  bool readerAtDestroy = false;
+};
+extern HookRecord hookRecord;
+// The create part fails with the byte at 20 of the edit data when it is not 0.
+
 // Integer a + b.
 extern const ExpressionRoutine kSum;
 // 7, reading nothing.
