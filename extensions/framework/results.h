@@ -1,0 +1,20 @@
+// Results of expressions: an integer is returned as it is; a float or a text
+// also marks the object's state word, which the runtime cleared before the
+// call, so that it reads the word as the right type.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "qvx/abi.h"
+#include "qvx/object_header.h"
+
+namespace qvx::extension {
+
+Word FloatResult(ObjectHeader* runData, float value);
+// Copies the text into a buffer of the runtime's per-cycle pool, which frees
+// it at the end of the cycle. When the pool has no buffer to give, the result
+// is a constant empty text, never a null address.
+Word TextResult(ObjectHeader* runData, std::string_view text);
+
+}  // namespace qvx::extension

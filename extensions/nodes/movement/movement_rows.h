@@ -1,0 +1,123 @@
+// The actions, conditions and expressions of LumbrixMO, the node movement object, in the order
+// of their numbers: {number, flags, text, parameters, routine}.
+#pragma once
+
+#include <array>
+
+#include "framework/pending_routines.h"
+#include "framework/registration.h"
+#include "framework/routines.h"
+#include "nodes/node_entries.h"
+
+namespace qvx::nodes::movement {
+
+using namespace qvx::extension;
+
+// Parameters that several entries share.
+inline constexpr Parameter kNodeParameter{kNumber, "Enter an Lumbrix Node's Fixed Value"};
+inline constexpr Parameter kEngineParameter{kNumber, "Select Lumbrix Engine Fixed Value"};
+inline constexpr Parameter kSpeedParameter{kNumber, "Enter speed (decimal accepted)"};
+inline constexpr ParameterList kCameraStepParameters{
+    {kNumber, "Enter an Lumbrix Camera Node's Fixed Value"},
+    kEngineParameter,
+    {kNumber, "Enter Old XMouse Coordinate"},
+    {kNumber, "Enter Old YMouse Coordinate"},
+    {kNumber, "Enter New XMouse Coordinate"},
+    {kNumber, "Enter New YMouse Coordinate"},
+    {kNumber, "Enter Rotation speed (decimal accepted)"},
+    {kNumber, "Enter Movement speed (decimal accepted)"},
+    {kNumber, "Enter Strafing speed (decimal accepted)"},
+    {kNumber, "Enter Vertical movement (1 = On, 0 = Off)"}};
+inline constexpr ParameterList kPointArguments{
+    {kNumberArgument, "Point A X"},
+    {kNumberArgument, "Point A Y"},
+    {kNumberArgument, "Point A Z"},
+    {kNumberArgument, "Point B X"},
+    {kNumberArgument, "Point B Y"},
+    {kNumberArgument, "Point B Z"}};
+inline constexpr ParameterList kFirstPersonArguments{
+    {kNumberArgument, "Camera's FV"},
+    {kNumberArgument, "Engine's FV"},
+    {kNumberArgument, "Old XMouse"},
+    {kNumberArgument, "Old YMouse"},
+    {kNumberArgument, "New XMouse"},
+    {kNumberArgument, "New YMouse"},
+    {kNumberArgument, "Rotation speed (float)"},
+    {kNumberArgument, "Movement speed (float)"},
+    {kNumberArgument, "Strafing speed (float)"},
+    {kNumberArgument, "Vertical movement (1 = On, 0 = Off)"}};
+inline constexpr ParameterList kFallArguments{
+    {kNumberArgument, "Camera's FV"},
+    {kNumberArgument, "Engine's FV"}};
+
+inline constexpr auto kActions = std::to_array<ActionRow>({
+    {0, 0, "Move a Node: %0 to x:%1, y:%2, z:%3, speed: %4, in %5",
+     {kNodeParameter, kXCoordinateParameter, kYCoordinateParameter, kZCoordinateParameter, kSpeedParameter,
+      kEngineParameter}, &PendingAction},
+    {1, 0, "Move a Node: %0 with waypoints: %1, to x:%2, y:%3, z:%4, speed: %5, in %6",
+     {kNodeParameter, {kText, "Enter waypoints (eg. x,y,z|x,y,z etc. decimal accepted)"}, kXCoordinateParameter,
+      kYCoordinateParameter, kZCoordinateParameter, kSpeedParameter, kEngineParameter}, &PendingAction},
+    {2, 0, "Move a Node: %0 in direction: pitch:%1, yaw:%2, roll: %3 speed: %4, in %5",
+     {kNodeParameter, {kNumber, "Enter X/Pitch Angle in degrees (decimal accepted)"},
+      {kNumber, "Enter Y/Yaw Angle in degrees (decimal accepted)"},
+      {kNumber, "Enter Z/Roll Angle in degrees (decimal accepted)"}, kSpeedParameter, kEngineParameter},
+     &PendingAction},
+    {3, 0, "Move a Node: %0 in the direction of: x:%1, y:%2, z:%3, speed: %4, in %5",
+     {kNodeParameter, kXCoordinateParameter, kYCoordinateParameter, kZCoordinateParameter, kSpeedParameter,
+      kEngineParameter}, &PendingAction},
+    {4, 0, "Set Node: %0's Movement speed to %1", {kNodeParameter, kSpeedParameter}, &PendingAction},
+    {5, 0, "Pause Node: %0's Movement", {kNodeParameter}, &PendingAction},
+    {6, 0, "Resume Node: %0's Movement", {kNodeParameter}, &PendingAction},
+    {7, 0, "Stop Node: %0's Movement", {kNodeParameter}, &PendingAction},
+    {8, 0, "Move FPS Camera Node: %0, within %1, from: %2, %3, to: %4, %5, speeds: %6, %7, %8, vertical (%9)",
+     kCameraStepParameters, &PendingAction},
+    {9, 0, "Set Mouse X Position: %0", {{kNumber, "Enter X Coordinate (screen coordinate)"}}, &PendingAction},
+    {10, 0, "Set Mouse Y Position: %0", {{kNumber, "Enter Y Coordinate (screen coordinate)"}}, &PendingAction},
+    {11, 0, "Handle a Node's Collision: %0, within %1 at: x:%2, y:%3, z:%4",
+     {kNodeParameter, kEngineParameter, {kNumber, "Enter Lumbrix Node's Collision X Coordinate (decimal accepted)"},
+      {kNumber, "Enter Lumbrix Node's Collision Y Coordinate (decimal accepted)"},
+      {kNumber, "Enter Lumbrix Node's Collision Z Coordinate (decimal accepted)"}}, &PendingAction},
+    {12, 0,
+     "Move FPS Camera Node with gravity: %0, within %1, from: %2, %3, to: %4, %5, speeds: %6, %7, %8, vertical (%9), "
+     "jumping (%A, speed: %B) with gravity: %C, %D, %E",
+     kCameraStepParameters.Then({{kNumber, "Enter Jumping movement (1 = On, 0 = Off)"},
+                                 {kNumber, "Enter Jumping speed (decimal accepted)"},
+                                 {kNumber, "Enter Gravity X Velocity (decimal accepted)"},
+                                 {kNumber, "Enter Gravity Y Velocity (decimal accepted)"},
+                                 {kNumber, "Enter Gravity Z Velocity (decimal accepted)"}}),
+     &PendingAction},
+});
+
+inline constexpr auto kConditions = std::to_array<ConditionRow>({
+    {0, kTestedCondition, "%o : Node: %0 has a Movement", {kNodeParameter}, &PendingCondition},
+    {1, kTestedCondition, "%o : Node's: %0 Movement is paused", {kNodeParameter}, &PendingCondition},
+    {2, kRaisedCondition, "%o : Node's: %0 Path Movement is complete", {kNodeParameter}, &PendingCondition},
+    {3, kTestedCondition, "%o : FPS Camera: %0 is falling due to gravity",
+     {{kNumber, "Enter a Lumbrix Camera Node's Fixed Value"}, kEngineParameter}, &PendingCondition},
+});
+
+inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
+    {0, kFloatResult, "NodesMovementSpeed(",
+     {{kNumberArgument, "Enter an Lumbrix Node's Fixed Value"}}, &PendingFloatExpression},
+    {1, kFloatResult, "NodesMovementPathProgress(",
+     {{kNumberArgument, "Enter an Lumbrix Node's Fixed Value"}}, &PendingFloatExpression},
+    {2, kFloatResult, "DistanceBetween(", kPointArguments, &PendingFloatExpression},
+    {3, kFloatResult, "XPosFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
+    {4, kFloatResult, "YPosFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
+    {5, kFloatResult, "ZPosFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
+    {6, kFloatResult, "XTargetFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
+    {7, kFloatResult, "YTargetFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
+    {8, kFloatResult, "ZTargetFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
+    {9, kIntegerResult, "MouseXPos(", {}, &PendingIntegerExpression},
+    {10, kIntegerResult, "MouseYPos(", {}, &PendingIntegerExpression},
+    {11, kIntegerResult, "LastMouseXMovement(", {}, &PendingIntegerExpression},
+    {12, kIntegerResult, "LastMouseYMovement(", {}, &PendingIntegerExpression},
+    {13, kFloatResult, "XFallingVelocityFPS(", kFallArguments, &PendingFloatExpression},
+    {14, kFloatResult, "YFallingVelocityFPS(", kFallArguments, &PendingFloatExpression},
+    {15, kFloatResult, "ZFallingVelocityFPS(", kFallArguments, &PendingFloatExpression},
+    {16, kFloatResult, "YAngleBetween(", kPointArguments, &PendingFloatExpression},
+    {17, kFloatResult, "ZAngleBetween(", kPointArguments, &PendingFloatExpression},
+    {18, kFloatResult, "XAngleBetween(", kPointArguments, &PendingFloatExpression},
+});
+
+}  // namespace qvx::nodes::movement
