@@ -75,6 +75,20 @@ std::uint16_t DriverModeWord(std::uint32_t request, bool direct3D9) {
   return static_cast<std::uint16_t>((request & 0xFFF0) | lib::kModeByDepth[depth]);
 }
 
+// Destroying a window takes its record (and its children's) out of the
+// list, so the first entry is taken each time until none is left.
+void DestroyWindows(MediaApp* app) {
+  HandleList& list = app->windows;
+  while (const std::int32_t first = list.first) {
+    auto* window = reinterpret_cast<PlayWindow*>(HandleList_Get(&list, first));
+    if (window) DestroyPlayWindow(window);
+    if (list.first != first || HandleList_Get(&list, first) != reinterpret_cast<qvx::Word>(window)) continue;
+    // The window would not go (another thread's, say): its record goes all the same.
+    if (window) lib::FreePlayWindowRecord(window);
+    if (list.first == first) HandleList_Remove(&list, first);
+  }
+}
+
 }  // namespace
 
 MediaApp* CreateMediaApp(HINSTANCE instance, HPALETTE palette) {
@@ -114,18 +128,7 @@ void DestroyMediaApp(MediaApp* app) {
   if (!app || (app->appOptions & qvx::kAppBeingDestroyed)) return;
   app->appOptions |= qvx::kAppBeingDestroyed;
   lib::StopMediaAppSounds(app);
-  // Destroying a window takes its record (and those of its children) out of
-  // the list, so the first entry is taken again each time. A record whose
-  // window could not be destroyed (another thread's, say) is freed here.
-  while (const std::int32_t first = app->windows.first) {
-    auto* window = reinterpret_cast<PlayWindow*>(HandleList_Get(&app->windows, first));
-    if (window) DestroyPlayWindow(window);
-    if (app->windows.first != first) continue;
-    if (window && HandleList_Get(&app->windows, first) == reinterpret_cast<qvx::Word>(window)) {
-      lib::FreePlayWindowRecord(window);
-    }
-    if (app->windows.first == first) HandleList_Remove(&app->windows, first);
-  }
+  DestroyWindows(app);
   lib::FreeBankTable(app, qvx::kBankImages);  // with its masks and cached surfaces
   lib::FreeBankTable(app, qvx::kBankFonts);
   lib::FreeBankTable(app, qvx::kBankSounds);
