@@ -2,6 +2,7 @@
 // with when it has palette indexes, and how a colour becomes one of them.
 #include <cstring>
 
+#include "app/media_app.h"
 #include "palettes/default_palettes.h"
 #include "palettes/palette_records.h"
 
@@ -11,10 +12,8 @@ constexpr std::int32_t kPaletteMode = 3;  // 8-bit palette
 
 constexpr bool ModeHasNoPalette(std::int32_t mode) { return mode == 4 || mode == 6 || mode == 7 || mode == 8; }
 
-// In mode 3 an application draws with its own palette. The application
-// object is not built yet; until it is, every application reads as none
-// here and the default palettes answer.
-const SharedPalette* ApplicationPalette(const MediaApp* app) { return nullptr; }
+// In mode 3 an application draws with its own palette.
+const SharedPalette* ApplicationPalette(const MediaApp* app) { return app ? app->palette : nullptr; }
 
 const LOGPALETTE* ModePalette(std::int32_t mode, const MediaApp* app) {
   if (mode == kPaletteMode) {
@@ -69,8 +68,10 @@ std::int32_t GetModeNearestIndex(MediaApp* app, std::int32_t mode, COLORREF colo
 }
 
 std::int32_t GetMediaAppBlackIndex(MediaApp* app) {
-  // The application's own black index once the application object exists.
-  return 4;
+  constexpr std::int32_t kWithoutApplication = 4;
+  // The application's black index is its palette's.
+  const SharedPalette* palette = ApplicationPalette(app);
+  return palette ? palette->blackIndex : kWithoutApplication;
 }
 
 HPALETTE CreateStaticPalette(const void* source) {

@@ -48,7 +48,7 @@ QVXS2_QUALIFIED_API std::int32_t GetNearestPaletteIndex(SharedPalette* palette, 
 // The rest of the palette services. A SharedPalette begins like a 256-entry
 // LOGPALETTE, so it may be passed wherever one is read.
 
-// The library's application object; palettes only pass it through.
+// The library's application object (app/media_app.h).
 struct MediaApp;
 
 // The calling thread's palette equal to `palette` (all 256 entries; pure black
@@ -80,9 +80,8 @@ QVXS2_API SharedPalette* CaptureSystemPalette();
 QVXS2_API void DetachPaletteThread();
 
 // Default palettes by DepthMode: 1 two colours, 2 and 5 sixteen, 3 the 256
-// colours; other modes have none. In mode 3 an application's own palette is
-// meant to replace the default; the application object does not exist yet,
-// so for now every application is treated as none.
+// colours; other modes have none. In mode 3 an application's own palette
+// replaces the default.
 // Entry count of the mode's palette, 0 without one; with a buffer, copies
 // header and entries with every flags byte 0.
 QVXS2_API std::int32_t GetModePaletteEntries(LOGPALETTE* buffer, std::int32_t mode, MediaApp* app);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <thread>
 
@@ -162,7 +163,8 @@ TEST_F(DriverHandOff, ADriverThatRefusesToStartIsNeverTriedAgain) {
   EXPECT_TRUE(GetSurfacePrototype(&screen, 32, kScreen, qvx::kDriverDirect3D8));
   UnloadDisplayDrivers();
   EXPECT_TRUE(GetSurfacePrototype(&screen, 32, kScreen, qvx::kDriverDirect3D8));
-  EXPECT_EQ(Direct3D8Starts(), starts + 1);
+  // One start in the process's life, whichever test asked first.
+  EXPECT_EQ(Direct3D8Starts(), std::max(starts, 1L));
   EXPECT_EQ(GetModuleHandleW(L"qvx2d3d8.dll"), nullptr);
 }
 

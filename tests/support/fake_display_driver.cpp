@@ -3,9 +3,11 @@
 // library's surface base, reaching its constructor, destructor and the
 // base operations it does not replace through the library's ordinals.
 //
-// Built twice: as a working "qvx2d3d9.dll" (kinds 9..12) and as a
-// "qvx2d3d8.dll" whose SEInitialize refuses. The test steers and watches it
-// through process environment variables, which outlive the module:
+// Built as a working "qvx2d3d9.dll" (kinds 9..12), as a "qvx2d3d8.dll"
+// whose SEInitialize refuses, and as a working "qvx2d3d8.dll" (kinds
+// 13..16) of another depth, for a folder without the Direct3D 9 one. The
+// test steers and watches it through process environment variables, which
+// outlive the module:
 //   QVX_FAKE_DRIVER_NO_SCREEN   when set to 1, no screen prototype is given
 //   QVX_FAKE_DRIVER_<name>_INITIALIZED   SEInitialize calls so far
 //   QVX_FAKE_DRIVER_<name>_ASKED         SEGetSIPrototype calls so far
@@ -23,6 +25,9 @@
 #endif
 #ifndef FAKE_DRIVER_FIRST_KIND
 #error FAKE_DRIVER_FIRST_KIND must be the kind of the driver screen surfaces
+#endif
+#ifndef FAKE_DRIVER_DEPTH
+#define FAKE_DRIVER_DEPTH 32
 #endif
 
 // The library's surface base table (slot 0 on), imported by ordinal.
@@ -49,7 +54,7 @@ namespace {
 
 constexpr std::int32_t kScreenType = 4;
 constexpr std::int32_t kTypeCount = 4;
-constexpr std::int32_t kDriverDepth = 32;
+constexpr std::int32_t kDriverDepth = FAKE_DRIVER_DEPTH;
 
 long g_liveSurfaces = 0;
 
