@@ -37,7 +37,7 @@ QVXS2_API std::uint32_t CompressHandleToHandle(HANDLE output, HANDLE input, std:
 QVXS2_API std::uint32_t DecompressStream(COutputFile* output, CInputFile* input, std::uint32_t n);
 QVXS2_API std::uint32_t DecompressMemoryToHandle(HANDLE output, const void* data, std::uint32_t size);
 // The destination is trusted to hold the whole unpacked data, up to
-// kUnsizedMemoryCapacity bytes; more is LibErrorCompression. Code that knows
+// kUnsizedMemoryCapacity bytes; more is LibErrorStreamFull. Code that knows
 // the unpacked size uses qvx::InflateHandleToMemory instead. The handle's
 // file pointer ends at or behind the compressed data (read ahead).
 QVXS2_API std::uint32_t DecompressHandleToMemory(void* destination, HANDLE input, std::uint32_t n);

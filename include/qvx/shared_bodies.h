@@ -37,5 +37,5 @@
 
 // Deletes the object through slot 0 (its deleting destructor, flag 1);
 // nothing for null. One body for the release slot of every class that has
-// one; defined with the input streams.
+// one.
 #define QVX_BODY_RELEASE_OBJECT "ReleaseObject"

@@ -25,6 +25,8 @@ inline constexpr std::uint32_t kOutputGrowthStep = 512;
 inline constexpr std::int32_t kSeekFromStart = 0;
 inline constexpr std::int32_t kSeekFromCurrent = 1;
 inline constexpr std::int32_t kSeekFromEnd = 2;
+// What a seek answers when the stream could not move (-1).
+inline constexpr std::uint32_t kSeekFailed = 0xFFFFFFFF;
 
 }  // namespace qvx
 
@@ -104,7 +106,9 @@ class CInputBufFile : public CInputFile {
   std::uint32_t AttachRange(HANDLE file, std::uint32_t start, std::uint32_t length)
       QVX_SYMBOL("CInputBufFile_AttachRange");
   std::uint32_t Attach(HANDLE file) QVX_SYMBOL("CInputBufFile_Attach");
-  // Opening keeps the file and its name: the destructor closes it.
+  // Opening keeps the file and its name: the destructor closes it. Opening
+  // or attaching another file gives up the earlier one first, so a failed
+  // open leaves the stream without a file (handle -1, no name).
   std::uint32_t OpenA(const char* name) QVX_SYMBOL("CInputBufFile_OpenA");
   std::uint32_t OpenRangeA(const char* name, std::uint32_t start, std::uint32_t length)
       QVX_SYMBOL("CInputBufFile_OpenRangeA");
@@ -179,7 +183,10 @@ class COutputFile {
 };
 
 // A buffered file. Writes are collected only while appending at the end of
-// the file; a seek into the middle flushes and writes straight through.
+// the file; a seek into the middle flushes and writes straight through. When
+// that flush fails, the seek answers kSeekFailed and the stream keeps
+// appending, its bytes still buffered. Opening or attaching another file
+// first writes out and gives up the earlier one.
 class COutputBufFile : public COutputFile {
  public:
   COutputBufFile();

@@ -12,6 +12,14 @@ struct PixelRoutineRow;
 
 using COLORREF32 = std::uint32_t;  // 0x00BBGGRR, as COLORREF
 
+namespace qvx {
+// The colour of three channels of 0..255, as RGB makes it, without the
+// macro's casts.
+constexpr COLORREF32 Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+  return red | green << 8 | blue << 16;
+}
+}  // namespace qvx
+
 struct SurfaceDescriptor {
   std::int32_t width;
   std::int32_t height;

@@ -13,13 +13,13 @@ namespace {
 
 constexpr std::size_t kCacheSize = 32768;
 
-struct Rgb {
+struct Channels {
   int red;
   int green;
   int blue;
 };
 
-constexpr Rgb RgbOf(COLORREF color) {
+constexpr Channels ChannelsOf(COLORREF color) {
   return {static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
           static_cast<int>((color >> 16) & 0xFF)};
 }
@@ -31,25 +31,22 @@ std::int32_t FirstCandidate(std::int32_t count, COLORREF color, bool& isBlack) {
   return count == 256 ? 1 : 0;
 }
 
-// The paired search forms red plus green squared as one 32-bit sum and adds
-// blue squared into its low 16 bits with unsigned saturation, as the packed
-// word arithmetic it was designed for does; carries out of the low half are
-// lost, so some far colours look nearer than they are. The result is never
-// below the red and green sum, so an entry whose partial sum already exceeds
-// `bound` cannot win and is reported as the largest distance.
+// The paired search adds the three squares as the plain one does. Their sum
+// is at most 3 x 255 x 255, so no part of it is cut or saturated: the two
+// searches see the same distances and differ only in how they break ties.
+// A partial sum that already exceeds `bound` cannot win and is reported as
+// the largest distance.
 constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max();
 
-std::uint32_t PairedDistance(const PALETTEENTRY& entry, Rgb target, std::uint32_t bound) {
+std::uint32_t PairedDistance(const PALETTEENTRY& entry, Channels target, std::uint32_t bound) {
   const int dr = entry.peRed - target.red;
-  std::uint32_t redGreen = static_cast<std::uint32_t>(dr * dr);
-  if (redGreen > bound) return kFar;
+  std::uint32_t distance = static_cast<std::uint32_t>(dr * dr);
+  if (distance > bound) return kFar;
   const int dg = entry.peGreen - target.green;
-  redGreen += static_cast<std::uint32_t>(dg * dg);
-  if (redGreen > bound) return kFar;
+  distance += static_cast<std::uint32_t>(dg * dg);
+  if (distance > bound) return kFar;
   const int db = entry.peBlue - target.blue;
-  std::uint32_t low = (redGreen & 0xFFFF) + static_cast<std::uint32_t>(db * db);
-  if (low > 0xFFFF) low = 0xFFFF;
-  return (redGreen & 0xFFFF0000u) | low;
+  return distance + static_cast<std::uint32_t>(db * db);
 }
 
 }  // namespace
@@ -60,7 +57,7 @@ std::int32_t FindNearestPaletteEntryScalar(const PALETTEENTRY* entries, std::int
   bool isBlack = false;
   const std::int32_t first = FirstCandidate(count, color, isBlack);
   if (isBlack) return 0;
-  const Rgb target = RgbOf(color);
+  const Channels target = ChannelsOf(color);
   std::int32_t best = 0;
   int bestDistance = std::numeric_limits<int>::max();
   for (std::int32_t i = first; i < count; ++i) {
@@ -85,7 +82,7 @@ std::int32_t FindNearestPaletteEntryPaired(const PALETTEENTRY* entries, std::int
   bool isBlack = false;
   const std::int32_t first = FirstCandidate(count, color, isBlack);
   if (isBlack) return 0;
-  const Rgb target = RgbOf(color);
+  const Channels target = ChannelsOf(color);
   std::int32_t best = 0;
   std::uint32_t bestDistance = std::numeric_limits<std::uint32_t>::max();
   auto consider = [&](std::int32_t index, std::uint32_t distance) {

@@ -20,10 +20,6 @@ int ManhattanDistance(const PALETTEENTRY& a, const PALETTEENTRY& b) {
   return std::abs(a.peRed - b.peRed) + std::abs(a.peGreen - b.peGreen) + std::abs(a.peBlue - b.peBlue);
 }
 
-bool SameColor(const PALETTEENTRY& a, const PALETTEENTRY& b) {
-  return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
-}
-
 struct Nearest {
   int index;
   int distance;
@@ -39,7 +35,7 @@ void SearchNearest(const PALETTEENTRY* entries, int from, int to, const PALETTEE
 
 int FindColorElsewhere(const PALETTEENTRY* entries, int position) {
   for (int k = 0; k < 256; ++k) {
-    if (k != position && SameColor(entries[k], entries[position])) return k;
+    if (k != position && qvx::lib::SameColor(entries[k], entries[position])) return k;
   }
   return -1;
 }

@@ -13,8 +13,9 @@ SharedPalette* NewSharedPalette(const LOGPALETTE& palette);
 // Frees the cache, the GDI palette and the record.
 void FreeSharedPalette(SharedPalette* palette);
 
-inline const LOGPALETTE* AsLogPalette(const SharedPalette* palette) {
-  return reinterpret_cast<const LOGPALETTE*>(palette);
+// The same red, green and blue; flags do not count.
+inline bool SameColor(const PALETTEENTRY& a, const PALETTEENTRY& b) {
+  return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
 }
 
 }  // namespace qvx::lib

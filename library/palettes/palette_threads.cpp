@@ -6,6 +6,7 @@
 // leaves, which happens on the sound timer's and other threads while the
 // main thread draws, so every access to it holds one lock. Nearest-colour
 // lookups never touch it.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -132,8 +133,12 @@ void CaptureScreenStaticColors() {
 
 SharedPalette* AcquireSharedPalette(const LOGPALETTE* palette) {
   if (!palette) return nullptr;
+  // Callers outside the library may pass fewer entries than the 256 of every
+  // shared palette: nothing past their count is read, the rest is black.
+  qvx::lib::LogPaletteOf<256> padded{qvx::lib::kPaletteVersion, 256, {}};
+  std::copy_n(palette->palPalEntry, std::min<std::size_t>(palette->palNumEntries, 256), padded.entries);
   ExclusiveLock hold(g_lock);
-  return AcquireFor(CallingThread(), *palette);
+  return AcquireFor(CallingThread(), *padded.AsLogPalette());
 }
 
 void ReleaseSharedPalette(SharedPalette* palette) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "qvx/abi.h"
@@ -20,6 +21,18 @@ struct SharedPalette {
 QVX_ASSERT_SIZE_I686(SharedPalette, 1044);
 QVX_ASSERT_OFFSET_I686(SharedPalette, colorCache, 1028);
 QVX_ASSERT_OFFSET_I686(SharedPalette, blackIndex, 1036);
+static_assert(offsetof(SharedPalette, version) == offsetof(LOGPALETTE, palVersion));
+static_assert(offsetof(SharedPalette, entryCount) == offsetof(LOGPALETTE, palNumEntries));
+static_assert(offsetof(SharedPalette, entries) == offsetof(LOGPALETTE, palPalEntry));
+
+namespace qvx::lib {
+
+// A shared palette begins with its LOGPALETTE: version, count, entries.
+inline const LOGPALETTE* AsLogPalette(const SharedPalette* palette) {
+  return reinterpret_cast<const LOGPALETTE*>(palette);
+}
+
+}  // namespace qvx::lib
 
 namespace qvx {
 
@@ -53,7 +66,8 @@ struct MediaApp;
 
 // The calling thread's palette equal to `palette` (all 256 entries; pure black
 // and (8,0,0) count as equal in entries 1..255) with one more reference, or a
-// new one; null when the thread is not registered or memory is short.
+// new one; null when the thread is not registered or memory is short. A
+// palette of fewer than 256 entries is read as padded with black.
 QVXS2_API SharedPalette* AcquireSharedPalette(const LOGPALETTE* palette);
 // The GDI palette of the record, made on first request and owned by it.
 QVXS2_API HPALETTE GetSharedPaletteHandle(SharedPalette* palette);
@@ -102,7 +116,8 @@ namespace qvx::lib {
 // The nearest of `count` entries to a colour. With exactly 256 entries black
 // gives 0 and only entries 1..255 are searched otherwise. Of equally near
 // entries the later wins; with the MMX feature bit the paired search runs,
-// whose distances and ties differ slightly (see nearest_color.cpp).
+// which finds an equally near entry but may break a tie the other way: of
+// two equally near entries of one pair it keeps the first.
 std::int32_t FindNearestPaletteEntry(const PALETTEENTRY* entries, std::int32_t count, COLORREF color);
 std::int32_t FindNearestPaletteEntryScalar(const PALETTEENTRY* entries, std::int32_t count, COLORREF color);
 std::int32_t FindNearestPaletteEntryPaired(const PALETTEENTRY* entries, std::int32_t count, COLORREF color);

@@ -1,14 +1,10 @@
 // SharedPalette records: normalised colours, the sharing rule, references and
 // the GDI palette made on request.
 #include <atomic>
-#include <cstddef>
 
 #include "qvx/memory.h"
 #include "palettes/default_palettes.h"
 #include "palettes/palette_records.h"
-
-static_assert(offsetof(SharedPalette, entries) == offsetof(LOGPALETTE, palPalEntry),
-              "a SharedPalette reads as a LOGPALETTE");
 
 namespace {
 
@@ -20,12 +16,8 @@ bool IsPureBlack(const PALETTEENTRY& e) { return e.peRed == 0 && e.peGreen == 0 
 bool IsStandInBlack(const PALETTEENTRY& e) { return e.peRed == 8 && e.peGreen == 0 && e.peBlue == 0; }
 bool IsBlackOrStandIn(const PALETTEENTRY& e) { return IsPureBlack(e) || IsStandInBlack(e); }
 
-bool SameColor(const PALETTEENTRY& a, const PALETTEENTRY& b) {
-  return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
-}
-
 bool SameColorAt(int index, const PALETTEENTRY& a, const PALETTEENTRY& b) {
-  if (SameColor(a, b)) return true;
+  if (qvx::lib::SameColor(a, b)) return true;
   return index != 0 && IsBlackOrStandIn(a) && IsBlackOrStandIn(b);
 }
 

@@ -42,10 +42,8 @@ std::uint32_t DecompressHandleToMemory(void* destination, HANDLE inputFile, std:
   if (const std::uint32_t code = input.Attach(inputFile)) return code;
   COutputMemFile output;
   output.AttachBuffer(destination, qvx::kUnsizedMemoryCapacity);
-  const std::uint32_t code = DecompressStream(&output, &input, n);
-  // Running out of the destination means the data was not what the caller
-  // sized it for.
-  return code == qvx::LibErrorStreamFull ? qvx::LibErrorCompression : code;
+  // Running past the capacity is the memory stream's own LibErrorStreamFull.
+  return DecompressStream(&output, &input, n);
 }
 
 std::uint32_t DecompressHandleToHandle(HANDLE output, HANDLE inputFile, std::uint32_t n) {

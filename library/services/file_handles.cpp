@@ -1,8 +1,11 @@
 // Plain file operations on Win32 handles, reporting the library's codes.
 #include "qvx/files.h"
 
+#include <algorithm>
+
 #include "qvx/errors.h"
 #include "qvx/memory.h"
+#include "services/file_extent.h"
 
 namespace {
 
@@ -25,21 +28,12 @@ Access AccessFor(std::uint32_t mode) {
   return {access, share};
 }
 
-// Bytes between the file pointer and the end, or -1 when the handle cannot
-// tell (a pipe, a device).
-std::int64_t BytesLeft(HANDLE file) {
-  const DWORD position = GetFilePosition(file);
-  const DWORD length = GetFileLength(file);
-  if (position == INVALID_SET_FILE_POINTER || length == INVALID_SET_FILE_POINTER || position > length) return -1;
-  return static_cast<std::int64_t>(length) - position;
-}
-
 // A length read from the file is untrusted: a block is only sized for bytes
 // that the file can still deliver.
 std::uint32_t ReadBlockOfLength(HANDLE file, std::uint32_t length, std::uint32_t extra, void** block) {
   *block = nullptr;
-  const std::int64_t left = BytesLeft(file);
-  if (left >= 0 && length > left) return qvx::LibErrorEndOfFile;
+  const std::optional<std::int64_t> left = qvx::lib::BytesLeftInFile(file);
+  if (left && length > *left) return qvx::LibErrorEndOfFile;
   void* data = nullptr;
   if (!AllocZeroedMemory(static_cast<std::size_t>(length) + extra, &data)) return qvx::LibErrorNoMemory;
   const std::uint32_t code = ReadFileBytes(file, data, length);
@@ -61,6 +55,18 @@ std::uint32_t ReadLength(HANDLE file, std::uint32_t& length) {
 }
 
 }  // namespace
+
+namespace qvx::lib {
+
+std::optional<std::int64_t> BytesLeftInFile(HANDLE file) {
+  LARGE_INTEGER position{}, size{};
+  if (!SetFilePointerEx(file, LARGE_INTEGER{}, &position, FILE_CURRENT) || !GetFileSizeEx(file, &size)) {
+    return std::nullopt;
+  }
+  return std::max<std::int64_t>(size.QuadPart - position.QuadPart, 0);
+}
+
+}  // namespace qvx::lib
 
 BOOL CloseFileHandle(HANDLE file) { return CloseHandle(file); }
 
@@ -99,10 +105,13 @@ qvx::Bool32 TestFileExistsW(const wchar_t* name) {
 }
 
 std::uint32_t GetFileLength(HANDLE file) {
-  const DWORD position = SetFilePointer(file, 0, nullptr, FILE_CURRENT);
-  const DWORD length = SetFilePointer(file, 0, nullptr, FILE_END);
-  SetFilePointer(file, static_cast<LONG>(position), nullptr, FILE_BEGIN);
-  return length;
+  // The pointer is saved and put back whole: a 32-bit offset would come back
+  // negative from 2 GB on and lose everything above 4 GB.
+  LARGE_INTEGER position{}, length{};
+  if (!SetFilePointerEx(file, LARGE_INTEGER{}, &position, FILE_CURRENT)) return INVALID_SET_FILE_POINTER;
+  if (!SetFilePointerEx(file, LARGE_INTEGER{}, &length, FILE_END)) return INVALID_SET_FILE_POINTER;
+  SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
+  return static_cast<std::uint32_t>(length.QuadPart);
 }
 
 std::uint32_t GetFilePosition(HANDLE file) { return SetFilePointer(file, 0, nullptr, FILE_CURRENT); }

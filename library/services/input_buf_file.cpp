@@ -38,10 +38,27 @@ CInputBufFile::CInputBufFile()
       windowStart(0),
       windowLength(0) {}
 
+namespace {
+
+void EmptyBuffer(CInputBufFile& s) {
+  s.bufferPointer = s.buffer;
+  s.bufferedCount = 0;
+}
+
+// Gives up the stream's file: closed when the stream opened it by name (a
+// name is stored), left to its owner when it was attached.
+void ReleaseFile(CInputBufFile& s) {
+  if ((s.wideName || s.ansiName) && s.handle != INVALID_HANDLE_VALUE) CloseHandle(s.handle);
+  s.handle = INVALID_HANDLE_VALUE;
+  qvx::lib::FreeNames(s.wideName, s.ansiName);
+  EmptyBuffer(s);
+}
+
+}  // namespace
+
 CInputBufFile::~CInputBufFile() {
+  ReleaseFile(*this);
   qvx::FreeBlock(buffer);
-  if ((wideName || ansiName) && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  qvx::lib::FreeNames(wideName, ansiName);
 }
 
 void* CInputBufFile::DeletingDestructor(std::uint32_t flags) {
@@ -60,11 +77,6 @@ namespace {
 std::uint32_t WindowLeft(const CInputBufFile& s) {
   const std::int64_t end = std::int64_t{s.windowStart} + s.windowLength;
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(end - s.position, 0, 0xFFFFFFFF));
-}
-
-void EmptyBuffer(CInputBufFile& s) {
-  s.bufferPointer = s.buffer;
-  s.bufferedCount = 0;
 }
 
 void TakeFromBuffer(CInputBufFile& s, std::uint8_t* into, std::uint32_t n) {
@@ -183,6 +195,9 @@ std::uint32_t CInputBufFile::AttachRange(HANDLE file, std::uint32_t start, std::
   windowStart = start;
   windowLength = length;
   if (file == INVALID_HANDLE_VALUE) return 0;
+  // A file opened earlier by name would otherwise stay open, and its name
+  // would make the destructor close the caller's handle.
+  if (file != handle) ReleaseFile(*this);
   if (!buffer && !qvx::AllocateBlock(kInputBufferSize, buffer, false)) return qvx::LibErrorNoMemory;
   handle = file;
   position = start;
@@ -197,6 +212,7 @@ std::uint32_t CInputBufFile::AttachHandle(HANDLE file) {
     windowLength = GetFileLength(file);
   }
   if (file == INVALID_HANDLE_VALUE) return 0;
+  if (file != handle) ReleaseFile(*this);
   if (!buffer && !qvx::AllocateBlock(kInputBufferSize, buffer, false)) return qvx::LibErrorNoMemory;
   handle = file;
   position = windowStart;
@@ -223,8 +239,20 @@ wchar_t* CInputBufFile::GetFileNameW() { return qvx::lib::WideFileName(wideName,
 
 namespace {
 
+HANDLE OpenForReading(const char* name) {
+  return CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+HANDLE OpenForReading(const wchar_t* name) {
+  return CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The earlier file goes first, so that a failed open leaves no handle and
+// no name behind.
 template <typename Char, typename Attach>
-std::uint32_t OpenNamed(CInputBufFile& s, HANDLE file, const Char* name, Attach attach) {
+std::uint32_t OpenNamed(CInputBufFile& s, const Char* name, Attach attach) {
+  ReleaseFile(s);
+  HANDLE file = OpenForReading(name);
   if (file == INVALID_HANDLE_VALUE) return qvx::LibErrorOpen;
   std::uint32_t code = attach(file);
   Char* copy = nullptr;
@@ -238,7 +266,6 @@ std::uint32_t OpenNamed(CInputBufFile& s, HANDLE file, const Char* name, Attach 
     s.handle = INVALID_HANDLE_VALUE;
     return code;
   }
-  qvx::lib::FreeNames(s.wideName, s.ansiName);
   if constexpr (sizeof(Char) == 1) {
     s.ansiName = copy;
   } else {
@@ -247,31 +274,23 @@ std::uint32_t OpenNamed(CInputBufFile& s, HANDLE file, const Char* name, Attach 
   return 0;
 }
 
-HANDLE OpenForReading(const char* name) {
-  return CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-HANDLE OpenForReading(const wchar_t* name) {
-  return CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
 }  // namespace
 
 std::uint32_t CInputBufFile::OpenA(const char* name) {
-  return OpenNamed(*this, OpenForReading(name), name, [this](HANDLE file) { return AttachHandle(file); });
+  return OpenNamed(*this, name, [this](HANDLE file) { return AttachHandle(file); });
 }
 
 std::uint32_t CInputBufFile::OpenRangeA(const char* name, std::uint32_t start, std::uint32_t length) {
-  return OpenNamed(*this, OpenForReading(name), name,
+  return OpenNamed(*this, name,
                    [&](HANDLE file) { return AttachRange(file, start, length); });
 }
 
 std::uint32_t CInputBufFile::OpenW(const wchar_t* name) {
-  return OpenNamed(*this, OpenForReading(name), name, [this](HANDLE file) { return AttachHandle(file); });
+  return OpenNamed(*this, name, [this](HANDLE file) { return AttachHandle(file); });
 }
 
 std::uint32_t CInputBufFile::OpenRangeW(const wchar_t* name, std::uint32_t start, std::uint32_t length) {
-  return OpenNamed(*this, OpenForReading(name), name,
+  return OpenNamed(*this, name,
                    [&](HANDLE file) { return AttachRange(file, start, length); });
 }
 

@@ -1,5 +1,5 @@
 // The abstract input stream: typed reads built on ReadByte and ReadCounted,
-// blocks read into new memory, and the release slot that many classes share.
+// and blocks read into new memory.
 #include <cstdint>
 #include <limits>
 
@@ -41,14 +41,6 @@ void* CInputFile::DeletingDestructor(std::uint32_t flags) {
     FreeMemory(&self);
   }
   return this;
-}
-
-void CInputFile::ReleaseObject() {
-  // Also called by ordinal as a plain function, where null is possible.
-  auto address = reinterpret_cast<std::uintptr_t>(this);
-  asm("" : "+r"(address));
-  if (address == 0) return;
-  reinterpret_cast<CInputFile*>(address)->DeletingDestructor(1);
 }
 
 std::uint32_t CInputFile::ReadUInt16(std::uint16_t* value) {

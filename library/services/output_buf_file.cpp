@@ -25,11 +25,25 @@ COutputBufFile::COutputBufFile()
       buffering(1),
       ansiName(nullptr) {}
 
+namespace {
+
+// Gives up the stream's file: the bytes still buffered are written out (a
+// failure there has no caller to go to), and the file is closed when the
+// stream created it by name (a name is stored).
+void ReleaseFile(COutputBufFile& s) {
+  if (s.buffering && s.bufferedCount != 0 && s.buffer) WriteFileBytes(s.handle, s.buffer, s.bufferedCount);
+  s.bufferWritePointer = s.buffer;
+  s.bufferedCount = 0;
+  if ((s.wideName || s.ansiName) && s.handle != INVALID_HANDLE_VALUE) CloseHandle(s.handle);
+  s.handle = INVALID_HANDLE_VALUE;
+  qvx::lib::FreeNames(s.wideName, s.ansiName);
+}
+
+}  // namespace
+
 COutputBufFile::~COutputBufFile() {
-  if (buffering && bufferedCount != 0 && buffer) WriteFileBytes(handle, buffer, bufferedCount);
-  if ((wideName || ansiName) && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  ReleaseFile(*this);
   qvx::FreeBlock(buffer);
-  qvx::lib::FreeNames(wideName, ansiName);
 }
 
 void* COutputBufFile::DeletingDestructor(std::uint32_t flags) {
@@ -102,7 +116,9 @@ std::uint32_t COutputBufFile::Seek(std::int32_t offset, std::int32_t origin) {
   target = std::max<std::int64_t>(target, 0);
   if (target < length) {
     if (buffering) {
-      Flush();
+      // The buffered bytes belong at the end of the file. While they cannot
+      // be written there, the stream stays where it is, still appending.
+      if (Flush() != 0) return qvx::kSeekFailed;
       buffering = 0;
     }
     return SeekFileFromStart(handle, static_cast<std::int32_t>(target));
@@ -117,6 +133,7 @@ char* COutputBufFile::GetFileNameA() { return qvx::lib::AnsiFileName(wideName, a
 wchar_t* COutputBufFile::GetFileNameW() { return qvx::lib::WideFileName(wideName, ansiName); }
 
 std::uint32_t COutputBufFile::AttachHandle(HANDLE file, std::uint32_t size) {
+  if (file != handle) ReleaseFile(*this);
   qvx::FreeBlock(buffer);
   handle = file;
   bufferSize = size;
@@ -139,8 +156,11 @@ HANDLE CreateForWriting(const wchar_t* name) {
   return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The earlier file goes first (it may be the one being created again), so
+// that a failed create leaves no handle and no name behind.
 template <typename Char>
 std::uint32_t CreateNamed(COutputBufFile& s, const Char* name, std::uint32_t size) {
+  ReleaseFile(s);
   HANDLE file = CreateForWriting(name);
   if (file == INVALID_HANDLE_VALUE) return qvx::LibErrorCreate;
   Char* copy = qvx::lib::CopyName(name);

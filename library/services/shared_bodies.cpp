@@ -3,6 +3,8 @@
 // unrelated classes can name them; this file must not see those classes.
 #include "qvx/shared_bodies.h"
 
+#include <cstdint>
+
 extern "C" {
 
 QVX_THISCALL qvx::Word SharedReturnZero(void*) QVX_SYMBOL(QVX_BODY_RETURN_ZERO);
@@ -57,6 +59,28 @@ void SharedNothing(void*) {}
 void SharedNothing2(void*, QVX_WORDS2) {}
 void SharedNothing3(void*, QVX_WORDS3) {}
 
+}
+
+namespace qvx::lib {
+
+// What every class with a release slot has in common: slot 0 is its
+// deleting destructor.
+class SlotZeroDeletes {
+ public:
+  virtual void* DeletingDestructor(std::uint32_t flags) = 0;
+
+ protected:
+  ~SlotZeroDeletes() = default;
+};
+
+}  // namespace qvx::lib
+
+// A plain function rather than a member: callers by ordinal may pass null,
+// which a member's body may assume never happens.
+extern "C" QVX_THISCALL void ReleaseObject(qvx::lib::SlotZeroDeletes* object) QVX_SYMBOL(QVX_BODY_RELEASE_OBJECT);
+
+void ReleaseObject(qvx::lib::SlotZeroDeletes* object) {
+  if (object) object->DeletingDestructor(1);
 }
 
 // The abstract slots of exported tables name the C++ runtime's pure-call

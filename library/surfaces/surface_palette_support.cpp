@@ -1,20 +1,9 @@
 #include "surfaces/surface_palette_support.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "pixel/pixel8.h"
-#include "palettes/log_palette.h"
 #include "palettes/shared_palette.h"
 
 namespace qvx::lib {
-
-SharedPalette* AcquirePaddedPalette(const PALETTEENTRY* entries, std::int32_t count) {
-  LogPaletteOf<256> padded{kPaletteVersion, 256, {}};
-  const std::int32_t used = std::clamp<std::int32_t>(count, 0, 256);
-  if (entries && used > 0) std::memcpy(padded.entries, entries, sizeof(PALETTEENTRY) * used);
-  return AcquireSharedPalette(padded.AsLogPalette());
-}
 
 std::uint32_t PaletteEntryWord(const SharedPalette* palette, std::uint32_t index) {
   if (!palette || index > 255) return 0;

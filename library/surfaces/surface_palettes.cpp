@@ -33,10 +33,7 @@ qvx::Bool32 BuildPaletteRemap(std::uint8_t* table, const LOGPALETTE* to, const L
   const std::int32_t toCount = std::min<std::int32_t>(to->palNumEntries, 256);
   const std::int32_t fromCount = std::min<std::int32_t>(from->palNumEntries, 256);
   if (toCount == 256 && fromCount == 256) {
-    const bool same = std::equal(to->palPalEntry, to->palPalEntry + 256, from->palPalEntry,
-                                 [](const PALETTEENTRY& a, const PALETTEENTRY& b) {
-                                   return a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue;
-                                 });
+    const bool same = std::equal(to->palPalEntry, to->palPalEntry + 256, from->palPalEntry, lib::SameColor);
     if (same) return 0;
   }
   if (toCount == 0) return 0;
@@ -68,8 +65,7 @@ qvx::Bool32 cSurfaceImplementation::SetPalette(SharedPalette* newPalette, qvx::B
 
 qvx::Bool32 cSurfaceImplementation::SetPaletteFromLogPalette(const LOGPALETTE* log, qvx::Bool32 remap) {
   if (!log) return 0;
-  // A LOGPALETTE of fewer than 256 entries is padded: nothing reads past it.
-  SharedPalette* shared = lib::AcquirePaddedPalette(log->palPalEntry, log->palNumEntries);
+  SharedPalette* shared = AcquireSharedPalette(log);
   if (!shared) return 0;
   const qvx::Bool32 result = SetPalette(shared, remap);
   lib::ReleasePaletteReference(shared);

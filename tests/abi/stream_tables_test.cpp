@@ -10,6 +10,7 @@
 
 #include "qvx/compressed_streams.h"
 #include "qvx/streams.h"
+#include "support/slot_zero_recorder.h"
 
 namespace {
 
@@ -106,14 +107,24 @@ TEST(StreamTables, ObjectsBuiltInTheCallersMemoryUseTheExportedTables) {
 TEST(StreamTables, ReleaseObjectDeletesThroughSlotZeroAndIgnoresNull) {
   using Release = void(QVX_THISCALL*)(void*);
   auto release = reinterpret_cast<Release>(Export(398));
-  release(nullptr);
-  CInputBufFile* stream = NewInputBufFile();
-  ASSERT_NE(stream, nullptr);
-  release(stream);
+  {
+    // Any object whose slot 0 deletes it, whatever its class.
+    qvx::test::SlotZeroRecorder recorder;
+    release(recorder.Fake());
+    release(nullptr);
+    ASSERT_EQ(recorder.calls.size(), 1u) << "null calls nothing";
+    EXPECT_EQ(recorder.calls[0].object, recorder.Fake());
+    EXPECT_EQ(recorder.calls[0].flags, 1u) << "destroy and free";
+  }
+  // A library object made on the library heap goes the same way.
   CInputMemFile* memory = NewInputMemFile();
   ASSERT_NE(memory, nullptr);
   ASSERT_EQ(memory->Allocate(32), 0u);
-  memory->ReleaseObject();
+  qvx::test::SlotZeroRecorder recorder(memory);
+  release(memory);
+  ASSERT_EQ(recorder.calls.size(), 1u);
+  EXPECT_EQ(recorder.calls[0].object, memory);
+  EXPECT_EQ(recorder.calls[0].flags, 1u);
 }
 
 TEST(StreamTables, TheBoundedInflateWorksThroughTheImports) {

@@ -40,38 +40,64 @@ SurfaceRect Intersection(std::int64_t x, std::int64_t y, std::int64_t w, std::in
 
 }  // namespace
 
+namespace {
+
+// A blit rectangle in wide arithmetic: callers' positions and sizes may be
+// anything.
+struct WideArea {
+  std::int64_t dx, dy, sx, sy, w, h;
+
+  explicit WideArea(const BlitArea& a) : dx(a.destX), dy(a.destY), sx(a.sourceX), sy(a.sourceY), w(a.width), h(a.height) {}
+
+  bool IsEmpty() const { return w <= 0 || h <= 0; }
+  BlitArea Narrow() const {
+    return BlitArea{static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy), static_cast<std::int32_t>(sx),
+                    static_cast<std::int32_t>(sy), static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+  }
+};
+
+// A negative source position moves the destination position by as much;
+// nothing is taken from beyond the source's size.
+void ClipToSourceSize(const SurfaceDescriptor& source, WideArea& a) {
+  if (a.sx < 0) {
+    a.dx -= a.sx;
+    a.w += a.sx;
+    a.sx = 0;
+  }
+  if (a.sy < 0) {
+    a.dy -= a.sy;
+    a.h += a.sy;
+    a.sy = 0;
+  }
+  a.w = std::min<std::int64_t>(a.w, source.width - a.sx);
+  a.h = std::min<std::int64_t>(a.h, source.height - a.sy);
+}
+
+void ClipToDestClip(const SurfaceDescriptor& dest, WideArea& a) {
+  if (a.dx < dest.clipLeft) {
+    const std::int64_t cut = dest.clipLeft - a.dx;
+    a.dx += cut;
+    a.sx += cut;
+    a.w -= cut;
+  }
+  if (a.dy < dest.clipTop) {
+    const std::int64_t cut = dest.clipTop - a.dy;
+    a.dy += cut;
+    a.sy += cut;
+    a.h -= cut;
+  }
+  a.w = std::min<std::int64_t>(a.w, dest.clipRight - a.dx);
+  a.h = std::min<std::int64_t>(a.h, dest.clipBottom - a.dy);
+}
+
+}  // namespace
+
 bool ClipBlitArea(const SurfaceDescriptor& source, const SurfaceDescriptor& dest, BlitArea& area) {
-  std::int64_t dx = area.destX, dy = area.destY, sx = area.sourceX, sy = area.sourceY;
-  std::int64_t w = area.width, h = area.height;
-  if (sx < 0) {
-    dx -= sx;
-    w += sx;
-    sx = 0;
-  }
-  if (sy < 0) {
-    dy -= sy;
-    h += sy;
-    sy = 0;
-  }
-  w = std::min<std::int64_t>(w, source.width - sx);
-  h = std::min<std::int64_t>(h, source.height - sy);
-  if (dx < dest.clipLeft) {
-    const std::int64_t cut = dest.clipLeft - dx;
-    dx += cut;
-    sx += cut;
-    w -= cut;
-  }
-  if (dy < dest.clipTop) {
-    const std::int64_t cut = dest.clipTop - dy;
-    dy += cut;
-    sy += cut;
-    h -= cut;
-  }
-  w = std::min<std::int64_t>(w, dest.clipRight - dx);
-  h = std::min<std::int64_t>(h, dest.clipBottom - dy);
-  if (w <= 0 || h <= 0) return false;
-  area = BlitArea{static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy), static_cast<std::int32_t>(sx),
-                  static_cast<std::int32_t>(sy), static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+  WideArea a(area);
+  ClipToSourceSize(source, a);
+  ClipToDestClip(dest, a);
+  if (a.IsEmpty()) return false;
+  area = a.Narrow();
   return true;
 }
 
@@ -173,9 +199,15 @@ bool FilterArea(cSurfaceImplementation& source, cSurfaceImplementation& dest, co
   return true;
 }
 
-void SmoothBlitEdges(cSurfaceImplementation& source, cSurfaceImplementation& dest, const BlitArea& area,
+void SmoothBlitEdges(cSurfaceImplementation& source, cSurfaceImplementation& dest, const BlitArea& requested,
                      std::int32_t code, std::int32_t coefficient) {
-  if (!PaletteCacheReady(dest)) return;
+  // The image is what the blit takes from the source, before the
+  // destination's clip rectangle cut it: source pixels beyond that clip
+  // still shape the outline of what was drawn inside it.
+  WideArea wide(requested);
+  ClipToSourceSize(source, wide);
+  if (wide.IsEmpty() || !PaletteCacheReady(dest)) return;
+  const BlitArea area = wide.Narrow();
   const COLORREF32 outline = static_cast<std::uint32_t>(coefficient) & 0x00FFFFFF;
   const bool coloured = code == 6 && outline != 0;
   FilterRequest request{};
@@ -183,9 +215,12 @@ void SmoothBlitEdges(cSurfaceImplementation& source, cSurfaceImplementation& des
   request.kernelHeight = 3;
   request.hotSpotX = 1;
   request.hotSpotY = 1;
+  request.marginX = 1;
+  request.marginY = 1;
   request.filter = coloured ? ColouredEdgeFilter : EdgeFilter;
   request.user = coloured ? outline : source.transparentColor;
-  request.destBounds = SurfaceRect{area.destX, area.destY, area.width, area.height};
+  // Written only inside the clip rectangle; read wherever the surface is.
+  request.destBounds = SurfaceRect{0, 0, dest.width, dest.height};
   if (!source.IsCompressed()) {
     request.area = area;
     request.sourceBounds = SurfaceRect{area.sourceX, area.sourceY, area.width, area.height};
@@ -193,7 +228,7 @@ void SmoothBlitEdges(cSurfaceImplementation& source, cSurfaceImplementation& des
     return;
   }
   // The filter reads single pixels, which a compressed source cannot give:
-  // it reads a plain copy of the blitted part instead.
+  // it reads a plain copy of the image instead.
   cSurfaceImplementation* copy = source.CreateSimilar(area.width, area.height);
   if (!copy) return;
   if (source.Blit(copy, 0, 0, area.sourceX, area.sourceY, area.width, area.height, 0, kInkCopy, 0, 0)) {

@@ -40,7 +40,7 @@ void CopyAlphaArea(cSurfaceImplementation& source, cSurfaceImplementation& dest,
 // it was before the filter wrote, source at the matching position) go to
 // the filter and its result is stored.
 struct FilterRequest {
-  BlitArea area;  // clipped already
+  BlitArea area;  // inside the source; it may reach beyond the destination's clip
   std::int32_t kernelWidth;
   std::int32_t kernelHeight;
   std::int32_t hotSpotX;
@@ -51,7 +51,8 @@ struct FilterRequest {
   qvx::Word user;
   // Only source pixels inside sourceBounds are read (the others read as the
   // source's transparent colour) and only destination pixels inside
-  // destBounds are read (the edge ones repeat beyond) and written.
+  // destBounds are read (the edge ones repeat beyond); only those inside
+  // destBounds and the destination's clip rectangle are written.
   SurfaceRect sourceBounds;
   SurfaceRect destBounds;
 };
@@ -60,10 +61,12 @@ struct FilterRequest {
 // Both surfaces are locked by the caller.
 bool FilterArea(cSurfaceImplementation& source, cSurfaceImplementation& dest, const FilterRequest& request);
 
-// The smoothing of a blit's edges (blit flag 1) over the blitted area.
-// `code` and `coefficient` are the decoded ink: a coloured outline for ink 6
-// with a colour. Both surfaces are locked by the caller.
-void SmoothBlitEdges(cSurfaceImplementation& source, cSurfaceImplementation& dest, const BlitArea& area,
+// The smoothing of a blit's edges (blit flag 1): the image the blit took
+// from the source (`requested`, the blit's rectangle before any clipping)
+// is filtered with a margin of one pixel, inside the destination's clip
+// rectangle. `code` and `coefficient` are the decoded ink: a coloured
+// outline for ink 6 with a colour. Both surfaces are locked by the caller.
+void SmoothBlitEdges(cSurfaceImplementation& source, cSurfaceImplementation& dest, const BlitArea& requested,
                      std::int32_t code, std::int32_t coefficient);
 
 // The clip rectangle as a rectangle (possibly empty).

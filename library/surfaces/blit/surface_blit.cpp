@@ -26,7 +26,8 @@ qvx::Bool32 cSurfaceImplementation::Blit(cSurfaceImplementation* dest, std::int3
   if (!IsBlitMode(mode) || !lib::BlitAcceptsInkCode(ink & lib::kInkCodeMask) || !dest || dest->IsScreenDC()) {
     return 0;
   }
-  lib::BlitArea area{destX, destY, sourceX, sourceY, w, h};
+  const lib::BlitArea requested{destX, destY, sourceX, sourceY, w, h};
+  lib::BlitArea area = requested;
   if (!lib::ClipBlitArea(*this, *dest, area)) return 0;
   if (dest->AcceptsBlitFrom()) {
     return dest->BlitFrom(this, area.destX, area.destY, area.sourceX, area.sourceY, area.width, area.height, mode, ink,
@@ -34,9 +35,19 @@ qvx::Bool32 cSurfaceImplementation::Blit(cSurfaceImplementation* dest, std::int3
   }
   const lib::DecodedInk decoded = lib::DecodeInk(ink, parameter);
   if (!decoded.visible) return 1;
+  const bool smooth = blitFlags & qvx::kBlitSmooth;
   if (depth != dest->depth) {
-    return BlitConvert(dest, area.destX, area.destY, area.sourceX, area.sourceY, area.width, area.height, mode,
-                       decoded.code, decoded.coefficient, blitFlags);
+    // Smoothed here rather than inside the converted copy, which holds only
+    // the clipped rectangle: the filter reads either depth as colours.
+    const qvx::Bool32 drawn = BlitConvert(dest, area.destX, area.destY, area.sourceX, area.sourceY, area.width,
+                                          area.height, mode, decoded.code, decoded.coefficient,
+                                          blitFlags & ~qvx::kBlitSmooth);
+    if (drawn && smooth) {
+      const lib::SurfaceLock sourceLock(this);
+      const lib::SurfaceLock destLock(dest);
+      if (sourceLock && destLock) lib::SmoothBlitEdges(*this, *dest, requested, decoded.code, decoded.coefficient);
+    }
+    return drawn;
   }
   if (depth == 8 && (decoded.code != lib::kInkCopy || alpha) && !lib::PaletteCacheReady(*dest)) return 0;
   // A source in the transparent-run form draws with its compressed row.
@@ -58,6 +69,6 @@ qvx::Bool32 cSurfaceImplementation::Blit(cSurfaceImplementation* dest, std::int3
             decoded.coefficient);
   }
   if (mode == kModeOpaque && (blitFlags & qvx::kBlitCopyAlpha)) lib::CopyAlphaArea(*this, *dest, area);
-  if (blitFlags & qvx::kBlitSmooth) lib::SmoothBlitEdges(*this, *dest, area, decoded.code, decoded.coefficient);
+  if (smooth) lib::SmoothBlitEdges(*this, *dest, requested, decoded.code, decoded.coefficient);
   return 1;
 }

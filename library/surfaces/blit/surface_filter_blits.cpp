@@ -33,12 +33,12 @@ qvx::Bool32 cSurfaceImplementation::BlitWithCallback(cSurfaceImplementation* des
   const BlitCallbackRoutine routine =
       !routines ? nullptr : (mode == 1 ? routines->blitTransparentCallback : routines->blitOpaqueCallback);
   if (!routine) return 0;
+  // Pixels that cannot be reached are not drawn, and that is a failure.
   const lib::SurfaceLock sourceLock(this);
-  if (!sourceLock) return 1;
+  if (!sourceLock) return 0;
   const lib::SurfaceLock destLock(dest);
-  if (destLock) {
-    routine(dest, area.destX, area.destY, this, area.sourceX, area.sourceY, area.width, area.height, callback, user);
-  }
+  if (!destLock) return 0;
+  routine(dest, area.destX, area.destY, this, area.sourceX, area.sourceY, area.width, area.height, callback, user);
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "qvx/files.h"
 #include "qvx/surface_handle.h"
 #include "qvx/text.h"
+#include "services/file_extent.h"
 #include "surfaces/memory/dib_layout.h"
 #include "surfaces/handle/surface_handle_ownership.h"
 
@@ -21,17 +22,6 @@ constexpr std::uint32_t kReadForAnyFile = 0;
 
 std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
   return bytes[0] | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
-}
-
-// Bytes between the file pointer and the end; nothing when the handle
-// cannot tell (a pipe, a device).
-std::optional<std::int64_t> BytesLeft(HANDLE file) {
-  const std::uint32_t position = GetFilePosition(file);
-  const std::uint32_t length = GetFileLength(file);
-  if (position == INVALID_SET_FILE_POINTER || length == INVALID_SET_FILE_POINTER || position > length) {
-    return std::nullopt;
-  }
-  return std::int64_t{length} - position;
 }
 
 bool Skip(HANDLE file, std::uint32_t count) {
@@ -75,7 +65,7 @@ qvx::Bool32 cSurfaceHandle::LoadBmpFromHandle(HANDLE file, qvx::Word, std::uint3
     gap = offset - tableEnd;
   }
   const std::int64_t needed = std::int64_t{layout->tableBytes} + gap + layout->bitsBytes;
-  const std::optional<std::int64_t> left = BytesLeft(file);
+  const std::optional<std::int64_t> left = lib::BytesLeftInFile(file);
   if (left && needed > *left) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
 
   lib::PackedDibBlock block;

@@ -12,8 +12,6 @@ std::uint8_t* PixelAt(const cSurfaceImplementation* surface, std::int32_t x, std
   return surface->PixelAddress(x, y);
 }
 
-COLORREF32 Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) { return red | (green << 8) | (blue << 16); }
-
 std::uint32_t Red(COLORREF32 colour) { return colour & 0xFF; }
 std::uint32_t Green(COLORREF32 colour) { return (colour >> 8) & 0xFF; }
 std::uint32_t Blue(COLORREF32 colour) { return (colour >> 16) & 0xFF; }
@@ -51,19 +49,19 @@ COLORREF32 cSurfaceHandle::GetPixelFast(std::int32_t x, std::int32_t y) const {
       const SharedPalette* palette = implementation->palette;
       if (!palette) return 0;
       const PALETTEENTRY& entry = palette->entries[*at];
-      return Rgb(entry.peRed, entry.peGreen, entry.peBlue);
+      return qvx::Rgb(entry.peRed, entry.peGreen, entry.peBlue);
     }
     case 15: {
       const std::uint32_t v = ReadWord(at);
-      return Rgb(((v >> 10) & 0x1F) << 3, ((v >> 5) & 0x1F) << 3, (v & 0x1F) << 3);
+      return qvx::Rgb(((v >> 10) & 0x1F) << 3, ((v >> 5) & 0x1F) << 3, (v & 0x1F) << 3);
     }
     case 16: {
       const std::uint32_t v = ReadWord(at);
-      return Rgb(((v >> 11) & 0x1F) << 3, ((v >> 5) & 0x3F) << 2, (v & 0x1F) << 3);
+      return qvx::Rgb(((v >> 11) & 0x1F) << 3, ((v >> 5) & 0x3F) << 2, (v & 0x1F) << 3);
     }
     case 24:
     case 32:
-      return Rgb(at[2], at[1], at[0]);
+      return qvx::Rgb(at[2], at[1], at[0]);
     default:
       return 0;
   }

@@ -8,10 +8,6 @@ namespace {
 
 constexpr std::uint8_t kOpaque = 0;
 
-COLORREF32 Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  return static_cast<COLORREF32>(red) | (static_cast<COLORREF32>(green) << 8) | (static_cast<COLORREF32>(blue) << 16);
-}
-
 }  // namespace
 
 qvx::Bool32 cSurfaceHandle::BlitRect(cSurfaceHandle& dest, std::int32_t x, std::int32_t y, std::int32_t sourceX,
@@ -126,7 +122,7 @@ void cSurfaceHandle::SetPixel(std::int32_t x, std::int32_t y, COLORREF32 colour)
 
 void cSurfaceHandle::SetPixelRGB(std::int32_t x, std::int32_t y, std::uint8_t red, std::uint8_t green,
                                  std::uint8_t blue) {
-  implementation->SetPixel(x - originX, y - originY, Rgb(red, green, blue));
+  implementation->SetPixel(x - originX, y - originY, qvx::Rgb(red, green, blue));
 }
 
 void cSurfaceHandle::SetPixelIndex(std::int32_t x, std::int32_t y, std::uint8_t index) {
@@ -140,7 +136,7 @@ qvx::Bool32 cSurfaceHandle::FillRect(std::int32_t x, std::int32_t y, std::int32_
 
 qvx::Bool32 cSurfaceHandle::FillRectRGB(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                         std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  return implementation->FillRect(x - originX, y - originY, width, height, Rgb(red, green, blue));
+  return implementation->FillRect(x - originX, y - originY, width, height, qvx::Rgb(red, green, blue));
 }
 
 qvx::Bool32 cSurfaceHandle::FillRectIndex(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -153,7 +149,7 @@ qvx::Bool32 cSurfaceHandle::Fill(COLORREF32 colour) {
 }
 
 qvx::Bool32 cSurfaceHandle::FillRGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  return Fill(Rgb(red, green, blue));
+  return Fill(qvx::Rgb(red, green, blue));
 }
 
 qvx::Bool32 cSurfaceHandle::FillIndex(std::uint8_t value) {

@@ -22,13 +22,6 @@ qvx::Bool32 Reported(cSurfaceHandle& handle, qvx::Bool32 done) {
   return done;
 }
 
-const LOGPALETTE* AsLogPalette(const SharedPalette* palette) {
-  // A shared palette begins with its LOGPALETTE: version, count, entries.
-  static_assert(offsetof(SharedPalette, version) == offsetof(LOGPALETTE, palVersion));
-  static_assert(offsetof(SharedPalette, entries) == offsetof(LOGPALETTE, palPalEntry));
-  return reinterpret_cast<const LOGPALETTE*>(palette);
-}
-
 }  // namespace
 
 qvx::Bool32 cSurfaceHandle::SetPalette(SharedPalette* palette, qvx::Bool32 remap) {
@@ -43,7 +36,11 @@ qvx::Bool32 cSurfaceHandle::SetPaletteFromLogPalette(const LOGPALETTE* palette, 
 
 qvx::Bool32 cSurfaceHandle::SetPaletteFromSurface(cSurfaceHandle& other, qvx::Bool32 remap) {
   if (implementation->depth > kPaletteDepth) return Reported(*this, 0);
-  return Reported(*this, implementation->SetPalette(other.implementation->GetPalette(), remap));
+  // An empty or deep surface has no palette to give; taking its null would
+  // strip this surface's palette.
+  SharedPalette* palette = other.implementation->depth > kPaletteDepth ? nullptr : other.implementation->GetPalette();
+  if (!palette) return Reported(*this, 0);
+  return Reported(*this, implementation->SetPalette(palette, remap));
 }
 
 qvx::Bool32 cSurfaceHandle::SetPaletteFromHPalette(HPALETTE palette, qvx::Bool32 remap) {
@@ -72,7 +69,7 @@ void cSurfaceHandle::RemapToSurfacePalette(cSurfaceHandle& other) {
   const SharedPalette* to = other.implementation->GetPalette();
   if (!from || !to) return;
   std::uint8_t table[kEntryCount];
-  if (BuildPaletteRemap(table, AsLogPalette(to), AsLogPalette(from), kKeepIndexZero)) {
+  if (BuildPaletteRemap(table, qvx::lib::AsLogPalette(to), qvx::lib::AsLogPalette(from), kKeepIndexZero)) {
     implementation->RemapIndices(table);
   }
 }

@@ -4,8 +4,9 @@
 #include <new>
 #include <optional>
 
+#include "palettes/log_palette.h"
+#include "palettes/shared_palette.h"
 #include "surfaces/memory/surface_memory.h"
-#include "surfaces/surface_palette_support.h"
 
 namespace lib = qvx::lib;
 
@@ -86,12 +87,12 @@ cDIBSurface::cDIBSurface(const BITMAPINFO* info, void* bits, bool takePalette) {
   if (!rowBytes || !lib::CheckedBlockSize(*rowBytes, rows, 0)) return;
 
   if (format->depth == 8 && takePalette) {
-    PALETTEENTRY entries[256];
+    lib::LogPaletteOf<256> colours{lib::kPaletteVersion, static_cast<WORD>(format->colorCount), {}};
     const RGBQUAD* table = info->bmiColors;
     for (std::int32_t i = 0; i < format->colorCount; ++i) {
-      entries[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+      colours.entries[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
     }
-    palette = lib::AcquirePaddedPalette(entries, format->colorCount);
+    palette = AcquireSharedPalette(colours.AsLogPalette());
   }
   auto* first = static_cast<std::uint8_t*>(bits);
   if (!first) first = reinterpret_cast<std::uint8_t*>(const_cast<BITMAPINFO*>(info)) + 40 + format->headerExtra;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "library/palettes/palette_test_support.h"
 
 namespace {
@@ -28,9 +30,9 @@ const SearchCase kSearchCases[] = {
     {"tie across pairs", RGB(200, 0, 0), 2, Entry(190, 0, 0), 3, Entry(210, 0, 0), 3, 3},
     {"pairs start at entry 1", RGB(200, 0, 0), 253, Entry(190, 0, 0), 254, Entry(210, 0, 0), 254, 253},
     {"lone last entry", RGB(200, 0, 0), 254, Entry(190, 0, 0), 255, Entry(210, 0, 0), 255, 255},
-    // (8,0,0) is 126034 away from magenta; the paired sum loses the carry out
-    // of its low half and sees 65535, nearer than the 80000 of entry 20.
-    {"saturated blue square", RGB(255, 0, 255), 10, Entry(8, 0, 0), 20, Entry(55, 200, 255), 20, 10},
+    // (8,0,0) is 126034 away from magenta, entry 20 only 80000: a far
+    // colour never looks near, however large its squares.
+    {"large squares", RGB(255, 0, 255), 10, Entry(8, 0, 0), 20, Entry(55, 200, 255), 20, 20},
     {"exact match ends the search", RGB(9, 9, 9), 40, Entry(9, 9, 9), 41, Entry(9, 9, 9), 40, 40},
 };
 
@@ -48,6 +50,50 @@ TEST(NearestPaletteEntry, TiesAndDistancesOfBothSearches) {
       EXPECT_EQ(qvx::lib::FindNearestPaletteEntry(p.entries, 256, c.target), c.paired) << c.what;
     }
   }
+}
+
+int SquaredDistance(const PALETTEENTRY& e, COLORREF c) {
+  const int dr = e.peRed - GetRValue(c), dg = e.peGreen - GetGValue(c), db = e.peBlue - GetBValue(c);
+  return dr * dr + dg * dg + db * db;
+}
+
+// Both searches find a nearest entry; they may only disagree on which of
+// several equally near entries that is. Palettes of few channel levels make
+// such ties common, palettes of any levels make large distances common.
+TEST(NearestPaletteEntry, BothSearchesFindAnEquallyNearEntry) {
+  std::mt19937 random(20240611);
+  int tiesBrokenApart = 0;
+  for (int levels : {4, 256}) {
+    for (int round = 0; round < 40; ++round) {
+      Palette256 p = FilledPalette(Entry(0, 0, 0));
+      const auto level = [&] { return static_cast<BYTE>(random() % levels * (255 / (levels - 1))); };
+      for (auto& e : p.entries) e = Entry(level(), level(), level());
+      const int count = round % 2 ? 256 : 1 + static_cast<int>(random() % 255);
+      for (int i = 0; i < 200; ++i) {
+        const COLORREF target = RGB(random() % 256, random() % 256, random() % 256);
+        int scalar = 0, paired = 0;
+        {
+          FeatureWordScope features(kScalar);
+          scalar = qvx::lib::FindNearestPaletteEntry(p.entries, count, target);
+        }
+        {
+          FeatureWordScope features(kPaired);
+          paired = qvx::lib::FindNearestPaletteEntry(p.entries, count, target);
+        }
+        ASSERT_TRUE(scalar >= 0 && scalar < count && paired >= 0 && paired < count);
+        ASSERT_EQ(SquaredDistance(p.entries[paired], target), SquaredDistance(p.entries[scalar], target))
+            << "count " << count << ", target " << std::hex << target << ": entries " << std::dec << scalar
+            << " and " << paired;
+        if (paired != scalar) ++tiesBrokenApart;
+        const int first = count == 256 ? 1 : 0;
+        for (int k = first; k < count; ++k) {
+          ASSERT_GE(SquaredDistance(p.entries[k], target), SquaredDistance(p.entries[scalar], target))
+              << "entry " << k << " is nearer than " << scalar;
+        }
+      }
+    }
+  }
+  EXPECT_GT(tiesBrokenApart, 0) << "the palettes made no ties for the searches to break apart";
 }
 
 TEST(NearestPaletteEntry, OnlyAFullPaletteReservesEntryZeroForBlack) {

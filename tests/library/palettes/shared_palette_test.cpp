@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "library/palettes/palette_test_support.h"
+#include "support/guarded_memory.h"
 
 namespace {
 
@@ -41,6 +45,30 @@ TEST(SharedPalette, EntryZeroIsComparedExactly) {
   PaletteRef b(AcquireSharedPalette(standIn.AsLogPalette()));
   EXPECT_NE(a.get(), b.get());
   EXPECT_EQ(a->referenceCount, 1);
+}
+
+TEST(SharedPalette, AShortPaletteIsReadUpToItsCountAndPaddedWithBlack) {
+  // The caller's LOGPALETTE ends where a no-access page begins.
+  for (WORD count : {WORD{0}, WORD{1}, WORD{16}, WORD{255}}) {
+    SCOPED_TRACE(count);
+    const std::size_t bytes = offsetof(LOGPALETTE, palPalEntry) + count * sizeof(PALETTEENTRY);
+    qvx::test::GuardedBlock block(bytes);
+    ASSERT_NE(block.data(), nullptr);
+    auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = count;
+    for (int i = 0; i < count; ++i) log->palPalEntry[i] = Entry(40, 50, static_cast<BYTE>(i));
+    PaletteRef shared(AcquireSharedPalette(log));
+    ASSERT_NE(shared.get(), nullptr);
+    for (int i = 0; i < 256; ++i) {
+      const PALETTEENTRY expected = i < count ? Entry(40, 50, static_cast<BYTE>(i)) : Entry(static_cast<BYTE>(i == 0 ? 0 : 8), 0, 0);
+      ASSERT_EQ(std::memcmp(&shared->entries[i], &expected, sizeof expected), 0) << "entry " << i;
+    }
+    Palette256 padded = FilledPalette(Entry(0, 0, 0));
+    std::copy_n(log->palPalEntry, count, padded.entries);
+    PaletteRef same(AcquireSharedPalette(padded.AsLogPalette()));
+    EXPECT_EQ(same.get(), shared.get()) << "the short palette is the padded one";
+  }
 }
 
 TEST(SharedPalette, TheLastReleaseUnlistsAndTheNextAcquireMakesANewRecord) {

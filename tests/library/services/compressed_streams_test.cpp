@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "qvx/compressed_streams.h"
@@ -175,6 +176,42 @@ TEST(CompressedStreams, FromAHandleIntoMemoryAtTheFilePointer) {
   EXPECT_EQ(sized, data);
   SeekFileFromStart(handle.handle, 7);
   EXPECT_EQ(qvx::InflateHandleToMemory(sized.data(), 1000, handle.handle, n), qvx::LibErrorCompression);
+}
+
+// A zlib stream of n zero bytes, made without holding them all.
+Bytes PackedZeros(std::uint64_t n) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, MAX_WBITS, 8, Z_RLE), Z_OK);
+  const Bytes zeros(1 << 20, 0);
+  Bytes packed;
+  std::uint8_t out[1 << 16];
+  int result = Z_OK;
+  while (result != Z_STREAM_END) {
+    if (z.avail_in == 0 && n != 0) {
+      const auto chunk = static_cast<uInt>(std::min<std::uint64_t>(n, zeros.size()));
+      z.next_in = const_cast<Bytef*>(zeros.data());
+      z.avail_in = chunk;
+      n -= chunk;
+    }
+    z.next_out = out;
+    z.avail_out = sizeof out;
+    result = deflate(&z, n == 0 ? Z_FINISH : Z_NO_FLUSH);
+    EXPECT_TRUE(result == Z_OK || result == Z_STREAM_END || result == Z_BUF_ERROR);
+    packed.insert(packed.end(), out, out + (sizeof out - z.avail_out));
+  }
+  deflateEnd(&z);
+  return packed;
+}
+
+TEST(CompressedStreams, IntoUnsizedMemoryTheStreamsOwnFullCodeComesBack) {
+  // One byte more than the fixed capacity: the memory stream refuses the
+  // last write, and that refusal is what the caller hears.
+  TempFile file(PackedZeros(std::uint64_t{qvx::kUnsizedMemoryCapacity} + 1));
+  ScopedHandle handle(file.Open());
+  void* destination = VirtualAlloc(nullptr, qvx::kUnsizedMemoryCapacity, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  ASSERT_NE(destination, nullptr);
+  EXPECT_EQ(DecompressHandleToMemory(destination, handle.handle, qvx::kWholeStream), qvx::LibErrorStreamFull);
+  VirtualFree(destination, 0, MEM_RELEASE);
 }
 
 TEST(CompressedStreams, BetweenHandles) {

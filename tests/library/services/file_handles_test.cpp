@@ -35,6 +35,23 @@ TEST(FileHandles, ReadsReportShortAndFailedReads) {
   EXPECT_EQ(WriteFileBytes(handle.handle, got.data(), 1), qvx::LibErrorWrite) << "opened for reading";
 }
 
+TEST(FileHandles, MeasuringKeepsThePointerAtAnyPosition) {
+  // A pointer may stand beyond the end; these lie about 2 and 4 GB and far
+  // beyond, where a 32-bit signed offset cannot carry them back.
+  TempFile file(Pattern(10));
+  ScopedHandle handle(file.Open());
+  for (std::int64_t at : {std::int64_t{10}, std::int64_t{0x7FFFFFFF}, std::int64_t{0x80000000},
+                          std::int64_t{0xFFFFFFFF}, std::int64_t{0x100000005}, std::int64_t{0x10000000000}}) {
+    LARGE_INTEGER position{};
+    position.QuadPart = at;
+    ASSERT_TRUE(SetFilePointerEx(handle.handle, position, nullptr, FILE_BEGIN)) << at;
+    EXPECT_EQ(GetFileLength(handle.handle), 10u) << at;
+    LARGE_INTEGER now{};
+    ASSERT_TRUE(SetFilePointerEx(handle.handle, LARGE_INTEGER{}, &now, FILE_CURRENT));
+    EXPECT_EQ(now.QuadPart, at);
+  }
+}
+
 TEST(FileHandles, OpenModesChooseAccessAndSharing) {
   TempFile file(Pattern(4));
   struct Case {

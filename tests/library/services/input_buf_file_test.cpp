@@ -165,12 +165,26 @@ TEST(InputBufFile, AStreamWithoutItsBufferRefusesToRead) {
 }
 
 TEST(InputBufFile, OpeningAMissingFileLeavesTheStreamEmpty) {
-  CInputBufFile stream;
-  EXPECT_EQ(stream.OpenW(L"C:\\no such folder\\nothing.bin"), qvx::LibErrorOpen);
-  EXPECT_EQ(stream.OpenA("C:\\no such folder\\nothing.bin"), qvx::LibErrorOpen);
-  EXPECT_EQ(stream.handle, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(stream.GetFileNameA(), nullptr);
-  EXPECT_EQ(stream.GetFileNameW(), nullptr);
+  TempFile earlier(Pattern(10)), other(Pattern(10));
+  ScopedHandle attached(other.Open());
+  const struct {
+    const char* what;
+    bool byName;  // the earlier file was opened by name, else attached
+    bool wide;
+  } cases[] = {{"opened, then wide", true, true}, {"opened, then ANSI", true, false}, {"attached", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CInputBufFile stream;
+    ASSERT_EQ(c.byName ? stream.OpenA(earlier.ansiPath().c_str()) : stream.AttachHandle(attached.handle), 0u);
+    const std::uint32_t code = c.wide ? stream.OpenW(L"C:\\no such folder\\nothing.bin")
+                                      : stream.OpenRangeA("C:\\no such folder\\nothing.bin", 0, 4);
+    EXPECT_EQ(code, qvx::LibErrorOpen);
+    EXPECT_EQ(stream.handle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(stream.GetFileNameA(), nullptr);
+    EXPECT_EQ(stream.GetFileNameW(), nullptr);
+    EXPECT_TRUE(earlier.IsClosedByOthers()) << "the stream's own file is closed";
+  }
+  EXPECT_NE(GetFilePosition(attached.handle), INVALID_SET_FILE_POINTER) << "an attached file stays open";
 }
 
 TEST(InputBufFile, AFileOpenedByNameIsClosedByTheStreamAndAnAttachedOneIsNot) {
@@ -186,6 +200,17 @@ TEST(InputBufFile, AFileOpenedByNameIsClosedByTheStreamAndAnAttachedOneIsNot) {
   {
     CInputBufFile stream;
     ASSERT_EQ(stream.AttachHandle(handle), 0u);
+  }
+  EXPECT_NE(GetFilePosition(handle), INVALID_SET_FILE_POINTER) << "still open";
+  {
+    // A file opened by name and then replaced by an attached one: the
+    // stream closes its own and leaves the caller's.
+    CInputBufFile stream;
+    TempFile own(Pattern(4));
+    ASSERT_EQ(stream.OpenW(own.path().c_str()), 0u);
+    ASSERT_EQ(stream.AttachRange(handle, 2, 4), 0u);
+    EXPECT_TRUE(own.IsClosedByOthers());
+    EXPECT_EQ(stream.GetFileNameW(), nullptr);
   }
   EXPECT_NE(GetFilePosition(handle), INVALID_SET_FILE_POINTER) << "still open";
   CloseHandle(handle);

@@ -3,6 +3,7 @@
 #include "qvx/errors.h"
 #include "qvx/memory.h"
 #include "qvx/streams.h"
+#include "support/slot_zero_recorder.h"
 #include "temp_file.h"
 
 namespace {
@@ -71,11 +72,16 @@ TEST(InputMemFile, NewObjectsAreReleasedThroughTheirTable) {
   CInputMemFile* stream = NewInputMemFile();
   ASSERT_NE(stream, nullptr);
   ASSERT_EQ(stream->Allocate(16), 0u);
-  stream->ReleaseObject();
   CInputBufFile* buffered = NewInputBufFile();
   ASSERT_NE(buffered, nullptr);
   EXPECT_EQ(buffered->handle, INVALID_HANDLE_VALUE);
-  buffered->ReleaseObject();
+  for (CInputFile* object : {static_cast<CInputFile*>(stream), static_cast<CInputFile*>(buffered)}) {
+    qvx::test::SlotZeroRecorder recorder(object);
+    object->ReleaseObject();
+    ASSERT_EQ(recorder.calls.size(), 1u) << "deleted through slot 0";
+    EXPECT_EQ(recorder.calls[0].object, object);
+    EXPECT_EQ(recorder.calls[0].flags, 1u) << "destroyed and freed";
+  }
 }
 
 }  // namespace

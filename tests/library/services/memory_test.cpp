@@ -37,11 +37,14 @@ TEST(Memory, ReallocatingNothingAllocates) {
   FreeMemory(&block);
 }
 
-TEST(Memory, CounterAndCompaction) {
+// Nothing reads the memory counter; what a caller sees of it is that
+// lowering it compacts the heap and answers with compaction's result, from
+// any count.
+TEST(Memory, LoweringTheCounterAnswersWithTheCompaction) {
   EXPECT_EQ(CompactMemory(), 0);
   IncrementMemoryCounter();
   EXPECT_EQ(DecrementMemoryCounter(), 0);
-  EXPECT_EQ(DecrementMemoryCounter(), 0) << "a counter at 0 stays there";
+  EXPECT_EQ(DecrementMemoryCounter(), 0) << "from 0 as well";
 }
 
 }  // namespace

@@ -159,11 +159,44 @@ TEST_F(OutputBufFileTest, WriteErrorsAreReported) {
   EXPECT_EQ(stream.Write(data.data(), 20), qvx::LibErrorWrite);
 }
 
-TEST(COutputBufFile, CreatingInAMissingFolderFails) {
+TEST_F(OutputBufFileTest, ASeekWhoseFlushFailsReportsItAndKeepsTheBytesForTheEnd) {
+  file.Write(Bytes{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
+  ScopedHandle readOnly(file.Open(GENERIC_READ));
+  ScopedHandle writable(file.Open(GENERIC_WRITE));
+  ASSERT_EQ(SeekFileFromEnd(writable.handle, 0), 10u);
+  ASSERT_EQ(SeekFileFromEnd(readOnly.handle, 0), 10u);
+  ASSERT_EQ(stream.AttachHandle(readOnly.handle, 64), 0u);
+  const std::uint8_t tail[3] = {'A', 'B', 'C'};
+  ASSERT_EQ(stream.Write(tail, 3), 0u);
+
+  EXPECT_EQ(stream.Seek(0, qvx::kSeekFromStart), qvx::kSeekFailed) << "the buffered bytes cannot be written";
+  EXPECT_EQ(stream.buffering, 1u);
+  EXPECT_EQ(stream.bufferedCount, 3u);
+  EXPECT_EQ(stream.GetPosition(), 13u) << "still appending";
+
+  // Once the file takes writes, the same seek puts the bytes at the end
+  // and only then moves into the middle.
+  stream.handle = writable.handle;
+  EXPECT_EQ(stream.Seek(0, qvx::kSeekFromStart), 0u);
+  const std::uint8_t head = 'X';
+  ASSERT_EQ(stream.Write(&head, 1), 0u);
+  EXPECT_EQ(file.Read(), (Bytes{'X', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C'}));
+}
+
+TEST(COutputBufFile, CreatingInAMissingFolderFailsAndGivesUpTheEarlierFile) {
+  TempFile earlier;
   COutputBufFile stream;
+  ASSERT_EQ(stream.CreateW(earlier.path().c_str(), 4096), 0u);
+  const Bytes data = Pattern(5);
+  ASSERT_EQ(stream.Write(data.data(), 5), 0u);
   EXPECT_EQ(stream.CreateA("C:\\no such folder\\out.bin", 4096), qvx::LibErrorCreate);
   EXPECT_EQ(stream.handle, INVALID_HANDLE_VALUE);
   EXPECT_EQ(stream.GetFileNameW(), nullptr);
+  EXPECT_EQ(stream.GetFileNameA(), nullptr);
+  EXPECT_TRUE(earlier.IsClosedByOthers());
+  EXPECT_EQ(earlier.Read(), data) << "its buffered bytes were written out";
+  EXPECT_EQ(stream.CreateW(L"C:\\no such folder\\out.bin", 4096), qvx::LibErrorCreate);
+  EXPECT_EQ(stream.handle, INVALID_HANDLE_VALUE);
 }
 
 TEST(COutputBufFile, AFileCreatedByNameIsWrittenOutAndClosedByTheStream) {

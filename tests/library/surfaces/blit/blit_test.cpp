@@ -239,32 +239,60 @@ TEST(EdgeFilter, SmoothsATransparentPixelBetweenOpaqueNeighbours) {
   EXPECT_EQ(qvx::lib::ColouredEdgeFilter(blackDest, zeros, grey), RGB(132, 132, 132));
 }
 
-TEST(Blit, SmoothingStaysInsideTheBlittedRectangle) {
-  // Source: O t t / O O t, t = black (the transparent colour).
-  SurfacePtr source = NewMemorySurface(32, 3, 2);
-  for (auto [x, y] : {std::pair{0, 0}, {0, 1}, {1, 1}}) source->SetPixel(x, y, RGB(255, 255, 255));
-  const COLORREF32 grey = RGB(100, 100, 100);
-  {
-    SurfacePtr dest = NewMemorySurface(32, 6, 4);
+// The image O t t / O O t (t black, the transparent colour) at (ox, oy) of
+// a source whose other pixels are opaque white.
+SurfacePtr SmoothingSource(std::int32_t ox, std::int32_t oy) {
+  SurfacePtr source = NewMemorySurface(32, ox + 4, oy + 3);
+  source->FillRect(0, 0, source->width, source->height, RGB(255, 255, 255));
+  for (auto [x, y] : {std::pair{1, 0}, {2, 0}, {2, 1}}) source->SetPixel(ox + x, oy + y, RGB(0, 0, 0));
+  return source;
+}
+
+TEST(Blit, SmoothingFiltersTheWholeImageAndWritesInsideTheClip) {
+  const COLORREF32 grey = RGB(100, 100, 100), red = RGB(250, 0, 0), white = RGB(255, 255, 255);
+  const struct {
+    const char* what;
+    std::int32_t depth;   // of the destination; 24 blits across depths
+    std::int32_t ox, oy;  // where the image sits in its source
+    bool clipped;         // the destination's clip rectangle starts at x = 1
+  } cases[] = {
+      {"whole source", 32, 0, 0, false},   {"sub-rectangle", 32, 2, 1, false}, {"across depths", 24, 0, 0, false},
+      {"clipped", 32, 0, 0, true},         {"clipped sub-rectangle", 32, 2, 1, true},
+      {"clipped across depths", 24, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SurfacePtr source = SmoothingSource(c.ox, c.oy);
+    SurfacePtr dest = NewMemorySurface(c.depth, 6, 4);
     dest->FillRect(0, 0, 6, 4, grey);
-    EXPECT_EQ(source->Blit(dest.get(), 2, 1, 0, 0, 3, 2, 1, 0, 0, kBlitSmooth), 1);
-    COLORREF32 c = 0;
-    dest->GetPixel(3, 1, &c);
-    EXPECT_EQ(c, RGB(132, 132, 132)) << "the transparent pixel inside the corner is smoothed";
-  }
-  {
-    // Column 0 of the source falls left of the clip rectangle: its opaque
-    // pixels are not there to smooth against, and nothing outside the
-    // blitted rectangle is read or written.
-    SurfacePtr dest = NewMemorySurface(32, 6, 4);
-    dest->FillRect(0, 0, 6, 4, grey);
-    dest->SetPixel(0, 1, RGB(250, 0, 0));
-    dest->SetClipRect(1, 0, 5, 4);
-    const std::vector<std::uint32_t> before = AllPixels(*dest);
-    EXPECT_EQ(source->Blit(dest.get(), 0, 1, 0, 0, 3, 2, 1, 0, 0, kBlitSmooth), 1);
-    std::vector<std::uint32_t> expected = before;
-    expected[2 * 6 + 1] = 0xFFFFFF;  // (1, 2) is source (1, 1), opaque
-    EXPECT_EQ(AllPixels(*dest), expected);
+    dest->SetPixel(0, 1, red);
+    if (c.clipped) dest->SetClipRect(1, 0, 5, 4);
+    // The image lands at (0, 1): its opaque pixels at (0, 1), (0, 2) and
+    // (1, 2), its transparent corner at (1, 1).
+    EXPECT_EQ(source->Blit(dest.get(), 0, 1, c.ox, c.oy, 3, 2, 1, 0, 0, kBlitSmooth), 1);
+    dest->ClearClipRect();
+    std::vector<COLORREF32> expected(24, grey);
+    expected[2 * 6 + 1] = white;
+    if (!c.clipped) {
+      expected[1 * 6 + 0] = white;
+      expected[2 * 6 + 0] = white;
+      // The corner: (12 x grey + corners grey, grey, grey, white + edges
+      // 2 x (grey, grey, white, white)) / 24.
+      expected[1 * 6 + 1] = RGB(132, 132, 132);
+    } else {
+      // Column 0 is not drawn, yet the image's opaque pixels there still
+      // shape the outline, and the destination pixels there are read as
+      // they are: red in place of white at the left edge, grey below it.
+      expected[1 * 6 + 0] = red;
+      expected[1 * 6 + 1] = RGB(125, 104, 104);
+    }
+    for (std::int32_t y = 0; y < 4; ++y) {
+      for (std::int32_t x = 0; x < 6; ++x) {
+        COLORREF32 got = 0;
+        dest->GetPixel(x, y, &got);
+        EXPECT_EQ(got, expected[y * 6 + x]) << x << "," << y;
+      }
+    }
   }
 }
 
@@ -429,6 +457,21 @@ TEST(BlitWithCallback, WritesTheCallbacksColoursInsideTheClippedArea) {
   EXPECT_EQ(source->BlitWithCallback(dest.get(), 0, 0, 0, 0, 3, 3, 0, nullptr, 0), 0);
   SurfacePtr other = NewMemorySurface(16, 4, 4);
   EXPECT_EQ(source->BlitWithCallback(other.get(), 0, 0, 0, 0, 3, 3, 0, SwapRedAndBlue, 0), 0) << "depths differ";
+}
+
+TEST(BlitWithCallback, ASurfaceThatCannotBeLockedIsAFailure) {
+  // A memory surface locks when it has its pixel block.
+  for (bool sourceLocks : {false, true}) {
+    SCOPED_TRACE(sourceLocks ? "destination" : "source");
+    SurfacePtr source = NewMemorySurface(32, 2, 2);
+    SurfacePtr dest = NewMemorySurface(32, 2, 2);
+    cSurfaceImplementation& unlockable = sourceLocks ? *dest : *source;
+    std::uint8_t* const block = unlockable.allocation;
+    unlockable.allocation = nullptr;
+    ASSERT_EQ(unlockable.Lock(), 0);
+    EXPECT_EQ(source->BlitWithCallback(dest.get(), 0, 0, 0, 0, 2, 2, 0, SwapRedAndBlue, 0), 0);
+    unlockable.allocation = block;
+  }
 }
 
 COLORREF32 WINAPI SumOfSourceBlock(const COLORREF32*, const COLORREF32* source, qvx::Word) {

@@ -1,6 +1,7 @@
 // An empty handle points at the shared empty surface: every operation can be
-// called on it and answers 0 or does nothing, and nothing it does changes the
-// shared surface that every other empty handle sees.
+// called on it and answers 0 or does nothing. The one thing an empty handle
+// can change there is the transparent colour, which every empty handle
+// shares; nothing else it does changes what the others see.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -132,6 +133,7 @@ TEST(EmptyHandle, EveryOperationAnswersZeroAndLeavesTheSharedSurfaceAlone) {
       {"Reserved85", [](auto& h, auto&) { h.Reserved85(1); return 0; }},
       {"Rotate90", [](auto& h, auto& o) { return h.Rotate90(o, 1); }},
       {"SetTransparentColor", [](auto& h, auto&) { h.SetTransparentColor(0xFFFFFFFF); return 0; }},
+      {"SetTransparentColor(0)", [](auto& h, auto&) { h.SetTransparentColor(0); return 0; }},
       {"AddReleaseCallback", [](auto& h, auto&) { h.AddReleaseCallback(nullptr, 1); return 0; }},
       {"RemoveReleaseCallback", [](auto& h, auto&) { h.RemoveReleaseCallback(nullptr, 1); return 0; }},
       {"CopyDisplayModeState", [](auto& h, auto& o) { h.CopyDisplayModeState(o); return 0; }},
@@ -176,7 +178,21 @@ TEST(EmptyHandle, EveryOperationAnswersZeroAndLeavesTheSharedSurfaceAlone) {
     EXPECT_EQ(shared->alpha, nullptr);
     EXPECT_EQ(shared->palette, nullptr);
     EXPECT_EQ(shared->pixels, nullptr);
+    EXPECT_EQ(shared->transparentColor, 0u);
+    EXPECT_EQ(shared->transparentValue, 0u);
   }
+}
+
+TEST(EmptyHandle, ATransparentColourSetThroughOneIsSeenThroughEvery) {
+  cSurfaceHandle one;
+  cSurfaceHandle another;
+  one.SetTransparentColor(0x00FF8040);
+  EXPECT_EQ(another.GetTransparentColor(), 0x00FF8040u);
+  EXPECT_EQ(qvx::lib::SharedErrorSurface()->transparentColor, 0x00FF8040u);
+  one.SetTransparentColor(0xFFFFFFFF);
+  EXPECT_EQ(another.GetTransparentColor(), 0x00FF8040u) << "opaque is not a colour";
+  another.SetTransparentColor(0);
+  EXPECT_EQ(one.GetTransparentColor(), 0u);
 }
 
 TEST(EmptyHandle, GetClipRectOnlyAddsTheOrigin) {

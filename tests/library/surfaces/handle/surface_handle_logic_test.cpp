@@ -79,13 +79,31 @@ TEST_F(HandleLogic, PaletteSettersRefuseDeepSurfacesAndReportRefusals) {
   EXPECT_EQ(self.SetPaletteFromLogPalette(&log256, 1), 0);
   EXPECT_EQ(self.GetLastError(), qvx::SurfaceErrorUnsupported);
 
-  // From another surface: its palette.
+  // From another surface: its palette. A surface without one (empty, deep,
+  // or 8-bit and paletteless) gives nothing, and this palette stays.
   own->result = 1;
+  cSurfaceHandle empty;
+  const struct {
+    cSurfaceHandle* from;
+    std::int32_t depth;
+    SharedPalette* palette;
+  } refused[] = {{&empty, 0, nullptr}, {&dest, 8, nullptr}, {&dest, 24, palette}};
+  for (const auto& r : refused) {
+    other->depth = r.depth;
+    other->palette = r.palette;
+    self.lastError = 0;
+    log.clear();
+    EXPECT_EQ(self.SetPaletteFromSurface(*r.from, 1), 0) << r.depth;
+    EXPECT_EQ(self.GetLastError(), qvx::SurfaceErrorUnsupported);
+    EXPECT_TRUE(OperationsOf(own).empty()) << r.depth;
+  }
+  other->depth = 8;
   other->palette = palette;
   self.lastError = 0;
   EXPECT_EQ(self.SetPaletteFromSurface(dest, 1), 1);
   EXPECT_EQ(LastCallOf(log, own).operation, "SetPalette");
   EXPECT_EQ(LastCallOf(log, own).arguments, (std::vector<double>{AsNumber(palette), 1}));
+  EXPECT_EQ(self.GetLastError(), 0u);
   other->palette = nullptr;
 
   unsigned char table[256] = {};
