@@ -60,7 +60,7 @@ struct TestImageFile {
 
   void AddPaletteEntry(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     header.flags |= kTestImagePalette;
-    palette.insert(palette.end(), {red, green, blue, 0});
+    for (const std::uint8_t byte : {red, green, blue, std::uint8_t{0}}) palette.push_back(byte);
   }
 
   // A frame whose row y holds `rows(y)` (RowBytes() bytes), and the alpha
