@@ -10,10 +10,18 @@
 
 // The table as objects hold it: slot 0, not the compiler's table head.
 QVX_EXPORT_VTABLE(CFilterImpl_vtable, 11CFilterImpl);
-extern "C" const void* const CFilterImpl_vtable[];
+
+namespace {
+
+// The compiler's table head itself: the assembler gives a reference to the
+// exported alias an addend the alias already holds.
+extern "C" const void* const kFilterTableHead[] QVX_SYMBOL("_ZTV11CFilterImpl");
+constexpr std::size_t kTableHeadWords = 2;
+
+}  // namespace
 
 CFilterImpl* CFilterImpl_Construct(CFilterImpl* self) {
-  const void* table = CFilterImpl_vtable;
+  const void* table = &kFilterTableHead[kTableHeadWords];
   std::memcpy(static_cast<void*>(self), &table, sizeof table);
   self->width = 0;
   self->height = 0;
