@@ -230,8 +230,10 @@ void CFilterImpl::ConvertScanline(std::uint8_t* destination, const std::uint8_t*
   if (depth < 8 || count <= 0) return;
   const std::int32_t output = conversion.outputDepth ? conversion.outputDepth : depth;
   if (output == depth) {
-    if (depth == 8 && conversion.indexMap) {
-      for (std::int32_t i = 0; i < count; ++i) destination[i] = conversion.indexMap[source[i]];
+    if (const std::uint8_t* map = depth == 8 ? conversion.indexMap : nullptr) {
+      // A local pointer: a store into the row could alias the member and
+      // force a reload of it for every pixel.
+      for (std::int32_t i = 0; i < count; ++i) destination[i] = map[source[i]];
     } else {
       std::memcpy(destination, source, static_cast<std::size_t>(count) * static_cast<std::size_t>((depth + 1) / 8));
     }
