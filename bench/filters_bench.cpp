@@ -13,19 +13,19 @@ namespace {
 
 constexpr std::int32_t kWidth = 4096;
 
-class BenchFilter final : public CFilterImpl {
+// The base alone, built in place as a plug-in's object would start: the
+// conversion needs nothing a plug-in adds.
+class BaseFilter {
  public:
-  void* DeletingDestructor(std::uint32_t flags) override {
-    this->~BenchFilter();
-    if (flags & 1) ::operator delete(this);
-    return this;
-  }
-  void Release() override { DeletingDestructor(1); }
-  std::uint32_t GetFilterID() override { return 0; }
-  qvx::Word Reserved4() override { return 0; }
-  qvx::Bool32 CanReadStream(CInputFile*) override { return 0; }
-  std::uint32_t ReadInfo(CInputFile*) override { return 0; }
-  std::uint32_t ReadRows(CInputFile*, std::uint8_t*, std::int32_t, std::uint8_t*, std::int32_t) override { return 0; }
+  BaseFilter() { filter_ = CFilterImpl_Construct(reinterpret_cast<CFilterImpl*>(memory_)); }
+  ~BaseFilter() { CFilterImpl_Destruct(filter_); }
+  BaseFilter(const BaseFilter&) = delete;
+  BaseFilter& operator=(const BaseFilter&) = delete;
+  CFilterImpl* operator->() const { return filter_; }
+
+ private:
+  alignas(CFilterImpl) unsigned char memory_[sizeof(CFilterImpl)];
+  CFilterImpl* filter_;
 };
 
 // A 256-entry palette spread over the colour cube.
@@ -44,16 +44,16 @@ struct Palette {
 
 void Measure(const char* name, std::int32_t fileDepth, std::int32_t outputDepth, const LOGPALETTE* target) {
   static const Palette palette;
-  BenchFilter filter;
-  filter.width = kWidth;
-  filter.height = 1;
-  filter.depth = fileDepth;
-  filter.ComputeRowBytes();
+  BaseFilter filter;
+  filter->width = kWidth;
+  filter->height = 1;
+  filter->depth = fileDepth;
+  filter->ComputeRowBytes();
   if (fileDepth == 8) {
-    filter.SetPaletteSize(256);
-    for (int i = 0; i < 256; ++i) filter.palette->palPalEntry[i] = palette.entries[255 - i];
+    filter->SetPaletteSize(256);
+    for (int i = 0; i < 256; ++i) filter->palette->palPalEntry[i] = palette.entries[255 - i];
   }
-  if (filter.SetOutputFormat(outputDepth, target) != 0) return;
+  if (filter->CFilterImpl::SetOutputFormat(outputDepth, target) != 0) return;
   std::vector<std::uint8_t> source(static_cast<std::size_t>(kWidth) * 4);
   std::uint32_t x = 1;
   for (auto& b : source) {
@@ -62,7 +62,7 @@ void Measure(const char* name, std::int32_t fileDepth, std::int32_t outputDepth,
   }
   std::vector<std::uint8_t> destination(static_cast<std::size_t>(kWidth) * 4);
   const double seconds = bench::MedianSeconds([&] {
-    filter.ConvertScanline(destination.data(), source.data(), kWidth);
+    filter->ConvertScanline(destination.data(), source.data(), kWidth);
     bench::Keep(destination);
   });
   const double bytes = static_cast<double>(kWidth) * ((outputDepth + 1) / 8);

@@ -8,17 +8,15 @@
 #include <cstring>
 #include <set>
 
+#include "abi/library_exports.h"
 #include "qvx/filter_impl.h"
 #include "qvx/filters.h"
 #include "qvx/image_files.h"
 
 namespace {
 
-void* Export(int ordinal) {
-  return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"QVXS2.dll"), MAKEINTRESOURCEA(ordinal)));
-}
-
-void* const* Table(int ordinal) { return static_cast<void* const*>(Export(ordinal)); }
+using qvx::test::Export;
+using qvx::test::Table;
 
 struct Slot {
   int index;

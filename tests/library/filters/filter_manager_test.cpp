@@ -36,6 +36,15 @@ std::vector<std::basic_string<Char>> Strings(const Char* const* strings) {
   return out;
 }
 
+// Plug-ins copied into a folder, and a plain manager over it.
+struct Loaded {
+  explicit Loaded(std::initializer_list<const wchar_t*> filters) : folder(filters) {
+    manager.InitializeW(folder.path().c_str(), L"*.ift", 0);
+  }
+  FilterFolder folder;
+  CFilterMgr manager;  // unloads its filters before the folder goes
+};
+
 void ReleaseFilter(void* object) {
   ASSERT_NE(object, nullptr);
   static_cast<CFilterImpl*>(object)->Release();
@@ -83,9 +92,8 @@ TEST(FilterManager, SkipsFilesThatAreNoFilters) {
 }
 
 TEST(FilterManager, MakesStringsOfTheOtherWidthOnceAndKeepsThem) {
-  FilterFolder folder({L"qvt", L"bmp", L"name_only"});
-  CFilterMgr manager;
-  manager.InitializeW(folder.path().c_str(), L"*.ift", 0);
+  Loaded loaded({L"qvt", L"bmp", L"name_only"});
+  CFilterMgr& manager = loaded.manager;
   const std::int32_t qvt = manager.FindID(kQvtId);
   const std::int32_t bmp = manager.FindID(kBmpId);
   const std::int32_t nameOnly = manager.FindID(kNameOnlyId);
@@ -104,7 +112,7 @@ TEST(FilterManager, MakesStringsOfTheOtherWidthOnceAndKeepsThem) {
   EXPECT_EQ(Strings(manager.GetDependenciesW(bmp)), std::vector<std::wstring>{});
   EXPECT_EQ(Strings(manager.GetExtensionsA(nameOnly)), std::vector<std::string>{});
 
-  const std::wstring path = folder.File(L"qvt.ift");
+  const std::wstring path = loaded.folder.File(L"qvt.ift");
   EXPECT_EQ(manager.GetPathW(qvt), path);
   EXPECT_EQ(manager.GetPathA(qvt), std::string(path.begin(), path.end()));
 }
@@ -118,9 +126,8 @@ TEST(FilterManager, AFolderEndingInABackslashGetsNoSecondOne) {
 }
 
 TEST(FilterManager, AnIndexOutsideTheListAnswersAsNoFilter) {
-  FilterFolder folder({L"qvt"});
-  CFilterMgr manager;
-  manager.InitializeW(folder.path().c_str(), L"*.ift", 0);
+  Loaded loaded({L"qvt"});
+  CFilterMgr& manager = loaded.manager;
   CInputMemFile stream;
   stream.Attach("QVTI", 4);
   for (const std::int32_t index : {-1, 1, 1000}) {
@@ -139,9 +146,8 @@ TEST(FilterManager, AnIndexOutsideTheListAnswersAsNoFilter) {
 }
 
 TEST(FilterManager, AskingAFilterLeavesTheStreamWhereItWas) {
-  FilterFolder folder({L"qvt", L"bmp"});
-  CFilterMgr manager;
-  manager.InitializeW(folder.path().c_str(), L"*.ift", 0);
+  Loaded loaded({L"qvt", L"bmp"});
+  CFilterMgr& manager = loaded.manager;
   const char data[] = "xxQVTIrest";
   CInputMemFile stream;
   stream.Attach(data, sizeof data);
@@ -160,9 +166,8 @@ TEST(FilterManager, AskingAFilterLeavesTheStreamWhereItWas) {
 }
 
 TEST(FilterManager, AFilterWithoutCanReadFileIsOnlyMadeOnRequest) {
-  FilterFolder folder({L"name_only"});
-  CFilterMgr manager;
-  manager.InitializeW(folder.path().c_str(), L"*.ift", 0);
+  Loaded loaded({L"name_only"});
+  CFilterMgr& manager = loaded.manager;
   CInputMemFile stream;
   stream.Attach("QVTN", 4);
   EXPECT_EQ(manager.CanRead(0, &stream), 0);

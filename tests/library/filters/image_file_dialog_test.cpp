@@ -137,6 +137,16 @@ struct FakeDialog {
   }
 };
 
+// A record with the file buffer given, as callers fill it.
+OPENFILENAMEW FileRecord(wchar_t (&file)[MAX_PATH], DWORD flags = 0) {
+  OPENFILENAMEW record{};
+  record.lStructSize = sizeof record;
+  record.lpstrFile = file;
+  record.nMaxFile = MAX_PATH;
+  record.Flags = flags;
+  return record;
+}
+
 class DialogSetUpTest : public FilterListTest {
  protected:
   DialogSetUpTest() : savedWide_(lib::UseWideApi()) {
@@ -164,12 +174,8 @@ class DialogSetUpTest : public FilterListTest {
 
 TEST_F(DialogSetUpTest, TheSystemDialogGetsTheTypesHookAndPanel) {
   wchar_t file[MAX_PATH] = L"";
-  OPENFILENAMEW record{};
-  record.lStructSize = sizeof record;
+  OPENFILENAMEW record = FileRecord(file, OFN_EXPLORER);
   record.lpstrFilter = L"Caller's\0*.*\0";
-  record.lpstrFile = file;
-  record.nMaxFile = MAX_PATH;
-  record.Flags = OFN_EXPLORER;
   std::uint32_t id = kBmpId;
   FakeDialog::chosenIndex = 2;
   FakeDialog::recordedId = kQvtId;
@@ -194,10 +200,7 @@ TEST_F(DialogSetUpTest, TheSystemDialogGetsTheTypesHookAndPanel) {
 
 TEST_F(DialogSetUpTest, TheSaveDialogReportsTheFilterOfTheChosenType) {
   wchar_t file[MAX_PATH] = L"";
-  OPENFILENAMEW record{};
-  record.lStructSize = sizeof record;
-  record.lpstrFile = file;
-  record.nMaxFile = MAX_PATH;
+  OPENFILENAMEW record = FileRecord(file);
   std::uint32_t id = 0;
   FakeDialog::chosenIndex = 2;
   ASSERT_TRUE(ShowImageFileDialogW(&record, 0, &manager_, &id, kDialogStillImages));
@@ -254,12 +257,8 @@ struct DialogCanceller {
 
 TEST_F(FilterListTest, TheRealDialogShowsThePanelAndCancels) {
   wchar_t file[MAX_PATH] = L"";
-  OPENFILENAMEW record{};
-  record.lStructSize = sizeof record;
-  record.lpstrFile = file;
-  record.nMaxFile = MAX_PATH;
+  OPENFILENAMEW record = FileRecord(file, OFN_EXPLORER);
   record.lpstrInitialDir = folder_.path().c_str();
-  record.Flags = OFN_EXPLORER;
   const UINT_PTR timer = SetTimer(nullptr, 0, 100, DialogCanceller::Tick);
   std::uint32_t id = 5;
   EXPECT_FALSE(ShowImageFileDialogW(&record, 1, &manager_, &id, kDialogAllImages));
