@@ -100,6 +100,21 @@ TEST_F(ImageSurfaceTest, KeepsTheSurfacesDepthWhenAskedAndTakesTheFilesSize) {
   }
 }
 
+TEST_F(ImageSurfaceTest, AnIndexedSurfaceKeepsItsPaletteWhenAsked) {
+  const std::wstring file = WriteImage(L"paletted.qvt", Paletted());
+  cSurfaceHandle surface;
+  MakeSurface(surface, 8, 3, 2);
+  SharedPalette* own = surface.GetPalette();
+  ASSERT_NE(own, nullptr);
+  const COLORREF32 firstEntry = surface.GetPaletteColor(0);
+  ASSERT_EQ(LoadImageFileW(&manager_, file.c_str(), &surface, nullptr, kLoadKeepDepth | kLoadKeepPalette), 1);
+  EXPECT_EQ(surface.GetPalette(), own);
+  EXPECT_EQ(surface.GetPaletteColor(0), firstEntry);
+  COLORREF32 colour = 0;
+  ASSERT_TRUE(surface.GetPixel(2, 0, &colour));
+  EXPECT_EQ(colour, RGB(0xFF, 0xFF, 0xFF)) << "the file's white maps to the surface's own white";
+}
+
 TEST_F(ImageSurfaceTest, TakesTheTransparentColourByPrecedence) {
   TestImageFile named = Image24(2, 2);
   named.header.flags |= kTestImageTransparent;
