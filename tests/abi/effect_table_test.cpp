@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "abi/library_exports.h"
 #include "qvx/effect.h"
 
 namespace {
 
-void* Export(int ordinal) {
-  return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"QVXS2.dll"), MAKEINTRESOURCEA(ordinal)));
-}
+using qvx::test::Export;
 
 TEST(EffectTable, EachSlotHoldsTheMemberItsOrdinalNames) {
   constexpr int kOrdinals[] = {913, 859, 878, 929, 994, 896, 894,  974,  882, 985, 895,

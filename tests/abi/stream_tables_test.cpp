@@ -8,17 +8,15 @@
 #include <cstring>
 #include <set>
 
+#include "abi/library_exports.h"
 #include "qvx/compressed_streams.h"
 #include "qvx/streams.h"
 #include "support/slot_zero_recorder.h"
 
 namespace {
 
-void* Export(int ordinal) {
-  return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"QVXS2.dll"), MAKEINTRESOURCEA(ordinal)));
-}
-
-void* const* Table(int ordinal) { return static_cast<void* const*>(Export(ordinal)); }
+using qvx::test::Export;
+using qvx::test::Table;
 
 // One slot of the input table: its ordinal in CInputFile's own table (0 when
 // the slot is abstract there) and in the two implementations' tables.

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "qvx/surface_implementation.h"
+#include "imported_base_table.h"
 
 #ifndef FAKE_DRIVER_NAME
 #error FAKE_DRIVER_NAME must name the driver (D3D9 or D3D8)
@@ -33,19 +34,11 @@
 // The library's surface base table (slot 0 on), imported by ordinal.
 extern "C" __declspec(dllimport) const void* const cSurfaceImplementation_vtable[];
 
-// g++ stores the base's table while the base's inline constructor and
-// destructor run, naming it by the table's head, which the library does not
-// export: the driver keeps that head as a copy of the imported table, filled
-// when it loads (the offset-to-top and type words stay 0: no RTTI here).
+// The head of the base's table (see imported_base_table.h).
 constexpr std::size_t kBaseTableSlots = 101;
-constexpr std::size_t kTableHeadWords = 2;
-const void* g_baseTableHead[kTableHeadWords + kBaseTableSlots] QVX_SYMBOL("_ZTV22cSurfaceImplementation");
+const void* g_baseTableHead[qvx::test::kTableHeadWords + kBaseTableSlots] QVX_SYMBOL("_ZTV22cSurfaceImplementation");
 
-void CopyBaseTable() {
-  for (std::size_t slot = 0; slot < kBaseTableSlots; ++slot) {
-    g_baseTableHead[kTableHeadWords + slot] = cSurfaceImplementation_vtable[slot];
-  }
-}
+void CopyBaseTable() { qvx::test::CopyImportedTable(g_baseTableHead, cSurfaceImplementation_vtable); }
 
 #define FAKE_WIDE_(text) L## #text
 #define FAKE_WIDE(text) FAKE_WIDE_(text)
