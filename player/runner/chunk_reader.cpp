@@ -92,7 +92,10 @@ std::int32_t ReadBody(HANDLE file, const ChunkHeader& header, std::uint8_t* dest
     return header.size ? LibraryCode(ReadFileBytes(file, destination, header.size)) : 0;
   }
   if (enciphered) return ReadCompressedEnciphered(file, header, destination, decodedSize, key);
-  return LibraryCode(InflateFromHandle(file, destination, decodedSize));
+  // Behind the decoded size and the compressed length.
+  constexpr std::uint32_t kLengthFields = 2 * sizeof(std::uint32_t);
+  const std::uint32_t available = header.size > kLengthFields ? header.size - kLengthFields : 0;
+  return LibraryCode(InflateFromHandle(file, available, destination, decodedSize));
 }
 
 }  // namespace

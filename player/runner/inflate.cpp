@@ -16,9 +16,11 @@ std::uint32_t InflateMemory(void* destination, std::uint32_t destinationSize, co
   return code;
 }
 
-std::uint32_t InflateFromHandle(HANDLE file, void* destination, std::uint32_t destinationSize) {
+std::uint32_t InflateFromHandle(HANDLE file, std::uint32_t available, void* destination,
+                                std::uint32_t destinationSize) {
   std::uint32_t compressedLength = 0;
   if (const std::uint32_t code = ReadFileBytes(file, &compressedLength, sizeof compressedLength)) return code;
+  if (compressedLength > available) return LibErrorCompression;
   return InflateHandleToMemory(destination, destinationSize, file, compressedLength);
 }
 

@@ -15,8 +15,10 @@ std::uint32_t InflateMemory(void* destination, std::uint32_t destinationSize, co
                             std::uint32_t sourceSize);
 
 // Reads a little-endian 32-bit compressed length at the file's position and
-// inflates that many bytes into exactly `destinationSize` bytes. The file
-// position afterwards is not defined (the input is read ahead).
-std::uint32_t InflateFromHandle(HANDLE file, void* destination, std::uint32_t destinationSize);
+// inflates that many bytes into exactly `destinationSize` bytes. A length
+// beyond the `available` bytes that follow it is refused. The file position
+// afterwards is not defined (the input is read ahead).
+std::uint32_t InflateFromHandle(HANDLE file, std::uint32_t available, void* destination,
+                                std::uint32_t destinationSize);
 
 }  // namespace qvx::player

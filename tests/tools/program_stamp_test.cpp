@@ -5,6 +5,7 @@
 #include "appdata/application_data_writer.h"
 #include "appdata/program_stamp.h"
 #include "shell/exe_stamp.h"
+#include "shell/program_options.h"
 
 namespace qvx::tools {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // The stamp survives the compiler and the linker: the built program holds
 // exactly one, with no data offset, which the writer can point at data.
 TEST(ProgramStamp, TheBuiltProgramHoldsOneStampToPointAtAppendedData) {
-  const std::vector<std::uint8_t> program = ReadWholeFile(L"qvxplay.exe");
+  const std::vector<std::uint8_t> program = ReadWholeFile(player::ProgramFolder() + L"\\qvxplay.exe");
   ASSERT_FALSE(program.empty());
   const std::optional<std::size_t> stamp = FindExeStamp(program);
   ASSERT_TRUE(stamp);

@@ -115,16 +115,16 @@ void ApplicationDataWriter::SetKeyTexts(std::wstring_view name, std::wstring_vie
   key_ = BuildMaskedKey(width_, name, aboutLine, authoringFilePath);
 }
 
-const ChunkRecord& ApplicationDataWriter::AddChunk(std::uint16_t id, std::span<const std::uint8_t> data,
+ChunkRecord ApplicationDataWriter::AddChunk(std::uint16_t id, std::span<const std::uint8_t> data,
                                                    std::uint16_t form) {
   return AddRawChunk(id, form, EncodeChunkBody(id, data, form, key_));
 }
 
-const ChunkRecord& ApplicationDataWriter::AddString(std::uint16_t id, std::wstring_view text, std::uint16_t form) {
+ChunkRecord ApplicationDataWriter::AddString(std::uint16_t id, std::wstring_view text, std::uint16_t form) {
   return AddChunk(id, EncodeString(width_, text), form);
 }
 
-const ChunkRecord& ApplicationDataWriter::AddRawChunk(std::uint16_t id, std::uint16_t flags,
+ChunkRecord ApplicationDataWriter::AddRawChunk(std::uint16_t id, std::uint16_t flags,
                                                       std::span<const std::uint8_t> body) {
   const player::ChunkHeader header{id, flags, static_cast<std::uint32_t>(body.size())};
   chunks_.push_back(ChunkRecord{bytes_.size(), id, flags, header.size});
@@ -133,7 +133,7 @@ const ChunkRecord& ApplicationDataWriter::AddRawChunk(std::uint16_t id, std::uin
   return chunks_.back();
 }
 
-const ChunkRecord& ApplicationDataWriter::AddDataChecksum(std::uint16_t id, std::size_t regionStart,
+ChunkRecord ApplicationDataWriter::AddDataChecksum(std::uint16_t id, std::size_t regionStart,
                                                           std::uint16_t form) {
   std::uint32_t checksum = player::ChecksumMemory(bytes_.data() + regionStart, bytes_.size() - regionStart, 0);
   checksum ^= player::kApplicationDataSettings.dataChecksumMask;
@@ -142,7 +142,7 @@ const ChunkRecord& ApplicationDataWriter::AddDataChecksum(std::uint16_t id, std:
   return AddChunk(id, body, form);
 }
 
-const ChunkRecord& ApplicationDataWriter::End() { return AddRawChunk(player::kEndChunk, 0, {}); }
+ChunkRecord ApplicationDataWriter::End() { return AddRawChunk(player::kEndChunk, 0, {}); }
 
 bool ApplicationDataWriter::WriteTo(const std::wstring& path) const { return WriteWholeFile(path, bytes_); }
 

@@ -62,14 +62,14 @@ class ApplicationDataWriter {
   void SetKeyTexts(std::wstring_view name, std::wstring_view aboutLine, std::wstring_view authoringFilePath);
   const MaskedKey& key() const { return key_; }
 
-  const ChunkRecord& AddChunk(std::uint16_t id, std::span<const std::uint8_t> data, std::uint16_t form = kPlainBody);
-  const ChunkRecord& AddString(std::uint16_t id, std::wstring_view text, std::uint16_t form = kPlainBody);
+  ChunkRecord AddChunk(std::uint16_t id, std::span<const std::uint8_t> data, std::uint16_t form = kPlainBody);
+  ChunkRecord AddString(std::uint16_t id, std::wstring_view text, std::uint16_t form = kPlainBody);
   // A chunk stored exactly as given, whatever its flags say.
-  const ChunkRecord& AddRawChunk(std::uint16_t id, std::uint16_t flags, std::span<const std::uint8_t> body);
+  ChunkRecord AddRawChunk(std::uint16_t id, std::uint16_t flags, std::span<const std::uint8_t> body);
   // The data checksum: the checksum of the bytes from `regionStart` to
   // this chunk's header, its low byte masked, as a 4-byte body.
-  const ChunkRecord& AddDataChecksum(std::uint16_t id, std::size_t regionStart, std::uint16_t form = kPlainBody);
-  const ChunkRecord& End();
+  ChunkRecord AddDataChecksum(std::uint16_t id, std::size_t regionStart, std::uint16_t form = kPlainBody);
+  ChunkRecord End();
 
   StringWidth width() const { return width_; }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
