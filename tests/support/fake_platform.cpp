@@ -14,7 +14,7 @@ DWORD WINAPI FakeTime() {
 
 DWORD WINAPI FakeWait(DWORD milliseconds) {
   g_fake->sleeps.push_back(milliseconds);
-  g_fake->now += milliseconds;
+  g_fake->now += milliseconds < g_fake->wakeAfter ? milliseconds : g_fake->wakeAfter;
   return WAIT_TIMEOUT;
 }
 

@@ -23,8 +23,10 @@ class FakePlatform {
   std::uint32_t now = 0;
   // Added to the clock after each read, so that a loop polling it advances.
   std::uint32_t stepPerRead = 0;
-  // The durations the runner slept for; each sleep moves the clock.
+  // The durations the runner slept for; each sleep moves the clock by that
+  // much, or by `wakeAfter` when input would wake it sooner.
   std::vector<DWORD> sleeps;
+  DWORD wakeAfter = INFINITE;
   SYSTEMTIME systemTime{};
   std::vector<std::wstring> messageBoxes;
   int messageBoxAnswer = IDOK;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "library/services/temp_file.h"
 #include "shell/exe_stamp.h"
 #include "shell/program_options.h"
 
@@ -139,6 +142,30 @@ TEST_F(CommandLineTest, OnlyTheLastQuotedSourceSwitchStartsTheSourcePart) {
   ParseCommandLine(L"/F \"x.dat\" /NOX");
   EXPECT_FALSE(Options().applicationFile);
   EXPECT_TRUE(Options().noCloseCommand);
+}
+
+// "/SO n" reads the stamp at byte n of the source program: a stored data
+// offset d becomes d + n - 32, a stored 0 stays 0, and a file that cannot
+// give 32 bytes there leaves the stamp alone.
+TEST_F(CommandLineTest, StampOffsetOfTheSourceProgram) {
+  const struct {
+    std::uint32_t stored;
+    std::size_t fileSize;
+    std::uint32_t result;
+  } cases[] = {{5000, 1032, 5968}, {0, 1032, 0}, {5000, 1031, 77}};
+  for (const auto& c : cases) {
+    test::Bytes bytes(c.fileSize, 0xAB);
+    ExeStampRecord stamp{kExeStampMarker, 0, kExeStampMarker2, 0, c.stored, 0, 0, {0, 0}};
+    std::memcpy(bytes.data() + 1000, &stamp, std::min<std::size_t>(sizeof stamp, c.fileSize - 1000));
+    test::TempFile program(bytes);
+    SetStampedDataOffset(77);
+    Options() = ProgramOptions{};
+    ParseCommandLine((L"/SF \"" + program.path() + L"\" /SO 1000").c_str());
+    EXPECT_EQ(StampedDataOffset(), c.result) << c.stored << " " << c.fileSize;
+  }
+  SetStampedDataOffset(77);
+  ParseCommandLine(L"/SF \"C:\\missing\\game.exe\" /SO 1000");
+  EXPECT_EQ(StampedDataOffset(), 77u);
 }
 
 TEST_F(CommandLineTest, SwitchArgumentsAreAlwaysTerminatedAndCutToTheirRoom) {
