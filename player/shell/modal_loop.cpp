@@ -11,10 +11,6 @@ namespace qvx::player {
 
 namespace {
 
-HHOOK g_hook = nullptr;
-// Set from a pause to the resume that undoes it.
-bool g_pausedForModalLoop = false;
-
 // An application whose header asks to keep running in modal loops is
 // stepped by the timer instead of paused, unless a game cycle is running.
 bool SteppedByTimer(const ApplicationRecord& application) {
@@ -26,15 +22,17 @@ bool SteppedByTimer(const ApplicationRecord& application) {
 std::uint32_t ModalStepInterval(std::uint32_t rate) { return std::max<std::uint32_t>(10, 1000 / std::max<std::uint32_t>(rate, 1)); }
 
 void InstallModalLoopHook() {
-  if (!g_hook) g_hook = SetWindowsHookExW(WH_CALLWNDPROC, ModalLoopHookProc, nullptr, GetCurrentThreadId());
+  HHOOK& hook = Program().modalLoopHook;
+  if (!hook) hook = SetWindowsHookExW(WH_CALLWNDPROC, ModalLoopHookProc, nullptr, GetCurrentThreadId());
 }
 
 void RemoveModalLoopHook() {
-  if (g_hook) UnhookWindowsHookEx(g_hook);
-  g_hook = nullptr;
+  HHOOK& hook = Program().modalLoopHook;
+  if (hook) UnhookWindowsHookEx(hook);
+  hook = nullptr;
 }
 
-bool ModalLoopHookInstalled() { return g_hook != nullptr; }
+bool ModalLoopHookInstalled() { return Program().modalLoopHook != nullptr; }
 
 LRESULT CALLBACK ModalLoopHookProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code >= 0 && CurrentApplication()) {
@@ -67,12 +65,13 @@ LRESULT CALLBACK ModalLoopHookProc(int code, WPARAM wParam, LPARAM lParam) {
         break;
     }
   }
-  return CallNextHookEx(g_hook, code, wParam, lParam);
+  return CallNextHookEx(Program().modalLoopHook, code, wParam, lParam);
 }
 
 void PauseForModalLoop() {
-  if (g_pausedForModalLoop) return;
-  g_pausedForModalLoop = true;
+  bool& paused = Program().pausedForModalLoop;
+  if (paused) return;
+  paused = true;
   ApplicationRecord* top = TopLevelApplication(CurrentApplication());
   if (!top) return;
   const ScopedCurrentApplication current(top);
@@ -92,8 +91,9 @@ void PauseForModalLoop() {
 }
 
 void ResumeAfterModalLoop() {
-  if (!g_pausedForModalLoop) return;
-  g_pausedForModalLoop = false;
+  bool& paused = Program().pausedForModalLoop;
+  if (!paused) return;
+  paused = false;
   ApplicationRecord* top = TopLevelApplication(CurrentApplication());
   if (!top || top->modalCount == 0) return;
   const ScopedCurrentApplication current(top);

@@ -19,6 +19,10 @@ struct ProgramState {
   std::uint32_t soundFlags = 0;
   // The file the loader is reading, named in its "cannot open" message.
   const wchar_t* fileBeingOpened = nullptr;
+  // The window hook that notices modal loops, and whether one pauses the
+  // application.
+  HHOOK modalLoopHook = nullptr;
+  bool pausedForModalLoop = false;
 };
 
 inline constexpr std::uint32_t kSoundSamplesOn = 0x8000;
