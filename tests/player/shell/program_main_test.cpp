@@ -150,5 +150,16 @@ TEST(Program, StartedWithNothingItExitsWithZero) {
   }
 }
 
+TEST(Program, ExportsTheRequestsForTheHighPerformanceGraphicsProcessor) {
+  HMODULE program = LoadLibraryExW((ProgramFolder() + L"\\qvxplay.exe").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  ASSERT_NE(program, nullptr);
+  for (const char* name : {"NvOptimusEnablement", "AmdPowerXpressRequestHighPerformance"}) {
+    const auto* value = reinterpret_cast<const DWORD*>(GetProcAddress(program, name));
+    ASSERT_NE(value, nullptr) << name;
+    EXPECT_EQ(*value, 1u) << name;
+  }
+  FreeLibrary(program);
+}
+
 }  // namespace
 }  // namespace qvx::player
