@@ -71,20 +71,25 @@ TEST_F(ProgramMainTest, WithoutApplicationDataTheProgramEndsAtOnceWithoutAWindow
   EXPECT_TRUE(Options().programFolder.empty()) << "the teardown freed the program folder";
 }
 
-// With a file named, start-up goes on until the library's application
-// object, which this build cannot create yet; the failure is shown only
-// while the report flags ask for it, and the teardown undoes the rest.
+// With a file named, or data appended to the program, start-up goes on
+// until the library's application object, which this build cannot create
+// yet; the failure is shown only while the report flags ask for it, and the
+// teardown undoes the rest.
 TEST_F(ProgramMainTest, AStartUpFailureIsReportedUnlessSilencedAndTornDown) {
   const struct {
     const wchar_t* line;
+    std::uint32_t stampedOffset;
     std::size_t boxes;
   } cases[] = {
-      {L"qvxplay.exe /SF \"C:\\games\\game.exe\" /F \"C:\\games\\game.dat\"", 1},
-      {L"qvxplay.exe /R0 /SF \"C:\\games\\game.exe\" /F \"C:\\games\\game.dat\"", 0},
+      {L"qvxplay.exe /SF \"C:\\games\\game.exe\" /F \"C:\\games\\game.dat\"", 0, 1},
+      {L"qvxplay.exe /R0 /SF \"C:\\games\\game.exe\" /F \"C:\\games\\game.dat\"", 0, 0},
+      {L"qvxplay.exe", 0x1000, 1},
   };
   for (const auto& c : cases) {
     platform.messageBoxes.clear();
+    SetStampedDataOffset(c.stampedOffset);
     EXPECT_EQ(ProgramMain(GetModuleHandleW(nullptr), nullptr, c.line, SW_SHOW), 0);
+    SetStampedDataOffset(0);
     ASSERT_EQ(platform.messageBoxes.size(), c.boxes);
     if (c.boxes) {
       EXPECT_EQ(platform.messageBoxes[0], L"Cannot initialize Application.");
