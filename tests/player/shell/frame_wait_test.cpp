@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "player/shell/test_application.h"
+#include "player/shell/test_window.h"
 #include "shell/frame_wait.h"
 #include "shell/modal_loop.h"
 
@@ -107,31 +108,20 @@ TEST_F(FrameWaitTest, SubApplicationsWaitOnlyWithTheirOwnWaitAndModalStepsNever)
 }
 
 // A window whose messages raise an end request or are counted.
-class MessageWindow {
+class MessageWindow : public test::TestWindow {
  public:
-  explicit MessageWindow(test::FakeFrameRun& run) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"QvxFrameWaitTest";
-    RegisterClassW(&windowClass);
-    window = CreateWindowW(L"QvxFrameWaitTest", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+  explicit MessageWindow(test::FakeFrameRun& run) : TestWindow(L"QvxFrameWaitTest", Procedure) {
     g_run = &run;
     g_dispatched.clear();
   }
   ~MessageWindow() {
-    DestroyWindow(window);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
     g_run = nullptr;
   }
-  MessageWindow(const MessageWindow&) = delete;
-  MessageWindow& operator=(const MessageWindow&) = delete;
 
   static inline std::vector<UINT> g_dispatched;
-  HWND window;
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -146,7 +136,7 @@ TEST_F(FrameWaitTest, AnEndRequestRaisedByAMessageEndsTheWait) {
   MessageWindow window(run);
   run.frameNumber = 9;
   platform.now = 1000;
-  PostMessageW(window.window, WM_USER, 0, 0);
+  PostMessageW(window.handle, WM_USER, 0, 0);
   WaitForNextFrame();
   EXPECT_TRUE(platform.sleeps.empty());
   EXPECT_EQ(MessageWindow::g_dispatched, (std::vector<UINT>{WM_USER}));
@@ -154,8 +144,8 @@ TEST_F(FrameWaitTest, AnEndRequestRaisedByAMessageEndsTheWait) {
 
 TEST_F(FrameWaitTest, ThePumpStopsAfterTheMessagesAskedFor) {
   MessageWindow window(run);
-  PostMessageW(window.window, WM_COMMAND, 1, 0);
-  PostMessageW(window.window, WM_USER + 1, 0, 0);
+  PostMessageW(window.handle, WM_COMMAND, 1, 0);
+  PostMessageW(window.handle, WM_USER + 1, 0, 0);
   PostQuitMessage(0);
   MSG message;
   PumpMessages(message, kStopAfterCommand);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "player/shell/test_application.h"
+#include "player/shell/test_window.h"
 #include "shell/application_run.h"
 #include "shell/modal_loop.h"
 
@@ -11,23 +12,19 @@ namespace {
 // window to send the modal-loop messages to.
 class ModalLoopTest : public test::ApplicationTest {
  protected:
-  ModalLoopTest() {
-    window_ = CreateWindowW(L"STATIC", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr),
-                            nullptr);
+  ModalLoopTest() : mainWindow_(L"QvxModalLoopTest"), window_(mainWindow_.handle) {
     Program().mainWindow = window_;
     BeginApplicationRun(application);
     StepApplication(application, false);
   }
-  ~ModalLoopTest() override {
-    EndApplicationRun(application);
-    DestroyWindow(window_);
-  }
+  ~ModalLoopTest() override { EndApplicationRun(application); }
 
   void Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { SendMessageW(window_, message, wParam, lParam); }
   int Pauses() const { return run.Count("PauseRunningFrame"); }
   int Resumes() const { return run.Count("ResumeRunningFrame"); }
   bool TimerSet() const { return KillTimer(window_, kModalStepTimer); }
 
+  test::TestWindow mainWindow_;
   HWND window_;
 };
 

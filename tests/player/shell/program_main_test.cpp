@@ -4,6 +4,7 @@
 
 #include "library/services/temp_file.h"
 #include "player/shell/test_application.h"
+#include "player/shell/test_window.h"
 #include "shell/exe_stamp.h"
 #include "shell/program_main.h"
 #include "shell/program_options.h"
@@ -125,17 +126,8 @@ TEST_F(ProgramMainTest, WindowClassesHaveTheirStylesAndExtraBytes) {
 }
 
 TEST_F(ProgramMainTest, AScreenSaverWindowIsSeenAsAnotherRuntime) {
-  HWND saver = nullptr;
-  WNDCLASSW saverClass{};
-  saverClass.lpfnWndProc = DefWindowProcW;
-  saverClass.hInstance = GetModuleHandleW(nullptr);
-  saverClass.lpszClassName = L"windowsscreensaverclass";
-  RegisterClassW(&saverClass);
-  saver = CreateWindowW(L"windowsscreensaverclass", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                        GetModuleHandleW(nullptr), nullptr);
+  const test::TestWindow saver(L"windowsscreensaverclass");
   EXPECT_TRUE(AnotherRuntimeOrScreenSaverRuns());
-  DestroyWindow(saver);
-  UnregisterClassW(L"windowsscreensaverclass", GetModuleHandleW(nullptr));
 }
 
 // The program itself, as a user starts it.
