@@ -1,11 +1,15 @@
-// Entry of the runtime program. Opening and running applications is not
-// built yet: the program only binds the library (by ordinal) as it will at
-// start-up, and reports that it cannot play.
+// Entry of the runtime program.
 #include <windows.h>
 
-#include "qvx/text.h"
+#include "shell/program_main.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-  DetectUnicodeApi();
-  return 2;
+// Hybrid-graphics display drivers run a program that exports these on the
+// high-performance graphics processor.
+extern "C" {
+__declspec(dllexport) DWORD NvOptimusEnablement = 1;
+__declspec(dllexport) DWORD AmdPowerXpressRequestHighPerformance = 1;
+}
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR, int show) {
+  return qvx::player::ProgramMain(instance, previous, GetCommandLineW(), show);
 }

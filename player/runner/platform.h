@@ -1,0 +1,43 @@
+// The system calls through which the runner reads time and input and asks
+// the user. Product code calls the real API; tests put their own in place
+// for a while (a fake clock makes the frame-rate wait exact).
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+
+namespace qvx::player {
+
+struct Platform {
+  DWORD(WINAPI* timeGetTime)();
+  // Sleeps until the time has passed or input arrives for the thread.
+  DWORD(WINAPI* waitForInput)(DWORD milliseconds);
+  void(WINAPI* getSystemTime)(SYSTEMTIME* time);
+  SHORT(WINAPI* getAsyncKeyState)(int key);
+  MMRESULT(WINAPI* joyGetPosEx)(UINT joystick, JOYINFOEX* info);
+  MMRESULT(WINAPI* joyGetDevCaps)(UINT_PTR joystick, JOYCAPSW* caps, UINT size);
+  int(WINAPI* showCursor)(BOOL show);
+  BOOL(WINAPI* getCursorPos)(POINT* point);
+  BOOL(WINAPI* setCursorPos)(int x, int y);
+  int(WINAPI* messageBox)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+};
+
+// The real API.
+extern const Platform kSystemPlatform;
+
+// The calls in force.
+const Platform& SystemCalls();
+
+// Puts other calls in force until it goes out of scope.
+class ScopedPlatform {
+ public:
+  explicit ScopedPlatform(const Platform& platform);
+  ~ScopedPlatform();
+  ScopedPlatform(const ScopedPlatform&) = delete;
+  ScopedPlatform& operator=(const ScopedPlatform&) = delete;
+
+ private:
+  const Platform* previous_;
+};
+
+}  // namespace qvx::player

@@ -1,0 +1,112 @@
+#include "shell/program_main.h"
+
+#include <cstdint>
+#include <string>
+
+#include "qvx/surface_library.h"
+#include "qvx/text.h"
+#include "shell/application_run.h"
+#include "shell/error_messages.h"
+#include "shell/exe_stamp.h"
+#include "shell/pending_steps.h"
+#include "shell/program_options.h"
+#include "shell/program_state.h"
+#include "shell/resource_ids.h"
+#include "shell/window_classes.h"
+
+// The library's empty routine, called once at shutdown.
+QVXS2_API void SharedNothing();
+
+namespace qvx::player {
+
+namespace {
+
+// Results of the library's application object at or below this are failures.
+constexpr std::uintptr_t kLastMediaAppFailure = 32;
+constexpr std::uintptr_t kMediaAppRefused = 1;
+// The window of the top-level application: a visible child, extra value 4.
+constexpr DWORD kApplicationWindowStyle = 0x42000000;
+constexpr std::int32_t kApplicationWindowExtra = 4;
+
+void AttachTranslationFiles(HINSTANCE instance) {
+  const std::wstring& folder = Options().programFolder;
+  if (folder.empty()) return;
+  AttachTranslationFile(instance, folder + L"\\qvxplay.txt");
+  if (HMODULE library = GetModuleHandleW(L"qvxs2.dll")) AttachTranslationFile(library, folder + L"\\qvxs2.txt");
+}
+
+void ReportStartupError(std::int32_t error) {
+  if (ReportsErrors()) ShowErrorMessage(Program().mainWindow, error);
+}
+
+void RunApplication(ApplicationRecord& application) {
+  if (!BeginApplicationRun(application)) return;
+  while (StepApplication(application, false)) {
+  }
+  EndApplicationRun(application);
+}
+
+// From the window classes to the closing of the application; a failure
+// returns at once, to the teardown.
+void StartAndRun(HINSTANCE instance) {
+  if (const std::int32_t error = RegisterWindowClasses()) return ReportStartupError(error);
+  CreateGlobalAtoms();
+  if (!ExtractEmbeddedModules()) return;
+  const std::uintptr_t mediaApp = CreateMediaApp(instance);
+  if (mediaApp <= kLastMediaAppFailure) {
+    Program().mediaApp = nullptr;
+    return ReportStartupError(mediaApp == kMediaAppRefused ? IDS_LIBRARY_REFUSED : IDS_CANNOT_INITIALIZE);
+  }
+  Program().mediaApp = reinterpret_cast<MediaApp*>(mediaApp);
+  // Data appended to the program wins over a file named on the command line.
+  const wchar_t* file = StampedDataOffset() ? nullptr : Options().applicationFile->c_str();
+  ApplicationRecord* application =
+      OpenApplication(file, 0, nullptr, nullptr, kApplicationWindowStyle, kApplicationWindowExtra);
+  if (!application) return;
+  LoadFilterManagers();
+  CreateMainSoundManager();
+  RunApplication(*application);
+  CloseApplication(application);
+}
+
+}  // namespace
+
+int ProgramMain(HINSTANCE instance, HINSTANCE, const wchar_t* commandLine, int) {
+  Program().instance = instance;
+  InitSystemInfo();
+  ParseCommandLine(SkipProgramName(commandLine));
+  DetectUnicodeApi();
+  Options().programFolder = ProgramFolder();
+  AttachTranslationFiles(instance);
+  if (StampedDataOffset() != 0 || Options().applicationFile) StartAndRun(instance);
+  ShutdownRuntime();
+  return 0;
+}
+
+void ShutdownRuntime() {
+  FreeTransitionLibraries();
+  DeleteExtractedFiles();
+  StopProgramSounds();
+  ReleaseSoundPlayer();
+  FreeImageFilterManager();
+  DestroyMainWindow();
+  ClearOpenApplications();
+  DeleteGlobalAtoms();
+  Options().applicationFile.reset();
+  FreeProgramPaths();
+  Options().programFolder = std::wstring();
+  SharedNothing();
+  UnloadDisplayDrivers();
+}
+
+void FreeProgramPaths() {
+  ProgramOptions& options = Options();
+  if (options.extensionFolder && options.temporaryExtensionFolder) RemoveDirectoryW(options.extensionFolder->c_str());
+  options.extensionFolder.reset();
+  options.temporaryExtensionFolder = false;
+  options.sourceProgram.reset();
+  options.sourceProgramNamed = false;
+  DeleteDialogFonts();
+}
+
+}  // namespace qvx::player

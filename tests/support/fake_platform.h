@@ -1,0 +1,38 @@
+// The runner's system calls for tests: a clock that moves only when told
+// to or when the runner sleeps, a settable system time, and message boxes
+// that record their text and answer at once.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runner/platform.h"
+
+namespace qvx::test {
+
+class FakePlatform {
+ public:
+  FakePlatform();
+  ~FakePlatform();
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
+
+  std::uint32_t now = 0;
+  // Added to the clock after each read, so that a loop polling it advances.
+  std::uint32_t stepPerRead = 0;
+  // The durations the runner slept for; each sleep moves the clock by that
+  // much, or by `wakeAfter` when input would wake it sooner.
+  std::vector<DWORD> sleeps;
+  DWORD wakeAfter = INFINITE;
+  SYSTEMTIME systemTime{};
+  std::vector<std::wstring> messageBoxes;
+  int messageBoxAnswer = IDOK;
+
+ private:
+  player::ScopedPlatform scope_;
+};
+
+}  // namespace qvx::test

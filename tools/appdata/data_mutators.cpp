@@ -1,0 +1,86 @@
+#include "appdata/data_mutators.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qvx::tools {
+
+namespace {
+
+// Fields of a chunk as offsets from its header.
+constexpr std::size_t kFlagsField = 2;
+constexpr std::size_t kSizeField = 4;
+constexpr std::size_t kDecodedSizeField = 8;     // compressed bodies
+constexpr std::size_t kCompressedLengthField = 12;  // compressed bodies in clear
+
+template <typename Word>
+std::vector<std::uint8_t> WithWord(std::span<const std::uint8_t> data, std::size_t offset, Word value) {
+  std::vector<std::uint8_t> copy(data.begin(), data.end());
+  if (offset + sizeof value <= copy.size()) std::memcpy(copy.data() + offset, &value, sizeof value);
+  return copy;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Truncated(std::span<const std::uint8_t> data, std::size_t length) {
+  return {data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(length, data.size()))};
+}
+
+std::vector<std::uint8_t> WithByteFlipped(std::span<const std::uint8_t> data, std::size_t offset, std::uint8_t bits) {
+  std::vector<std::uint8_t> copy(data.begin(), data.end());
+  if (offset < copy.size()) copy[offset] ^= bits;
+  return copy;
+}
+
+std::vector<std::uint8_t> WithWord16(std::span<const std::uint8_t> data, std::size_t offset, std::uint16_t value) {
+  return WithWord(data, offset, value);
+}
+
+std::vector<std::uint8_t> WithWord32(std::span<const std::uint8_t> data, std::size_t offset, std::uint32_t value) {
+  return WithWord(data, offset, value);
+}
+
+DataMutator::DataMutator(std::vector<std::uint8_t> data, std::vector<ChunkRecord> chunks, std::uint32_t seed)
+    : data_(std::move(data)), chunks_(std::move(chunks)), random_(seed) {}
+
+// Sizes and counts that readers must refuse: around the limits of the
+// data and of the integer types.
+std::uint32_t DataMutator::Lie() {
+  static constexpr std::uint32_t kLies[] = {0, 1, 3, 4, 7, 8, 0x7FFF, 0xFFFF, 0x7FFFFFF7, 0x7FFFFFFF, 0x80000000,
+                                            0xFFFFFFF8, 0xFFFFFFFF};
+  const auto pick = random_() % (std::size(kLies) + 2);
+  if (pick < std::size(kLies)) return kLies[pick];
+  const auto size = static_cast<std::uint32_t>(data_.size());
+  return pick == std::size(kLies) ? size + random_() % 64 : random_() % (size + 1);
+}
+
+const ChunkRecord& DataMutator::AnyChunk() { return chunks_[random_() % chunks_.size()]; }
+
+std::vector<std::uint8_t> DataMutator::Next() {
+  const std::size_t size = data_.size();
+  switch (random_() % 7) {
+    case 0:
+      return Truncated(data_, random_() % (size + 1));
+    case 1:
+      return WithByteFlipped(data_, random_() % size, static_cast<std::uint8_t>(1u << (random_() % 8)));
+    case 2:
+      return WithWord32(data_, AnyChunk().offset + kSizeField, Lie());
+    case 3:
+      return WithWord32(data_, AnyChunk().offset + kDecodedSizeField, Lie());
+    case 4:
+      return WithWord32(data_, AnyChunk().offset + kCompressedLengthField, Lie());
+    case 5:
+      return WithWord16(data_, AnyChunk().offset + kFlagsField, static_cast<std::uint16_t>(random_() % 4));
+    default: {
+      // Several flipped bytes inside one body.
+      const ChunkRecord& chunk = AnyChunk();
+      std::vector<std::uint8_t> copy = data_;
+      for (int n = 0; n < 4 && chunk.size; ++n) {
+        copy[chunk.offset + sizeof(player::ChunkHeader) + random_() % chunk.size] ^= static_cast<std::uint8_t>(random_());
+      }
+      return copy;
+    }
+  }
+}
+
+}  // namespace qvx::tools

@@ -1,0 +1,44 @@
+#include "appdata/program_stamp.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "shell/exe_stamp.h"
+
+namespace qvx::tools {
+
+namespace {
+
+// The stamp's first 8 bytes: both markers with the zero word between them.
+std::array<std::uint8_t, 8> StampHead() {
+  const player::ExeStampRecord stamp{player::kExeStampMarker, 0, player::kExeStampMarker2, 0, 0, 0, 0, {0, 0}};
+  std::array<std::uint8_t, 8> head;
+  std::memcpy(head.data(), &stamp, head.size());
+  return head;
+}
+
+}  // namespace
+
+std::optional<std::size_t> FindExeStamp(std::span<const std::uint8_t> program) {
+  const auto head = StampHead();
+  const auto first = std::search(program.begin(), program.end(), head.begin(), head.end());
+  if (first == program.end() || program.end() - first < static_cast<std::ptrdiff_t>(sizeof(player::ExeStampRecord))) {
+    return std::nullopt;
+  }
+  if (std::search(first + 1, program.end(), head.begin(), head.end()) != program.end()) return std::nullopt;
+  return static_cast<std::size_t>(first - program.begin());
+}
+
+std::optional<std::vector<std::uint8_t>> AppendToProgram(std::span<const std::uint8_t> program,
+                                                         std::span<const std::uint8_t> data) {
+  const std::optional<std::size_t> stamp = FindExeStamp(program);
+  if (!stamp) return std::nullopt;
+  std::vector<std::uint8_t> result(program.begin(), program.end());
+  const auto offset = static_cast<std::uint32_t>(program.size());
+  std::memcpy(result.data() + *stamp + offsetof(player::ExeStampRecord, dataOffset), &offset, sizeof offset);
+  result.insert(result.end(), data.begin(), data.end());
+  return result;
+}
+
+}  // namespace qvx::tools
