@@ -28,9 +28,4 @@ Bool32 TestSurfaceOverlap(cSurfaceImplementation*, cSurfaceImplementation*, std:
   return 0;
 }
 
-Bool32 FillObjectRect(CFillData*, cSurfaceHandle*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, Bool32) {
-  return 0;
-}
-Bool32 FillObjectSurface(CFillData*, cSurfaceHandle*, std::int32_t, std::int32_t, Bool32) { return 0; }
-
 }  // namespace qvx::lib

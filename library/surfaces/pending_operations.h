@@ -38,10 +38,4 @@ Bool32 TestSurfaceOverlap(cSurfaceImplementation* surface, cSurfaceImplementatio
                           std::int32_t otherY, std::int32_t x, std::int32_t y, std::int32_t width,
                           std::int32_t height);
 
-// Fill objects painting through a handle, in its coordinates.
-Bool32 FillObjectRect(CFillData* fill, cSurfaceHandle* target, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                      std::int32_t y2, Bool32 avoidBlack);
-Bool32 FillObjectSurface(CFillData* fill, cSurfaceHandle* target, std::int32_t width, std::int32_t height,
-                         Bool32 avoidBlack);
-
 }  // namespace qvx::lib
