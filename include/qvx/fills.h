@@ -144,7 +144,8 @@ QVX_ASSERT_OFFSET_I686(CFillMosaic, originX, 8);
 QVX_ASSERT_OFFSET_I686(CFillMosaic, originY, 12);
 #pragma GCC diagnostic pop
 
-// The exported tables (slot 0 of each), the value stored in objects.
+// The exported tables (slot 0 of each), the value stored in objects; for
+// other modules (inside the library see QVX_DECLARE_TABLE_HEAD).
 QVXS2_API const void* const CFillData_vtable[];
 QVXS2_API const void* const CFillDir_vtable[];
 QVXS2_API const void* const CFillFlat_vtable[];

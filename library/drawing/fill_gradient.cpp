@@ -10,7 +10,6 @@
 #include "drawing/fill_support.h"
 #include "drawing/surface_dc.h"
 #include "qvx/surface_handle.h"
-#include "surfaces/gdi/dc_surface.h"
 
 QVX_EXPORT_VTABLE(CFillDir_vtable, 8CFillDir);
 
@@ -95,12 +94,7 @@ CFillDir::CFillDir(COLORREF32 newColour1, COLORREF32 newColour2, std::int32_t ne
 
 void* CFillDir::DeletingDestructor(std::uint32_t flags) { return qvx::lib::DestroyFill(this, flags); }
 
-std::uint32_t CFillDir::SetOrigin(std::int32_t x, std::int32_t y) {
-  const std::uint32_t previous = qvx::lib::PackDCOrigin(originX, originY);
-  originX = x;
-  originY = y;
-  return previous;
-}
+std::uint32_t CFillDir::SetOrigin(std::int32_t x, std::int32_t y) { return qvx::lib::ReplaceFillOrigin(*this, x, y); }
 
 qvx::Bool32 CFillDir::FillRect(cSurfaceHandle* target, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                std::int32_t y2, qvx::Bool32 avoidBlack) {

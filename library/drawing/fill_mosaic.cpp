@@ -7,7 +7,6 @@
 #include "drawing/drawing_geometry.h"
 #include "drawing/fill_support.h"
 #include "qvx/surface_handle.h"
-#include "surfaces/gdi/dc_surface.h"
 
 QVX_EXPORT_VTABLE(CFillMosaic_vtable, 11CFillMosaic);
 
@@ -16,12 +15,7 @@ CFillMosaic::CFillMosaic(cSurfaceHandle* newImage, std::int32_t x, std::int32_t 
 
 void* CFillMosaic::DeletingDestructor(std::uint32_t flags) { return qvx::lib::DestroyFill(this, flags); }
 
-std::uint32_t CFillMosaic::SetOrigin(std::int32_t x, std::int32_t y) {
-  const std::uint32_t previous = qvx::lib::PackDCOrigin(originX, originY);
-  originX = x;
-  originY = y;
-  return previous;
-}
+std::uint32_t CFillMosaic::SetOrigin(std::int32_t x, std::int32_t y) { return qvx::lib::ReplaceFillOrigin(*this, x, y); }
 
 qvx::Bool32 CFillMosaic::FillRect(cSurfaceHandle* target, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                   std::int32_t y2, qvx::Bool32) {

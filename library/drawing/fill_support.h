@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "qvx/fills.h"
+#include "surfaces/gdi/dc_surface.h"
 
 namespace qvx::lib {
 
@@ -22,6 +23,16 @@ void* DestroyFill(Fill* self, std::uint32_t flags) {
   LeaveBaseFillTable(self);
   if (flags & 1) FreeFillMemory(self);
   return self;
+}
+
+// SetOrigin of the fills that keep an origin: the previous one packed as
+// device-context origins are, x in the low 16 bits.
+template <typename Fill>
+std::uint32_t ReplaceFillOrigin(Fill& fill, std::int32_t x, std::int32_t y) {
+  const std::uint32_t previous = PackDCOrigin(fill.originX, fill.originY);
+  fill.originX = x;
+  fill.originY = y;
+  return previous;
 }
 
 // The exported destructor of a fill class.

@@ -13,6 +13,7 @@
 #include "qvx/memory.h"
 #include "qvx/surface_handle.h"
 #include "surfaces/memory/surface_memory.h"
+#include "surfaces/surface_palette_support.h"
 
 namespace lib = qvx::lib;
 
@@ -45,61 +46,74 @@ struct FillColours {
   COLORREF32 value;
 };
 
+// The surface read for the tolerance and the one written (itself, or the
+// effect's temporary), which is read for what is set already.
+struct FillTarget {
+  cSurfaceImplementation& surface;
+  cSurfaceImplementation& written;
+  FillColours colours;
+};
+
 // Pixels through the routine row; both surfaces are locked by the caller.
+// Filling the surface itself, one read tells both whether a pixel is
+// within the tolerance and whether it is set already.
 class RowPixels {
  public:
-  RowPixels(cSurfaceImplementation& surface, cSurfaceImplementation& written, const FillColours& colours)
-      : surface_(surface), written_(written), colours_(colours) {}
+  explicit RowPixels(const FillTarget& target) : t_(target) {}
 
   bool Inside(std::int32_t x, std::int32_t y) const {
-    return lib::InsideClip(surface_, x, y) &&
-           ColorsWithinTolerance(surface_.GetPixelColorDirect(x, y), colours_.seed, colours_.tolerance) &&
-           (written_.GetPixelColorDirect(x, y) & kColourBits) != colours_.comparison;
+    if (!lib::InsideClip(t_.surface, x, y)) return false;
+    const COLORREF32 colour = ColourAt(t_.surface, x, y);
+    if (!ColorsWithinTolerance(colour, t_.colours.seed, t_.colours.tolerance)) return false;
+    const COLORREF32 present = &t_.written == &t_.surface ? colour : ColourAt(t_.written, x, y);
+    return (present & kColourBits) != t_.colours.comparison;
   }
 
   void SetRun(std::int32_t left, std::int32_t right, std::int32_t y) {
-    const PixelRoutineRow& row = *written_.routines;
+    cSurfaceImplementation& written = t_.written;
+    const PixelRoutineRow& row = *written.routines;
     // A 32-bit pixel set one by one keeps its fourth byte; a fill would clear it.
-    if (written_.depth == 32) {
-      for (std::int32_t x = left; x <= right; ++x) row.setPixel(&written_, x, y, colours_.value);
+    if (written.depth == 32) {
+      for (std::int32_t x = left; x <= right; ++x) row.setPixel(&written, x, y, t_.colours.value);
     } else {
-      row.fill(&written_, left, y, written_.rowStep, right - left + 1, 1, colours_.value);
+      row.fill(&written, left, y, written.rowStep, right - left + 1, 1, t_.colours.value);
     }
   }
 
  private:
-  cSurfaceImplementation& surface_;
-  cSurfaceImplementation& written_;
-  FillColours colours_;
+  static COLORREF32 ColourAt(const cSurfaceImplementation& s, std::int32_t x, std::int32_t y) {
+    const std::uint32_t value = s.routines->getPixel(&s, x, y);
+    return s.depth == 8 ? lib::PaletteEntryWord(s.palette, value) : value;
+  }
+
+  FillTarget t_;
 };
 
 // Pixels through the surfaces' operations.
 class OperationPixels {
  public:
-  OperationPixels(cSurfaceImplementation& surface, cSurfaceImplementation& written, const FillColours& colours)
-      : surface_(surface), written_(written), colours_(colours) {}
+  explicit OperationPixels(const FillTarget& target) : t_(target) {}
 
   bool Inside(std::int32_t x, std::int32_t y) const {
     COLORREF32 colour = 0;
     COLORREF32 present = 0;
-    return surface_.GetPixel(x, y, &colour) && ColorsWithinTolerance(colour, colours_.seed, colours_.tolerance) &&
-           written_.GetPixel(x, y, &present) && (present & kColourBits) != colours_.comparison;
+    return t_.surface.GetPixel(x, y, &colour) &&
+           ColorsWithinTolerance(colour, t_.colours.seed, t_.colours.tolerance) &&
+           t_.written.GetPixel(x, y, &present) && (present & kColourBits) != t_.colours.comparison;
   }
 
   void SetRun(std::int32_t left, std::int32_t right, std::int32_t y) {
     for (std::int32_t x = left; x <= right; ++x) {
-      if (written_.depth == 8) {
-        written_.SetPixelIndex(x, y, static_cast<std::uint8_t>(colours_.value));
+      if (t_.written.depth == 8) {
+        t_.written.SetPixelIndex(x, y, static_cast<std::uint8_t>(t_.colours.value));
       } else {
-        written_.SetPixel(x, y, colours_.value);
+        t_.written.SetPixel(x, y, t_.colours.value);
       }
     }
   }
 
  private:
-  cSurfaceImplementation& surface_;
-  cSurfaceImplementation& written_;
-  FillColours colours_;
+  FillTarget t_;
 };
 
 FillColours ColoursFor(cSurfaceImplementation& surface, COLORREF32 colour, COLORREF32 seed, std::int32_t tolerance) {
@@ -129,19 +143,20 @@ bool MakeEffectLayer(cSurfaceHandle& layer, const cSurfaceHandle& surface, const
   return true;
 }
 
-void RunFill(cSurfaceImplementation& surface, cSurfaceImplementation& written, const FillColours& colours,
-             std::int32_t x, std::int32_t y, lib::FillSegment* stack, std::int64_t pixelLimit, lib::FilledBox& box) {
-  if (lib::DrawsDirectly(surface) && lib::DrawsDirectly(written)) {
+void RunFill(const FillTarget& target, std::int32_t x, std::int32_t y, lib::FillSegment* stack,
+             std::int64_t pixelLimit, lib::FilledBox& box) {
+  cSurfaceImplementation& surface = target.surface;
+  if (lib::DrawsDirectly(surface) && lib::DrawsDirectly(target.written)) {
     const lib::SurfaceLock sourceLock(&surface);
     std::optional<lib::SurfaceLock> writtenLock;
-    if (&written != &surface) writtenLock.emplace(&written);
+    if (&target.written != &surface) writtenLock.emplace(&target.written);
     if (sourceLock && (!writtenLock || *writtenLock)) {
-      RowPixels pixels(surface, written, colours);
+      RowPixels pixels(target);
       lib::SeedFill(pixels, x, y, surface.width, surface.height, stack, kSegmentLimit, pixelLimit, box);
       return;
     }
   }
-  OperationPixels pixels(surface, written, colours);
+  OperationPixels pixels(target);
   lib::SeedFill(pixels, x, y, surface.width, surface.height, stack, kSegmentLimit, pixelLimit, box);
 }
 
@@ -179,8 +194,9 @@ qvx::Bool32 cSurfaceHandle::FloodFill(std::int32_t x, std::int32_t y, std::int32
   lib::FillSegment* stack = nullptr;
   if (!qvx::AllocateBlock(kSegmentLimit, stack, false)) return 0;
   lib::FilledBox box{sx, sy, sx, sy};
-  RunFill(surface, composed ? *layer.implementation : surface, colours, sx, sy, stack,
-          std::max<std::int64_t>(clip.Width(), 0) * std::max<std::int64_t>(clip.Height(), 0), box);
+  const FillTarget target{surface, composed ? *layer.implementation : surface, colours};
+  RunFill(target, sx, sy, stack, std::max<std::int64_t>(clip.Width(), 0) * std::max<std::int64_t>(clip.Height(), 0),
+          box);
   qvx::FreeBlock(stack);
   if (composed) {
     layer.implementation->Blit(&surface, 0, 0, 0, 0, surface.width, surface.height, kTransparent, ink, parameter,

@@ -30,28 +30,25 @@ void WalkLine(const Segment& s, Plot&& plot) {
   const std::int64_t sx = s.x2 >= s.x1 ? 1 : -1;
   const std::int64_t sy = s.y2 >= s.y1 ? 1 : -1;
   plot(x, y);
-  if (dx2 > dy2) {
-    std::int64_t error = dy2 - (dx2 >> 1);
-    while (x != s.x2) {
-      if (error >= 0) {
-        error -= dx2;
-        y += sy;
-      }
-      error += dy2;
-      x += sx;
-      plot(x, y);
+  // The longer axis steps every pixel, the other when the error says so;
+  // equal lengths step along y.
+  const bool xMajor = dx2 > dy2;
+  std::int64_t& major = xMajor ? x : y;
+  std::int64_t& minor = xMajor ? y : x;
+  const std::int64_t majorEnd = xMajor ? s.x2 : s.y2;
+  const std::int64_t majorStep = xMajor ? sx : sy;
+  const std::int64_t minorStep = xMajor ? sy : sx;
+  const std::int64_t major2 = xMajor ? dx2 : dy2;
+  const std::int64_t minor2 = xMajor ? dy2 : dx2;
+  std::int64_t error = minor2 - (major2 >> 1);
+  while (major != majorEnd) {
+    if (error >= 0) {
+      error -= major2;
+      minor += minorStep;
     }
-  } else {
-    std::int64_t error = dx2 - (dy2 >> 1);
-    while (y != s.y2) {
-      if (error >= 0) {
-        error -= dy2;
-        x += sx;
-      }
-      error += dx2;
-      y += sy;
-      plot(x, y);
-    }
+    error += minor2;
+    major += majorStep;
+    plot(x, y);
   }
 }
 
