@@ -1,5 +1,6 @@
 // What the fill classes share: their destruction, which leaves the base
-// table in the object as every exported destructor of theirs does.
+// table in the object as every exported destructor of theirs does, and the
+// origin setter of those that keep an origin.
 #pragma once
 
 #include <cstdint>

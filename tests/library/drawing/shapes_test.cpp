@@ -39,6 +39,28 @@ TEST(SolidRectangles, FillTheInteriorThenTheFourBands) {
                                                      "........", "........"}));
 }
 
+using EmptyHandles = DrawingTest;
+
+TEST_F(EmptyHandles, DrawNothingAndReportWhatCouldNotBeDrawn) {
+  cSurfaceHandle empty;
+  CFillFlat fill(kRed);
+  const POINT triangle[] = {{0, 0}, {7, 0}, {0, 7}};
+  const DrawPolygonExArguments polygon{triangle, 3, &fill, 1, &fill, 0, 0, 0, 0, 1};
+  std::int32_t box[4] = {};
+  EXPECT_EQ(empty.DrawLine(0, 0, 5, 5, 1, kRed), 1) << "a line outside the (empty) clip rectangle";
+  EXPECT_EQ(empty.DrawLine(0, 0, 5, 5, 2, kRed), 0);
+  EXPECT_EQ(empty.DrawEllipseGdi(0, 0, 5, 5, kRed, 1, kRed, 1), 0);
+  EXPECT_EQ(empty.DrawPolygonGdi(triangle, 3, kRed, 1, kRed, 1), 0);
+  EXPECT_EQ(empty.GetLastError(), static_cast<std::uint32_t>(SurfaceErrorInvalid));
+  EXPECT_EQ(empty.DrawEllipseEx(0, 0, 5, 5, &fill, 1, &fill, 0, 0, 0, 0, 1), 0);
+  EXPECT_EQ(empty.DrawRectangleEx(0, 0, 5, 5, &fill, 0, nullptr, 0, 0, 0, 0, 1), 0);
+  EXPECT_EQ(empty.DrawPolygonEx(&polygon), 0);
+  EXPECT_EQ(empty.DrawLineEx(0, 0, 5, 5, 1, &fill, 0, 0, 0, 0), 0);
+  EXPECT_EQ(empty.FloodFill(0, 0, &box[0], &box[1], &box[2], &box[3], kRed, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(empty.FillRectWithFill(0, 0, 5, 5, &fill), 0);
+  EXPECT_FALSE(empty.IsValid());
+}
+
 using GdiShapes = DrawingTest;
 
 TEST_F(GdiShapes, NeedADeviceContext) {
@@ -157,6 +179,12 @@ TEST_P(ComposedShapes, PolygonsAndLinesComposeTheirBox) {
   ASSERT_EQ(target.DrawLineEx(3, 21, 29, 9, 1, &greenFill, 0, 0, 0, 0), 1);
   EXPECT_EQ(Picture(target, kBackground, {kGreen}), Picture(plain, kBackground, {kGreen}));
   EXPECT_EQ(target.DrawLineEx(3, 21, 29, 9, 1, nullptr, 0, 0, 0, 0), 0);
+  // Wider lines are drawn with a GDI pen in the mask.
+  target.Fill(kBackground);
+  ASSERT_EQ(target.DrawLineEx(4, 12, 28, 12, 3, &redFill, 0, 0, 0, 0), 1);
+  EXPECT_EQ(PixelAt(target, 16, 11), kRed);
+  EXPECT_EQ(PixelAt(target, 16, 13), kRed);
+  EXPECT_EQ(PixelAt(target, 16, 15), kBackground);
 }
 
 TEST_P(ComposedShapes, ComposeWithTheCallersInkEffect) {
