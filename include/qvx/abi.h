@@ -79,3 +79,11 @@ using Bool32 = std::int32_t;
 #define QVX_EXPORT_VTABLE(label, mangled) \
   __asm__(".globl " #label "\n\t.set " #label ", _ZTV" #mangled "+16")
 #endif
+
+// Inside the module that exports a table, code must not reference the
+// exported label: the COFF assembler resolves references to that alias
+// past slot 0. This declares the compiler's own table symbol instead, as an
+// array whose element 2 is slot 0 (after the offset to top and the type
+// information): `const void* const* slot0 = variable + 2;`.
+#define QVX_DECLARE_TABLE_HEAD(variable, mangled) \
+  extern "C" const void* const variable[] __asm__(QVX_STRINGIFY(__USER_LABEL_PREFIX__) "_ZTV" #mangled)

@@ -54,6 +54,38 @@ struct RotateByDoubleArguments {
 QVX_ASSERT_SIZE_I686(RotateByDoubleArguments, 24);
 QVX_ASSERT_OFFSET_I686(RotateByDoubleArguments, angle, 8);
 
+// The packed arguments of DrawPolygonEx.
+struct DrawPolygonExArguments {
+  const POINT* points;
+  std::int32_t count;
+  CFillData* interiorFill;
+  std::int32_t thickness;
+  CFillData* outlineFill;
+  std::uint32_t flags;  // blit flags
+  qvx::Word ignored;
+  std::int32_t ink;
+  qvx::Word parameter;
+  qvx::Bool32 filled;
+};
+QVX_ASSERT_SIZE_I686(DrawPolygonExArguments, 40);
+QVX_ASSERT_OFFSET_I686(DrawPolygonExArguments, flags, 20);
+QVX_ASSERT_OFFSET_I686(DrawPolygonExArguments, filled, 36);
+
+// The arguments of FloodFillRecord, passed by value.
+struct FloodFillArguments {
+  std::int32_t x;
+  std::int32_t y;
+  COLORREF32 colour;
+  std::uint32_t flags;  // blit flags
+  std::int32_t tolerance;
+  qvx::Word ignored;
+  std::int32_t ink;
+  qvx::Word parameter;
+};
+QVX_ASSERT_SIZE_I686(FloodFillArguments, 32);
+QVX_ASSERT_OFFSET_I686(FloodFillArguments, tolerance, 16);
+QVX_ASSERT_OFFSET_I686(FloodFillArguments, parameter, 28);
+
 // The constructor (empty handle), the copy constructor (empty, then Clone of
 // the source at its own size) and the destructor, each returning the handle
 // where it constructs.
@@ -322,6 +354,77 @@ class cSurfaceHandle {
   qvx::Bool32 SaveBmpToHandle(HANDLE file, std::uint32_t flags) QVX_SYMBOL("SurfaceHandle_SaveBmpToHandle");
   qvx::Bool32 SaveBmpFileA(const char* name, std::uint32_t flags) QVX_SYMBOL("SurfaceHandle_SaveBmpFileA");
   qvx::Bool32 SaveBmpFileW(const wchar_t* name, std::uint32_t flags) QVX_SYMBOL("SurfaceHandle_SaveBmpFileW");
+
+  // Shapes, lines and flood fill, in handle coordinates; corners are two
+  // opposite corners in any order. The Gdi forms draw with a solid pen of
+  // the thickness (kept inside the box) and a solid brush through the
+  // surface's device context, clipped to the clip rectangle, and fail with
+  // SurfaceErrorInvalid without one. The Ex forms paint the interior and the
+  // outline with fill objects and compose them onto the surface in the
+  // transparent mode with the ink effect, its parameter and the blit flags;
+  // the value after the flags is not used. The plain forms draw nothing for
+  // a thickness of 0 and the WithFill forms nothing without a fill.
+  // A thickness of 1 is drawn pixel by pixel on any surface, clipped.
+  qvx::Bool32 DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t thickness,
+                       COLORREF32 colour) QVX_SYMBOL("SurfaceHandle_DrawLine");
+  qvx::Bool32 DrawLineEx(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t thickness,
+                         CFillData* fill, std::uint32_t flags, qvx::Word ignored, std::int32_t ink,
+                         qvx::Word parameter) QVX_SYMBOL("SurfaceHandle_DrawLineEx");
+  qvx::Bool32 DrawEllipseGdi(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                             COLORREF32 fillColour, std::int32_t thickness, COLORREF32 penColour, qvx::Bool32 filled)
+      QVX_SYMBOL("SurfaceHandle_DrawEllipseGdi");
+  qvx::Bool32 DrawEllipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t thickness,
+                          COLORREF32 colour) QVX_SYMBOL("SurfaceHandle_DrawEllipse");
+  // False when the ellipse's box lies outside the clip rectangle.
+  qvx::Bool32 DrawEllipseEx(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                            CFillData* interiorFill, std::int32_t thickness, CFillData* outlineFill,
+                            std::uint32_t flags, qvx::Word ignored, std::int32_t ink, qvx::Word parameter,
+                            qvx::Bool32 filled) QVX_SYMBOL("SurfaceHandle_DrawEllipseEx");
+  // The outline only.
+  qvx::Bool32 FillEllipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t thickness,
+                          CFillData* outlineFill, std::uint32_t flags, qvx::Word ignored, std::int32_t ink,
+                          qvx::Word parameter) QVX_SYMBOL("SurfaceHandle_FillEllipse");
+  // The interior only.
+  qvx::Bool32 FillEllipseWithFill(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                  CFillData* interiorFill, std::uint32_t flags, qvx::Word ignored, std::int32_t ink,
+                                  qvx::Word parameter) QVX_SYMBOL("SurfaceHandle_FillEllipseWithFill");
+  qvx::Bool32 DrawPolygonGdi(const POINT* points, std::int32_t count, COLORREF32 fillColour, std::int32_t thickness,
+                             COLORREF32 penColour, qvx::Bool32 filled) QVX_SYMBOL("SurfaceHandle_DrawPolygonGdi");
+  qvx::Bool32 DrawPolygon(const POINT* points, std::int32_t count, std::int32_t thickness, COLORREF32 colour)
+      QVX_SYMBOL("SurfaceHandle_DrawPolygon");
+  qvx::Bool32 DrawPolygonEx(const DrawPolygonExArguments* arguments) QVX_SYMBOL("SurfaceHandle_DrawPolygonEx");
+  qvx::Bool32 FillPolygon(const POINT* points, std::int32_t count, std::int32_t thickness, CFillData* outlineFill,
+                          std::uint32_t flags, qvx::Word ignored, std::int32_t ink, qvx::Word parameter)
+      QVX_SYMBOL("SurfaceHandle_FillPolygon");
+  qvx::Bool32 FillPolygonWithFill(const POINT* points, std::int32_t count, CFillData* interiorFill,
+                                  std::uint32_t flags, qvx::Word ignored, std::int32_t ink, qvx::Word parameter)
+      QVX_SYMBOL("SurfaceHandle_FillPolygonWithFill");
+  // Solid fills through FillRect: the interior inside the outline bands.
+  qvx::Bool32 DrawRectangleSimple(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                  COLORREF32 fillColour, std::int32_t thickness, COLORREF32 outlineColour,
+                                  qvx::Bool32 filled) QVX_SYMBOL("SurfaceHandle_DrawRectangleSimple");
+  qvx::Bool32 DrawRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                            std::int32_t thickness, COLORREF32 colour) QVX_SYMBOL("SurfaceHandle_DrawRectangle");
+  qvx::Bool32 DrawRectangleEx(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                              CFillData* interiorFill, std::int32_t thickness, CFillData* outlineFill,
+                              std::uint32_t flags, qvx::Word ignored, std::int32_t ink, qvx::Word parameter,
+                              qvx::Bool32 filled) QVX_SYMBOL("SurfaceHandle_DrawRectangleEx");
+  qvx::Bool32 FillRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                            std::int32_t thickness, CFillData* outlineFill, std::uint32_t flags, qvx::Word ignored,
+                            std::int32_t ink, qvx::Word parameter) QVX_SYMBOL("SurfaceHandle_FillRectangle");
+  qvx::Bool32 FillRectangleWithFill(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                    CFillData* interiorFill, std::uint32_t flags, qvx::Word ignored,
+                                    std::int32_t ink, qvx::Word parameter)
+      QVX_SYMBOL("SurfaceHandle_FillRectangleWithFill");
+  // Fills the area connected to (x, y) whose colours lie within `tolerance`
+  // of its colour in each channel. The bounding box of the pixels set goes
+  // to the four outputs (right and bottom exclusive; null outputs are
+  // skipped). False when (x, y) is outside the clip rectangle or already
+  // has the colour.
+  qvx::Bool32 FloodFill(std::int32_t x, std::int32_t y, std::int32_t* left, std::int32_t* top, std::int32_t* right,
+                        std::int32_t* bottom, COLORREF32 colour, std::uint32_t flags, std::int32_t tolerance,
+                        qvx::Word ignored, std::int32_t ink, qvx::Word parameter) QVX_SYMBOL("SurfaceHandle_FloodFill");
+  qvx::Bool32 FloodFillRecord(FloodFillArguments arguments) QVX_SYMBOL("SurfaceHandle_FloodFillRecord");
 
   // Narrows a device context's clip to the surface's clip rectangle (handle
   // coordinates); returns the region to give back to RestoreDCClip.

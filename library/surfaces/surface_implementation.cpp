@@ -11,10 +11,10 @@
 
 // The table as objects hold it: slot 0, not the compiler's table head.
 QVX_EXPORT_VTABLE(cSurfaceImplementation_vtable, 22cSurfaceImplementation);
-extern "C" const void* const cSurfaceImplementation_vtable[];
+QVX_DECLARE_TABLE_HEAD(surfaceTableHead, 22cSurfaceImplementation);
 
 cSurfaceImplementation* cSurfaceImplementation_Construct(cSurfaceImplementation* self) {
-  const void* table = cSurfaceImplementation_vtable;
+  const void* table = surfaceTableHead + 2;
   std::memcpy(static_cast<void*>(self), &table, sizeof table);
   SurfaceDescriptor* fields = self;
   std::memset(static_cast<void*>(fields), 0, offsetof(SurfaceDescriptor, routines));

@@ -59,6 +59,14 @@ TEST(SurfaceTable, EachSlotHoldsTheMemberItsOrdinalNames) {
   EXPECT_NE(table[0], nullptr);
 }
 
+TEST(SurfaceTable, TheExportedConstructorPutsTheTableInTheObject) {
+  alignas(cSurfaceImplementation) unsigned char storage[sizeof(cSurfaceImplementation)] = {};
+  auto* surface = reinterpret_cast<cSurfaceImplementation*>(storage);
+  ASSERT_EQ(cSurfaceImplementation_Construct(surface), surface);
+  EXPECT_EQ(*reinterpret_cast<void**>(storage), reinterpret_cast<void*>(Ordinal(842)));
+  cSurfaceImplementation_Destruct(surface);
+}
+
 TEST(SurfaceTable, SharedBodiesCarryAllTheirOrdinals) {
   for (const auto& ordinals : kSharedBodies) {
     const FARPROC first = Ordinal(ordinals[0]);

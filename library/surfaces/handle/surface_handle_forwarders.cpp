@@ -2,7 +2,6 @@
 // loses its handle's origin (the destination's for destination points, this
 // handle's for source points); sizes are never converted.
 #include "qvx/surface_handle.h"
-#include "surfaces/pending_operations.h"
 
 namespace {
 
@@ -159,15 +158,6 @@ qvx::Bool32 cSurfaceHandle::FillIndex(std::uint8_t value) {
 qvx::Bool32 cSurfaceHandle::FillRectWithFillDriver(std::int32_t x, std::int32_t y, std::int32_t width,
                                                    std::int32_t height, const COLORREF32* corners, std::int32_t flag) {
   return implementation->FillWithFillData(x - originX, y - originY, width, height, corners, flag);
-}
-
-qvx::Bool32 cSurfaceHandle::FillRectWithFill(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                                             CFillData* fill) {
-  return qvx::lib::FillObjectRect(fill, this, x, y, x + width, y + height, 0);
-}
-
-qvx::Bool32 cSurfaceHandle::FillWithFill(CFillData* fill) {
-  return qvx::lib::FillObjectSurface(fill, this, 0x7FFFFFFF, 0x7FFFFFFF, 0);
 }
 
 qvx::Bool32 cSurfaceHandle::ReverseXRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
