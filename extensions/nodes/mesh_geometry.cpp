@@ -1,3 +1,5 @@
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "framework/expression_reader.h"
@@ -11,17 +13,9 @@ namespace qvx::nodes {
 
 namespace {
 
-// The selector of request 89 and the component selector of request 93.
+// The selector of request 89.
 constexpr std::int32_t kWorldRotation = 1;
 constexpr std::int32_t kLocalRotation = 2;
-constexpr std::int32_t kAllComponents = 0;
-constexpr std::int32_t kMeshOrigin = 99;
-// The element of request 95 and the deletion kind of request 97.
-constexpr std::int32_t kVertexElement = 0;
-constexpr std::int32_t kFaceElement = 1;
-constexpr std::int32_t kDeleteVertex = 0;
-constexpr std::int32_t kDeleteFaceByVertices = 1;
-constexpr std::int32_t kDeleteFaceByNumber = 2;
 // The format of request 96.
 constexpr std::int32_t kObjFormat = 0;
 constexpr std::int32_t kDaeFormat = 1;
@@ -29,14 +23,57 @@ constexpr std::int32_t kDaeFormat = 1;
 constexpr std::int32_t kMinimumCorner = 0;
 constexpr std::int32_t kMaximumCorner = 1;
 
-void ReadFloats(ObjectHeader* node, float (&vector)[3]) {
-  for (float& value : vector) value = extension::ReadFloatParameter(node);
+// A mesh edit: where each of its parameters goes, in reading order (the
+// integers to 56 or 60, the floats to the vector), and the fixed values of
+// its other fields.
+enum class Into : std::uint8_t { kFirst, kSecond, kX, kY, kZ };
+
+struct MeshEdit {
+  EngineRequest code;
+  std::array<Into, 5> parameters;
+  std::size_t count;
+  std::int32_t second;  // unless a parameter goes there
+  std::int32_t third;   // the component selector of 93, the deletion kind of 97
+};
+
+using enum Into;
+// Request 93's component: 1 x, 2 y, 3 z, 0 all three, 99 the mesh origin.
+constexpr MeshEdit kSetVertexX{kReqSetMeshVertex, {kFirst, kSecond, kX}, 3, 0, 1};
+constexpr MeshEdit kSetVertexY{kReqSetMeshVertex, {kFirst, kSecond, kY}, 3, 0, 2};
+constexpr MeshEdit kSetVertexZ{kReqSetMeshVertex, {kFirst, kSecond, kZ}, 3, 0, 3};
+constexpr MeshEdit kSetVertex{kReqSetMeshVertex, {kFirst, kSecond, kX, kY, kZ}, 5, 0, 0};
+constexpr MeshEdit kSetOrigin{kReqSetMeshVertex, {kFirst, kX, kY, kZ}, 4, 0, 99};
+// Request 95's element at 60: 0 a vertex, 1 a face, whose vertex indices travel as floats.
+constexpr MeshEdit kCreateVertex{kReqCreateMeshElement, {kFirst, kX, kY, kZ}, 4, 0, 0};
+constexpr MeshEdit kCreateFace{kReqCreateMeshElement, {kFirst, kX, kY, kZ}, 4, 1, 0};
+// Request 97's kind: 0 a vertex (vertex, then mesh, as the text shows
+// them), 1 a face by its vertices, 2 a face by number; the faces' mesh goes to 60.
+constexpr MeshEdit kDeleteVertex{kReqDeleteMeshElement, {kFirst, kSecond}, 2, 0, 0};
+constexpr MeshEdit kDeleteFaceByVertices{kReqDeleteMeshElement, {kSecond, kX, kY, kZ}, 4, 0, 1};
+constexpr MeshEdit kDeleteFaceByNumber{kReqDeleteMeshElement, {kSecond, kFirst}, 2, 0, 2};
+
+// Reads the edit's parameters into one request, sent with a reply record
+// that is passed and never read; nothing without a live engine.
+Word EditMesh(ObjectHeader* node, const MeshEdit& edit) {
+  ObjectHeader* engine = LiveEngineOf(node);
+  if (engine == nullptr) return 0;
+  EngineMessage input = NodeRequest(node, engine);
+  input.second = edit.second;
+  input.third = edit.third;
+  for (std::size_t i = 0; i < edit.count; ++i) {
+    switch (const Into into = edit.parameters[i]) {
+      case kFirst: input.first = extension::ReadIntegerParameter(node); break;
+      case kSecond: input.second = extension::ReadIntegerParameter(node); break;
+      default: input.vector[static_cast<int>(into) - static_cast<int>(kX)] = extension::ReadFloatParameter(node);
+    }
+  }
+  EngineMessage ignored{};
+  SendEngineRequest(engine, edit.code, input, &ignored);
+  return 0;
 }
 
-// Sends a mesh edit whose reply the node passes and never reads.
-void SendMeshEdit(ObjectHeader* engine, EngineRequest code, EngineMessage& input) {
-  EngineMessage ignored{};
-  SendEngineRequest(engine, code, input, &ignored);
+void ReadFloats(ObjectHeader* node, float (&vector)[3]) {
+  for (float& value : vector) value = extension::ReadFloatParameter(node);
 }
 
 Word RotateByAxis(ObjectHeader* node, std::int32_t selector) {
@@ -52,32 +89,6 @@ Word RotateByAxis(ObjectHeader* node, std::int32_t selector) {
   Vector3& rotation = RotationOf(node);
   for (int axis = 0; axis < 3; ++axis) rotation[axis] = reply.vector[axis];
   UpdateNode(node);
-  return 0;
-}
-
-// Mesh m, vertex v, then the value of one component.
-Word SetVertexComponent(ObjectHeader* node, Axis axis) {
-  ObjectHeader* engine = LiveEngineOf(node);
-  if (engine == nullptr) return 0;
-  EngineMessage input = NodeRequest(node, engine);
-  input.first = extension::ReadIntegerParameter(node);
-  input.second = extension::ReadIntegerParameter(node);
-  input.vector[axis] = extension::ReadFloatParameter(node);
-  input.third = axis + 1;
-  SendMeshEdit(engine, kReqSetMeshVertex, input);
-  return 0;
-}
-
-// Mesh m, then three floats (a position or three vertex indices).
-Word SendMeshAndVector(ObjectHeader* node, EngineRequest code, std::int32_t second, std::int32_t third) {
-  ObjectHeader* engine = LiveEngineOf(node);
-  if (engine == nullptr) return 0;
-  EngineMessage input = NodeRequest(node, engine);
-  input.first = extension::ReadIntegerParameter(node);
-  ReadFloats(node, input.vector);
-  input.second = second;
-  input.third = third;
-  SendMeshEdit(engine, code, input);
   return 0;
 }
 
@@ -129,69 +140,18 @@ Word QVX_STDCALL SetNodeLocalRotationByAxis(ObjectHeader* node, Word, Word) {
   return RotateByAxis(node, kLocalRotation);
 }
 
-Word QVX_STDCALL SetMeshVertexX(ObjectHeader* node, Word, Word) { return SetVertexComponent(node, kAxisX); }
-Word QVX_STDCALL SetMeshVertexY(ObjectHeader* node, Word, Word) { return SetVertexComponent(node, kAxisY); }
-Word QVX_STDCALL SetMeshVertexZ(ObjectHeader* node, Word, Word) { return SetVertexComponent(node, kAxisZ); }
-
-Word QVX_STDCALL SetMeshVertex(ObjectHeader* node, Word, Word) {
-  ObjectHeader* engine = LiveEngineOf(node);
-  if (engine == nullptr) return 0;
-  EngineMessage input = NodeRequest(node, engine);
-  input.first = extension::ReadIntegerParameter(node);
-  input.second = extension::ReadIntegerParameter(node);
-  ReadFloats(node, input.vector);
-  input.third = kAllComponents;
-  SendMeshEdit(engine, kReqSetMeshVertex, input);
-  return 0;
-}
-
-Word QVX_STDCALL SetMeshOrigin(ObjectHeader* node, Word, Word) {
-  return SendMeshAndVector(node, kReqSetMeshVertex, 0, kMeshOrigin);
-}
-
-Word QVX_STDCALL CreateMeshVertex(ObjectHeader* node, Word, Word) {
-  return SendMeshAndVector(node, kReqCreateMeshElement, kVertexElement, 0);
-}
-
-// The vertex indices travel as floats.
-Word QVX_STDCALL CreateMeshFace(ObjectHeader* node, Word, Word) {
-  return SendMeshAndVector(node, kReqCreateMeshElement, kFaceElement, 0);
-}
-
-// The vertex comes first, then the mesh, as the text shows them.
-Word QVX_STDCALL DeleteMeshVertex(ObjectHeader* node, Word, Word) {
-  ObjectHeader* engine = LiveEngineOf(node);
-  if (engine == nullptr) return 0;
-  EngineMessage input = NodeRequest(node, engine);
-  input.first = extension::ReadIntegerParameter(node);
-  input.second = extension::ReadIntegerParameter(node);
-  input.third = kDeleteVertex;
-  SendMeshEdit(engine, kReqDeleteMeshElement, input);
-  return 0;
-}
-
-// The two face deletions send the mesh at 60.
+Word QVX_STDCALL SetMeshVertexX(ObjectHeader* node, Word, Word) { return EditMesh(node, kSetVertexX); }
+Word QVX_STDCALL SetMeshVertexY(ObjectHeader* node, Word, Word) { return EditMesh(node, kSetVertexY); }
+Word QVX_STDCALL SetMeshVertexZ(ObjectHeader* node, Word, Word) { return EditMesh(node, kSetVertexZ); }
+Word QVX_STDCALL SetMeshVertex(ObjectHeader* node, Word, Word) { return EditMesh(node, kSetVertex); }
+Word QVX_STDCALL SetMeshOrigin(ObjectHeader* node, Word, Word) { return EditMesh(node, kSetOrigin); }
+Word QVX_STDCALL CreateMeshVertex(ObjectHeader* node, Word, Word) { return EditMesh(node, kCreateVertex); }
+Word QVX_STDCALL CreateMeshFace(ObjectHeader* node, Word, Word) { return EditMesh(node, kCreateFace); }
+Word QVX_STDCALL DeleteMeshVertex(ObjectHeader* node, Word, Word) { return EditMesh(node, kDeleteVertex); }
 Word QVX_STDCALL DeleteMeshFaceByVertices(ObjectHeader* node, Word, Word) {
-  ObjectHeader* engine = LiveEngineOf(node);
-  if (engine == nullptr) return 0;
-  EngineMessage input = NodeRequest(node, engine);
-  input.second = extension::ReadIntegerParameter(node);
-  ReadFloats(node, input.vector);
-  input.third = kDeleteFaceByVertices;
-  SendMeshEdit(engine, kReqDeleteMeshElement, input);
-  return 0;
+  return EditMesh(node, kDeleteFaceByVertices);
 }
-
-Word QVX_STDCALL DeleteMeshFaceById(ObjectHeader* node, Word, Word) {
-  ObjectHeader* engine = LiveEngineOf(node);
-  if (engine == nullptr) return 0;
-  EngineMessage input = NodeRequest(node, engine);
-  input.second = extension::ReadIntegerParameter(node);
-  input.first = extension::ReadIntegerParameter(node);
-  input.third = kDeleteFaceByNumber;
-  SendMeshEdit(engine, kReqDeleteMeshElement, input);
-  return 0;
-}
+Word QVX_STDCALL DeleteMeshFaceById(ObjectHeader* node, Word, Word) { return EditMesh(node, kDeleteFaceByNumber); }
 
 Word QVX_STDCALL SaveNodeMeshAsObj(ObjectHeader* node, Word, Word) { return SaveNodeMesh(node, kObjFormat); }
 Word QVX_STDCALL SaveNodeMeshAsDae(ObjectHeader* node, Word, Word) { return SaveNodeMesh(node, kDaeFormat); }

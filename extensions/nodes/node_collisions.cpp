@@ -18,10 +18,11 @@ Vector3& ShapeOf(ObjectHeader* node) {
   if constexpr (S == CollisionShape::kTranslation) return kNode.layout.collisionTranslation.In(node);
 }
 
-void SwitchCollisions(ObjectHeader* node, bool on, bool keepResults) {
+Word SwitchCollisions(ObjectHeader* node, bool on, bool keepResults) {
   UsesCollisionsOf(node) = on ? 1 : 0;
   if (!on && !keepResults) ClearNodeCollisionResults(node);
   UpdateNode(node);
+  return 0;
 }
 
 bool AnyResult(ObjectHeader* node) {
@@ -77,29 +78,16 @@ void UpdateNodeCollisions(ObjectHeader* node, ObjectHeader* engine) {
 
 void ClearNodeCollisionResults(ObjectHeader* node) { ClearCollisionResults(&FirstResultOf(node)); }
 
-Word QVX_STDCALL UseCollisionsOn(ObjectHeader* node, Word, Word) {
-  SwitchCollisions(node, true, false);
-  return 0;
-}
-
-Word QVX_STDCALL UseCollisionsOff(ObjectHeader* node, Word, Word) {
-  SwitchCollisions(node, false, false);
-  return 0;
-}
-
+Word QVX_STDCALL UseCollisionsOn(ObjectHeader* node, Word, Word) { return SwitchCollisions(node, true, false); }
+Word QVX_STDCALL UseCollisionsOff(ObjectHeader* node, Word, Word) { return SwitchCollisions(node, false, false); }
 Word QVX_STDCALL SetUseCollisions(ObjectHeader* node, Word, Word) {
-  SwitchCollisions(node, extension::ReadIntegerParameter(node) != 0, false);
-  return 0;
+  return SwitchCollisions(node, extension::ReadIntegerParameter(node) != 0, false);
 }
-
 Word QVX_STDCALL UseCollisionsOffKeepingResults(ObjectHeader* node, Word, Word) {
-  SwitchCollisions(node, false, true);
-  return 0;
+  return SwitchCollisions(node, false, true);
 }
-
 Word QVX_STDCALL SetUseCollisionsKeepingResults(ObjectHeader* node, Word, Word) {
-  SwitchCollisions(node, extension::ReadIntegerParameter(node) != 0, true);
-  return 0;
+  return SwitchCollisions(node, extension::ReadIntegerParameter(node) != 0, true);
 }
 
 template <CollisionShape S, Axis A>
