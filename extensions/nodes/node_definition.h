@@ -134,6 +134,8 @@ inline constexpr std::size_t kCollisionTranslation = 56;
 // The material slots of a mesh node: the Material Cache Object Fixed Value
 // that the node last asked its engine to put into each slot.
 using MaterialSlotList = std::vector<std::int32_t>;
+// Begin, end and capacity, as the release target's own lists.
+QVX_ASSERT_SIZE_I686(MaterialSlotList, 12);
 
 // The file name the engine reads in place while it saves a mesh.
 inline constexpr std::size_t kMeshFileNameSize = 260;

@@ -80,6 +80,14 @@ TEST_P(NodeBaseTest, CreationTakesTheEditedSettingsAndSendsNothing) {
   EXPECT_EQ(layout().collisionRadius.In(node), (Vector3{10, 11, 12}));
   EXPECT_EQ(layout().collisionTranslation.In(node), (Vector3{13, 14, 15}));
   EXPECT_EQ(layout().engine.In(node), nullptr);
+  // The flags and the mode read back as they stand.
+  for (int condition : {rows().isVisible, rows().isDrawingDebug, rows().usesCollisions}) {
+    if (condition < 0) continue;
+    EXPECT_EQ(harness_.Test(condition, node), 1) << condition;
+  }
+  if (rows().autoCull >= 0) {
+    EXPECT_EQ(harness_.Evaluate(rows().autoCull, node).AsInteger(), 7);
+  }
   EXPECT_TRUE(engine.calls.empty());
 }
 
