@@ -58,7 +58,7 @@ void CreateNodeFromEditData(ObjectHeader* node, const extension::EditDataView& e
   const NodeLayout& fields = kNode.layout;
   const std::size_t transform = layout.transform;
   std::int16_t mode = 0;
-  if (layout.transposition != 0) {
+  if (layout.transposition != 0 && fields.transposition.present()) {
     mode = edit.Read<std::int16_t>(layout.transposition);
     fields.transposition.In(node) = mode;
   }
@@ -92,7 +92,8 @@ void AddToFrameEnginesOnce(ObjectHeader* node) {
 
 std::int32_t HandleNode(ObjectHeader* node) {
   AddToFrameEnginesOnce(node);
-  const std::int16_t mode = kNode.layout.transposition.In(node);
+  const Field<std::int16_t>& transposition = kNode.layout.transposition;
+  const std::int16_t mode = transposition.present() ? transposition.In(node) : 0;
   if (mode == 0) return kRedisplay;
   TransposePosition(PositionOf(node), mode, node->x, node->y);
   extension::MotionChangedFlag(node) = 1;

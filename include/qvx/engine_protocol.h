@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "qvx/abi.h"
 #include "qvx/object_header.h"
@@ -140,6 +141,105 @@ QVX_ASSERT_OFFSET_I686(EngineMessage, slots, 84);
 QVX_ASSERT_OFFSET_I686(EngineMessage, reserved100, 100);
 // No padding: a record zeroed member by member is zero in every byte.
 static_assert(sizeof(EngineMessage) == offsetof(EngineMessage, reserved100) + sizeof(EngineMessage::reserved100));
+
+// The fields of EngineMessage that a request may carry, as bits.
+enum MessageField : unsigned {
+  kFieldFlag = 1u << 0,
+  kFieldVector = 1u << 1,
+  kFieldWide = 1u << 2,
+  kFieldImage = 1u << 3,
+  kFieldFirst = 1u << 4,
+  kFieldSecond = 1u << 5,
+  kFieldThird = 1u << 6,
+  kField84 = 1u << 7,
+  kField88 = 1u << 8,
+  kField92 = 1u << 9,
+  kField96 = 1u << 10,
+};
+
+// What each request carries: every byte of its input outside these fields
+// is zero; whether a reply record comes with it (read or only passed); and
+// whether slot 84 holds the engine, as it does unless the request says so.
+struct EngineRequestForm {
+  EngineRequest code;
+  unsigned fields;
+  bool reply;
+  bool engineAt84 = true;
+};
+
+// The rule: the engine at 84, the node handle at 88.
+inline constexpr unsigned kNodeRequestFields = kField84 | kField88;
+
+inline constexpr EngineRequestForm kEngineRequestForms[] = {
+    {kReqNotifyImageDeleted, kFieldImage | kField84, false},
+    {kReqAddOrUpdateCameraNode, kNodeRequestFields | kField92, false},
+    {kReqAddOrUpdateStaticMeshNode, kNodeRequestFields | kField92, false},
+    {kReqAddOrUpdateLightNode, kNodeRequestFields | kField92, false},
+    {kReqAddOrUpdateBillboardNode, kNodeRequestFields | kField92, false},
+    {kReqAddOrUpdateSkyNode, kNodeRequestFields, false},
+    {kReqAddOrUpdateTextNode, kNodeRequestFields | kField92, false},
+    {kReqAddOrUpdatePrimitiveNode, kNodeRequestFields | kField92, false},
+    {kReqRemoveNode, kNodeRequestFields, false},
+    {kReqGetMaterialSlotCount, kNodeRequestFields, true},
+    {kReqSetParentNode, kNodeRequestFields | kField92, true},
+    {kReqGetParentNode, kNodeRequestFields, true},
+    {kReqGetNodePosition, kNodeRequestFields | kFieldFirst, true},
+    {kReqGetNodeRotation, kNodeRequestFields | kFieldFirst, true},
+    {kReqGetNodeScale, kNodeRequestFields | kFieldFirst, true},
+    {kReqLoadMaterialIntoSlot, kNodeRequestFields | kFieldFirst | kField92, false},
+    {kReqGetCameraTarget, kNodeRequestFields, true},
+    {kReqTestNodeCollisions, kNodeRequestFields | kFieldVector | kField92 | kField96, true},
+    {kReqGetAbsolutePosition, kNodeRequestFields, true},
+    {kReqGetAbsoluteRotation, kNodeRequestFields, true},
+    {kReqGetAbsoluteScale, kNodeRequestFields, true},
+    {kReqIsNodeTrulyVisible, kNodeRequestFields, true},
+    {kReqSetVertexShaderConstant, kNodeRequestFields | kField92 | kFieldFirst, false, false},
+    {kReqSetPixelShaderConstant, kNodeRequestFields | kField92 | kFieldFirst, false, false},
+    {kReqGetViewMatrix, kField84, true, false},
+    {kReqGetProjectionMatrix, kField84, true, false},
+    {kReqIsCameraInStack, kNodeRequestFields, true},
+    {kReqInsertCameraIntoStack, kNodeRequestFields | kFieldFirst, false},
+    {kReqRemoveCameraFromStackAt, kNodeRequestFields | kFieldFirst, false},
+    {kReqRemoveCameraFromStack, kNodeRequestFields, false},
+    {kReqGetCameraStackIndices, kNodeRequestFields | kField92, false},
+    {kReqAddImageOverlay, kNodeRequestFields, false},
+    {kReqRemoveImageOverlay, kNodeRequestFields, false},
+    {kReqAddTextOverlay, kNodeRequestFields, false},
+    {kReqRemoveTextOverlay, kNodeRequestFields, false},
+    {kReqGetNodePositionOfObject, kNodeRequestFields, true},
+    {kReqSetNodePositionOfObject, kNodeRequestFields | kFieldVector, false},
+    {kReqGetCameraUpVector, kNodeRequestFields, true},
+    {kReqSetCameraTargetOfObject, kNodeRequestFields | kFieldVector, false},
+    {kReqHandleNodeCollisionAt, kNodeRequestFields | kFieldVector, false},
+    {kReqSetFirstPersonGravity, kNodeRequestFields | kFieldFlag | kFieldVector | kFieldWide, false},
+    {kReqGetFirstPersonFallState, kNodeRequestFields, true},
+    {kReqSetNodeDirection, kNodeRequestFields | kFieldVector, false},
+    {kReqGetNodeHandleOfObject, kField84, true, false},
+    {kReqRotateXToTarget, kNodeRequestFields | kField92, true},
+    // The mesh layer sends the angle as a double, the sky as an integer.
+    {kReqRotateNodeByAxisAngle, kNodeRequestFields | kFieldVector | kFieldWide | kFieldFirst | kFieldSecond, true},
+    {kReqGetMeshCount, kNodeRequestFields | kFieldFirst, true},
+    {kReqGetMeshVertexCount, kNodeRequestFields | kFieldFirst | kFieldSecond, true},
+    {kReqGetMeshVertex, kNodeRequestFields | kFieldFirst | kFieldSecond, true},
+    {kReqSetMeshVertex, kNodeRequestFields | kFieldVector | kFieldFirst | kFieldSecond | kFieldThird, true},
+    {kReqGetMeshBoundingBox, kNodeRequestFields | kFieldFirst, true},
+    {kReqCreateMeshElement, kNodeRequestFields | kFieldVector | kFieldFirst | kFieldSecond, true},
+    {kReqSaveNodeMesh, kNodeRequestFields | kFieldFirst | kFieldSecond | kField92, false},
+    {kReqDeleteMeshElement, kNodeRequestFields | kFieldVector | kFieldFirst | kFieldSecond | kFieldThird, true},
+    {kReqGetMeshFaceCount, kNodeRequestFields | kFieldFirst | kFieldSecond, true},
+    {kReqSetVisibilityMinusOne, kNodeRequestFields, true},
+};
+
+// Every code that is ever sent.
+static_assert(std::size(kEngineRequestForms) == 56);
+
+// Null for a code that is never sent.
+constexpr const EngineRequestForm* EngineRequestFormOf(std::int32_t code) {
+  for (const EngineRequestForm& form : kEngineRequestForms) {
+    if (form.code == code) return &form;
+  }
+  return nullptr;
+}
 
 // The engine's request routine: (engine's run data, code, input, reply or
 // null); the reply is complete when it returns; its result is not used.

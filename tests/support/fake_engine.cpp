@@ -10,97 +10,6 @@ namespace qvx::test {
 
 namespace {
 
-// The fields a request may carry, beyond which every byte must be zero.
-enum Carries : unsigned {
-  kFlag = 1u << 0,
-  kVector = 1u << 1,
-  kWide = 1u << 2,
-  kImage = 1u << 3,
-  kFirst = 1u << 4,
-  kSecond = 1u << 5,
-  kThird = 1u << 6,
-  k84 = 1u << 7,
-  k88 = 1u << 8,
-  k92 = 1u << 9,
-  k96 = 1u << 10,
-};
-
-struct RequestRule {
-  std::int32_t code;
-  unsigned carries;
-  bool reply;           // a reply record is passed (read or not)
-  bool engineAt84 = true;  // slot 84 holds the engine, as a rule
-};
-
-constexpr unsigned kNodeRule = k84 | k88;
-
-constexpr RequestRule kRules[] = {
-    {kReqNotifyImageDeleted, kImage | k84, false},
-    {kReqAddOrUpdateCameraNode, kNodeRule | k92, false},
-    {kReqAddOrUpdateStaticMeshNode, kNodeRule | k92, false},
-    {kReqAddOrUpdateLightNode, kNodeRule | k92, false},
-    {kReqAddOrUpdateBillboardNode, kNodeRule | k92, false},
-    {kReqAddOrUpdateSkyNode, kNodeRule, false},
-    {kReqAddOrUpdateTextNode, kNodeRule | k92, false},
-    {kReqAddOrUpdatePrimitiveNode, kNodeRule | k92, false},
-    {kReqRemoveNode, kNodeRule, false},
-    {kReqGetMaterialSlotCount, kNodeRule, true},
-    {kReqSetParentNode, kNodeRule | k92, true},
-    {kReqGetParentNode, kNodeRule, true},
-    {kReqGetNodePosition, kNodeRule | kFirst, true},
-    {kReqGetNodeRotation, kNodeRule | kFirst, true},
-    {kReqGetNodeScale, kNodeRule | kFirst, true},
-    {kReqLoadMaterialIntoSlot, kNodeRule | kFirst | k92, false},
-    {kReqGetCameraTarget, kNodeRule, true},
-    {kReqTestNodeCollisions, kNodeRule | kVector | k92 | k96, true},
-    {kReqGetAbsolutePosition, kNodeRule, true},
-    {kReqGetAbsoluteRotation, kNodeRule, true},
-    {kReqGetAbsoluteScale, kNodeRule, true},
-    {kReqIsNodeTrulyVisible, kNodeRule, true},
-    {kReqSetVertexShaderConstant, kNodeRule | k92 | kFirst, false, false},
-    {kReqSetPixelShaderConstant, kNodeRule | k92 | kFirst, false, false},
-    {kReqGetViewMatrix, k84, true, false},
-    {kReqGetProjectionMatrix, k84, true, false},
-    {kReqIsCameraInStack, kNodeRule, true},
-    {kReqInsertCameraIntoStack, kNodeRule | kFirst, false},
-    {kReqRemoveCameraFromStackAt, kNodeRule | kFirst, false},
-    {kReqRemoveCameraFromStack, kNodeRule, false},
-    {kReqGetCameraStackIndices, kNodeRule | k92, false},
-    {kReqAddImageOverlay, kNodeRule, false},
-    {kReqRemoveImageOverlay, kNodeRule, false},
-    {kReqAddTextOverlay, kNodeRule, false},
-    {kReqRemoveTextOverlay, kNodeRule, false},
-    {kReqGetNodePositionOfObject, kNodeRule, true},
-    {kReqSetNodePositionOfObject, kNodeRule | kVector, false},
-    {kReqGetCameraUpVector, kNodeRule, true},
-    {kReqSetCameraTargetOfObject, kNodeRule | kVector, false},
-    {kReqHandleNodeCollisionAt, kNodeRule | kVector, false},
-    {kReqSetFirstPersonGravity, kNodeRule | kFlag | kVector | kWide, false},
-    {kReqGetFirstPersonFallState, kNodeRule, true},
-    {kReqSetNodeDirection, kNodeRule | kVector, false},
-    {kReqGetNodeHandleOfObject, k84, true, false},
-    {kReqRotateXToTarget, kNodeRule | k92, true},
-    // The mesh layer sends the angle as a double, the sky as an integer.
-    {kReqRotateNodeByAxisAngle, kNodeRule | kVector | kWide | kFirst | kSecond, true},
-    {kReqGetMeshCount, kNodeRule | kFirst, true},
-    {kReqGetMeshVertexCount, kNodeRule | kFirst | kSecond, true},
-    {kReqGetMeshVertex, kNodeRule | kFirst | kSecond, true},
-    {kReqSetMeshVertex, kNodeRule | kVector | kFirst | kSecond | kThird, true},
-    {kReqGetMeshBoundingBox, kNodeRule | kFirst, true},
-    {kReqCreateMeshElement, kNodeRule | kVector | kFirst | kSecond, true},
-    {kReqSaveNodeMesh, kNodeRule | kFirst | kSecond | k92, false},
-    {kReqDeleteMeshElement, kNodeRule | kVector | kFirst | kSecond | kThird, true},
-    {kReqGetMeshFaceCount, kNodeRule | kFirst | kSecond, true},
-    {kReqSetVisibilityMinusOne, kNodeRule, true},
-};
-
-const RequestRule* RuleOf(std::int32_t code) {
-  for (const RequestRule& rule : kRules) {
-    if (rule.code == code) return &rule;
-  }
-  return nullptr;
-}
-
 struct Span {
   std::size_t begin;
   std::size_t size;
@@ -108,7 +17,7 @@ struct Span {
 
 constexpr std::size_t SlotOffset(int slot) { return offsetof(EngineMessage, slots) + slot * sizeof(Word); }
 
-// The bytes of each field, in the order of the Carries bits.
+// The bytes of each field, in the order of the MessageField bits.
 const Span kFieldSpans[] = {
     {offsetof(EngineMessage, flag), 1},
     {offsetof(EngineMessage, vector), sizeof(EngineMessage::vector)},
@@ -124,13 +33,13 @@ const Span kFieldSpans[] = {
 };
 
 // The offset of the first non-zero byte outside the carried fields, or -1.
-int StrayByte(const EngineMessage& message, unsigned carries) {
+int StrayByte(const EngineMessage& message, unsigned fields) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&message);
   for (std::size_t at = 0; at < sizeof message; ++at) {
     bool carried = false;
     for (std::size_t field = 0; field < std::size(kFieldSpans); ++field) {
       const Span& span = kFieldSpans[field];
-      if ((carries & (1u << field)) && at >= span.begin && at < span.begin + span.size) carried = true;
+      if ((fields & (1u << field)) && at >= span.begin && at < span.begin + span.size) carried = true;
     }
     if (!carried && bytes[at] != 0) return static_cast<int>(at);
   }
@@ -269,12 +178,12 @@ void FakeEngine::Receive(std::int32_t code, EngineMessage* input, EngineMessage*
 
 void FakeEngine::CheckRecords(std::int32_t code, const EngineMessage& input, const EngineMessage* reply) {
   std::ostringstream fault;
-  const RequestRule* rule = RuleOf(code);
+  const EngineRequestForm* rule = EngineRequestFormOf(code);
   if (rule == nullptr) {
     faults.push_back("request " + std::to_string(code) + " is never sent");
     return;
   }
-  if (const int stray = StrayByte(input, rule->carries); stray >= 0) {
+  if (const int stray = StrayByte(input, rule->fields); stray >= 0) {
     fault << "request " << code << ": byte " << stray << " of the input is not zero";
     faults.push_back(fault.str());
   }
@@ -290,7 +199,7 @@ void FakeEngine::CheckRecords(std::int32_t code, const EngineMessage& input, con
     return;
   }
   // The collision test hands the engine the node's first block at 84.
-  const unsigned replyCarries = code == kReqTestNodeCollisions ? unsigned{k84} : 0u;
+  const unsigned replyCarries = code == kReqTestNodeCollisions ? unsigned{kField84} : 0u;
   if (StrayByte(*reply, replyCarries) >= 0) {
     faults.push_back("request " + std::to_string(code) + ": the reply record is not zeroed");
   }

@@ -6,6 +6,7 @@
 #include "framework/object_lookup.h"
 #include "nodes/engine_requests.h"
 #include "nodes/mesh_layer.h"
+#include "nodes/node_engine.h"
 
 namespace qvx::nodes::primitive {
 

@@ -8,7 +8,6 @@
 
 #include "framework/parameters.h"
 #include "framework/results.h"
-#include "nodes/node_engine.h"
 #include "nodes/primitive/primitive_run_data.h"
 #include "qvx/abi.h"
 #include "qvx/object_create_params.h"

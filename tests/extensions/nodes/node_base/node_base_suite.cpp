@@ -196,6 +196,8 @@ TEST_P(NodeBaseTest, AddActionTakesOnlyAnEngine) {
 
 // The removal goes to the selected engine, whichever engine is stored.
 TEST_P(NodeBaseTest, RemoveActionTellsTheSelectedEngineAndForgetsTheStoredOne) {
+  REQUIRE_ROW(rows().remove);
+  REQUIRE_ROW(rows().show);
   FakeEngine& stored = harness_.AddEngine();
   FakeEngine& selected = harness_.AddEngine();
   ObjectHeader* node = AddedNode(stored);
@@ -314,6 +316,7 @@ TEST_P(NodeBaseTest, SettersStoreAndUpdateOnlyALiveEngine) {
   }
 
   // Orphaned: the engine has left the frame.
+  if (r.show < 0) return;
   FakeEngine& departed = harness_.AddEngine();
   ObjectHeader* orphan = AddedNode(departed);
   departed.Forget();
@@ -325,6 +328,7 @@ TEST_P(NodeBaseTest, SettersStoreAndUpdateOnlyALiveEngine) {
 
 TEST_P(NodeBaseTest, StoredValuesAreSentAgainUnlessTheNodeSparesThem) {
   REQUIRE_ROW(rows().setCoordinate[0]);
+  REQUIRE_ROW(rows().setVisibility);
   FakeEngine& engine = harness_.AddEngine();
   ObjectHeader* node = AddedNode(engine);
   harness_.Act(rows().setCoordinate[0], node, {2.5f});
@@ -422,6 +426,7 @@ TEST_P(NodeBaseTest, PositionComparisonsTruncateTheRefreshedValue) {
 
 TEST_P(NodeBaseTest, AbsoluteValuesComeFromTheEngineOnlyForANodeWithAParent) {
   REQUIRE_ROW(rows().absolutePosition[0]);
+  REQUIRE_ROW(rows().setParent);
   FakeEngine& engine = harness_.AddEngine();
   engine.ReplyVector(kReqGetAbsolutePosition, 100, 200, 300);
   engine.ReplyVector(kReqGetAbsoluteRotation, 110, 210, 310);
@@ -456,11 +461,13 @@ TEST_P(NodeBaseTest, AbsoluteValuesComeFromTheEngineOnlyForANodeWithAParent) {
 
 TEST_P(NodeBaseTest, ParentIsWhatTheEngineConfirms) {
   REQUIRE_ROW(rows().setParent);
+  REQUIRE_ROW(rows().hasParent);
+  REQUIRE_ROW(rows().parentNode);
   FakeEngine& engine = harness_.AddEngine();
   std::uint8_t accepts = 1;
   std::uint8_t hasParent = 1;
-  engine.OnRequest(kReqSetParentNode, [&accepts](const EngineMessage&, EngineMessage* reply) { reply->flag = accepts; });
-  engine.OnRequest(kReqGetParentNode, [&hasParent](const EngineMessage&, EngineMessage* reply) { reply->flag = hasParent; });
+  engine.OnRequest(kReqSetParentNode, [&](const EngineMessage&, EngineMessage* reply) { reply->flag = accepts; });
+  engine.OnRequest(kReqGetParentNode, [&](const EngineMessage&, EngineMessage* reply) { reply->flag = hasParent; });
   ObjectHeader* node = AddedNode(engine);
   ObjectHeader* parent = harness_.AddOtherObject();
   ObjectHeader* gone = harness_.AddOtherObject();
@@ -502,6 +509,7 @@ TEST_P(NodeBaseTest, ParentIsWhatTheEngineConfirms) {
 
 TEST_P(NodeBaseTest, TrueVisibilityIsTheEnginesForANodeWithAParent) {
   REQUIRE_ROW(rows().isTrulyVisible);
+  REQUIRE_ROW(rows().setParent);
   FakeEngine& engine = harness_.AddEngine();
   engine.ReplyFlag(kReqSetParentNode, 1);
   ObjectHeader* node = AddedNode(engine);
@@ -625,7 +633,9 @@ TEST_P(NodeCollisionTest, ResultsAreReadBackForTheFirstBlockOfANode) {
   const std::int32_t b = FixedValueOf(*b_);
   const std::int32_t c = FixedValueOf(*c_);
   for (int axis = 0; axis < 3; ++axis) {
-    EXPECT_EQ(harness_.Evaluate(rows().location[axis], node_, {b}).AsFloat(), 7.0f + static_cast<float>(axis));
+    if (rows().location[axis] >= 0) {
+      EXPECT_EQ(harness_.Evaluate(rows().location[axis], node_, {b}).AsFloat(), 7.0f + static_cast<float>(axis));
+    }
     EXPECT_EQ(harness_.Evaluate(rows().intersection[axis], node_, {b}).AsFloat(), 10.0f + static_cast<float>(axis));
     const ExpressionResult none = harness_.Evaluate(rows().intersection[axis], node_, {c});
     EXPECT_EQ(none.kind, ExpressionResult::Kind::kFloat);
@@ -647,13 +657,13 @@ TEST_P(NodeCollisionTest, SwitchingCollisionsOffHidesTheResults) {
     EXPECT_EQ(harness_.Test(rows().hasCollided, node_), 0);
     EXPECT_EQ(harness_.Test(rows().hasCollidedWithNode, node_, {a}), 0);
     EXPECT_EQ(harness_.Evaluate(rows().lastCollision, node_).AsInteger(), 0);
-    EXPECT_EQ(harness_.Evaluate(rows().location[0], node_, {a}).AsFloat(), 0.0f);
+    EXPECT_EQ(harness_.Evaluate(rows().intersection[0], node_, {a}).AsFloat(), 0.0f);
 
     // Switched on again: the results show only when the node kept them.
     harness_.Act(rows().collisionsOn, node_);
     const bool kept = !profile().quirks.collisionsOffEmptiesResults;
     EXPECT_EQ(harness_.Test(rows().hasCollided, node_), kept ? 1 : 0);
-    EXPECT_EQ(harness_.Evaluate(rows().location[0], node_, {a}).AsFloat(), kept ? 1.0f : 0.0f);
+    EXPECT_EQ(harness_.Evaluate(rows().intersection[0], node_, {a}).AsFloat(), kept ? 4.0f : 0.0f);
     CollideOnce();
   }
 }
