@@ -26,4 +26,32 @@ void WriteEditField(std::byte* editData, std::size_t offset, T value) {
   std::memcpy(editData + offset, &value, sizeof value);
 }
 
+// Reads an edit-data block no further than the size its header states: a
+// field that does not lie wholly inside reads as zero, so a short block
+// leaves the settings it lacks at zero.
+class EditDataView {
+ public:
+  explicit EditDataView(const std::byte* editData)
+      : data_(editData), size_(editData != nullptr ? ReadEditField<std::uint32_t>(editData, kEditDataSizeOffset) : 0) {}
+
+  template <typename T>
+  T Read(std::size_t offset) const {
+    T value{};
+    Copy(offset, &value, sizeof value);
+    return value;
+  }
+
+  // Copies `count` bytes from `offset`, zero where the block ends first.
+  void Copy(std::size_t offset, void* destination, std::size_t count) const {
+    const std::size_t available = offset < size_ ? size_ - offset : 0;
+    const std::size_t copied = count < available ? count : available;
+    if (copied != 0) std::memcpy(destination, data_ + offset, copied);
+    std::memset(static_cast<std::byte*>(destination) + copied, 0, count - copied);
+  }
+
+ private:
+  const std::byte* data_;
+  std::size_t size_;
+};
+
 }  // namespace qvx::extension

@@ -40,10 +40,17 @@ struct EditTimeFields {
   std::uint16_t editorPosition = 0;
 };
 
+// The plug-in's parts of its run-object exports.
+struct RunObjectHooks {
+  HandleHook handle;
+  CreateHook create = nullptr;
+  DestroyHook destroy = nullptr;
+};
+
 // The definition of a plug-in whose run data `RunData` keeps the parameter
 // reader in its member `reader`.
 template <typename Tables, typename RunData>
-constexpr PluginDefinition DefinePlugin(PluginIdentity identity, HandleHook handle, EditTimeFields editTime = {}) {
+constexpr PluginDefinition DefinePlugin(PluginIdentity identity, RunObjectHooks hooks, EditTimeFields editTime = {}) {
   return {.identifier = identity.identifier,
           .objectFlags = identity.objectFlags,
           .editDataSize = identity.editDataSize,
@@ -53,9 +60,18 @@ constexpr PluginDefinition DefinePlugin(PluginIdentity identity, HandleHook hand
           .conditions = Tables::conditions,
           .actions = Tables::actions,
           .expressions = Tables::expressions,
-          .handle = handle,
+          .handle = hooks.handle,
+          .create = hooks.create,
+          .destroy = hooks.destroy,
           .editTextColourOffset = editTime.textColour,
           .editorPositionOffset = editTime.editorPosition};
+}
+
+// A plug-in whose objects need nothing at creation and destruction beyond
+// their parameter reader.
+template <typename Tables, typename RunData>
+constexpr PluginDefinition DefinePlugin(PluginIdentity identity, HandleHook handle, EditTimeFields editTime = {}) {
+  return DefinePlugin<Tables, RunData>(identity, RunObjectHooks{.handle = handle}, editTime);
 }
 
 }  // namespace qvx::extension

@@ -1,29 +1,28 @@
-// LumbrixPR: the primitive mesh node. Its identity, the start of its run data and
-// its tables; the behaviour of its rows lands with its own work.
+// LumbrixPR: the primitive mesh node, a cube, sphere, arrow, plane, tube,
+// cylinder or cone that the engine builds from the shape and parameters in
+// the node's run data.
 #include <cstddef>
 #include <cstdint>
 
 #include "framework/plugin_tables.h"
-#include "framework/run_data.h"
+#include "nodes/node_definition.h"
+#include "nodes/node_engine.h"
+#include "nodes/primitive/primitive_routines.h"
 #include "nodes/primitive/primitive_rows.h"
+#include "nodes/primitive/primitive_run_data.h"
 
 namespace qvx::nodes::primitive {
 namespace {
 
-constexpr std::uint32_t kObjectFlags = 0x911;
-
-using PrimitiveRunData = extension::PendingRunData<kObjectFlags, 1164>;
-
-QVX_ASSERT_OFFSET_I686(PrimitiveRunData, reader, 636);
-QVX_ASSERT_SIZE_I686(PrimitiveRunData, 1164);
-
-// Redisplayed every frame.
-std::int32_t HandlePrimitive(ObjectHeader*) { return 2; }
+constexpr std::int32_t kCollidedCondition = 10;
+constexpr std::int32_t kCollidedWithNodeCondition = 12;
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
 constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, PrimitiveRunData>(
-    {extension::Identifier("IRPR"), kObjectFlags, 176, 1}, &HandlePrimitive, {.editorPosition = 96});
+    {extension::Identifier("IRPR"), kObjectFlags, edit::kSize, edit::kVersion},
+    {.handle = &HandleNode, .create = &CreatePrimitive, .destroy = &DestroyPrimitive},
+    {.editorPosition = edit::kEditorPosition});
 
 }  // namespace
 }  // namespace qvx::nodes::primitive
@@ -33,3 +32,16 @@ namespace qvx::extension {
 constinit const PluginDefinition kPlugin = nodes::primitive::kDefinition;
 
 }  // namespace qvx::extension
+
+namespace qvx::nodes {
+
+constinit const NodeDefinition kNode = {
+    .layout = NodeLayoutOf<primitive::PrimitiveRunData>(),
+    .addOrUpdate = kReqAddOrUpdatePrimitiveNode,
+    .collidedCondition = primitive::kCollidedCondition,
+    .collidedWithNodeCondition = primitive::kCollidedWithNodeCondition,
+    .mesh = {.materialSlots = QVX_NODE_FIELD(primitive::PrimitiveRunData, materialSlots),
+             .fileName = QVX_NODE_FIELD(primitive::PrimitiveRunData, fileName)},
+};
+
+}  // namespace qvx::nodes

@@ -1,0 +1,25 @@
+#include "nodes/engine_requests.h"
+
+#include <cmath>
+#include <limits>
+
+namespace qvx::nodes {
+
+bool IsEngineLive(const ObjectHeader* engine, const ObjectHeader* runData) {
+  // The frame test comes first: the identifier of a freed record is not to be read.
+  return engine != nullptr && extension::IsObjectInFrame(engine, runData) && IsEngineObject(engine);
+}
+
+void SendEngineRequest(ObjectHeader* engine, EngineRequest code, EngineMessage& input, EngineMessage* reply) {
+  reinterpret_cast<EngineRunData*>(engine)->request(engine, code, &input, reply);
+}
+
+std::int32_t TruncateToInteger(float value) {
+  constexpr float kLimit = 2147483648.0f;  // 2^31, exact as a float
+  if (std::isnan(value)) return 0;
+  if (value >= kLimit) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -kLimit) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace qvx::nodes

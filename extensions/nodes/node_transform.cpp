@@ -1,0 +1,94 @@
+#include "nodes/node_transform.h"
+
+#include "framework/parameters.h"
+#include "framework/results.h"
+#include "nodes/engine_requests.h"
+#include "nodes/node_engine.h"
+
+namespace qvx::nodes {
+
+namespace {
+
+struct VectorRequests {
+  EngineRequest relative;
+  EngineRequest absolute;
+};
+
+constexpr VectorRequests RequestsOf(NodeVector vector) {
+  switch (vector) {
+    case NodeVector::kPosition: return {kReqGetNodePosition, kReqGetAbsolutePosition};
+    case NodeVector::kRotation: return {kReqGetNodeRotation, kReqGetAbsoluteRotation};
+    case NodeVector::kScale: break;
+  }
+  return {kReqGetNodeScale, kReqGetAbsoluteScale};
+}
+
+template <NodeVector V>
+Vector3& VectorOf(ObjectHeader* node) {
+  if constexpr (V == NodeVector::kPosition) return PositionOf(node);
+  if constexpr (V == NodeVector::kRotation) return RotationOf(node);
+  if constexpr (V == NodeVector::kScale) return ScaleOf(node);
+}
+
+// The stored value of one axis after a live engine has refreshed it.
+template <NodeVector V, Axis A>
+float RefreshedValue(ObjectHeader* node) {
+  float& value = VectorOf<V>(node)[A];
+  if (ObjectHeader* engine = LiveEngineOf(node)) {
+    EngineMessage input = NodeRequest(node, engine);
+    input.first = A;
+    EngineMessage reply{};
+    SendEngineRequest(engine, RequestsOf(V).relative, input, &reply);
+    value = reply.vector[0];
+  }
+  return value;
+}
+
+template <NodeVector V>
+Word SetAllAxes(ObjectHeader* node) {
+  Vector3& vector = VectorOf<V>(node);
+  for (float& value : vector) value = extension::ReadFloatParameter(node);
+  UpdateNode(node);
+  return 0;
+}
+
+}  // namespace
+
+template <NodeVector V, Axis A>
+Word QVX_STDCALL NodeVectorAxis<V, A>::Set(ObjectHeader* node, Word, Word) {
+  VectorOf<V>(node)[A] = extension::ReadFloatParameter(node);
+  UpdateNode(node);
+  return 0;
+}
+
+template <NodeVector V, Axis A>
+Word QVX_STDCALL NodeVectorAxis<V, A>::Compare(ObjectHeader* node, Word, Word) {
+  return TruncateToInteger(RefreshedValue<V, A>(node));
+}
+
+template <NodeVector V, Axis A>
+Word NodeVectorAxis<V, A>::Value(ObjectHeader* node, Word) {
+  return extension::FloatResult(node, RefreshedValue<V, A>(node));
+}
+
+template <NodeVector V, Axis A>
+Word NodeVectorAxis<V, A>::AbsoluteValue(ObjectHeader* node, Word) {
+  float value = VectorOf<V>(node)[A];
+  if (ParentOf(node) != 0) {
+    if (ObjectHeader* engine = LiveEngineOf(node)) {
+      EngineMessage input = NodeRequest(node, engine);
+      EngineMessage reply{};
+      SendEngineRequest(engine, RequestsOf(V).absolute, input, &reply);
+      value = reply.vector[A];
+    }
+  }
+  return extension::FloatResult(node, value);
+}
+
+QVX_NODE_VECTOR_AXES(template)
+
+Word QVX_STDCALL SetNodePosition(ObjectHeader* node, Word, Word) { return SetAllAxes<NodeVector::kPosition>(node); }
+Word QVX_STDCALL SetNodeRotation(ObjectHeader* node, Word, Word) { return SetAllAxes<NodeVector::kRotation>(node); }
+Word QVX_STDCALL SetNodeScale(ObjectHeader* node, Word, Word) { return SetAllAxes<NodeVector::kScale>(node); }
+
+}  // namespace qvx::nodes
