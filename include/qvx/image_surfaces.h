@@ -34,10 +34,11 @@ QVXS2_API qvx::Bool32 GetImageSurface(MediaApp* app, std::int32_t index, cSurfac
 QVXS2_API qvx::Bool32 ReleaseImageSurface(cSurfaceHandle* handle);
 // The display driver's texture of the image, made on first use and kept
 // by the library (the caller does not release it). A texture asked for
-// without kTextureKeep stays valid at least for the next four draw passes
-// of the application and ten seconds after the call; one asked for with it
-// (which keeps an existing texture from then on too) stays until the image
-// goes. Null without a driver or on failure.
+// without kTextureKeep is valid until the application has counted four
+// more draw passes or ten seconds have gone by, whichever comes first:
+// hold it no longer than the current frame. One asked for with it (which
+// keeps an existing texture from then on too) stays until the image or
+// its cached surface is dropped. Null without a driver or on failure.
 QVXS2_API cSurfaceImplementation* GetCachedImageTexture(MediaApp* app, std::int32_t index, std::uint32_t flags);
 // Releases the image's cached texture and its bank-4 entry: the release
 // result, 0 when there was none.

@@ -5,7 +5,7 @@
 #include "banks/resource_bank.h"
 #include "qvx/image_surfaces.h"
 #include "qvx/surface_handle.h"
-#include "services/system_clock.h"
+#include "services/clock.h"
 #include "surfaces/factory/surface_prototypes.h"
 #include "surfaces/image/image_surface.h"
 #include "surfaces/owned_surface.h"
@@ -29,7 +29,7 @@ bool IsKept(const CachedTextureEntry& entry) { return entry.flags & qvx::kTextur
 
 void StampUse(const MediaApp* app, CachedTextureEntry& entry) {
   if (IsKept(entry)) return;
-  entry.lastUseTime = lib::SystemMilliseconds();
+  entry.lastUseTime = lib::LibraryClock().now();
   entry.lastUsePass = app->drawPassCount;
 }
 
@@ -91,7 +91,7 @@ CachedTextureEntry* UseCachedTexture(MediaApp* app, std::int32_t index, std::uin
 
 void PurgeImageSurfaceCache(MediaApp* app) {
   if (!app) return;
-  const std::uint32_t now = SystemMilliseconds();
+  const std::uint32_t now = LibraryClock().now();
   if (now - g_lastPurge < kPurgeInterval) return;
   g_lastPurge = now;
   ReleaseStaleTextures(app, [now](const CachedTextureEntry& entry) { return now - entry.lastUseTime > kUnusedTime; });

@@ -8,7 +8,7 @@
 #include "qvx/image_surfaces.h"
 #include "qvx/images.h"
 #include "qvx/surface_handle.h"
-#include "services/system_clock.h"
+#include "services/clock.h"
 #include "support/media_app_holder.h"
 #include "support/recording_surface.h"
 #include "surfaces/factory/surface_prototypes.h"
@@ -20,15 +20,16 @@ namespace lib = qvx::lib;
 using qvx::test::CallLog;
 using qvx::test::RecordingSurface;
 
-std::uint32_t g_now = 0;
-std::uint32_t FakeNow() { return g_now; }
+DWORD g_now = 0;
+DWORD WINAPI FakeNow() { return g_now; }
+void WINAPI NoSleep(DWORD) {}
+const lib::Clock kFakeClock{FakeNow, NoSleep};
 
 // An application drawing through a Direct3D 9 driver whose image texture
 // prototype records what it is asked.
 class TextureCache : public ::testing::Test {
  protected:
   void SetUp() override {
-    lib::SetMillisecondClock(FakeNow);
     // Every test starts well after the last purge of the one before.
     g_now += 100000;
     prototype_ = new RecordingSurface(log_, 0, 0, 16);
@@ -42,7 +43,6 @@ class TextureCache : public ::testing::Test {
     FreeBank(app_, qvx::kBankImages);
     lib::ForgetDriverPrototype(*lib::DriverPrototype(true, qvx::kTypeDriverImageTexture));
     prototype_->Release();
-    lib::SetMillisecondClock(nullptr);
   }
 
   CachedTextureEntry* Entry(std::int32_t index) {
@@ -53,6 +53,7 @@ class TextureCache : public ::testing::Test {
     return qvx::test::LastCallOf(log_, texture).operation == "Release";
   }
 
+  lib::ScopedClock clock_{kFakeClock};
   CallLog log_;
   RecordingSurface* prototype_ = nullptr;
   qvx::test::MediaAppHolder app_;
