@@ -7,13 +7,16 @@
 #include <utility>
 
 #include "library/banks/image_bank_support.h"
+#include "banks/image_run_coding.h"
 #include "banks/resource_bank.h"
+#include "pixel/pixel_words.h"
 #include "qvx/image_surfaces.h"
 #include "palettes/shared_palette.h"
 #include "qvx/surface_handle.h"
 
 namespace {
 
+namespace lib = qvx::lib;
 using qvx::test::Bytes;
 using qvx::test::ImageApp;
 
@@ -179,6 +182,25 @@ TEST(ImageBank, RunCodedSourcesAreDecoded) {
   // Two-byte units in a 16-bit application.
   ImageApp high(7);
   EXPECT_EQ(high.Data(high.Add(2, 1, 0x200, {0x02, 0x34, 0x12, 0})), (Bytes{0x34, 0x12, 0x34, 0x12}));
+
+  // A transparent-run form whose head (its third word + 4 bytes) comes as
+  // it is and whose rest is run coded.
+  const Bytes form = high.Data(high.Add(3, 2, qvx::kAddStoreRunForm, {0, 0, 1, 2, 3, 4, 0, 0, 0, 0, 5, 6}));
+  const std::size_t head = qvx::pixel::Load32(form.data() + 8) + 4;
+  auto coded = [&](const Bytes& whole) {
+    Bytes stream(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(head));
+    stream.resize(head + lib::LongestImageRuns(whole.size() - head, 1));
+    stream.resize(head + lib::EncodeImageRuns(stream.data() + head, whole.data() + head, whole.size() - head, 1));
+    return stream;
+  };
+  constexpr std::uint32_t kCodedForm = qvx::kAddSourceRunForm | qvx::kAddStoreRunForm | 0x100;
+  EXPECT_EQ(high.Data(high.Add(3, 2, kCodedForm, coded(form))), form);
+  Bytes longer = form;
+  longer[0] = 0xF0;  // a total past any form of its size
+  EXPECT_EQ(high.Add(3, 2, kCodedForm, coded(longer)), 0);
+  Bytes shorter = form;
+  shorter[0] = static_cast<std::uint8_t>(head - 1);  // a head past the total
+  EXPECT_EQ(high.Add(3, 2, kCodedForm, coded(shorter)), 0);
 }
 
 TEST(ImageBank, SourcesThatLieAreRefused) {
