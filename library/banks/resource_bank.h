@@ -34,7 +34,7 @@ static_assert(sizeof(ResourceBank) % alignof(BankEntry*) == 0);
 struct CachedTextureEntry {
   BankEntry head;  // header size 32 on i686, no data
   cSurfaceImplementation* texture;
-  std::uint32_t flags;  // kTextureLocked
+  std::uint32_t flags;  // kTextureKeep
   std::uint32_t lastUseTime;  // timeGetTime of the last use
   std::uint32_t lastUsePass;  // the application's drawPassCount at the last use
 };
@@ -44,7 +44,6 @@ QVX_ASSERT_OFFSET_I686(CachedTextureEntry, texture, 16);
 namespace qvx {
 
 inline constexpr std::uint32_t kBankLocked = 0x1;
-inline constexpr std::uint32_t kTextureLocked = 0x1;
 inline constexpr std::uint32_t kBankTableStep = 256;
 // Entry allocation flag: the block is zero-filled.
 inline constexpr std::uint32_t kBankEntryZeroed = 0x40;

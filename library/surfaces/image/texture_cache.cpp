@@ -25,7 +25,7 @@ CachedTextureEntry* CachedEntry(MediaApp* app, std::int32_t index) {
   return reinterpret_cast<CachedTextureEntry*>(GetBankEntry(app, qvx::kBankImageSurfaces, index));
 }
 
-bool IsKept(const CachedTextureEntry& entry) { return entry.flags & qvx::kTextureLocked; }
+bool IsKept(const CachedTextureEntry& entry) { return entry.flags & qvx::kTextureKeep; }
 
 void StampUse(const MediaApp* app, CachedTextureEntry& entry) {
   if (IsKept(entry)) return;
@@ -82,9 +82,9 @@ namespace qvx::lib {
 CachedTextureEntry* UseCachedTexture(MediaApp* app, std::int32_t index, std::uint32_t flags, bool withCallback) {
   if (!app) return nullptr;
   CachedTextureEntry* entry = CachedEntry(app, index);
-  if (!entry || !entry->texture) return MakeCachedTexture(app, index, flags & kTextureLocked, withCallback);
+  if (!entry || !entry->texture) return MakeCachedTexture(app, index, flags & kTextureKeep, withCallback);
   // A caller that keeps the texture keeps it from now on.
-  entry->flags |= flags & kTextureLocked;
+  entry->flags |= flags & kTextureKeep;
   StampUse(app, *entry);
   return entry;
 }
