@@ -4,8 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <new>
 
 #include "app/media_app.h"
+#include "banks/duplicate_index.h"
 #include "qvx/memory.h"
 #include "qvx/surface_implementation.h"
 
@@ -61,6 +63,35 @@ void FreeTable(ResourceBank* table) {
   FreeMemory(&block);
 }
 
+// The search for equal entries reads a changed slot again.
+void SlotChanged(ResourceBank* table, std::uint32_t slot) {
+  if (table->duplicates) table->duplicates->SlotChanged(slot);
+}
+
+// Empties a slot whose entry was freed.
+void ClearSlot(ResourceBank* table, std::uint32_t slot) {
+  table->Slots()[slot] = nullptr;
+  if (slot < table->firstFree) table->firstFree = slot;
+  SlotChanged(table, slot);
+}
+
+// The search for an equal entry without the bank's index, when there is no
+// memory for one.
+std::int32_t FindByWalking(ResourceBank* table, const BankEntry* entry) {
+  const std::size_t compared = std::size_t{entry->headerSize} - kHeadSize + entry->dataSize;
+  const BankEntry* const* slots = table->Slots();
+  for (std::uint32_t i = 0; i < table->highestIndex; ++i) {
+    const BankEntry* other = slots[i];
+    if (!other || other == entry) continue;
+    if (other->checksum != entry->checksum || other->dataSize != entry->dataSize ||
+        other->headerSize != entry->headerSize) {
+      continue;
+    }
+    if (CompareBankBlocks(other + 1, entry + 1, compared) == 0) return static_cast<std::int32_t>(i + 1);
+  }
+  return 0;
+}
+
 // Frees an entry; the texture of a cached image surface goes with it.
 void FreeEntry(std::int32_t bank, BankEntry* entry) {
   if (bank == kBankImageSurfaces && entry->headerSize >= offsetof(CachedTextureEntry, flags)) {
@@ -101,6 +132,7 @@ std::int32_t AddBankEntry(MediaApp* app, std::int32_t bank, std::uint32_t header
   {
     ResourceBank* table = TableOf(app, bank);
     BankEntry** slots = table->Slots();
+    slot = table->firstFree;
     while (slot < table->capacity && slots[slot]) ++slot;
     if (slot == table->capacity && !GrowBankTable(app, bank, table->capacity + 1)) return 0;
   }
@@ -108,6 +140,8 @@ std::int32_t AddBankEntry(MediaApp* app, std::int32_t bank, std::uint32_t header
   if (!entry) return 0;
   ResourceBank* table = TableOf(app, bank);
   table->Slots()[slot] = entry;
+  table->firstFree = slot + 1;
+  SlotChanged(table, slot);
   RaiseHighestIndex(table, slot + 1);
   return static_cast<std::int32_t>(slot + 1);
 }
@@ -132,6 +166,7 @@ std::int32_t SetBankEntry(MediaApp* app, std::int32_t bank, std::int32_t index, 
   }
   slot = entry;
   entry->referenceCount = carried;
+  SlotChanged(table, wanted - 1);
   RaiseHighestIndex(table, wanted);
   return index;
 }
@@ -145,9 +180,20 @@ std::int32_t ReleaseBankEntry(MediaApp* app, std::int32_t bank, std::int32_t ind
   const std::uint32_t left = entry->referenceCount;
   if (left == 0) {
     FreeEntry(bank, entry);
-    *slot = nullptr;
+    ClearSlot(TableOf(app, bank), static_cast<std::uint32_t>(index - 1));
   }
   return static_cast<std::int32_t>(left);
+}
+
+void RemoveBankEntry(MediaApp* app, std::int32_t bank, std::int32_t index) {
+  BankEntry** slot = SlotOf(app, bank, index);
+  if (!slot || !*slot) return;
+  FreeEntry(bank, *slot);
+  ClearSlot(TableOf(app, bank), static_cast<std::uint32_t>(index - 1));
+}
+
+void BankEntryChanged(MediaApp* app, std::int32_t bank, std::int32_t index) {
+  if (SlotOf(app, bank, index)) SlotChanged(TableOf(app, bank), static_cast<std::uint32_t>(index - 1));
 }
 
 std::int32_t AddBankEntryReference(MediaApp* app, std::int32_t bank, std::int32_t index) {
@@ -160,18 +206,13 @@ std::int32_t FindDuplicateBankEntry(MediaApp* app, std::int32_t bank, const Bank
   if (!IsBank(app, bank) || !entry || entry->headerSize < kHeadSize) return 0;
   ResourceBank* table = TableOf(app, bank);
   if (!table) return 0;
-  const std::size_t compared = std::size_t{entry->headerSize} - kHeadSize + entry->dataSize;
-  const BankEntry* const* slots = table->Slots();
-  for (std::uint32_t i = 0; i < table->highestIndex; ++i) {
-    const BankEntry* other = slots[i];
-    if (!other || other == entry) continue;
-    if (other->checksum != entry->checksum || other->dataSize != entry->dataSize ||
-        other->headerSize != entry->headerSize) {
-      continue;
-    }
-    if (CompareBankBlocks(other + 1, entry + 1, compared) == 0) return static_cast<std::int32_t>(i + 1);
+  try {
+    if (!table->duplicates) table->duplicates = new DuplicateIndex;
+    const std::int64_t slot = table->duplicates->Find(table->Slots(), table->highestIndex, entry);
+    return static_cast<std::int32_t>(slot + 1);
+  } catch (const std::bad_alloc&) {
+    return FindByWalking(table, entry);
   }
-  return 0;
 }
 
 bool CreateBankTable(MediaApp* app, std::int32_t bank, std::uint32_t capacity) {
@@ -211,6 +252,7 @@ void FreeBankTable(MediaApp* app, std::int32_t bank) {
   for (std::uint32_t i = 0; i < table->highestIndex; ++i) {
     if (slots[i]) FreeEntry(bank, slots[i]);
   }
+  delete table->duplicates;
   FreeTable(table);
   table = nullptr;
 }

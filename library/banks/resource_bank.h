@@ -12,23 +12,29 @@
 struct MediaApp;
 class cSurfaceImplementation;
 
+namespace qvx::lib {
+class DuplicateIndex;
+}
+
 // One bank's table: the head, then `capacity` slots, slot i holding the
-// entry of index i + 1.
+// entry of index i + 1. No caller outside the banks receives a table, so
+// its head is the library's own.
 struct ResourceBank {
   std::uint32_t highestIndex;  // the highest index ever used; never lowered
   std::uint32_t capacity;      // slots; a multiple of 256 after growth
   std::uint32_t flags;         // kBankLocked
-  std::uint32_t reserved;
+  std::uint32_t firstFree;     // no slot below this one is empty
+  qvx::lib::DuplicateIndex* duplicates;  // made by the first search for an equal entry
 
   BankEntry** Slots() { return reinterpret_cast<BankEntry**>(this + 1); }
 };
-QVX_ASSERT_SIZE(ResourceBank, 16);
+static_assert(sizeof(ResourceBank) % alignof(BankEntry*) == 0);
 
 // An entry of bank 4: the converted surface an image is drawn with.
 struct CachedTextureEntry {
   BankEntry head;  // header size 32 on i686, no data
   cSurfaceImplementation* texture;
-  std::uint32_t flags;  // kTextureLocked
+  std::uint32_t flags;  // kTextureKeep
   std::uint32_t lastUseTime;  // timeGetTime of the last use
   std::uint32_t lastUsePass;  // the application's drawPassCount at the last use
 };
@@ -38,7 +44,6 @@ QVX_ASSERT_OFFSET_I686(CachedTextureEntry, texture, 16);
 namespace qvx {
 
 inline constexpr std::uint32_t kBankLocked = 0x1;
-inline constexpr std::uint32_t kTextureLocked = 0x1;
 inline constexpr std::uint32_t kBankTableStep = 256;
 // Entry allocation flag: the block is zero-filled.
 inline constexpr std::uint32_t kBankEntryZeroed = 0x40;
@@ -59,6 +64,11 @@ std::int32_t SetBankEntry(MediaApp* app, std::int32_t bank, std::int32_t index, 
 // One reference less, freeing the entry at 0: the count left, 0 for an
 // empty slot, -1 for a bad bank or index.
 std::int32_t ReleaseBankEntry(MediaApp* app, std::int32_t bank, std::int32_t index);
+// Frees the entry whatever its reference count and empties its slot.
+void RemoveBankEntry(MediaApp* app, std::int32_t bank, std::int32_t index);
+// The entry's checksum or contents were changed in place: the search for
+// an equal entry reads them again.
+void BankEntryChanged(MediaApp* app, std::int32_t bank, std::int32_t index);
 // One reference more: the new count, 0 for a bad index or an empty slot.
 std::int32_t AddBankEntryReference(MediaApp* app, std::int32_t bank, std::int32_t index);
 // Another entry of the bank whose checksum, sizes and bytes from offset 16

@@ -1,5 +1,6 @@
 // An entry point that only reaches a few other exports with empty
 // arguments, so that a module importing it keeps them bound.
+#include "banks/resource_bank.h"
 #include "qvx/compressed_streams.h"
 #include "qvx/containers.h"
 #include "qvx/files.h"
@@ -10,6 +11,7 @@ void TouchLibraryExports() {
   CInputMemFile input;
   COutputMemFile output;
   CompressStream(&output, &input, 0, qvx::kDefaultCompression);
+  qvx::lib::ComputeBankChecksum(nullptr, 0);
   TestFileExistsW(L"");
   PointerArray array;
   PointerArray_Init(&array);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "collision/playfield_masks.h"
 #include "qvx/abi.h"
 
 struct MediaApp;
@@ -15,27 +16,6 @@ class cSurfaceImplementation;
 struct UpdateList;
 struct SpritePool;
 struct WindowLayer;
-
-// The two play-field planes of a window: bit planes of obstacles (0) and
-// platforms (1) over the play area.
-struct PlayfieldMasks {
-  std::uint16_t rowBytes;      // bytes of one plane row, always even
-  std::int32_t originX;        // scroll origin added to callers' x
-  std::int32_t areaLeft;       // the covered area, inclusive, in window coordinates
-  std::int32_t areaRight;
-  std::int32_t areaTop;
-  std::int32_t areaBottom;
-  std::uint8_t* memory;        // both planes in one zero-filled block
-  std::int32_t plane0Offset;   // -1: no obstacle plane
-  std::int32_t plane1Offset;   // -1: no platform plane
-  std::int32_t planeBytes;
-  std::int32_t clipLeft;       // inclusive limit of fills, stamps and point tests
-  std::int32_t clipTop;
-  std::int32_t clipRight;
-  std::int32_t clipBottom;
-  std::int32_t originY;        // scroll origin added to callers' y
-  std::uint16_t fineCollision; // 0: objects test the planes by their rectangles only
-};
 
 struct PlayWindow {
   MediaApp* app;
@@ -53,7 +33,7 @@ struct PlayWindow {
   cSurfaceImplementation* surface0Implementation;
   cSurfaceHandle* surface1;    // the background store
   cSurfaceImplementation* surface1Implementation;
-  PlayfieldMasks planes;
+  qvx::lib::PlayfieldMasks planes;
   UpdateList* updateList;
   std::int32_t clientWidth;    // the maximum client size, also the attached surface's
   std::int32_t clientHeight;
@@ -113,6 +93,9 @@ inline constexpr std::uint16_t kOptionNoBackgroundStore = 0x0010;
 }  // namespace qvx
 
 namespace qvx::lib {
+
+// The window's play-field planes.
+inline PlayfieldMasks& PlanesOf(PlayWindow* window) { return window->planes; }
 
 // A zeroed record of the application's mode, appended to its window list;
 // null when memory is short.

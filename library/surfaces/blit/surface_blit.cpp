@@ -23,7 +23,8 @@ qvx::Bool32 cSurfaceImplementation::Blit(cSurfaceImplementation* dest, std::int3
                                          std::int32_t sourceX, std::int32_t sourceY, std::int32_t w, std::int32_t h,
                                          std::int32_t mode, std::int32_t ink, qvx::Word parameter,
                                          std::uint32_t blitFlags) {
-  if (!IsBlitMode(mode) || !lib::BlitAcceptsInkCode(ink & lib::kInkCodeMask) || !dest || dest->IsScreenDC()) {
+  if (!IsBlitMode(mode) || !lib::BlitAcceptsInkCode(ink & lib::kInkCodeMask) || !dest || dest->IsScreenDC() ||
+      lib::HoldsRunForm(*dest)) {
     return 0;
   }
   const lib::BlitArea requested{destX, destY, sourceX, sourceY, w, h};

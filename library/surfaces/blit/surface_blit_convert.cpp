@@ -28,7 +28,7 @@ qvx::Bool32 cSurfaceImplementation::BlitConvert(cSurfaceImplementation* dest, st
                                                 std::int32_t sourceX, std::int32_t sourceY, std::int32_t w,
                                                 std::int32_t h, std::int32_t mode, std::int32_t code,
                                                 std::int32_t coefficient, std::uint32_t blitFlags) {
-  if (!dest || (mode != 0 && mode != 1) || !lib::RoutinesAcceptInkCode(code)) return 0;
+  if (!dest || lib::HoldsRunForm(*dest) || (mode != 0 && mode != 1) || !lib::RoutinesAcceptInkCode(code)) return 0;
   // Blit clipped the rectangle already; other callers may not have.
   lib::BlitArea area{destX, destY, sourceX, sourceY, w, h};
   if (!lib::ClipBlitArea(*this, *dest, area)) return 0;

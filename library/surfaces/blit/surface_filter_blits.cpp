@@ -13,7 +13,7 @@ qvx::Bool32 cSurfaceImplementation::BlitWithCallback(cSurfaceImplementation* des
                                                      std::int32_t destY, std::int32_t sourceX, std::int32_t sourceY,
                                                      std::int32_t w, std::int32_t h, std::int32_t mode,
                                                      SurfacePixelCallback callback, qvx::Word user) {
-  if (!dest || !callback || dest->IsScreenDC() || depth != dest->depth) return 0;
+  if (!dest || !callback || dest->IsScreenDC() || lib::HoldsRunForm(*dest) || depth != dest->depth) return 0;
   lib::BlitArea area{destX, destY, sourceX, sourceY, w, h};
   if (!lib::ClipBlitArea(*this, *dest, area)) return 0;
   // The callback routines read single pixels, which a compressed source
@@ -47,7 +47,7 @@ qvx::Bool32 cSurfaceImplementation::FilterBlit(cSurfaceImplementation* dest, std
                                                std::int32_t h, std::int32_t kernelWidth, std::int32_t kernelHeight,
                                                std::int32_t hotSpotX, std::int32_t hotSpotY, std::int32_t marginX,
                                                std::int32_t marginY, SurfaceFilterFunction filter, qvx::Word user) {
-  if (!dest || !filter || dest->IsScreenDC() || depth != dest->depth) return 0;
+  if (!dest || !filter || dest->IsScreenDC() || lib::HoldsRunForm(*dest) || depth != dest->depth) return 0;
   if (depth <= 8 && (!palette || !dest->palette || !lib::PaletteCacheReady(*dest))) return 0;
   lib::BlitArea area{destX, destY, sourceX, sourceY, w, h};
   if (!lib::ClipBlitArea(*this, *dest, area) || kernelWidth <= 0 || kernelHeight <= 0) return 0;

@@ -2,13 +2,15 @@
 // coordinates, no lock and no clip rectangle, but nothing outside the pixel
 // block is read or written.
 #include "qvx/surface_handle.h"
+#include "surfaces/memory/surface_memory.h"
 #include "palettes/palette_references.h"
 #include "palettes/shared_palette.h"
 
 namespace {
 
+// A surface drawing from the transparent-run form has no pixel at (x, y).
 std::uint8_t* PixelAt(const cSurfaceImplementation* surface, std::int32_t x, std::int32_t y) {
-  if (!surface->pixels || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return nullptr;
+  if (!surface->pixels || qvx::lib::HoldsRunForm(*surface) || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return nullptr;
   return surface->PixelAddress(x, y);
 }
 

@@ -42,6 +42,10 @@ bool HasPlainPixels(const SurfaceDescriptor& surface) {
   return surface.routines && !qvx::pixel::IsCompressedRoutineRow(surface.routines);
 }
 
+bool HoldsRunForm(const SurfaceDescriptor& surface) {
+  return surface.routines && qvx::pixel::IsCompressedRoutineRow(surface.routines);
+}
+
 std::uint8_t* LowestRow(const SurfaceDescriptor& surface) {
   if (surface.rowStep >= 0 || surface.height <= 0) return surface.pixels;
   return surface.pixels + static_cast<std::intptr_t>(surface.height - 1) * surface.rowStep;

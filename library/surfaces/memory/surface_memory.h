@@ -68,6 +68,9 @@ std::optional<SurfaceRect> ClipToClipRect(const SurfaceDescriptor& surface, std:
 // transparent-run form has no rows to write bytes into: operations that
 // address its memory directly refuse it.
 bool HasPlainPixels(const SurfaceDescriptor& surface);
+// Whether the surface draws from the transparent-run form: such a surface
+// is a blit source only and is never written to.
+bool HoldsRunForm(const SurfaceDescriptor& surface);
 
 // Whether (x, y) lies inside the clip rectangle.
 inline bool InsideClip(const SurfaceDescriptor& surface, std::int32_t x, std::int32_t y) {

@@ -15,7 +15,7 @@ bool Inside(std::int32_t position, std::int32_t length, std::int32_t limit) {
 
 qvx::Bool32 cSurfaceImplementation::MoveRect(std::int32_t destX, std::int32_t destY, std::int32_t sourceX,
                                              std::int32_t sourceY, std::int32_t w, std::int32_t h) {
-  if (w < 0 || h < 0) return 0;
+  if (w < 0 || h < 0 || qvx::lib::HoldsRunForm(*this)) return 0;
   if (!Inside(destX, w, width) || !Inside(destY, h, height) || !Inside(sourceX, w, width) ||
       !Inside(sourceY, h, height)) {
     return 0;

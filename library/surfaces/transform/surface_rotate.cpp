@@ -110,7 +110,7 @@ qvx::Bool32 cSurfaceImplementation::Rotate(cSurfaceImplementation* dest, float a
     }
     return copied;
   }
-  if (!dest || dest->IsScreenDC() || dest->depth != depth) return 0;
+  if (!dest || dest->IsScreenDC() || lib::HoldsRunForm(*dest) || dest->depth != depth) return 0;
   if (IsCompressed()) {
     const lib::OwnedSurface copy = lib::PlainCopyOf(*this);
     return copy ? copy->Rotate(dest, angle, antialias, background, transparencyAware) : 0;

@@ -39,7 +39,7 @@ void TurnPixels(const SurfaceDescriptor& source, SurfaceDescriptor& dest, bool c
 }  // namespace
 
 qvx::Bool32 cSurfaceImplementation::Rotate90(cSurfaceImplementation* dest, qvx::Bool32 clockwise) {
-  if (!dest || dest->IsScreenDC() || dest->depth != depth) return 0;
+  if (!dest || dest->IsScreenDC() || lib::HoldsRunForm(*dest) || dest->depth != depth) return 0;
   // A destination too small for the turned image is refused: nothing is
   // written outside it.
   if (dest->width < height || dest->height < width) return 0;

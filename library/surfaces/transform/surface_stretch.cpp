@@ -128,7 +128,7 @@ qvx::Bool32 cSurfaceImplementation::Stretch(cSurfaceImplementation* dest, std::i
                 (flags & qvx::kStretchAlpha) ? qvx::kBlitCopyAlpha : 0);
   }
   if ((mode != kModeOpaque && mode != kModeTransparent) || !lib::BlitAcceptsInkCode(ink & lib::kInkCodeMask) || !dest ||
-      dest->IsScreenDC()) {
+      dest->IsScreenDC() || lib::HoldsRunForm(*dest)) {
     return 0;
   }
   const StretchArea area{destX, destY, destWidth, destHeight, sourceX, sourceY, sourceWidth, sourceHeight};
