@@ -22,8 +22,8 @@ constexpr std::int32_t kChannelsForSeveralSamples = 32;
 UINT g_timerPeriod = 0;
 
 void StartApplication(ApplicationRecord& application, FrameRun& run) {
-  if (Program().mainWindow && application.timerRunning) {
-    KillTimer(Program().mainWindow, kModalStepTimer);
+  if (Globals().mainWindow && application.timerRunning) {
+    KillTimer(Globals().mainWindow, kModalStepTimer);
     application.timerRunning = 0;
   }
   run.InitApplicationRunState(application);
@@ -96,7 +96,7 @@ int StepApplication(ApplicationRecord& application, bool startOnly) {
         break;
       case ApplicationEnteringFrame:
         if (const std::int32_t error = run.EnterFrame(application)) {
-          if (error > 0 && ReportsErrors()) ShowErrorMessage(Program().mainWindow, error);
+          if (error > 0 && ReportsErrors()) ShowErrorMessage(Globals().mainWindow, error);
           application.state = ApplicationQuitting;
           return GoesOn(application);
         }

@@ -97,7 +97,7 @@ TEST_F(ProgramMainTest, AStartUpFailureIsReportedUnlessSilencedAndTornDown) {
     }
     EXPECT_TRUE(ClassRegistered(kMainWindowClass));
     EXPECT_TRUE(ClassRegistered(kFrameWindowClass));
-    EXPECT_EQ(Program().soundFlags, kSoundSamplesOn | kSoundMusicOn);
+    EXPECT_EQ(Globals().soundFlags, kSoundSamplesOn | kSoundMusicOn);
     EXPECT_EQ(Atoms().krdp, 0) << "atoms are deleted at teardown";
     EXPECT_EQ(Atoms().knum, 0);
     EXPECT_FALSE(Options().applicationFile);

@@ -25,7 +25,7 @@ class ApplicationTest : public ::testing::Test {
   ~ApplicationTest() override {
     player::SetCurrentApplication(nullptr);
     player::Options() = player::ProgramOptions{};
-    player::Program().mainWindow = nullptr;
+    player::Globals().mainWindow = nullptr;
   }
 
   FakePlatform platform;
