@@ -327,6 +327,22 @@ std::int32_t ReadEffectBank(ApplicationOpening& opening, const ChunkHeader& head
   return 0;
 }
 
+// The template and the accelerators must lie inside the block.
+std::int32_t ReadMenu(ApplicationOpening& opening, const ChunkHeader& header) {
+  ApplicationRecord& application = opening.application;
+  if (!opening.topLevel) return 0;
+  std::uint32_t size = 0;
+  if (const std::int32_t code = ReadBlock(opening, header, nullptr, application.menuBlock, size)) return code;
+  BlockReader fields(application.menuBlock, size);
+  fields.Skip(sizeof(std::uint32_t));
+  for (int part = 0; part < 2; ++part) {
+    const std::uint32_t offset = fields.U32();
+    const std::uint32_t length = fields.U32();
+    if (length != 0 && (offset > size || length > size - offset)) fields.Fail();
+  }
+  return fields.ok() ? 0 : kErrorFile;
+}
+
 std::int32_t ReadExtendedHeader(ApplicationOpening& opening, const ChunkHeader& header) {
   ApplicationRecord& application = opening.application;
   void* block = nullptr;
@@ -412,11 +428,8 @@ std::int32_t ReadApplicationChunk(ApplicationOpening& opening, const ChunkHeader
       return ReadKeyText(opening, header, application.name, opening.narrowName);
     case kAboutLineChunk:
       return ReadKeyText(opening, header, application.aboutLine, opening.narrowAboutLine);
-    case kMenuChunk: {
-      if (!opening.topLevel) return 0;
-      std::uint32_t size = 0;
-      return ReadBlock(opening, header, nullptr, application.menuBlock, size);
-    }
+    case kMenuChunk:
+      return ReadMenu(opening, header);
     case kExtensionFolderChunk:
       return ReadExtensionFolder(opening, header);
     case kExtensionListChunk:

@@ -128,6 +128,8 @@ ApplicationRecord* OpenApplication(const wchar_t* path, std::int32_t startValue,
   InitRecord(*application, parent, descriptor);
 
   ApplicationOpening opening(*application, parent == nullptr, windowStyle);
+  // The frame window asks whether this application's data has its block.
+  Program().reservedBlockSeen = false;
   std::int32_t code = OpenData(*application, path, offset);
   opening.file = application->file;
   if (code == 0) {

@@ -65,7 +65,9 @@ int GoesOn(const ApplicationRecord& application) { return application.state != A
 }  // namespace
 
 int BeginApplicationRun(ApplicationRecord& application) {
-  if (!application.mediaApp) return 0;
+  // An application whose data failed its integrity test is open without
+  // windows: nothing of it may run.
+  if (!application.mediaApp || !application.frameWindow) return 0;
   SetCurrentApplication(&application);
   if (!application.parent) {
     const ProgramOptions& options = Options();

@@ -33,13 +33,34 @@ void FreeApplicationLocale(ApplicationRecord& application) {
   application.localeMade = 0;
 }
 
+namespace {
+
+_locale_t CreateLocale(const wchar_t* name) {
+  char narrow[2 * kLocaleNameCapacity];
+  if (!WideCharToMultiByte(CP_ACP, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr)) return nullptr;
+  return _create_locale(LC_ALL, narrow);
+}
+
+// "Language_Country", the form older C run-times know the locale by.
+_locale_t CreateLocaleByEnglishNames(LANGID language) {
+  const LCID locale = MAKELCID(language, SORT_DEFAULT);
+  wchar_t name[2 * kLocaleNameCapacity];
+  const int length = GetLocaleInfoW(locale, LOCALE_SENGLANGUAGE, name, kLocaleNameCapacity);
+  if (length <= 1) return nullptr;
+  name[length - 1] = L'_';
+  if (GetLocaleInfoW(locale, LOCALE_SENGCOUNTRY, name + length, kLocaleNameCapacity) <= 1) return nullptr;
+  return CreateLocale(name);
+}
+
+}  // namespace
+
 void SetApplicationLocale(ApplicationRecord& application) {
   FreeApplicationLocale(application);
   wchar_t name[kLocaleNameCapacity];
-  if (MakeLocaleName(name, static_cast<LANGID>(application.localeId)) == 0) return;
-  char narrow[kLocaleNameCapacity];
-  if (!WideCharToMultiByte(CP_ACP, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr)) return;
-  application.locale = _create_locale(LC_ALL, narrow);
+  const auto language = static_cast<LANGID>(application.localeId);
+  if (MakeLocaleName(name, language) == 0) return;
+  application.locale = CreateLocale(name);
+  if (!application.locale) application.locale = CreateLocaleByEnglishNames(language);
   application.localeMade = application.locale != nullptr;
 }
 
