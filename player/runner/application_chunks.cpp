@@ -5,6 +5,7 @@
 #include "runner/application_opening.h"
 #include "runner/block_reader.h"
 #include "runner/chunk_cipher.h"
+#include "runner/chunk_ids.h"
 #include "runner/heap_string.h"
 #include "runner/load_errors.h"
 #include "runner/paths.h"
@@ -21,41 +22,7 @@ namespace qvx::player {
 
 namespace {
 
-enum ChunkId : std::uint16_t {
-  kApplicationHeaderChunk = 0x2223,
-  kApplicationNameChunk = 0x2224,
-  kMenuChunk = 0x2226,
-  kExtensionFolderChunk = 0x2227,
-  kExtensionListChunk = 0x2228,
-  kObjectDefinitionsChunk = 0x2229,
-  kFrameHandlesChunk = 0x222B,
-  kReservedBlockChunk = 0x222C,
-  kAuthoringFilePathChunk = 0x222E,
-  kAuthoringFolderPathChunk = 0x222F,
-  kHelpFileChunk = 0x2230,
-  kGlobalValuesChunk = 0x2232,
-  kGlobalStringsChunk = 0x2233,
-  kExtensionListChunk2 = 0x2234,
-  kIconChunk = 0x2235,
-  kRefusedChunk = 0x2236,
-  kEmbeddedFilesChunk = 0x2238,
-  kMenuImagesChunk = 0x2239,
-  kAboutTextChunk = 0x223A,
-  kAboutLineChunk = 0x223B,
-  kMovementPluginsChunk = 0x223E,
-  kObjectDefinitionsChunk2 = 0x223F,
-  kDataChecksumChunk = 0x2242,
-  kEffectBankChunk = 0x2243,
-  kExtendedHeaderChunk = 0x2245,
-  kCodePageChunk = 0x2246,
-  kEncodingOptionsChunk = 0x224D,
-  kLocaleChunk = 0x2251,
-  kFrameChunk = 0x3333,
-  kFirstBankOffsetsChunk = 0x5555,
-  kLastBankOffsetsChunk = 0x5558,
-  kFirstBankChunk = 0x6666,
-  kLastBankChunk = 0x6669,
-};
+using namespace chunks;
 
 constexpr std::uint32_t kThemeNonClientOnly = 1;
 constexpr DWORD kPopupStyle = 0x80000000;

@@ -2,16 +2,14 @@
 
 #include "qvx/memory.h"
 #include "runner/application_opening.h"
+#include "runner/chunk_ids.h"
 #include "runner/load_errors.h"
 
 namespace qvx::player {
 
 namespace {
 
-constexpr std::uint16_t kFrameHeaderChunk = 0x3334;
-constexpr std::uint16_t kFramePasswordChunk = 0x3336;
-constexpr std::uint16_t kFramePaletteChunk = 0x3337;
-constexpr std::uint32_t kFrameHasPassword = 0x40;
+using namespace chunks;
 // Ends the scan early; no reader answers it.
 constexpr std::int32_t kScanDone = 0x7FFFFFFF;
 

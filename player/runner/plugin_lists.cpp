@@ -36,6 +36,17 @@ BlockReader EntryReader(const std::uint8_t* body, std::size_t size, std::size_t 
   return BlockReader(body + start, std::min(extent, size - start));
 }
 
+// Reads the entry's name (and second string) from `nameOffset` and lists
+// it; false when they reach past the entry or the name is not bare.
+bool AddEntry(BlockReader entry, std::size_t nameOffset, bool wide, bool secondString, PluginListEntry parsed,
+              PluginList& list) {
+  if (!entry.Seek(nameOffset) || !ReadText(entry, wide, parsed.name)) return false;
+  if (secondString && !ReadText(entry, wide, parsed.secondString)) return false;
+  if (!parsed.name.empty() && !IsBareFileName(parsed.name)) return false;
+  list.entries.push_back(std::move(parsed));
+  return true;
+}
+
 }  // namespace
 
 bool ParseExtensionList(const void* body, std::uint32_t size, bool wide, ExtensionListForm form, PluginList& list) {
@@ -52,14 +63,9 @@ bool ParseExtensionList(const void* body, std::uint32_t size, bool wide, Extensi
     const std::int16_t entrySize = head.I16();
     const std::uint16_t slot = head.U16();
     const std::size_t extent = static_cast<std::size_t>(std::abs(entrySize));
-    if (entrySize > 0) {
-      BlockReader entry = EntryReader(bytes, size, position, extent);
-      PluginListEntry parsed{slot, {}, {}};
-      if (!entry.Seek(nameOffset) || !ReadText(entry, wide, parsed.name) || !ReadText(entry, wide, parsed.secondString)) {
-        return false;
-      }
-      if (!parsed.name.empty() && !IsBareFileName(parsed.name)) return false;
-      list.entries.push_back(std::move(parsed));
+    if (entrySize > 0 &&
+        !AddEntry(EntryReader(bytes, size, position, extent), nameOffset, wide, true, {slot, {}, {}}, list)) {
+      return false;
     }
     position += extent;
   }
@@ -80,11 +86,9 @@ bool ParseMovementPluginList(const void* body, std::uint32_t size, bool wide, Pl
     const std::uint16_t nameOffset = head.U16();
     // The position does not move past an empty entry: the rest is skipped.
     if (entrySize == 0) break;
-    BlockReader entry = EntryReader(bytes, size, position, entrySize);
-    PluginListEntry parsed{i, {}, {}};
-    if (!entry.Seek(nameOffset) || !ReadText(entry, wide, parsed.name)) return false;
-    if (!parsed.name.empty() && !IsBareFileName(parsed.name)) return false;
-    list.entries.push_back(std::move(parsed));
+    if (!AddEntry(EntryReader(bytes, size, position, entrySize), nameOffset, wide, false, {i, {}, {}}, list)) {
+      return false;
+    }
     position += entrySize;
   }
   return true;

@@ -68,12 +68,7 @@ std::int32_t CreateFrameWindow(HWND parent, DWORD style, DWORD extendedStyle) {
   ApplicationRecord* application = CurrentApplication();
   RuntimeGlobals& globals = Globals();
   const ProgramState& program = Program();
-  WindowDescription description{};
-  description.size = kFrameWindowDescriptionSize;
-  description.instance = globals.instance ? globals.instance : GetModuleHandleW(nullptr);
-  description.parent = parent;
-  description.title = L"";
-  description.className = kFrameWindowClass;
+  WindowDescription description = DescribeProgramWindow(kFrameWindowDescriptionSize, kFrameWindowClass, parent);
   if (style & WS_CHILD) description.menu = reinterpret_cast<HMENU>(kFrameChildId);
   description.x = program.screenWidth / 2;
   description.y = program.screenHeight / 2;
@@ -303,12 +298,21 @@ void CenterMainWindow() {
   SetWindowPos(window, nullptr, position.x, position.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+BOOL CALLBACK UpdateTopLevelWindow(HWND window, LPARAM) {
+  UpdateWindow(window);
+  return TRUE;
+}
+
+}  // namespace
+
 void RefreshScreenBehindWindow() {
   HWND window = Globals().mainWindow;
   const bool visible = window && IsWindowVisible(window);
   if (visible) ShowWindow(window, SW_HIDE);
   RedrawWindow(GetDesktopWindow(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
-  EnumWindows([](HWND topLevel, LPARAM) -> BOOL { return UpdateWindow(topLevel), TRUE; }, 0);
+  EnumWindows(UpdateTopLevelWindow, 0);
   const ApplicationRecord* application = CurrentApplication();
   if (!application || !application->modalStep) {
     MSG message;

@@ -42,12 +42,7 @@ void UpdateScreenSize() {
 std::int32_t CreateMainWindow(const ApplicationRecord& application, HWND host) {
   const ProgramState& program = Program();
   RuntimeGlobals& globals = Globals();
-  WindowDescription description{};
-  description.size = kBasicWindowDescriptionSize;
-  description.instance = globals.instance ? globals.instance : GetModuleHandleW(nullptr);
-  description.parent = host;
-  description.title = L"";
-  description.className = kMainWindowClass;
+  WindowDescription description = DescribeProgramWindow(kBasicWindowDescriptionSize, kMainWindowClass, host);
   if (host) {
     description.style = kHostedStyle;
     description.width = program.screenWidth;

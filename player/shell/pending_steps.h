@@ -1,8 +1,9 @@
 // Steps of the program whose work is built later: frame loading and
 // running, the window procedures, sounds, filters, extensions, banks,
-// definitions, the menu, full screen and the resource translator. Each answers as the program does when that work has nothing
-// to do, or refuses where it cannot go on; an entry leaves this file when
-// its work lands.
+// definitions, the menu, full screen and the resource translator. Each
+// answers as the program does when that work has nothing to do, or
+// refuses where it cannot go on; an entry leaves this file when its work
+// lands.
 #pragma once
 
 #include <windows.h>

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "shell/program_state.h"
+
 namespace qvx::player {
 
 namespace {
@@ -149,6 +151,16 @@ class StandInPlayWindows final : public PlayWindowOperations {
 };
 
 }  // namespace
+
+WindowDescription DescribeProgramWindow(std::uint32_t size, const wchar_t* className, HWND parent) {
+  WindowDescription description{};
+  description.size = size;
+  description.instance = Globals().instance ? Globals().instance : GetModuleHandleW(nullptr);
+  description.parent = parent;
+  description.title = L"";
+  description.className = className;
+  return description;
+}
 
 PlayWindowOperations& PendingPlayWindows() {
   static StandInPlayWindows operations;

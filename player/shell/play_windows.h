@@ -71,6 +71,10 @@ inline constexpr std::uint32_t kSpritePoolOption = 0x4;
 // Results of creation at or below this are failure codes.
 inline constexpr std::uintptr_t kLastPlayWindowFailure = 32;
 
+// A description of one of the program's windows: its size, class, parent,
+// the program's instance and an empty title; the rest zero.
+WindowDescription DescribeProgramWindow(std::uint32_t size, const wchar_t* className, HWND parent);
+
 class PlayWindowOperations {
  public:
   virtual ~PlayWindowOperations() = default;

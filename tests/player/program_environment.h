@@ -17,18 +17,21 @@
 
 namespace qvx::test {
 
+inline BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
+  ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
+inline BOOL CALLBACK CountWindowAndChildren(HWND window, LPARAM counter) {
+  CountWindow(window, counter);
+  EnumChildWindows(window, CountWindow, counter);
+  return TRUE;
+}
+
 // Every window of the thread, children included.
 inline int CountThreadWindows() {
   int count = 0;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM counter) -> BOOL {
-        ++*reinterpret_cast<int*>(counter);
-        EnumChildWindows(
-            window, [](HWND, LPARAM inner) -> BOOL { return ++*reinterpret_cast<int*>(inner), TRUE; }, counter);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  EnumThreadWindows(GetCurrentThreadId(), CountWindowAndChildren, reinterpret_cast<LPARAM>(&count));
   return count;
 }
 

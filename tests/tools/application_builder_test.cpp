@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,12 @@ TEST(ApplicationBuilder, QvxwriteWritesAWholeApplication) {
   }
   EXPECT_EQ(std::count(ids.begin(), ids.end(), kFrameChunk), 2);
   for (const auto& [id, body] : back.chunks) {
-    if (id == kApplicationNameChunk) EXPECT_EQ(WideText(body), L"Demo");
-    if (id == kHelpFileChunk) EXPECT_EQ(WideText(body), L"help.txt") << "deciphered with the key";
+    if (id == kApplicationNameChunk) {
+      EXPECT_EQ(WideText(body), L"Demo");
+    }
+    if (id == kHelpFileChunk) {
+      EXPECT_EQ(WideText(body), L"help.txt") << "deciphered with the key";
+    }
     if (id == kApplicationHeaderChunk) {
       ApplicationHeader header;
       ASSERT_EQ(body.size(), sizeof header);

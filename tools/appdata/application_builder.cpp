@@ -6,20 +6,15 @@ namespace qvx::tools {
 
 namespace {
 
-void AppendRaw(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
-  if (size == 0) return;
-  const std::size_t end = out.size();
-  out.resize(end + size);
-  std::memcpy(out.data() + end, data, size);
-}
+using tools::AppendBytes;
 
 template <typename T>
 void Append(std::vector<std::uint8_t>& out, const T& value) {
-  AppendRaw(out, &value, sizeof value);
+  AppendBytes(out, &value, sizeof value);
 }
 
 void AppendBytes(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
-  AppendRaw(out, bytes.data(), bytes.size());
+  AppendBytes(out, bytes.data(), bytes.size());
 }
 
 // A chunk with its header, as it lies inside another chunk's body.

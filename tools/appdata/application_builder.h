@@ -16,43 +16,12 @@
 
 #include "appdata/application_data_writer.h"
 #include "qvx/application_record.h"
+#include "runner/chunk_ids.h"
 
 namespace qvx::tools {
 
-enum ApplicationChunkId : std::uint16_t {
-  kApplicationHeaderChunk = 0x2223,
-  kApplicationNameChunk = 0x2224,
-  kMenuChunk = 0x2226,
-  kExtensionFolderChunk = 0x2227,
-  kExtensionListChunk = 0x2228,
-  kFrameHandlesChunk = 0x222B,
-  kReservedBlockChunk = 0x222C,
-  kAuthoringFilePathChunk = 0x222E,
-  kAuthoringFolderPathChunk = 0x222F,
-  kHelpFileChunk = 0x2230,
-  kGlobalValuesChunk = 0x2232,
-  kGlobalStringsChunk = 0x2233,
-  kExtensionListChunk2 = 0x2234,
-  kIconChunk = 0x2235,
-  kRefusedChunk = 0x2236,
-  kEmbeddedFilesChunk = 0x2238,
-  kMenuImagesChunk = 0x2239,
-  kAboutTextChunk = 0x223A,
-  kAboutLineChunk = 0x223B,
-  kMovementPluginsChunk = 0x223E,
-  kDataChecksumChunk = 0x2242,
-  kEffectBankChunk = 0x2243,
-  kExtendedHeaderChunk = 0x2245,
-  kCodePageChunk = 0x2246,
-  kEncodingOptionsChunk = 0x224D,
-  kLocaleChunk = 0x2251,
-  kFrameChunk = 0x3333,
-  kFrameHeaderChunk = 0x3334,
-  kFramePasswordChunk = 0x3336,
-  kFramePaletteChunk = 0x3337,
-};
-
-inline constexpr std::uint32_t kFrameHasPassword = 0x40;
+// The chunk ids, as the loader names them.
+using namespace player::chunks;
 
 using Palette = std::array<PALETTEENTRY, 256>;
 

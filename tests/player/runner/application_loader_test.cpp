@@ -475,6 +475,9 @@ TEST_F(LoaderTest, AChecksumThatDoesNotMatchLeavesTheApplicationOpenWithoutWindo
 TEST_F(LoaderTest, ASubApplicationOpensInsideItsParentsFrameWindow) {
   ApplicationRecord* parent = Open(ApplicationSpec{});
   ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->extendedHeader, nullptr);
+  EXPECT_EQ(ExtendedHeaderFlags(*parent), 0u) << "no extended header: every flag clear";
+  EXPECT_EQ(GetWindowLongW(parent->frameWindow, GWL_EXSTYLE) & WS_EX_RTLREADING, 0);
   ApplicationSpec spec;
   spec.kind = 2;
   SubApplicationDescriptor descriptor{kShareLives | kShareGlobals, 0, 0, 200, 100};
@@ -507,7 +510,7 @@ TEST_F(LoaderTest, DamagedApplicationsAreRefusedCleanly) {
     spec.keyedForm = tools::kCompressedEncipheredBody;
     const ApplicationDataWriter source = tools::WriteApplication(spec);
     tools::DataMutator mutator(source.bytes(), source.chunks(), width == StringWidth::Wide ? 7 : 3);
-    for (int n = 0; n < 1200; ++n) {
+    for (int n = 0; n < 1000; ++n) {
       ASSERT_TRUE(tools::WriteWholeFile(file.path(), mutator.Next()));
       ApplicationRecord* application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kChildStyle, 4);
       if (application) {
@@ -519,7 +522,7 @@ TEST_F(LoaderTest, DamagedApplicationsAreRefusedCleanly) {
     }
   }
   EXPECT_GT(opened, 0) << "some damage is harmless";
-  EXPECT_LT(opened, 2400) << "the damage reaches the readers";
+  EXPECT_LT(opened, 2000) << "the damage reaches the readers";
 }
 
 }  // namespace

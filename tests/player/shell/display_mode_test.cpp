@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "qvx/media_app.h"
 #include "shell/display_mode.h"
 #include "shell/program_options.h"
@@ -16,10 +14,8 @@ struct FakeLibrary {
   std::uint16_t screen = kMode32Bit;
   bool direct3D9 = false;
   bool direct3D8 = false;
-  std::vector<std::uint32_t> requests;
 
   std::uint32_t operator()(std::uint32_t mode) {
-    requests.push_back(mode);
     std::uint32_t depth = mode & kDepthModeMask;
     if (depth == kModeOfScreen) depth = screen;
     if (depth != kMode8Bit && depth != kMode24Bit && depth < kMode15Bit && depth != screen) depth = kMode8Bit;

@@ -5,6 +5,7 @@
 
 #include "qvx/memory.h"
 #include "runner/wide_strings.h"
+#include "shell/dialog_font.h"
 #include "shell/help_program.h"
 #include "shell/icon_from_dib.h"
 #include "shell/locale_names.h"
@@ -120,6 +121,33 @@ TEST(CreateIconFromDib, MakesAnIconOnlyFromADibThatHoldsItsMask) {
     EXPECT_EQ(CreateIconFromDib(dib.data(), dib.size()), nullptr);
   }
   EXPECT_EQ(CreateIconFromDib(nullptr, 0), nullptr);
+}
+
+TEST(ApplyNormalDialogFont, EveryChildGetsOneNormalWeightFont) {
+  HWND dialog = CreateWindowW(L"static", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  LOGFONTW bold{};
+  bold.lfHeight = -12;
+  bold.lfWeight = FW_BOLD;
+  HFONT dialogFont = CreateFontIndirectW(&bold);
+  SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont), FALSE);
+  HWND children[2];
+  for (HWND& child : children) {
+    child = CreateWindowW(L"static", L"", WS_CHILD, 0, 0, 10, 10, dialog, nullptr, nullptr, nullptr);
+  }
+  ApplyNormalDialogFont(dialog);
+  ApplyNormalDialogFont(dialog);
+  HFONT kept = Program().normalDialogFont;
+  ASSERT_NE(kept, nullptr);
+  for (HWND child : children) EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), kept);
+  LOGFONTW description{};
+  GetObjectW(kept, sizeof description, &description);
+  EXPECT_EQ(description.lfWeight, FW_NORMAL);
+  EXPECT_EQ(description.lfHeight, -12) << "a copy of the dialog's font";
+  DestroyWindow(dialog);
+  DeleteObject(dialogFont);
+  DeleteDialogFonts();
+  EXPECT_EQ(Program().normalDialogFont, nullptr);
+  EXPECT_EQ(GetObjectType(kept), 0u);
 }
 
 int g_opened = 0;
