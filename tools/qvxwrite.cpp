@@ -7,12 +7,20 @@
 //       both. The key enciphers the chunks that follow it.
 //   qvxwrite -append PROGRAM DATA OUT
 //       Writes a copy of the runtime program with the data behind it.
+//   qvxwrite -application OUT [-wide] [-name TEXT] [-frames N] [-palette]
+//            [-password FRAME TEXT] [-help TEXT] [-embed NAME FILE]
+//            [-extension SLOT NAME] [-movement NAME] [-no-checksum]
+//       Writes a whole application: header, texts and key, reserved
+//       block, plug-in lists, embedded files, frames (the first with a
+//       palette when asked) and the data checksum.
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "appdata/application_builder.h"
 #include "appdata/application_data_writer.h"
 #include "appdata/program_stamp.h"
 
@@ -24,7 +32,10 @@ int Usage() {
   std::fwprintf(stderr,
                 L"usage: qvxwrite OUT [-wide] [-kind N] [-key NAME ABOUT PATH] "
                 L"[-chunk ID FORM FILE] [-string ID FORM TEXT] ...\n"
-                L"       qvxwrite -append PROGRAM DATA OUT\n");
+                L"       qvxwrite -append PROGRAM DATA OUT\n"
+                L"       qvxwrite -application OUT [-wide] [-name TEXT] [-frames N] [-palette] "
+                L"[-password FRAME TEXT] [-help TEXT] [-embed NAME FILE] [-extension SLOT NAME] "
+                L"[-movement NAME] [-no-checksum]\n");
   return 2;
 }
 
@@ -58,10 +69,64 @@ int Append(wchar_t** argv) {
   return WriteWholeFile(argv[2], *stamped) ? 0 : 1;
 }
 
+// The options of -application, from argv[i] on.
+int Application(int argc, wchar_t** argv, int i) {
+  const std::wstring out = argv[i++];
+  ApplicationSpec spec;
+  spec.frames.clear();
+  int frames = 1;
+  bool palette = false;
+  std::vector<std::pair<std::uint32_t, std::wstring>> passwords;
+  for (; i < argc; ++i) {
+    const std::wstring option = argv[i];
+    const bool one = i + 1 < argc;
+    const bool two = i + 2 < argc;
+    if (option == L"-wide") {
+      spec.width = StringWidth::Wide;
+    } else if (option == L"-name" && one) {
+      spec.name = argv[++i];
+    } else if (option == L"-frames" && one && Number(argv[i + 1])) {
+      frames = static_cast<int>(*Number(argv[++i]));
+    } else if (option == L"-palette") {
+      palette = true;
+    } else if (option == L"-password" && two && Number(argv[i + 1])) {
+      passwords.emplace_back(*Number(argv[i + 1]), argv[i + 2]);
+      i += 2;
+    } else if (option == L"-help" && one) {
+      spec.helpFile = argv[++i];
+    } else if (option == L"-embed" && two) {
+      spec.embeddedFiles.push_back({argv[i + 1], ReadWholeFile(argv[i + 2])});
+      i += 2;
+    } else if (option == L"-extension" && two && Number(argv[i + 1])) {
+      const auto slot = static_cast<std::uint16_t>(*Number(argv[i + 1]));
+      spec.extensions.push_back({slot, argv[i + 2], L""});
+      spec.extensionSlots = std::max<std::uint16_t>(spec.extensionSlots, static_cast<std::uint16_t>(slot + 1));
+      i += 2;
+    } else if (option == L"-movement" && one) {
+      spec.movementPlugins.push_back(argv[++i]);
+    } else if (option == L"-no-checksum") {
+      spec.dataChecksum = false;
+    } else {
+      return Usage();
+    }
+  }
+  spec.frames.resize(static_cast<std::size_t>(std::max(frames, 0)));
+  if (palette && !spec.frames.empty()) spec.frames[0].palette = RampPalette();
+  for (const auto& [frame, text] : passwords) {
+    if (frame < spec.frames.size()) spec.frames[frame].password = text;
+  }
+  if (!WriteApplication(spec).WriteTo(out)) {
+    std::fwprintf(stderr, L"qvxwrite: cannot write %ls\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 5 && std::wstring(argv[1]) == L"-append") return Append(argv + 2);
+  if (argc >= 3 && std::wstring(argv[1]) == L"-application") return Application(argc, argv, 2);
   if (argc < 2) return Usage();
   const std::wstring out = argv[1];
   int i = 2;

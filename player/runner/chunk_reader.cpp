@@ -140,7 +140,8 @@ std::int32_t ReadChunkInto(HANDLE file, const ChunkHeader& header, void* destina
   return 0;
 }
 
-std::int32_t ReadChunkAlloc(HANDLE file, const ChunkHeader& header, void** destination, const std::uint8_t* key) {
+std::int32_t ReadChunkAlloc(HANDLE file, const ChunkHeader& header, void** destination, const std::uint8_t* key,
+                            std::uint32_t* size) {
   *destination = nullptr;
   std::uint32_t decodedSize;
   if (const std::int32_t code = ReadDecodedSize(file, header, decodedSize)) return code;
@@ -151,6 +152,7 @@ std::int32_t ReadChunkAlloc(HANDLE file, const ChunkHeader& header, void** desti
     return code;
   }
   *destination = block;
+  if (size) *size = decodedSize;
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "qvx/abi.h"
 #include "qvx/application_record.h"
 #include "qvx/files.h"
+#include "runner/load_errors.h"
 
 namespace qvx::player {
 
@@ -60,6 +61,25 @@ std::int32_t WalkChunkStream(HANDLE file, Handler&& handler) {
   }
 }
 
+// The same for a stream that must end inside [start, end): a chunk that
+// reaches past `end` is kErrorFile; a stream running into `end` without its
+// end chunk ends there.
+template <typename Handler>
+std::int32_t WalkBoundedChunkStream(HANDLE file, std::uint32_t start, std::uint32_t end, Handler&& handler) {
+  std::uint32_t position = start;
+  while (end - position >= sizeof(ChunkHeader) && position < end) {
+    SeekFileFromStart(file, static_cast<std::int32_t>(position));
+    ChunkHeader header;
+    if (const std::int32_t code = ReadChunkHeader(file, header)) return code;
+    const std::uint32_t body = position + sizeof header;
+    if (header.size > end - body) return kErrorFile;
+    if (header.id == kEndChunk) return 0;
+    if (const std::int32_t code = handler(header)) return code;
+    position = body + header.size;
+  }
+  return 0;
+}
+
 // Reads the body of the chunk whose header was just read into a buffer of
 // `maximum` bytes. With `checksum`, a successful read replaces *checksum by
 // ChecksumMemory of the decoded bytes started from it. `key` is the
@@ -68,8 +88,10 @@ std::int32_t ReadChunkInto(HANDLE file, const ChunkHeader& header, void* destina
                            std::uint32_t* checksum, const std::uint8_t* key);
 
 // The same into a new block of exactly the decoded size (free it with
-// FreeMemory); null on any error.
-std::int32_t ReadChunkAlloc(HANDLE file, const ChunkHeader& header, void** destination, const std::uint8_t* key);
+// FreeMemory), whose size goes to `decodedSize` when given; null on any
+// error.
+std::int32_t ReadChunkAlloc(HANDLE file, const ChunkHeader& header, void** destination, const std::uint8_t* key,
+                            std::uint32_t* decodedSize = nullptr);
 
 // ChecksumMemory, started from 0, of `length` bytes from the file's
 // position, read in blocks; a read error ends it with the value reached.

@@ -9,6 +9,7 @@
 namespace qvx::player {
 
 inline constexpr std::int32_t kErrorSilent = -1;
+inline constexpr std::int32_t kErrorWindowInitialization = IDS_WINDOW_INITIALIZATION;
 inline constexpr std::int32_t kErrorOpeningFile = IDS_ERROR_OPENING_FILE;
 inline constexpr std::int32_t kErrorNotEnoughMemory = IDS_NOT_ENOUGH_MEMORY;
 inline constexpr std::int32_t kErrorFile = IDS_FILE_ERROR;

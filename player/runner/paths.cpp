@@ -119,4 +119,12 @@ std::uint32_t CopyFileBlock(HANDLE destination, HANDLE source, std::uint32_t cou
   return 0;
 }
 
+bool IsBareFileName(std::wstring_view name) {
+  if (name.empty() || name == L"." || name == L"..") return false;
+  for (const wchar_t c : name) {
+    if (c < 0x20 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) return false;
+  }
+  return true;
+}
+
 }  // namespace qvx::player

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "qvx/abi.h"
 #include "qvx/application_record.h"
@@ -40,6 +41,11 @@ void RelocateStoredPath(const ApplicationRecord& application, wchar_t* path, std
 // buffers. The ANSI form returns the bytes written back, terminator included.
 std::int32_t QVX_STDCALL RelocateStoredPathW(Word unused, wchar_t* path);
 std::int32_t QVX_STDCALL RelocateStoredPathA(Word unused, char* path);
+
+// A name that stays in the folder it is put in: not empty, no folder
+// separator, drive, "." or "..", and nothing the file system refuses in
+// a name.
+bool IsBareFileName(std::wstring_view name);
 
 // Makes the drive and folder of a file path the current ones.
 void ChangeToFileFolder(const wchar_t* path);

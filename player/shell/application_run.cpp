@@ -22,8 +22,8 @@ constexpr std::int32_t kChannelsForSeveralSamples = 32;
 UINT g_timerPeriod = 0;
 
 void StartApplication(ApplicationRecord& application, FrameRun& run) {
-  if (Program().mainWindow && application.timerRunning) {
-    KillTimer(Program().mainWindow, kModalStepTimer);
+  if (Globals().mainWindow && application.timerRunning) {
+    KillTimer(Globals().mainWindow, kModalStepTimer);
     application.timerRunning = 0;
   }
   run.InitApplicationRunState(application);
@@ -65,7 +65,9 @@ int GoesOn(const ApplicationRecord& application) { return application.state != A
 }  // namespace
 
 int BeginApplicationRun(ApplicationRecord& application) {
-  if (!application.mediaApp) return 0;
+  // An application whose data failed its integrity test is open without
+  // windows: nothing of it may run.
+  if (!application.mediaApp || !application.frameWindow) return 0;
   SetCurrentApplication(&application);
   if (!application.parent) {
     const ProgramOptions& options = Options();
@@ -96,7 +98,7 @@ int StepApplication(ApplicationRecord& application, bool startOnly) {
         break;
       case ApplicationEnteringFrame:
         if (const std::int32_t error = run.EnterFrame(application)) {
-          if (error > 0 && ReportsErrors()) ShowErrorMessage(Program().mainWindow, error);
+          if (error > 0 && ReportsErrors()) ShowErrorMessage(Globals().mainWindow, error);
           application.state = ApplicationQuitting;
           return GoesOn(application);
         }

@@ -9,7 +9,8 @@
 
 namespace qvx::player {
 
-// 1 when the run can begin; 0 without the library's application object.
+// 1 when the run can begin; 0 without the library's application object
+// or a frame window to show it in.
 int BeginApplicationRun(ApplicationRecord& application);
 
 // 1 while the application goes on, 0 once it quits. With `startOnly`, the

@@ -16,7 +16,7 @@ constexpr int kFormatLimit = 128;
 
 std::wstring LoadProgramString(UINT id, int limit) {
   std::wstring text(static_cast<std::size_t>(limit), L'\0');
-  const int length = LoadStringW(Program().instance, id, text.data(), limit);
+  const int length = LoadStringW(Globals().instance, id, text.data(), limit);
   text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
   return text;
 }
@@ -39,7 +39,7 @@ int ShowText(HWND owner, std::wstring text, std::size_t limit) {
 
 int ShowNamedMessage(UINT id, const wchar_t* name) {
   const std::wstring text = FormatWithName(LoadProgramString(id, kFormatLimit), name, kNamedTextLimit);
-  return ShowText(Program().mainWindow, text, kNamedTextLimit);
+  return ShowText(Globals().mainWindow, text, kNamedTextLimit);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ bool TakenByAccelerators(ApplicationRecord& application, MSG& message) {
   if (HWND client = MdiClientOfMainWindow()) taken = TranslateMDISysAccel(client, &message);
   if (IsKeyDown(message) && application.menu) {
     const bool alt = message.message == WM_SYSKEYDOWN || (message.lParam & (1 << 29));
-    if (TranslateMenuAccelerator(Program().mainWindow, alt, message.wParam, application)) return true;
+    if (TranslateMenuAccelerator(Globals().mainWindow, alt, message.wParam, application)) return true;
   }
   return taken;
 }

@@ -22,17 +22,17 @@ bool SteppedByTimer(const ApplicationRecord& application) {
 std::uint32_t ModalStepInterval(std::uint32_t rate) { return std::max<std::uint32_t>(10, 1000 / std::max<std::uint32_t>(rate, 1)); }
 
 void InstallModalLoopHook() {
-  HHOOK& hook = Program().modalLoopHook;
+  HHOOK& hook = Globals().stateMachineHook;
   if (!hook) hook = SetWindowsHookExW(WH_CALLWNDPROC, ModalLoopHookProc, nullptr, GetCurrentThreadId());
 }
 
 void RemoveModalLoopHook() {
-  HHOOK& hook = Program().modalLoopHook;
+  HHOOK& hook = Globals().stateMachineHook;
   if (hook) UnhookWindowsHookEx(hook);
   hook = nullptr;
 }
 
-bool ModalLoopHookInstalled() { return Program().modalLoopHook != nullptr; }
+bool ModalLoopHookInstalled() { return Globals().stateMachineHook != nullptr; }
 
 LRESULT CALLBACK ModalLoopHookProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code >= 0 && CurrentApplication()) {
@@ -65,13 +65,13 @@ LRESULT CALLBACK ModalLoopHookProc(int code, WPARAM wParam, LPARAM lParam) {
         break;
     }
   }
-  return CallNextHookEx(Program().modalLoopHook, code, wParam, lParam);
+  return CallNextHookEx(Globals().stateMachineHook, code, wParam, lParam);
 }
 
 void PauseForModalLoop() {
-  bool& paused = Program().pausedForModalLoop;
+  std::int32_t& paused = Globals().modalLoopPause;
   if (paused) return;
-  paused = true;
+  paused = 1;
   ApplicationRecord* top = TopLevelApplication(CurrentApplication());
   if (!top) return;
   const ScopedCurrentApplication current(top);
@@ -84,16 +84,16 @@ void PauseForModalLoop() {
   top->runFlags &= ~kRunPausedBeforeModalLoop;
   if (!SteppedByTimer(*top)) {
     run.PauseRunningFrame(*top);
-  } else if (!top->timerRunning && Program().mainWindow) {
+  } else if (!top->timerRunning && Globals().mainWindow) {
     const UINT interval = ModalStepInterval(top->header.frameRate);
-    if (SetTimer(Program().mainWindow, kModalStepTimer, interval, nullptr)) top->timerRunning = 1;
+    if (SetTimer(Globals().mainWindow, kModalStepTimer, interval, nullptr)) top->timerRunning = 1;
   }
 }
 
 void ResumeAfterModalLoop() {
-  bool& paused = Program().pausedForModalLoop;
+  std::int32_t& paused = Globals().modalLoopPause;
   if (!paused) return;
-  paused = false;
+  paused = 0;
   ApplicationRecord* top = TopLevelApplication(CurrentApplication());
   if (!top || top->modalCount == 0) return;
   const ScopedCurrentApplication current(top);
@@ -105,7 +105,7 @@ void ResumeAfterModalLoop() {
   if (!SteppedByTimer(*top)) {
     CurrentFrameRun().ResumeRunningFrame(*top);
   } else if (top->timerRunning) {
-    KillTimer(Program().mainWindow, kModalStepTimer);
+    KillTimer(Globals().mainWindow, kModalStepTimer);
     top->timerRunning = 0;
   }
 }

@@ -36,17 +36,9 @@ FrameRun& PendingFrameRun() {
   return run;
 }
 
-void UpdateScreenSize() {}
 void FillHostServices() {}
 void AttachTranslationFile(HMODULE, const std::wstring&) {}
 bool ExtractEmbeddedModules() { return true; }
-std::uintptr_t CreateMediaApp(HINSTANCE) { return 0; }
-
-ApplicationRecord* OpenApplication(const wchar_t*, std::int32_t, ApplicationRecord*, void*, DWORD, std::int32_t) {
-  return nullptr;
-}
-
-void CloseApplication(ApplicationRecord*) {}
 void LoadFilterManagers() {}
 void CreateMainSoundManager() {}
 void SetChannelCount(MediaApp*, std::int32_t) {}
@@ -59,7 +51,12 @@ LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void SwitchCurrentFrame(ApplicationRecord*) {}
+RunHeader* RunHeaderOfFrame(FrameRecord*) { return nullptr; }
+bool FrameVirtualSize(const ApplicationRecord&, SIZE&) { return false; }
+std::uint32_t CallFrameHooks(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return 0; }
+void ResetInactivityCounter() {}
+void RaiseFilesDroppedEvent(HDROP) {}
+void FreeFrameEffect(ApplicationRecord&) {}
 
 bool DispatchModelessDialogMessage(MSG&) { return false; }
 HWND MdiClientOfMainWindow() { return nullptr; }
@@ -70,8 +67,24 @@ void DeleteExtractedFiles() {}
 void StopProgramSounds() {}
 void ReleaseSoundPlayer() {}
 void FreeImageFilterManager() {}
-void DestroyMainWindow() {}
-void ClearOpenApplications() {}
-void DeleteDialogFonts() {}
+
+std::int32_t LoadExtensions(ApplicationRecord&, std::int32_t, const PluginListEntry*, std::size_t) { return 0; }
+std::int32_t LoadMovementPlugins(ApplicationRecord&, std::int32_t, const PluginListEntry*, std::size_t) { return 0; }
+std::int32_t LoadObjectDefinitions(ApplicationRecord&, HANDLE, std::uint16_t, std::uint16_t, std::uint32_t) {
+  return 0;
+}
+std::int32_t ReadBankOffsets(ApplicationRecord&, int, HANDLE, std::uint16_t, std::uint32_t) { return 0; }
+std::int32_t RecordBankChunk(ApplicationRecord&, int, std::uint32_t) { return 0; }
+void CreateApplicationMenu(ApplicationRecord&) {}
+void TrimApplicationMenu(ApplicationRecord&, bool, bool) {}
+void DestroyApplicationMenu(ApplicationRecord&) {}
+void EnterFullScreen(ApplicationRecord&) {}
+void LeaveFullScreen(ApplicationRecord&) {}
+void DeleteFrameSurface(ApplicationRecord&) {}
+void ReleaseBanks(ApplicationRecord&) {}
+void FreeObjectDefinitions(ApplicationRecord&) {}
+void UnloadExtensions(ApplicationRecord&) {}
+void UnloadMovementPlugins(ApplicationRecord&) {}
+void FreeGlobalObjectStore(ApplicationRecord&) {}
 
 }  // namespace qvx::player

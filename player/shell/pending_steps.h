@@ -1,16 +1,20 @@
 // Steps of the program whose work is built later: frame loading and
-// running, windows, sounds, filters, extensions and the resource
-// translator. Each answers as the program does when that work has nothing
-// to do, or refuses where it cannot go on; an entry leaves this file when
-// its work lands.
+// running, the window procedures, sounds, filters, extensions, banks,
+// definitions, the menu, full screen and the resource translator. Each
+// answers as the program does when that work has nothing to do, or
+// refuses where it cannot go on; an entry leaves this file when its work
+// lands.
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "qvx/application_record.h"
+#include "qvx/run_header.h"
 #include "shell/frame_run.h"
 
 namespace qvx::player {
@@ -20,17 +24,10 @@ namespace qvx::player {
 FrameRun& PendingFrameRun();
 
 // Start-up.
-void UpdateScreenSize();
 void FillHostServices();
 void AttachTranslationFile(HMODULE module, const std::wstring& path);
 // True when the plug-in modules packed with the program are ready.
 bool ExtractEmbeddedModules();
-// The library's application object: a result of 32 or less is a failure.
-std::uintptr_t CreateMediaApp(HINSTANCE instance);
-// Null after the loader reported its own error.
-ApplicationRecord* OpenApplication(const wchar_t* path, std::int32_t startFrame, ApplicationRecord* parent,
-                                   void* descriptor, DWORD windowStyle, std::int32_t windowExtra);
-void CloseApplication(ApplicationRecord* application);
 void LoadFilterManagers();
 void CreateMainSoundManager();
 // Channels 1 to 32 of the library's sound code.
@@ -39,9 +36,17 @@ void SetChannelCount(MediaApp* mediaApp, std::int32_t count);
 // The windows.
 LRESULT CALLBACK MainWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Switches the current frame record, run header and frame windows to the
-// application's.
-void SwitchCurrentFrame(ApplicationRecord* application);
+// The run header of a loaded frame.
+RunHeader* RunHeaderOfFrame(FrameRecord* frame);
+// The frame's virtual size; false when the application has no frame loaded.
+bool FrameVirtualSize(const ApplicationRecord& application, SIZE& size);
+// The extension objects' window hooks: flags 0x04 handled (answer 0), 0x10
+// pass on, 0x40 answer what the hooks left in `answer`.
+std::uint32_t CallFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
+void ResetInactivityCounter();
+void RaiseFilesDroppedEvent(HDROP files);
+// The frame's effect surface, made again at its next use.
+void FreeFrameEffect(ApplicationRecord& application);
 
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
@@ -55,8 +60,33 @@ void DeleteExtractedFiles();
 void StopProgramSounds();
 void ReleaseSoundPlayer();
 void FreeImageFilterManager();
-void DestroyMainWindow();
-void ClearOpenApplications();
-void DeleteDialogFonts();
+
+// What the application loader hands on: plug-ins, definitions, banks, the
+// menu and full screen. Loading steps answer 0 (loaded nothing).
+struct PluginListEntry;
+std::int32_t LoadExtensions(ApplicationRecord& application, std::int32_t slotCount,
+                            const PluginListEntry* entries, std::size_t entryCount);
+std::int32_t LoadMovementPlugins(ApplicationRecord& application, std::int32_t slotCount,
+                                 const PluginListEntry* entries, std::size_t entryCount);
+std::int32_t LoadObjectDefinitions(ApplicationRecord& application, HANDLE file, std::uint16_t id, std::uint16_t flags,
+                                   std::uint32_t size);
+std::int32_t ReadBankOffsets(ApplicationRecord& application, int bank, HANDLE file, std::uint16_t flags,
+                             std::uint32_t size);
+std::int32_t RecordBankChunk(ApplicationRecord& application, int bank, std::uint32_t bodyPosition);
+// Builds the menu from the menu chunk's block, then takes out the
+// commands the application does not offer.
+void CreateApplicationMenu(ApplicationRecord& application);
+void TrimApplicationMenu(ApplicationRecord& application, bool framePasswords, bool keepFullScreenCommand);
+void DestroyApplicationMenu(ApplicationRecord& application);
+void EnterFullScreen(ApplicationRecord& application);
+void LeaveFullScreen(ApplicationRecord& application);
+// What frames leave in the record, and the definitions, banks, plug-ins
+// and the global objects' store the application holds.
+void DeleteFrameSurface(ApplicationRecord& application);
+void ReleaseBanks(ApplicationRecord& application);
+void FreeObjectDefinitions(ApplicationRecord& application);
+void UnloadExtensions(ApplicationRecord& application);
+void UnloadMovementPlugins(ApplicationRecord& application);
+void FreeGlobalObjectStore(ApplicationRecord& application);
 
 }  // namespace qvx::player

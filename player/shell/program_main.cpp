@@ -3,11 +3,17 @@
 #include <cstdint>
 #include <string>
 
+#include "qvx/media_app.h"
 #include "qvx/surface_library.h"
 #include "qvx/text.h"
+#include "runner/application_loader.h"
 #include "shell/application_run.h"
+#include "shell/current_application.h"
+#include "shell/dialog_font.h"
 #include "shell/error_messages.h"
 #include "shell/exe_stamp.h"
+#include "shell/help_program.h"
+#include "shell/main_window.h"
 #include "shell/pending_steps.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"
@@ -21,9 +27,6 @@ namespace qvx::player {
 
 namespace {
 
-// Results of the library's application object at or below this are failures.
-constexpr std::uintptr_t kLastMediaAppFailure = 32;
-constexpr std::uintptr_t kMediaAppRefused = 1;
 // The window of the top-level application: a visible child, extra value 4.
 constexpr DWORD kApplicationWindowStyle = 0x42000000;
 constexpr std::int32_t kApplicationWindowExtra = 4;
@@ -36,7 +39,7 @@ void AttachTranslationFiles(HINSTANCE instance) {
 }
 
 void ReportStartupError(std::int32_t error) {
-  if (ReportsErrors()) ShowErrorMessage(Program().mainWindow, error);
+  if (ReportsErrors()) ShowErrorMessage(Globals().mainWindow, error);
 }
 
 void RunApplication(ApplicationRecord& application) {
@@ -52,12 +55,8 @@ void StartAndRun(HINSTANCE instance) {
   if (const std::int32_t error = RegisterWindowClasses()) return ReportStartupError(error);
   CreateGlobalAtoms();
   if (!ExtractEmbeddedModules()) return;
-  const std::uintptr_t mediaApp = CreateMediaApp(instance);
-  if (mediaApp <= kLastMediaAppFailure) {
-    Program().mediaApp = nullptr;
-    return ReportStartupError(mediaApp == kMediaAppRefused ? IDS_LIBRARY_REFUSED : IDS_CANNOT_INITIALIZE);
-  }
-  Program().mediaApp = reinterpret_cast<MediaApp*>(mediaApp);
+  Globals().mediaApp = CreateMediaApp(instance, nullptr);
+  if (!Globals().mediaApp) return ReportStartupError(IDS_CANNOT_INITIALIZE);
   // Data appended to the program wins over a file named on the command line.
   const wchar_t* file = StampedDataOffset() ? nullptr : Options().applicationFile->c_str();
   ApplicationRecord* application =
@@ -72,7 +71,7 @@ void StartAndRun(HINSTANCE instance) {
 }  // namespace
 
 int ProgramMain(HINSTANCE instance, HINSTANCE, const wchar_t* commandLine, int) {
-  Program().instance = instance;
+  Globals().instance = instance;
   InitSystemInfo();
   ParseCommandLine(SkipProgramName(commandLine));
   DetectUnicodeApi();
@@ -90,6 +89,7 @@ void ShutdownRuntime() {
   ReleaseSoundPlayer();
   FreeImageFilterManager();
   DestroyMainWindow();
+  ReleaseHelpProgram();
   ClearOpenApplications();
   DeleteGlobalAtoms();
   Options().applicationFile.reset();

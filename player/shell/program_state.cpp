@@ -1,5 +1,6 @@
 #include "shell/program_state.h"
 
+#include "shell/main_window.h"
 #include "shell/pending_steps.h"
 
 namespace qvx::player {
@@ -8,6 +9,11 @@ namespace {
 SystemInfo g_system;
 GlobalAtoms g_atoms;
 }  // namespace
+
+RuntimeGlobals& Globals() {
+  static RuntimeGlobals globals{};
+  return globals;
+}
 
 ProgramState& Program() {
   static ProgramState state;

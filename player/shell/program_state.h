@@ -7,22 +7,36 @@
 
 #include <cstdint>
 
-struct MediaApp;
+#include "qvx/runtime_globals.h"
 
 namespace qvx::player {
 
+// The record handed to plug-ins: the program's instance, the library's
+// application object, the main and current frame windows, the palette, the
+// display mode (its second word the depth mode in use), the current
+// application, frame and run header, the sound flags, the modal-loop hook.
+RuntimeGlobals& Globals();
+
+// Process-wide state that plug-ins do not see.
 struct ProgramState {
-  HINSTANCE instance = nullptr;
-  MediaApp* mediaApp = nullptr;  // the library's application object
-  HWND mainWindow = nullptr;
-  // 0x8000 samples on, 0x4000 music on.
-  std::uint32_t soundFlags = 0;
   // The file the loader is reading, named in its "cannot open" message.
   const wchar_t* fileBeingOpened = nullptr;
-  // The window hook that notices modal loops, and whether one pauses the
-  // application.
-  HHOOK modalLoopHook = nullptr;
-  bool pausedForModalLoop = false;
+  // Of the monitor the main window is on, or of the screen.
+  std::int32_t screenWidth = 0;
+  std::int32_t screenHeight = 0;
+  // Presenting waits for the vertical blank.
+  bool verticalBlank = false;
+  // Where the application's reserved block lies; the frame window needs it.
+  std::uint32_t reservedBlockPosition = 0;
+  std::uint32_t reservedBlockSize = 0;
+  bool reservedBlockSeen = false;
+  // Set once the main window is being destroyed.
+  bool destroyingMainWindow = false;
+  // Taken from the main client area by docked sub-applications.
+  RECT dockMargins{};
+  WNDPROC mdiClientPreviousProc = nullptr;
+  HANDLE helpProcess = nullptr;
+  HFONT normalDialogFont = nullptr;
 };
 
 inline constexpr std::uint32_t kSoundSamplesOn = 0x8000;

@@ -62,9 +62,9 @@ std::int32_t RegisterWindowClasses() {
   ProgramOptions& options = Options();
   if (!options.sourceProgram) options.sourceProgram = ProgramFileName();
   if (!AnotherRuntimeOrScreenSaverRuns()) PurgeStaleTempFolders();
-  HINSTANCE instance = Program().instance ? Program().instance : GetModuleHandleW(nullptr);
+  HINSTANCE instance = Globals().instance ? Globals().instance : GetModuleHandleW(nullptr);
   if (!RegisterMainClass(instance) || !RegisterFrameClass(instance)) return kClassRefused;
-  Program().soundFlags = kSoundSamplesOn | kSoundMusicOn;
+  Globals().soundFlags = kSoundSamplesOn | kSoundMusicOn;
   return 0;
 }
 

@@ -12,13 +12,6 @@ namespace qvx::tools {
 
 namespace {
 
-void AppendBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
-  if (size == 0) return;
-  const std::size_t end = out.size();
-  out.resize(end + size);
-  std::memcpy(out.data() + end, data, size);
-}
-
 void AppendWord32(std::vector<std::uint8_t>& out, std::uint32_t value) { AppendBytes(out, &value, sizeof value); }
 
 std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data) {
@@ -56,6 +49,13 @@ void AppendKeyText(std::uint8_t* key, StringWidth width, std::wstring_view text)
 }
 
 }  // namespace
+
+void AppendBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
+  if (size == 0) return;
+  const std::size_t end = out.size();
+  out.resize(end + size);
+  std::memcpy(out.data() + end, data, size);
+}
 
 MaskedKey BuildMaskedKey(StringWidth width, std::wstring_view name, std::wstring_view aboutLine,
                          std::wstring_view authoringFilePath) {

@@ -37,6 +37,9 @@ struct ChunkRecord {
 
 using MaskedKey = std::array<std::uint8_t, player::kApplicationKeySize>;
 
+// Appends `size` bytes to a body being built.
+void AppendBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size);
+
 // The masked key the reader builds from the texts it has read by the time
 // it builds it (UTF-16 texts, or their 8-bit form in a "PAME" application).
 MaskedKey BuildMaskedKey(StringWidth width, std::wstring_view name, std::wstring_view aboutLine,

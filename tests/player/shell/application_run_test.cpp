@@ -17,8 +17,11 @@ const Calls kStartCalls = {"InitApplicationRunState", "NotifyExtensionsStartApp"
 
 class ApplicationRunTest : public test::ApplicationTest {};
 
-TEST_F(ApplicationRunTest, ARunCannotBeginWithoutTheLibrarysApplicationObject) {
+TEST_F(ApplicationRunTest, ARunCannotBeginWithoutTheLibrarysApplicationObjectOrAFrameWindow) {
   application.mediaApp = nullptr;
+  EXPECT_EQ(BeginApplicationRun(application), 0);
+  application.mediaApp = reinterpret_cast<MediaApp*>(&run);
+  application.frameWindow = nullptr;
   EXPECT_EQ(BeginApplicationRun(application), 0);
   EXPECT_FALSE(ModalLoopHookInstalled());
 }
@@ -37,6 +40,7 @@ TEST_F(ApplicationRunTest, BeginningAtTopLevelInstallsTheHookAndEndingRemovesIt)
   ApplicationRecord child{};
   child.parent = &application;
   child.mediaApp = application.mediaApp;
+  child.frameWindow = application.frameWindow;
   ASSERT_EQ(BeginApplicationRun(child), 1);
   EXPECT_FALSE(ModalLoopHookInstalled()) << "a sub-application leaves the hook to the top level";
   EndApplicationRun(child);

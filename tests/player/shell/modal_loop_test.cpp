@@ -13,7 +13,7 @@ namespace {
 class ModalLoopTest : public test::ApplicationTest {
  protected:
   ModalLoopTest() : mainWindow_(L"QvxModalLoopTest"), window_(mainWindow_.handle) {
-    Program().mainWindow = window_;
+    Globals().mainWindow = window_;
     BeginApplicationRun(application);
     StepApplication(application, false);
   }

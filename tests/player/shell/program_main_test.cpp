@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "appdata/application_builder.h"
 #include "library/services/temp_file.h"
 #include "player/shell/test_application.h"
 #include "player/shell/test_window.h"
+#include "shell/current_application.h"
 #include "shell/exe_stamp.h"
 #include "shell/program_main.h"
 #include "shell/program_options.h"
@@ -54,6 +56,9 @@ class ProgramMainTest : public ::testing::Test {
     UnregisterClassW(kMainWindowClass, GetModuleHandleW(nullptr));
     UnregisterClassW(kFrameWindowClass, GetModuleHandleW(nullptr));
     Options() = ProgramOptions{};
+    Program() = ProgramState{};
+    Globals().displayMode = 0;
+    Globals().displayModePrivate = 0;
   }
 
   test::FakePlatform platform;
@@ -73,18 +78,19 @@ TEST_F(ProgramMainTest, WithoutApplicationDataTheProgramEndsAtOnceWithoutAWindow
 }
 
 // With a file named, or data appended to the program, start-up goes on
-// until the library's application object, which this build cannot create
-// yet; the failure is shown only while the report flags ask for it, and the
-// teardown undoes the rest.
+// until the application opens; the failure is shown only while the report
+// flags ask for it, and the teardown undoes the rest.
 TEST_F(ProgramMainTest, AStartUpFailureIsReportedUnlessSilencedAndTornDown) {
   const struct {
     const wchar_t* line;
     std::uint32_t stampedOffset;
     std::size_t boxes;
+    const wchar_t* message;
   } cases[] = {
-      {L"qvxplay.exe /SF \"C:\\games\\game.exe\" /F \"C:\\games\\game.dat\"", 0, 1},
-      {L"qvxplay.exe /R0 /SF \"C:\\games\\game.exe\" /F \"C:\\games\\game.dat\"", 0, 0},
-      {L"qvxplay.exe", 0x1000, 1},
+      {L"qvxplay.exe /SF \"C:\\games\\game.exe\" /F \"C:\\games\\game.dat\"", 0, 1,
+       L"C:\\games\\game.dat : Error while opening file."},
+      {L"qvxplay.exe /R0 /SF \"C:\\games\\game.exe\" /F \"C:\\games\\game.dat\"", 0, 0, L""},
+      {L"qvxplay.exe", 0x1000, 1, L"This is not an application file!"},
   };
   for (const auto& c : cases) {
     platform.messageBoxes.clear();
@@ -93,11 +99,13 @@ TEST_F(ProgramMainTest, AStartUpFailureIsReportedUnlessSilencedAndTornDown) {
     SetStampedDataOffset(0);
     ASSERT_EQ(platform.messageBoxes.size(), c.boxes);
     if (c.boxes) {
-      EXPECT_EQ(platform.messageBoxes[0], L"Cannot initialize Application.");
+      EXPECT_EQ(platform.messageBoxes[0], c.message);
     }
+    EXPECT_EQ(ThreadWindows(), 0);
+    EXPECT_EQ(Globals().mediaApp, nullptr) << "destroyed at teardown";
     EXPECT_TRUE(ClassRegistered(kMainWindowClass));
     EXPECT_TRUE(ClassRegistered(kFrameWindowClass));
-    EXPECT_EQ(Program().soundFlags, kSoundSamplesOn | kSoundMusicOn);
+    EXPECT_EQ(Globals().soundFlags, kSoundSamplesOn | kSoundMusicOn);
     EXPECT_EQ(Atoms().krdp, 0) << "atoms are deleted at teardown";
     EXPECT_EQ(Atoms().knum, 0);
     EXPECT_FALSE(Options().applicationFile);
@@ -106,6 +114,18 @@ TEST_F(ProgramMainTest, AStartUpFailureIsReportedUnlessSilencedAndTornDown) {
     UnregisterClassW(kMainWindowClass, GetModuleHandleW(nullptr));
     UnregisterClassW(kFrameWindowClass, GetModuleHandleW(nullptr));
   }
+}
+
+TEST_F(ProgramMainTest, AnApplicationOpensRunsToItsEndAndIsTornDownWithNothingLeft) {
+  const test::TempFile file(tools::WriteApplication(tools::ApplicationSpec{}).bytes());
+  const std::wstring line = L"qvxplay.exe /SF \"" + ProgramFileName() + L"\" /F \"" + file.path() + L"\"";
+  EXPECT_EQ(ProgramMain(GetModuleHandleW(nullptr), nullptr, line.c_str(), SW_SHOW), 0);
+  EXPECT_TRUE(platform.messageBoxes.empty()) << testing::PrintToString(platform.messageBoxes);
+  EXPECT_EQ(ThreadWindows(), 0);
+  EXPECT_EQ(OpenApplicationCount(), 0);
+  EXPECT_EQ(CurrentApplication(), nullptr);
+  EXPECT_EQ(Globals().mediaApp, nullptr);
+  EXPECT_EQ(Globals().mainWindow, nullptr);
 }
 
 TEST_F(ProgramMainTest, WindowClassesHaveTheirStylesAndExtraBytes) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "player/shell/test_window.h"
 #include "qvx/application_record.h"
 #include "shell/current_application.h"
 #include "shell/program_options.h"
@@ -18,6 +19,7 @@ class ApplicationTest : public ::testing::Test {
  protected:
   ApplicationTest() {
     application.mediaApp = reinterpret_cast<MediaApp*>(&mediaAppStandIn_);
+    application.frameWindow = frameWindow_.handle;
     application.header.frameRate = 50;
     application.currentFrameIndex = -1;
     player::Options() = player::ProgramOptions{};
@@ -25,11 +27,12 @@ class ApplicationTest : public ::testing::Test {
   ~ApplicationTest() override {
     player::SetCurrentApplication(nullptr);
     player::Options() = player::ProgramOptions{};
-    player::Program().mainWindow = nullptr;
+    player::Globals().mainWindow = nullptr;
   }
 
   FakePlatform platform;
   FakeFrameRun run;
+  TestWindow frameWindow_{L"QvxTestFrameWindow"};
   ApplicationRecord application{};
 
  private:

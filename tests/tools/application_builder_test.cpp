@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "appdata/application_builder.h"
+#include "library/services/temp_file.h"
+#include "player/runner/data_file.h"
+#include "shell/program_options.h"
+#include "tools/appdata_reader.h"
+
+namespace qvx::tools {
+namespace {
+
+std::vector<std::uint16_t> Ids(const test::ReadBack& back) {
+  std::vector<std::uint16_t> ids;
+  for (const auto& chunk : back.chunks) ids.push_back(chunk.first);
+  return ids;
+}
+
+std::wstring WideText(const std::vector<std::uint8_t>& body) {
+  return std::wstring(reinterpret_cast<const wchar_t*>(body.data()), body.size() / 2 - 1);
+}
+
+int RunQvxwrite(std::wstring arguments) {
+  std::wstring line = L"\"" + player::ProgramFolder() + L"\\qvxwrite.exe\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return -1;
+  }
+  WaitForSingleObject(process.hProcess, 60000);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
+// qvxwrite writes a whole application whose keyed chunks the reader
+// deciphers with the key built from its texts.
+TEST(ApplicationBuilder, QvxwriteWritesAWholeApplication) {
+  test::TempFile embedded(test::Pattern(40));
+  test::TempFile out;
+  ASSERT_EQ(RunQvxwrite(L"-application \"" + out.path() + L"\" -wide -name Demo -frames 2 -palette -password 1 pw "
+                        L"-help help.txt -embed data.bin \"" + embedded.path() + L"\" -extension 0 Lumbrix"),
+            0);
+  test::DataFile file(ReadWholeFile(out.path()));
+  const test::ReadBack back = test::ReadApplicationData(file.At(0));
+  ASSERT_EQ(back.result, 0);
+  const std::vector<std::uint16_t> ids = Ids(back);
+  for (std::uint16_t id : {kApplicationHeaderChunk, kApplicationNameChunk, kAboutLineChunk, kAuthoringFolderPathChunk,
+                           kAuthoringFilePathChunk, kReservedBlockChunk, kExtensionListChunk2, kHelpFileChunk,
+                           kEmbeddedFilesChunk, kFrameChunk, kDataChecksumChunk}) {
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << std::hex << id;
+  }
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), kFrameChunk), 2);
+  for (const auto& [id, body] : back.chunks) {
+    if (id == kApplicationNameChunk) {
+      EXPECT_EQ(WideText(body), L"Demo");
+    }
+    if (id == kHelpFileChunk) {
+      EXPECT_EQ(WideText(body), L"help.txt") << "deciphered with the key";
+    }
+    if (id == kApplicationHeaderChunk) {
+      ApplicationHeader header;
+      ASSERT_EQ(body.size(), sizeof header);
+      std::memcpy(&header, body.data(), sizeof header);
+      EXPECT_EQ(header.frameCount, 2);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qvx::tools

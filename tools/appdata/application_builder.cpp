@@ -1,0 +1,211 @@
+#include "appdata/application_builder.h"
+
+#include <cstring>
+
+namespace qvx::tools {
+
+namespace {
+
+using tools::AppendBytes;
+
+template <typename T>
+void Append(std::vector<std::uint8_t>& out, const T& value) {
+  AppendBytes(out, &value, sizeof value);
+}
+
+void AppendBytes(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
+  AppendBytes(out, bytes.data(), bytes.size());
+}
+
+// A chunk with its header, as it lies inside another chunk's body.
+void AppendChunk(std::vector<std::uint8_t>& out, std::uint16_t id, const std::vector<std::uint8_t>& data,
+                 std::uint16_t form, const MaskedKey& key) {
+  const std::vector<std::uint8_t> body = EncodeChunkBody(id, data, form, key);
+  Append(out, player::ChunkHeader{id, form, static_cast<std::uint32_t>(body.size())});
+  AppendBytes(out, body);
+}
+
+// The string without its terminator.
+std::vector<std::uint8_t> TextBytes(StringWidth width, const std::wstring& text) {
+  std::vector<std::uint8_t> bytes = EncodeString(width, text);
+  bytes.resize(bytes.size() - (width == StringWidth::Wide ? 2 : 1));
+  return bytes;
+}
+
+}  // namespace
+
+ApplicationHeader ApplicationSpec::DefaultHeader() {
+  ApplicationHeader header{};
+  header.graphicMode = 3;
+  header.windowWidth = 640;
+  header.windowHeight = 480;
+  header.initialLives = 3;
+  header.frameRate = 50;
+  return header;
+}
+
+std::vector<std::uint8_t> EncodeApplicationHeader(const ApplicationHeader& header) {
+  std::vector<std::uint8_t> bytes;
+  Append(bytes, header);
+  return bytes;
+}
+
+std::vector<std::uint8_t> EncodeFrameHeader(std::int32_t width, std::int32_t height, std::uint32_t flags) {
+  std::vector<std::uint8_t> bytes;
+  Append(bytes, width);
+  Append(bytes, height);
+  Append(bytes, std::uint32_t{0});
+  Append(bytes, flags);
+  return bytes;
+}
+
+std::vector<std::uint8_t> EncodePalette(const Palette& palette) {
+  std::vector<std::uint8_t> bytes;
+  Append(bytes, std::uint16_t{0x300});
+  Append(bytes, static_cast<std::uint16_t>(palette.size()));
+  Append(bytes, palette);
+  return bytes;
+}
+
+std::vector<std::uint8_t> EncodeEmbeddedFiles(StringWidth width, const std::vector<EmbeddedFileSpec>& files) {
+  std::vector<std::uint8_t> bytes;
+  Append(bytes, static_cast<std::uint32_t>(files.size()));
+  for (const EmbeddedFileSpec& file : files) {
+    const std::vector<std::uint8_t> name = TextBytes(width, file.name);
+    const std::size_t units = width == StringWidth::Wide ? name.size() / 2 : name.size();
+    Append(bytes, static_cast<std::uint16_t>(units));
+    AppendBytes(bytes, name);
+    Append(bytes, static_cast<std::uint32_t>(file.data.size()));
+    AppendBytes(bytes, file.data);
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> EncodeExtensionList(StringWidth width, std::uint16_t slots,
+                                              const std::vector<PluginSpec>& entries) {
+  constexpr std::size_t kNameOffset = 16;
+  std::vector<std::uint8_t> bytes;
+  Append(bytes, static_cast<std::uint16_t>(entries.size()));
+  Append(bytes, slots);
+  for (const PluginSpec& entry : entries) {
+    std::vector<std::uint8_t> strings = EncodeString(width, entry.name);
+    AppendBytes(strings, EncodeString(width, entry.secondString));
+    Append(bytes, static_cast<std::int16_t>(kNameOffset + strings.size()));
+    Append(bytes, entry.slot);
+    bytes.resize(bytes.size() + kNameOffset - 4);
+    AppendBytes(bytes, strings);
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> EncodeMovementPluginList(StringWidth width, const std::vector<std::wstring>& names) {
+  constexpr std::uint16_t kNameOffset = 4;
+  std::vector<std::uint8_t> bytes;
+  Append(bytes, static_cast<std::uint16_t>(names.size()));
+  for (const std::wstring& name : names) {
+    const std::vector<std::uint8_t> text = EncodeString(width, name);
+    Append(bytes, static_cast<std::uint16_t>(kNameOffset + text.size()));
+    Append(bytes, kNameOffset);
+    AppendBytes(bytes, text);
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> EncodeGlobalValues(const std::vector<std::int32_t>& values) {
+  std::vector<std::uint8_t> bytes;
+  Append(bytes, static_cast<std::uint16_t>(values.size()));
+  for (std::int32_t value : values) Append(bytes, value);
+  bytes.resize(bytes.size() + values.size(), 0);  // all integers
+  return bytes;
+}
+
+std::vector<std::uint8_t> EncodeGlobalStrings(StringWidth width, const std::vector<std::wstring>& strings) {
+  std::vector<std::uint8_t> bytes;
+  Append(bytes, static_cast<std::uint32_t>(strings.size()));
+  for (const std::wstring& text : strings) AppendBytes(bytes, EncodeString(width, text));
+  return bytes;
+}
+
+std::vector<std::uint8_t> EncodeMenu(const std::vector<std::uint8_t>& menuTemplate,
+                                     const std::vector<std::uint8_t>& accelerators) {
+  constexpr std::uint32_t kFields = 20;
+  std::vector<std::uint8_t> bytes;
+  Append(bytes, std::uint32_t{0});
+  Append(bytes, kFields);
+  Append(bytes, static_cast<std::uint32_t>(menuTemplate.size()));
+  Append(bytes, static_cast<std::uint32_t>(kFields + menuTemplate.size()));
+  Append(bytes, static_cast<std::uint32_t>(accelerators.size()));
+  AppendBytes(bytes, menuTemplate);
+  AppendBytes(bytes, accelerators);
+  return bytes;
+}
+
+std::vector<std::uint8_t> EncodeFrame(const FrameSpec& frame, StringWidth width, std::uint16_t keyedForm,
+                                      const MaskedKey& key) {
+  std::vector<std::uint8_t> bytes;
+  const std::uint32_t flags = frame.password ? kFrameHasPassword : 0;
+  AppendChunk(bytes, kFrameHeaderChunk, EncodeFrameHeader(frame.width, frame.height, flags), keyedForm, key);
+  if (frame.password) AppendChunk(bytes, kFramePasswordChunk, EncodeString(width, *frame.password), keyedForm, key);
+  if (frame.palette) AppendChunk(bytes, kFramePaletteChunk, EncodePalette(*frame.palette), keyedForm, key);
+  Append(bytes, player::ChunkHeader{player::kEndChunk, 0, 0});
+  return bytes;
+}
+
+Palette RampPalette() {
+  Palette palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const auto level = static_cast<BYTE>(i);
+    palette[i] = PALETTEENTRY{level, static_cast<BYTE>(255 - level), static_cast<BYTE>(level / 2), 0};
+  }
+  return palette;
+}
+
+ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
+  ApplicationDataWriter writer(spec.width, spec.kind);
+  ApplicationHeader header = spec.header;
+  header.frameCount = spec.frameCount.value_or(static_cast<std::int32_t>(spec.frames.size()));
+  writer.AddChunk(kApplicationHeaderChunk, EncodeApplicationHeader(header));
+  writer.AddString(kApplicationNameChunk, spec.name);
+  writer.AddString(kAboutLineChunk, spec.aboutLine);
+  // The checked region starts at the folder, before the key's last text;
+  // without a checksum no region is opened.
+  const ChunkRecord region = spec.dataChecksum ? writer.AddString(kAuthoringFolderPathChunk, spec.authoringFolderPath)
+                                               : ChunkRecord{};
+  writer.AddString(kAuthoringFilePathChunk, spec.authoringFilePath);
+  if (!spec.dataChecksum) writer.AddString(kAuthoringFolderPathChunk, spec.authoringFolderPath);
+  writer.SetKeyTexts(spec.name, spec.aboutLine, spec.authoringFilePath);
+  if (spec.reservedBlock) writer.AddChunk(kReservedBlockChunk, std::vector<std::uint8_t>(16, 0));
+  if (spec.extendedFlags) {
+    std::vector<std::uint8_t> extended;
+    Append(extended, *spec.extendedFlags);
+    extended.resize(32, 0);
+    writer.AddChunk(kExtendedHeaderChunk, extended);
+  }
+  if (!spec.extensions.empty() || spec.extensionSlots) {
+    writer.AddChunk(kExtensionListChunk2, EncodeExtensionList(spec.width, spec.extensionSlots, spec.extensions));
+  }
+  if (!spec.movementPlugins.empty()) {
+    writer.AddChunk(kMovementPluginsChunk, EncodeMovementPluginList(spec.width, spec.movementPlugins));
+  }
+  if (spec.helpFile) writer.AddString(kHelpFileChunk, *spec.helpFile, spec.keyedForm);
+  if (spec.aboutText) writer.AddString(kAboutTextChunk, *spec.aboutText, spec.keyedForm);
+  if (!spec.frameHandles.empty()) {
+    std::vector<std::uint8_t> handles;
+    for (std::uint16_t handle : spec.frameHandles) Append(handles, handle);
+    writer.AddChunk(kFrameHandlesChunk, handles, spec.keyedForm);
+  }
+  if (spec.globalValues) writer.AddChunk(kGlobalValuesChunk, EncodeGlobalValues(*spec.globalValues), spec.keyedForm);
+  if (spec.globalStrings) {
+    writer.AddChunk(kGlobalStringsChunk, EncodeGlobalStrings(spec.width, *spec.globalStrings), spec.keyedForm);
+  }
+  if (spec.menu) writer.AddChunk(kMenuChunk, *spec.menu);
+  if (!spec.embeddedFiles.empty()) writer.AddChunk(kEmbeddedFilesChunk, EncodeEmbeddedFiles(spec.width, spec.embeddedFiles));
+  for (const FrameSpec& frame : spec.frames) {
+    writer.AddRawChunk(kFrameChunk, kPlainBody, EncodeFrame(frame, spec.width, spec.keyedForm, writer.key()));
+  }
+  if (spec.dataChecksum) writer.AddDataChecksum(kDataChecksumChunk, region.offset, spec.keyedForm);
+  writer.End();
+  return writer;
+}
+
+}  // namespace qvx::tools

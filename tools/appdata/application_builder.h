@@ -1,0 +1,98 @@
+// Writes a whole application as the authoring tool lays it out: header,
+// texts, the key and the checked region, the reserved block, the extended
+// header, plug-in lists, help and about texts, frame handles, global values
+// and strings, the menu, embedded files, the frames with their headers,
+// passwords and palettes, and the data checksum. Each part is optional;
+// the encoders of the bodies serve tests that write chunks of their own.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "appdata/application_data_writer.h"
+#include "qvx/application_record.h"
+#include "runner/chunk_ids.h"
+
+namespace qvx::tools {
+
+// The chunk ids, as the loader names them.
+using namespace player::chunks;
+
+using Palette = std::array<PALETTEENTRY, 256>;
+
+struct FrameSpec {
+  std::int32_t width = 640;
+  std::int32_t height = 480;
+  std::optional<std::wstring> password;
+  std::optional<Palette> palette;
+};
+
+struct EmbeddedFileSpec {
+  std::wstring name;
+  std::vector<std::uint8_t> data;
+};
+
+struct PluginSpec {
+  std::uint16_t slot;
+  std::wstring name;
+  std::wstring secondString;
+};
+
+struct ApplicationSpec {
+  StringWidth width = StringWidth::Narrow;
+  std::uint32_t kind = kTopLevelApplicationKind;
+  // The frame count is filled from `frames` unless set here.
+  ApplicationHeader header = DefaultHeader();
+  std::optional<std::int32_t> frameCount;
+  std::wstring name = L"Application";
+  std::wstring aboutLine = L"About it";
+  std::wstring authoringFilePath = L"C:\\Authoring\\application.src";
+  std::wstring authoringFolderPath = L"C:\\Authoring\\";
+  std::optional<std::wstring> aboutText;
+  std::optional<std::wstring> helpFile;
+  bool reservedBlock = true;
+  std::optional<std::uint32_t> extendedFlags;
+  std::vector<PluginSpec> extensions;
+  std::uint16_t extensionSlots = 0;
+  std::vector<std::wstring> movementPlugins;
+  std::vector<std::uint16_t> frameHandles;
+  std::optional<std::vector<std::int32_t>> globalValues;
+  std::optional<std::vector<std::wstring>> globalStrings;
+  std::optional<std::vector<std::uint8_t>> menu;
+  std::vector<EmbeddedFileSpec> embeddedFiles;
+  std::vector<FrameSpec> frames{FrameSpec{}};
+  // The form of the chunks read with the key.
+  std::uint16_t keyedForm = kEncipheredBody;
+  bool dataChecksum = true;
+
+  static ApplicationHeader DefaultHeader();
+};
+
+ApplicationDataWriter WriteApplication(const ApplicationSpec& spec);
+
+// Bodies.
+std::vector<std::uint8_t> EncodeApplicationHeader(const ApplicationHeader& header);
+std::vector<std::uint8_t> EncodeFrameHeader(std::int32_t width, std::int32_t height, std::uint32_t flags);
+std::vector<std::uint8_t> EncodePalette(const Palette& palette);
+std::vector<std::uint8_t> EncodeEmbeddedFiles(StringWidth width, const std::vector<EmbeddedFileSpec>& files);
+std::vector<std::uint8_t> EncodeExtensionList(StringWidth width, std::uint16_t slots,
+                                              const std::vector<PluginSpec>& entries);
+std::vector<std::uint8_t> EncodeMovementPluginList(StringWidth width, const std::vector<std::wstring>& names);
+std::vector<std::uint8_t> EncodeGlobalValues(const std::vector<std::int32_t>& values);
+std::vector<std::uint8_t> EncodeGlobalStrings(StringWidth width, const std::vector<std::wstring>& strings);
+// A menu chunk of a template and accelerators (either may be empty).
+std::vector<std::uint8_t> EncodeMenu(const std::vector<std::uint8_t>& menuTemplate,
+                                     const std::vector<std::uint8_t>& accelerators);
+// A frame chunk's body: sub-chunks in their forms, then the end chunk.
+std::vector<std::uint8_t> EncodeFrame(const FrameSpec& frame, StringWidth width, std::uint16_t keyedForm,
+                                      const MaskedKey& key);
+
+// A palette with every colour different from its neighbours'.
+Palette RampPalette();
+
+}  // namespace qvx::tools
