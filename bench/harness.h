@@ -64,7 +64,10 @@ struct Register {
   Register(const char* name, Suite suite);
 };
 
-// One line per figure: name, throughput and the ratio to the reference.
+// One line per figure: name, throughput and the ratio to the reference. With
+// `--tsv` on the command line the line is tab-separated instead: name, value,
+// unit and ratio ("-" without one), for scripts that compare runs.
 void Report(const std::string& name, double value, const char* unit, double ratio = -1);
+void SetTabSeparatedReports(bool on);
 
 }  // namespace bench

@@ -1,9 +1,13 @@
 // Entry of the benchmark program: measures the memory reference first, then
-// runs the registered suites (all, or those whose names are given).
+// runs the registered suites (all, or those whose names are given). --tsv
+// prints tab-separated lines; --sse2 runs the baseline variant of the vector
+// kernels instead of the one attach would choose.
 #include <cstring>
 #include <memory>
 
 #include "harness.h"
+#include "pixel/vector_kernels.h"
+#include "surfaces/factory/processor_features.h"
 
 namespace bench {
 
@@ -28,8 +32,21 @@ Reference& References() {
 
 Register::Register(const char* name, Suite suite) { Suites().push_back({name, suite}); }
 
+namespace {
+bool g_tabSeparated = false;
+}  // namespace
+
+void SetTabSeparatedReports(bool on) { g_tabSeparated = on; }
+
 void Report(const std::string& name, double value, const char* unit, double ratio) {
-  if (ratio >= 0) {
+  if (g_tabSeparated) {
+    std::printf("%s\t%.4g\t%s\t", name.c_str(), value, unit);
+    if (ratio >= 0) {
+      std::printf("%.4f\n", ratio);
+    } else {
+      std::printf("-\n");
+    }
+  } else if (ratio >= 0) {
     std::printf("%-52s %10.1f %-8s %6.2fx\n", name.c_str(), value, unit, ratio);
   } else {
     std::printf("%-52s %10.1f %-8s\n", name.c_str(), value, unit);
@@ -65,10 +82,23 @@ void MeasureReference() {
 }  // namespace bench
 
 int main(int argc, char** argv) {
+  std::vector<const char*> names;
+  // The kernels attach would choose for this processor, or with --sse2 the
+  // baseline's.
+  qvx::pixel::SelectVectorLevel(qvx::lib::VectorLevelOf(qvx::lib::ReadProcessorReport()));
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--tsv") == 0) {
+      bench::SetTabSeparatedReports(true);
+    } else if (std::strcmp(argv[i], "--sse2") == 0) {
+      qvx::pixel::SelectVectorLevel(qvx::pixel::VectorLevel::kSse2);
+    } else {
+      names.push_back(argv[i]);
+    }
+  }
   bench::MeasureReference();
   for (const auto& entry : bench::Suites()) {
-    bool selected = argc < 2;
-    for (int i = 1; i < argc; ++i) selected |= std::strstr(entry.name, argv[i]) != nullptr;
+    bool selected = names.empty();
+    for (const char* name : names) selected |= std::strstr(entry.name, name) != nullptr;
     if (selected) entry.suite();
   }
   return 0;

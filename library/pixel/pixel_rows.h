@@ -10,11 +10,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "pixel/channel_math.h"
 #include "pixel/formats.h"
 #include "pixel/pixel_format.h"
+#include "pixel/pixel_rect.h"
 #include "pixel/routine_table.h"
 #include "pixel/transparent_rows.h"
+#include "pixel/vector_kernels.h"
 
 namespace qvx::pixel {
 
@@ -115,51 +116,34 @@ inline void TransparentRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_
   }
 }
 
-// One row of a blit through the source's alpha plane: 0 leaves the
-// destination, 255 copies the source pixel, other alphas blend.
-using AlphaRowRoutine = void (*)(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* alpha, std::int32_t w);
-
-template <class Row>
-inline void ForEachAlphaRow(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                            std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, Row&& row) {
-  const std::uint8_t* src = s->PixelAddress(sx, sy);
-  std::uint8_t* dst = d->PixelAddress(dx, dy);
-  const std::uint8_t* alpha = s->AlphaAddress(sx, sy);
-  for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep, alpha += s->alphaRowStep) {
-    row(src, dst, alpha, w);
-  }
-}
-
-// Through the alpha plane pixel by pixel: other alphas store
-// mix(source raw, destination raw, alpha), with Mix made from (d, s).
+// Through the alpha plane pixel by pixel: 0 leaves the destination, 255
+// copies the source pixel, other alphas store mix(source raw, destination
+// raw, alpha), with Mix made from (d, s).
 template <class F, class Mix>
 void AlphaBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s, std::int32_t sx,
                  std::int32_t sy, std::int32_t w, std::int32_t h) {
   const Mix mix(d, s);
-  ForEachAlphaRow(d, dx, dy, s, sx, sy, w, h,
-                  [&](const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* alpha, std::int32_t n) {
-                    ForEachPixel<F>(n, [&](std::int32_t i, auto load) {
-                      const std::uint32_t a = alpha[i];
-                      if (a == 0) return;
-                      const std::uint32_t sv = load(src + F::kBytes * i);
-                      F::Store(dst + F::kBytes * i, a == 255 ? sv : mix(sv, load(dst + F::kBytes * i), a));
-                    });
-                  });
+  const PixelRect r = PixelRectOf(d, dx, dy, s, sx, sy, w, h);
+  const std::uint8_t* src = r.source;
+  std::uint8_t* dst = r.destination;
+  const std::uint8_t* alpha = r.alpha;
+  for (std::int32_t y = 0; y < h; ++y, src += r.sourceStep, dst += r.destinationStep, alpha += r.alphaStep) {
+    ForEachPixel<F>(w, [&](std::int32_t i, auto load) {
+      const std::uint32_t a = alpha[i];
+      if (a == 0) return;
+      const std::uint32_t sv = load(src + F::kBytes * i);
+      F::Store(dst + F::kBytes * i, a == 255 ? sv : mix(sv, load(dst + F::kBytes * i), a));
+    });
+  }
 }
 
-// Through the alpha plane with the vector row that kRowFor chooses for the
-// source, once per blit.
-template <AlphaRowRoutine (*kRowFor)(const SurfaceDescriptor* s)>
+// Through the alpha plane with the vector kernel that kKernelFor chooses for
+// the source, once per blit; the kernel walks the rows itself.
+template <RectKernel (*kKernelFor)(const SurfaceDescriptor* s)>
 void AlphaBlitThrough(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
                       std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
-  ForEachAlphaRow(d, dx, dy, s, sx, sy, w, h, kRowFor(s));
+  kKernelFor(s)(PixelRectOf(d, dx, dy, s, sx, sy, w, h));
 }
-
-// The per-channel mix of raw values whose bytes 0-2 are the channels.
-struct ChannelAlphaMix {
-  ChannelAlphaMix(const SurfaceDescriptor*, const SurfaceDescriptor*) {}
-  std::uint32_t operator()(std::uint32_t s, std::uint32_t d, std::uint32_t a) const { return AlphaMix(s, d, a); }
-};
 
 // Op 3: without an alpha plane every source pixel whose raw value differs
 // from the source's transparent value (its bits in kKeyBits) is copied; with

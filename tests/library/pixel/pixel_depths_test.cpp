@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "pixel/channel_math.h"
 #include "pixel/pixel8.h"
 #include "pixel/pixel_format.h"
 #include "pixel/pixel_words.h"
+#include "random_pixels.h"
+#include "support/vector_levels.h"
 #include "test_palette.h"
 #include "test_surface.h"
 
@@ -245,27 +248,48 @@ TEST(PixelDepths, AlphaPlaneBlend) {
   }
 }
 
-// Whole rows (the vector loops of 15 and 16 bits) give, pixel by pixel, the
-// word formula for every alpha.
-TEST(PixelDepths, SixteenBitAlphaRowsFollowTheWordFormula) {
-  for (const std::int32_t depth : {15, 16}) {
-    const std::int32_t n = 263;
-    TestSurface source(depth, n, 1, {.alphaPlane = true}), destination(depth, n, 1);
-    std::vector<std::uint32_t> before(n);
-    for (std::int32_t x = 0; x < n; ++x) {
-      source.SetRaw(x, 0, (x * 0x9E37u + 0x8001u) & 0xFFFF);
-      source.Alpha(x, 0) = static_cast<std::uint8_t>(x < 8 ? 0 : x < 16 ? 255 : x);
-      before[x] = (x * 0x7F4Au + 0x1234u) & 0xFFFF;
-      destination.SetRaw(x, 0, before[x]);
-    }
-    source->routines->blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, n, 1);
-    for (std::int32_t x = 0; x < n; ++x) {
-      const std::uint32_t a = source.Alpha(x, 0), s = source.Raw(x, 0), d = before[x];
-      const COLORREF32 mixed = depth == 16 ? AlphaMix(Layout565::Expand(s), Layout565::Expand(d), a)
-                                           : AlphaMix(Layout555::Expand(s), Layout555::Expand(d), a);
-      const std::uint32_t expected =
-          a == 0 ? d : a == 255 ? s : depth == 16 ? Layout565::Pack(mixed) : Layout555::Pack(mixed);
-      ASSERT_EQ(destination.Raw(x, 0), expected) << depth << " alpha " << a << " x " << x;
+// Whole rectangles (the vector loops of 15, 16 and 24 bits in every variant)
+// give, pixel by pixel, the word formula for random pixels and alphas at
+// every width around the vectors' sizes: 15/16 bits mix the expansions and
+// pack, 24 bits mix the raw value's bytes.
+TEST(PixelDepths, AlphaRowsFollowTheWordFormulaInEveryVariant) {
+  std::mt19937 random(19);
+  for (const VectorLevel level : test::SupportedVectorLevels()) {
+    const test::VectorLevelScope scope(level);
+    for (const std::int32_t depth : {15, 16, 24}) {
+      const std::uint32_t mask = depth == 24 ? 0xFFFFFF : 0xFFFF;
+      const auto mix = [depth](std::uint32_t s, std::uint32_t d, std::uint32_t a) -> std::uint32_t {
+        if (depth == 24) return AlphaMix(s, d, a);
+        if (depth == 16) return Layout565::Pack(AlphaMix(Layout565::Expand(s), Layout565::Expand(d), a));
+        return Layout555::Pack(AlphaMix(Layout555::Expand(s), Layout555::Expand(d), a));
+      };
+      for (const std::int32_t w : testing::VectorTestWidths()) {
+        constexpr std::int32_t h = 3;
+        TestSurface source(depth, w + 1, h, {.alphaPlane = true});
+        TestSurface destination(depth, w + 2, h, {.storage = Storage::kBottomUp});
+        const std::vector<std::uint8_t> alphas = testing::RandomAlphaRuns(random, static_cast<std::size_t>(w + 1) * h);
+        for (std::int32_t y = 0; y < h; ++y) {
+          for (std::int32_t x = 0; x <= w; ++x) {
+            source.SetRaw(x, y, random() & mask);
+            source.Alpha(x, y) = alphas[static_cast<std::size_t>(y) * (w + 1) + x];
+          }
+          for (std::int32_t x = 0; x < w + 2; ++x) destination.SetRaw(x, y, random() & mask);
+        }
+        const std::vector<std::uint32_t> original = destination.Pixels();
+        source->routines->blitTransparent(destination.get(), 2, 0, source.get(), 1, 0, w, h);
+        for (std::int32_t y = 0; y < h; ++y) {
+          for (std::int32_t x = 0; x < w + 2; ++x) {
+            const std::uint32_t d = original[static_cast<std::size_t>(y) * (w + 2) + x];
+            std::uint32_t expected = d;
+            if (x >= 2) {
+              const std::uint32_t a = source.Alpha(x - 1, y), s = source.Raw(x - 1, y);
+              expected = a == 0 ? d : a == 255 ? s : mix(s, d, a);
+            }
+            ASSERT_EQ(destination.Raw(x, y), expected)
+                << test::VectorLevelName(level) << " depth " << depth << " w " << w << " at " << x << "," << y;
+          }
+        }
+      }
     }
   }
 }
