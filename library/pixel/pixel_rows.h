@@ -39,24 +39,21 @@ std::uint32_t GetPixelOf(const SurfaceDescriptor* d, std::int32_t x, std::int32_
 }
 
 // Op 2: writes the colour's raw value into w pixels of h rows; rows advance
-// by `rowStep`. 1-byte pixels are set row by row; wider ones are written
-// into the first row one by one and that row is copied into the others.
+// by `rowStep`. Rows that follow each other without a gap are one block,
+// filled at once.
 template <class F, RawOfColour kRawOf>
 void FillOf(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t rowStep, std::int32_t w, std::int32_t h,
             std::uint32_t colour) {
   const std::uint32_t raw = kRawOf(colour);
+  const FillKernel fill = Kernels().fill;
+  const std::size_t length = static_cast<std::size_t>(F::kBytes) * static_cast<std::size_t>(w);
   std::uint8_t* first = d->PixelAddress(x, y);
-  if constexpr (F::kBytes == 1) {
-    for (std::int32_t r = 0; r < h; ++r, first += rowStep) std::memset(first, static_cast<int>(raw & 0xFF), w);
-  } else {
-    for (std::int32_t i = 0; i < w; ++i) F::Store(first + F::kBytes * i, raw);
-    const std::size_t length = static_cast<std::size_t>(F::kBytes) * static_cast<std::size_t>(w);
-    std::uint8_t* row = first;
-    for (std::int32_t r = 1; r < h; ++r) {
-      row += rowStep;
-      std::memcpy(row, first, length);
-    }
+  if (static_cast<std::size_t>(rowStep < 0 ? -static_cast<std::intptr_t>(rowStep) : rowStep) == length) {
+    std::uint8_t* lowest = rowStep < 0 ? first + static_cast<std::intptr_t>(h - 1) * rowStep : first;
+    fill(lowest, length * static_cast<std::size_t>(h), raw, F::kBytes);
+    return;
   }
+  for (std::int32_t r = 0; r < h; ++r, first += rowStep) fill(first, length, raw, F::kBytes);
 }
 
 // Op 9: exchanges pixel i with pixel w - 1 - i of each row; a middle pixel stays.

@@ -7,6 +7,7 @@
 // stay constant and call through the selected table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "pixel/pixel_rect.h"
@@ -28,6 +29,9 @@ using BlendKeyed16Kernel = void (*)(const std::uint8_t* s, std::uint8_t* d, std:
                                     std::uint16_t key);
 // n 32-bit pixels packed into 16-bit words.
 using Pack16Kernel = void (*)(const std::uint8_t* s, std::uint8_t* d, std::int32_t n);
+// `bytes` bytes from p set to the raw value's low pixelBytes bytes, pixel
+// after pixel; bytes is a multiple of pixelBytes.
+using FillKernel = void (*)(std::uint8_t* p, std::size_t bytes, std::uint32_t raw, std::int32_t pixelBytes);
 
 // The loops of one variant. Arrays of two are indexed by the 16-bit layout:
 // 0 for 5-5-5, 1 for 5-6-5.
@@ -42,6 +46,7 @@ struct VectorKernels {
   BlendKeyed16Kernel blendKeyed16[2];
   // Only the word 0 packs to 0: any other that would is stored as 1.
   Pack16Kernel packNonZero16[2];
+  FillKernel fill;
 };
 
 // The slot of a 15/16-bit layout in the kernels' arrays.

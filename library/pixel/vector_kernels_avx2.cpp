@@ -27,6 +27,7 @@
 #include "pixel/alpha_lanes.h"
 #include "pixel/blend16_lanes.h"
 #include "pixel/convert_lanes.h"
+#include "pixel/fill_lanes.h"
 
 namespace qvx::pixel {
 
@@ -121,6 +122,7 @@ const VectorKernels kAvx2Kernels = {
     .blend16 = {BlendRows16<Lanes256, Layout555>, BlendRows16<Lanes256, Layout565>},
     .blendKeyed16 = {BlendKeyedRows16<Lanes256, Layout555>, BlendKeyedRows16<Lanes256, Layout565>},
     .packNonZero16 = {PackNonZeroRow16<Lanes256, Layout555>, PackNonZeroRow16<Lanes256, Layout565>},
+    .fill = FillPixels<Lanes256>,
 };
 
 }  // namespace qvx::pixel

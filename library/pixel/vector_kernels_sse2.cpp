@@ -2,6 +2,7 @@
 #include "pixel/alpha_lanes.h"
 #include "pixel/blend16_lanes.h"
 #include "pixel/convert_lanes.h"
+#include "pixel/fill_lanes.h"
 #include "pixel/lanes128.h"
 #include "pixel/vector_kernels.h"
 
@@ -15,6 +16,7 @@ const VectorKernels kSse2Kernels = {
     .blend16 = {BlendRows16<Lanes128, Layout555>, BlendRows16<Lanes128, Layout565>},
     .blendKeyed16 = {BlendKeyedRows16<Lanes128, Layout555>, BlendKeyedRows16<Lanes128, Layout565>},
     .packNonZero16 = {PackNonZeroRow16<Lanes128, Layout555>, PackNonZeroRow16<Lanes128, Layout565>},
+    .fill = FillPixels<Lanes128>,
 };
 
 }  // namespace qvx::pixel

@@ -75,23 +75,44 @@ TEST(PixelDepths, SetAndGetPixel) {
   EXPECT_EQ(s->routines->getPixel(s.get(), 0, 0), RGB(0, 0, 248));
 }
 
-// Exactly w pixels per row on both processor paths, rows by the row step
-// argument; the value is an index in 8 bits and a COLORREF in the others.
+// Exactly w pixels per row on both processor paths and in every variant of
+// the kernels, rows by the row step argument; the value is an index in 8
+// bits and a COLORREF in the others. Rows that touch (the whole width of a
+// surface without padding, in either storage order) are filled as one block,
+// and still nothing outside them is written.
 TEST(PixelDepths, FillWritesExactlyTheRectangle) {
-  for (const std::int32_t depth : kDepths) {
-    for (const bool mmx : {false, true}) {
-      for (const std::int32_t w : {1, 5, 35, 64, 67}) {
-        TestSurface s(depth, w + 2, 5, {.storage = Storage::kBottomUp, .mmx = mmx});
-        s.FillRaw(0x5A5A5A);
-        const std::uint32_t value = depth == 8 ? 6 : RGB(255, 255, 255);
-        const std::uint32_t stored = depth == 8 ? 6 : depth == 15 ? 0x7FFF : depth == 16 ? 0xFFFF : 0xFFFFFF;
-        s->routines->fill(s.get(), 1, 1, 2 * s->rowStep, w, 2, value);
-        for (std::int32_t y = 0; y < 5; ++y)
-          for (std::int32_t x = 0; x < w + 2; ++x) {
-            const bool inside = x >= 1 && x <= w && (y == 1 || y == 3);
-            ASSERT_EQ(s.Raw(x, y), inside ? stored : s.Raw(0, 0))
-                << depth << " mmx " << mmx << " w " << w << " at " << x << "," << y;
-          }
+  for (const VectorLevel level : test::SupportedVectorLevels()) {
+    const test::VectorLevelScope scope(level);
+    for (const std::int32_t depth : kDepths) {
+      const std::uint32_t value = depth == 8 ? 6 : RGB(255, 255, 255);
+      const std::uint32_t stored = depth == 8 ? 6 : depth == 15 ? 0x7FFF : depth == 16 ? 0xFFFF : 0xFFFFFF;
+      for (const bool mmx : {false, true}) {
+        for (const std::int32_t w : {1, 5, 35, 64, 67, 131}) {
+          TestSurface s(depth, w + 2, 5, {.storage = Storage::kBottomUp, .mmx = mmx});
+          s.FillRaw(0x5A5A5A);
+          s->routines->fill(s.get(), 1, 1, 2 * s->rowStep, w, 2, value);
+          for (std::int32_t y = 0; y < 5; ++y)
+            for (std::int32_t x = 0; x < w + 2; ++x) {
+              const bool inside = x >= 1 && x <= w && (y == 1 || y == 3);
+              ASSERT_EQ(s.Raw(x, y), inside ? stored : s.Raw(0, 0))
+                  << test::VectorLevelName(level) << " " << depth << " mmx " << mmx << " w " << w << " at " << x
+                  << "," << y;
+            }
+        }
+      }
+      for (const Storage storage : {Storage::kTopDown, Storage::kBottomUp}) {
+        for (const std::int32_t w : {4, 8, 36, 64, 100}) {
+          TestSurface s(depth, w, 6, {.storage = storage});
+          ASSERT_EQ(s->pitch, w * s->bytesPerPixel);
+          s.FillRaw(0x5A5A5A);
+          s->routines->fill(s.get(), 0, 1, s->rowStep, w, 4, value);
+          for (std::int32_t y = 0; y < 6; ++y)
+            for (std::int32_t x = 0; x < w; ++x)
+              ASSERT_EQ(s.Raw(x, y), y >= 1 && y <= 4 ? stored : 0x5A5A5A & (depth == 8 ? 0xFF : depth <= 16 ? 0xFFFF : 0xFFFFFF))
+                  << test::VectorLevelName(level) << " " << depth << " w " << w << " at " << x << "," << y;
+          // The spare bytes behind the last row stay.
+          EXPECT_EQ(s.Memory().back(), 0xCD);
+        }
       }
     }
   }
