@@ -8,10 +8,25 @@
 
 #include <emmintrin.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 namespace qvx::pixel {
+
+namespace lanes128_detail {
+
+// Bit i of the index set: byte i of the word all ones.
+constexpr std::array<std::uint64_t, 256> ByteMasks() {
+  std::array<std::uint64_t, 256> masks{};
+  for (std::uint32_t bits = 0; bits < 256; ++bits)
+    for (int i = 0; i < 8; ++i)
+      if (bits & (1u << i)) masks[bits] |= std::uint64_t{0xFF} << (8 * i);
+  return masks;
+}
+inline constexpr std::array<std::uint64_t, 256> kByteMasks = ByteMasks();
+
+}  // namespace lanes128_detail
 
 struct Lanes128 {
   using V = __m128i;
@@ -66,6 +81,12 @@ struct Lanes128 {
   static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
   // The top bit of every byte, byte 0 in bit 0.
   static std::uint32_t Mask8(V v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
+  // The other way: byte i all ones where bit i is set.
+  static V ByteMaskOfBits(std::uint32_t bits) {
+    using lanes128_detail::kByteMasks;
+    return _mm_set_epi64x(static_cast<long long>(kByteMasks[(bits >> 8) & 0xFF]),
+                          static_cast<long long>(kByteMasks[bits & 0xFF]));
+  }
 
   // Interleaving within each 16-byte half, and the unsigned saturating
   // narrowing that undoes a zero-extending UnpackLow8 / UnpackHigh8 pair.

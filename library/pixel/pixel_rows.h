@@ -14,7 +14,6 @@
 #include "pixel/pixel_format.h"
 #include "pixel/pixel_rect.h"
 #include "pixel/routine_table.h"
-#include "pixel/transparent_rows.h"
 #include "pixel/vector_kernels.h"
 
 namespace qvx::pixel {
@@ -96,23 +95,6 @@ void ReplaceColorOf(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::i
                    [oldValue](std::uint32_t raw) { return (raw & kCompared) == oldValue; });
 }
 
-// Copies every source pixel whose raw value is not `transparent`; the
-// format's vector row does what it can of each row.
-template <class F>
-inline void TransparentRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                              std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h,
-                              std::uint32_t transparent) {
-  const std::uint8_t* src = s->PixelAddress(sx, sy);
-  std::uint8_t* dst = d->PixelAddress(dx, dy);
-  for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep) {
-    const std::int32_t done = TransparentRowVector<F::kBytes>(src, dst, w, transparent);
-    ForEachPixel<F>(done, w, [&](std::int32_t i, auto load) {
-      const std::uint32_t v = load(src + F::kBytes * i);
-      if (v != transparent) F::Store(dst + F::kBytes * i, v);
-    });
-  }
-}
-
 // Through the alpha plane pixel by pixel: 0 leaves the destination, 255
 // copies the source pixel, other alphas store mix(source raw, destination
 // raw, alpha), with Mix made from (d, s).
@@ -149,7 +131,7 @@ template <class F, BlitRoutine kAlphaBlit, std::uint32_t kKeyBits = 0xFFFFFFFF>
 void BlitTransparentOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
                        std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
   if (s->alpha == nullptr) {
-    TransparentRowsOf<F>(d, dx, dy, s, sx, sy, w, h, s->transparentValue & kKeyBits);
+    Kernels().transparent[F::kBytes - 1](PixelRectOf(d, dx, dy, s, sx, sy, w, h), s->transparentValue & kKeyBits);
     return;
   }
   kAlphaBlit(d, dx, dy, s, sx, sy, w, h);

@@ -21,6 +21,8 @@ enum class VectorLevel : std::uint32_t {
 
 
 using RectKernel = void (*)(const PixelRect& r);
+// Copies the source pixels whose raw value is not `key`.
+using KeyedRectKernel = void (*)(const PixelRect& r, std::uint32_t key);
 // n 16-bit words of a blend by the destination weight k (0..128): per field
 // (s x (128 - k) + d x k) >> 7.
 using Blend16Kernel = void (*)(const std::uint8_t* s, std::uint8_t* d, std::int32_t n, std::uint32_t k);
@@ -36,6 +38,8 @@ using FillKernel = void (*)(std::uint8_t* p, std::size_t bytes, std::uint32_t ra
 // The loops of one variant. Arrays of two are indexed by the 16-bit layout:
 // 0 for 5-5-5, 1 for 5-6-5.
 struct VectorKernels {
+  // Transparent blits without an alpha plane, indexed by bytes per pixel - 1.
+  KeyedRectKernel transparent[4];
   // Transparent blits through the source's alpha plane: 0 leaves the
   // destination, 255 copies the source pixel, other alphas blend.
   RectKernel alpha32Plain;

@@ -18,6 +18,7 @@
 #include "pixel/channel_math.h"
 #include "pixel/lanes128.h"
 #include "pixel/pixel_format.h"
+#include "pixel/pixel_rect.h"
 #include "pixel/pixel_words.h"
 #include "pixel/vector_kernels.h"
 
@@ -28,6 +29,7 @@
 #include "pixel/blend16_lanes.h"
 #include "pixel/convert_lanes.h"
 #include "pixel/fill_lanes.h"
+#include "pixel/transparent_lanes.h"
 
 namespace qvx::pixel {
 
@@ -81,6 +83,15 @@ struct Lanes256 {
   static V Equal16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
   static V Equal32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
   static std::uint32_t Mask8(V v) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(v)); }
+  // Each byte takes the byte of the bits that holds its bit, then keeps
+  // only that bit.
+  static V ByteMaskOfBits(std::uint32_t bits) {
+    const V spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)),
+                                         _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2,
+                                                          2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+    const V bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+  }
 
   static V UnpackLow8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
   static V UnpackHigh8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
@@ -115,6 +126,8 @@ struct Lanes128Shuffled : Lanes128 {
 }  // namespace
 
 const VectorKernels kAvx2Kernels = {
+    .transparent = {TransparentRect<Lanes256, Pixels8>, TransparentRect<Lanes256, Pixels16>, TransparentRect<Lanes256, Pixels24>,
+                    TransparentRect<Lanes256, Pixels32>},
     .alpha32Plain = AlphaRows32<Lanes256, false>,
     .alpha32Mmx = AlphaRows32<Lanes256, true>,
     .alpha24 = AlphaRows24<Lanes128Shuffled>,

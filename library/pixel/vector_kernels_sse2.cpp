@@ -3,12 +3,15 @@
 #include "pixel/blend16_lanes.h"
 #include "pixel/convert_lanes.h"
 #include "pixel/fill_lanes.h"
+#include "pixel/transparent_lanes.h"
 #include "pixel/lanes128.h"
 #include "pixel/vector_kernels.h"
 
 namespace qvx::pixel {
 
 const VectorKernels kSse2Kernels = {
+    .transparent = {TransparentRect<Lanes128, Pixels8>, TransparentRect<Lanes128, Pixels16>, TransparentRect<Lanes128, Pixels24>,
+                    TransparentRect<Lanes128, Pixels32>},
     .alpha32Plain = AlphaRows32<Lanes128, false>,
     .alpha32Mmx = AlphaRows32<Lanes128, true>,
     .alpha24 = AlphaRows24<Lanes128>,

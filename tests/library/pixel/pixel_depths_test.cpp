@@ -216,23 +216,68 @@ TEST(PixelDepths, SixteenColourConverters) {
 // value, be it in a single byte, is copied as it is (5-5-5 words with bit 15
 // included), across vector boundaries and in the remainder of a row.
 TEST(PixelDepths, TransparentBlitCopiesWhatIsNotTheTransparentValue) {
-  for (const std::int32_t depth : kDepths) {
-    const std::uint32_t transparent = depth == 8 ? 0x03 : depth == 24 ? 0x0000FF : depth == 15 ? 0x7C1F : 0xF81F;
-    const std::int32_t bytes = BytesPerPixelOfDepth(depth);
-    const std::int32_t w = 53;
-    const auto transparentAt = [](std::int32_t x) { return (x >= 16 && x < 32) || (x >= 34 && x % 3 == 0); };
-    const auto opaqueAt = [&](std::int32_t x) {
-      if (depth == 15 && x % 4 == 3) return transparent | 0x8000;
-      return transparent ^ (1u << (8 * (x % bytes) + x % 7));
-    };
-    TestSurface source(depth, w, 2, {.storage = Storage::kBottomUp}), destination(depth, w, 1);
-    source->transparentValue = transparent;
-    for (std::int32_t x = 0; x < w; ++x) source.SetRaw(x, 1, transparentAt(x) ? transparent : opaqueAt(x));
-    destination.FillRaw(0x5A5A5A);
-    const std::uint32_t kept = destination.Raw(0, 0);
-    source->routines->blitTransparent(destination.get(), 0, 0, source.get(), 0, 1, w, 1);
-    for (std::int32_t x = 0; x < w; ++x)
-      EXPECT_EQ(destination.Raw(x, 0), transparentAt(x) ? kept : opaqueAt(x)) << depth << " x " << x;
+  for (const VectorLevel level : test::SupportedVectorLevels()) {
+    const test::VectorLevelScope scope(level);
+    for (const std::int32_t depth : kDepths) {
+      const std::uint32_t transparent = depth == 8 ? 0x03 : depth == 24 ? 0x0000FF : depth == 15 ? 0x7C1F : 0xF81F;
+      const std::int32_t bytes = BytesPerPixelOfDepth(depth);
+      const std::int32_t w = 53;
+      const auto transparentAt = [](std::int32_t x) { return (x >= 16 && x < 32) || (x >= 34 && x % 3 == 0); };
+      const auto opaqueAt = [&](std::int32_t x) {
+        if (depth == 15 && x % 4 == 3) return transparent | 0x8000;
+        return transparent ^ (1u << (8 * (x % bytes) + x % 7));
+      };
+      TestSurface source(depth, w, 2, {.storage = Storage::kBottomUp}), destination(depth, w, 1);
+      source->transparentValue = transparent;
+      for (std::int32_t x = 0; x < w; ++x) source.SetRaw(x, 1, transparentAt(x) ? transparent : opaqueAt(x));
+      destination.FillRaw(0x5A5A5A);
+      const std::uint32_t kept = destination.Raw(0, 0);
+      source->routines->blitTransparent(destination.get(), 0, 0, source.get(), 0, 1, w, 1);
+      for (std::int32_t x = 0; x < w; ++x)
+        EXPECT_EQ(destination.Raw(x, 0), transparentAt(x) ? kept : opaqueAt(x))
+            << test::VectorLevelName(level) << " " << depth << " x " << x;
+    }
+  }
+}
+
+// Random runs of transparent pixels, of pixels one bit away from the
+// transparent value and of other pixels, at every width around the vectors'
+// sizes, in every variant: exactly the pixels that are not the transparent
+// value are copied, and nothing beside the rectangle changes.
+TEST(PixelDepths, TransparentBlitsOfRandomRunsInEveryVariant) {
+  std::mt19937 random(31);
+  for (const VectorLevel level : test::SupportedVectorLevels()) {
+    const test::VectorLevelScope scope(level);
+    for (const std::int32_t depth : {8, 15, 16, 24, 32}) {
+      const std::int32_t bytes = BytesPerPixelOfDepth(depth);
+      const std::uint32_t mask = bytes == 4 ? 0xFFFFFFFF : (1u << (8 * bytes)) - 1;
+      for (const std::int32_t w : testing::VectorTestWidths()) {
+        const std::uint32_t transparent = random() & mask;
+        TestSurface source(depth, w + 1, 3), destination(depth, w + 2, 3, {.storage = Storage::kBottomUp});
+        source->transparentValue = transparent;
+        std::uniform_int_distribution<int> length(1, 40), kind(0, 2);
+        std::int32_t at = 0;
+        while (at < (w + 1) * 3) {
+          const int k = kind(random);
+          for (int n = length(random); n > 0 && at < (w + 1) * 3; --n, ++at) {
+            const std::uint32_t oneBitAway = transparent ^ (1u << (random() % (8 * bytes)));
+            source.SetRaw(at % (w + 1), at / (w + 1), k == 0 ? transparent : k == 1 ? oneBitAway : random() & mask);
+          }
+        }
+        for (std::int32_t y = 0; y < 3; ++y)
+          for (std::int32_t x = 0; x < w + 2; ++x) destination.SetRaw(x, y, random() & mask);
+        const std::vector<std::uint32_t> original = destination.Pixels();
+        source->routines->blitTransparent(destination.get(), 2, 0, source.get(), 1, 0, w, 3);
+        for (std::int32_t y = 0; y < 3; ++y) {
+          for (std::int32_t x = 0; x < w + 2; ++x) {
+            const std::uint32_t d = original[static_cast<std::size_t>(y) * (w + 2) + x];
+            const std::uint32_t s = x >= 2 ? source.Raw(x - 1, y) : transparent;
+            ASSERT_EQ(destination.Raw(x, y), s == transparent ? d : s)
+                << test::VectorLevelName(level) << " depth " << depth << " w " << w << " at " << x << "," << y;
+          }
+        }
+      }
+    }
   }
 }
 
