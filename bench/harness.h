@@ -1,6 +1,7 @@
 // A small benchmark harness: warm-up, repetitions, median. Every figure is
-// printed next to the memory bandwidth measured in the same run, so that
-// pixel loops read as a fraction of what the machine can move.
+// printed next to the memory bandwidth measured in the same run, close in
+// time to the figure, so that pixel loops read as a fraction of what the
+// machine can move.
 #pragma once
 
 #include <windows.h>
@@ -56,6 +57,8 @@ struct Reference {
   double memsetBytesPerSecond = 0;
 };
 
+// The reference of the last second: measured again when older, so that a
+// figure's ratio compares it with a reference taken close to it.
 Reference& References();
 
 using Suite = void (*)();

@@ -23,18 +23,45 @@ std::vector<Entry>& Suites() {
   return suites;
 }
 
+bool g_tabSeparated = false;
+
+// Bandwidth of the C library's copy and fill on a 640x480 32-bit frame
+// (1.2 MB, the size of the surfaces the pixel loops move).
+Reference MeasureBandwidth(int repetitions) {
+  constexpr std::size_t kBytes = 640 * 480 * 4;
+  static const auto source = std::make_unique<std::uint8_t[]>(kBytes);
+  static const auto target = std::make_unique<std::uint8_t[]>(kBytes);
+  std::memset(source.get(), 1, kBytes);
+  const double copy = MedianSeconds(
+      [&] {
+        std::memcpy(target.get(), source.get(), kBytes);
+        Keep(target[kBytes / 2]);
+      },
+      repetitions);
+  const double fill = MedianSeconds(
+      [&] {
+        std::memset(target.get(), 7, kBytes);
+        Keep(target[kBytes / 2]);
+      },
+      repetitions);
+  return {kBytes / copy, kBytes / fill};
+}
+
 }  // namespace
 
+// Measured again when more than a second old: the machine's load changes,
+// and a ratio should compare two figures taken close together.
 Reference& References() {
   static Reference reference;
+  static double measuredAt = -1e9;
+  if (Seconds() - measuredAt > 1.0) {
+    reference = MeasureBandwidth(5);
+    measuredAt = Seconds();
+  }
   return reference;
 }
 
 Register::Register(const char* name, Suite suite) { Suites().push_back({name, suite}); }
-
-namespace {
-bool g_tabSeparated = false;
-}  // namespace
 
 void SetTabSeparatedReports(bool on) { g_tabSeparated = on; }
 
@@ -54,31 +81,6 @@ void Report(const std::string& name, double value, const char* unit, double rati
   std::fflush(stdout);
 }
 
-namespace {
-
-// Bandwidth of the C library's copy and fill on a 640x480 32-bit frame
-// (1.2 MB, the size of the surfaces the pixel loops move).
-void MeasureReference() {
-  constexpr std::size_t kBytes = 640 * 480 * 4;
-  auto source = std::make_unique<std::uint8_t[]>(kBytes);
-  auto target = std::make_unique<std::uint8_t[]>(kBytes);
-  std::memset(source.get(), 1, kBytes);
-  const double copy = MedianSeconds([&] {
-    std::memcpy(target.get(), source.get(), kBytes);
-    Keep(target[kBytes / 2]);
-  });
-  const double fill = MedianSeconds([&] {
-    std::memset(target.get(), 7, kBytes);
-    Keep(target[kBytes / 2]);
-  });
-  References().memcpyBytesPerSecond = kBytes / copy;
-  References().memsetBytesPerSecond = kBytes / fill;
-  Report("reference: memcpy 640x480x4", kBytes / copy / 1e6, "MB/s");
-  Report("reference: memset 640x480x4", kBytes / fill / 1e6, "MB/s");
-}
-
-}  // namespace
-
 }  // namespace bench
 
 int main(int argc, char** argv) {
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
       names.push_back(argv[i]);
     }
   }
-  bench::MeasureReference();
+  bench::Report("reference: memcpy 640x480x4", bench::References().memcpyBytesPerSecond / 1e6, "MB/s");
+  bench::Report("reference: memset 640x480x4", bench::References().memsetBytesPerSecond / 1e6, "MB/s");
   for (const auto& entry : bench::Suites()) {
     bool selected = names.empty();
     for (const char* name : names) selected |= std::strstr(entry.name, name) != nullptr;

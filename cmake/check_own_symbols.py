@@ -22,6 +22,8 @@ for line in listing.splitlines():
     m = re.match(r"\[\s*\d+\]\(sec\s+(-?\d+)\).*\(scl\s+(\d+)\)\s+\(nx \d+\)\s+\S+\s+(\S+)", line)
     if m and m.group(2) == "2" and int(m.group(1)) > 0:
         defined.append(m.group(3))
-strays = [name for name in defined if not any(name.lstrip("_") == a.lstrip("_") for a in allowed)]
+# .refptr.* are the toolchain's pointers to data defined elsewhere: data, never code.
+strays = [name for name in defined
+          if not name.startswith(".refptr.") and not any(name.lstrip("_") == a.lstrip("_") for a in allowed)]
 if strays:
     sys.exit(f"{obj}: defines shared symbols {strays}; only {allowed} may be defined there")

@@ -126,17 +126,27 @@ void TransparentInkBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy
 
 // Op 6 of a depth whose inks are those of format kFormat: the code's row
 // routine once per row, transparent pixels included; the alpha plane is not
-// consulted.
-template <std::int32_t kFormat>
+// consulted. kRects, where given, may draw the whole rectangle itself (and
+// then returns true) with the same pixels.
+using InkRectsRoutine = bool (*)(InkContext* context, bool mmx, std::int32_t ink, const PixelRect& r);
+
+template <std::int32_t kFormat, InkRectsRoutine kRects = nullptr>
 void OpaqueInkBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
                      std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, std::int32_t ink,
                      qvx::Word parameter) {
   InkBlitStart start;
   if (!StartInkBlit(start, kFormat, d, s, ink, parameter)) return;
+  const PixelRect r = PixelRectOf(d, dx, dy, s, sx, sy, w, h);
+  if constexpr (kRects != nullptr) {
+    if (kRects(&start.context, start.mmx, ink, PixelRect{r.source, r.sourceStep, r.destination, r.destinationStep,
+                                                          nullptr, 0, w, h})) {
+      return;
+    }
+  }
   const InkRowRoutine row = start.routines.row;
-  const std::uint8_t* src = s->PixelAddress(sx, sy);
-  std::uint8_t* dst = d->PixelAddress(dx, dy);
-  for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep) row(&start.context, src, dst, w);
+  const std::uint8_t* src = r.source;
+  std::uint8_t* dst = r.destination;
+  for (std::int32_t y = 0; y < h; ++y, src += r.sourceStep, dst += r.destinationStep) row(&start.context, src, dst, w);
 }
 
 // Through the alpha plane the ink's result is mixed with the destination per

@@ -95,27 +95,6 @@ void ReplaceColorOf(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::i
                    [oldValue](std::uint32_t raw) { return (raw & kCompared) == oldValue; });
 }
 
-// Through the alpha plane pixel by pixel: 0 leaves the destination, 255
-// copies the source pixel, other alphas store mix(source raw, destination
-// raw, alpha), with Mix made from (d, s).
-template <class F, class Mix>
-void AlphaBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s, std::int32_t sx,
-                 std::int32_t sy, std::int32_t w, std::int32_t h) {
-  const Mix mix(d, s);
-  const PixelRect r = PixelRectOf(d, dx, dy, s, sx, sy, w, h);
-  const std::uint8_t* src = r.source;
-  std::uint8_t* dst = r.destination;
-  const std::uint8_t* alpha = r.alpha;
-  for (std::int32_t y = 0; y < h; ++y, src += r.sourceStep, dst += r.destinationStep, alpha += r.alphaStep) {
-    ForEachPixel<F>(w, [&](std::int32_t i, auto load) {
-      const std::uint32_t a = alpha[i];
-      if (a == 0) return;
-      const std::uint32_t sv = load(src + F::kBytes * i);
-      F::Store(dst + F::kBytes * i, a == 255 ? sv : mix(sv, load(dst + F::kBytes * i), a));
-    });
-  }
-}
-
 // Through the alpha plane with the vector kernel that kKernelFor chooses for
 // the source, once per blit; the kernel walks the rows itself.
 template <RectKernel (*kKernelFor)(const SurfaceDescriptor* s)>
