@@ -46,6 +46,43 @@ inline double MedianSeconds(const std::function<void()>& body, int repetitions =
   return samples[samples.size() / 2];
 }
 
+// Two bodies timed in alternation, sample by sample, so that a change of the
+// machine's load falls on both: the median seconds per call of each, and
+// the median of their paired differences (first minus second).
+struct PairedSeconds {
+  double first;
+  double second;
+  double difference;
+};
+
+inline PairedSeconds MedianPairedSeconds(const std::function<void()>& first, const std::function<void()>& second,
+                                         int repetitions = 15) {
+  first();
+  second();
+  int batch = 1;
+  for (;;) {
+    const double start = Seconds();
+    for (int i = 0; i < batch; ++i) first();
+    if (Seconds() - start > 0.01 || batch >= (1 << 24)) break;
+    batch *= 2;
+  }
+  std::vector<double> a, b, d;
+  for (int r = 0; r < repetitions; ++r) {
+    double start = Seconds();
+    for (int i = 0; i < batch; ++i) first();
+    a.push_back((Seconds() - start) / batch);
+    start = Seconds();
+    for (int i = 0; i < batch; ++i) second();
+    b.push_back((Seconds() - start) / batch);
+    d.push_back(a.back() - b.back());
+  }
+  const auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  return {median(a), median(b), median(d)};
+}
+
 // Keeps a value alive so the optimiser cannot drop the work that made it.
 template <typename T>
 inline void Keep(const T& value) {

@@ -4,6 +4,7 @@
 // smoothing of blitted edges.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -23,8 +24,41 @@ struct BlitArea {
 
 // Clips against the source's full size (a negative source position moves
 // the destination position by as much) and then against the destination's
-// clip rectangle; false when nothing is left.
-bool ClipBlitArea(const SurfaceDescriptor& source, const SurfaceDescriptor& dest, BlitArea& area);
+// clip rectangle; false when nothing is left. Inline: every blit starts here.
+inline bool ClipBlitArea(const SurfaceDescriptor& source, const SurfaceDescriptor& dest, BlitArea& area) {
+  std::int64_t dx = area.destX, dy = area.destY, sx = area.sourceX, sy = area.sourceY;
+  std::int64_t w = area.width, h = area.height;
+  if (sx < 0) {
+    dx -= sx;
+    w += sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    dy -= sy;
+    h += sy;
+    sy = 0;
+  }
+  w = std::min<std::int64_t>(w, source.width - sx);
+  h = std::min<std::int64_t>(h, source.height - sy);
+  if (dx < dest.clipLeft) {
+    const std::int64_t cut = dest.clipLeft - dx;
+    dx += cut;
+    sx += cut;
+    w -= cut;
+  }
+  if (dy < dest.clipTop) {
+    const std::int64_t cut = dest.clipTop - dy;
+    dy += cut;
+    sy += cut;
+    h -= cut;
+  }
+  w = std::min<std::int64_t>(w, dest.clipRight - dx);
+  h = std::min<std::int64_t>(h, dest.clipBottom - dy);
+  if (w <= 0 || h <= 0) return false;
+  area = BlitArea{static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy), static_cast<std::int32_t>(sx),
+                  static_cast<std::int32_t>(sy), static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+  return true;
+}
 
 // At depth 8 the routines map colours through the palette's 5-5-5 cache,
 // which must exist; other depths need nothing.
