@@ -102,14 +102,13 @@ void Inflate() {
   packed.resize(packedSize);
   Bytes out(kBytes);
 
-  const double zlib = bench::MedianSeconds(
+  // Timed in alternation, so that a change of load falls on both.
+  const bench::PairedSeconds seconds = bench::MedianPairedSeconds(
       [&] {
         uLongf size = kBytes;
         uncompress(out.data(), &size, packed.data(), static_cast<uLong>(packed.size()));
         bench::Keep(out[kBytes - 1]);
       },
-      5);
-  const double streams = bench::MedianSeconds(
       [&] {
         CInputMemFile in;
         in.Attach(packed.data(), static_cast<std::uint32_t>(packed.size()));
@@ -117,6 +116,8 @@ void Inflate() {
         bench::Keep(code);
       },
       5);
+  const double zlib = seconds.first;
+  const double streams = seconds.second;
   const bool same = std::memcmp(out.data(), data.data(), kBytes) == 0;
   bench::Report("streams: zlib uncompress, 50 MB (" + std::to_string(packed.size() >> 20) + " MB packed)",
                 kBytes / zlib / 1e6, "MB/s");
