@@ -26,16 +26,22 @@ inline double Seconds() {
   return static_cast<double>(now.QuadPart) / frequency;
 }
 
-// Median seconds per call of `body`, timed in batches long enough to read.
-inline double MedianSeconds(const std::function<void()>& body, int repetitions = 9) {
-  body();  // warm-up: caches, page faults, lazy initialisation
+// How many calls of `body` in a row take at least `seconds`: a batch long
+// enough for the clock to read.
+inline int BatchOf(const std::function<void()>& body, double seconds) {
   int batch = 1;
   for (;;) {
     const double start = Seconds();
     for (int i = 0; i < batch; ++i) body();
-    if (Seconds() - start > 0.02 || batch >= (1 << 24)) break;
+    if (Seconds() - start > seconds || batch >= (1 << 24)) return batch;
     batch *= 2;
   }
+}
+
+// Median seconds per call of `body`, timed in batches long enough to read.
+inline double MedianSeconds(const std::function<void()>& body, int repetitions = 9) {
+  body();  // warm-up: caches, page faults, lazy initialisation
+  const int batch = BatchOf(body, 0.02);
   std::vector<double> samples;
   for (int r = 0; r < repetitions; ++r) {
     const double start = Seconds();
@@ -57,15 +63,8 @@ struct PairedSeconds {
 
 inline PairedSeconds MedianPairedSeconds(const std::function<void()>& first, const std::function<void()>& second,
                                          int repetitions = 15) {
-  first();
-  second();
-  int batch = 1;
-  for (;;) {
-    const double start = Seconds();
-    for (int i = 0; i < batch; ++i) first();
-    if (Seconds() - start > 0.01 || batch >= (1 << 24)) break;
-    batch *= 2;
-  }
+  second();  // warm-up; the batch's calibration warms `first`
+  const int batch = BatchOf(first, 0.01);
   std::vector<double> a, b, d;
   for (int r = 0; r < repetitions; ++r) {
     double start = Seconds();

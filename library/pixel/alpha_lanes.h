@@ -73,42 +73,44 @@ inline typename Lanes::V AlphaBlend32(typename Lanes::V s, typename Lanes::V d, 
   return L::Select(clear, d, L::Select(opaque, s, blended));
 }
 
+// The whole-vector blends and the word formulas of one depth, for AlphaRows:
+// Blend(source, destination, alpha bytes) blends kPixels pixels of
+// alphas that are not all 0 or all 255; Mix(s, d, a) one pixel of alpha
+// 1..254.
 template <class Lanes, bool kMmx>
-void AlphaRows32(const PixelRect& r) {
-  using L = Lanes;
-  constexpr std::int32_t kPixels = L::kBytes / 4;
-  const std::uint8_t* s = r.source;
-  std::uint8_t* d = r.destination;
-  const std::uint8_t* alpha = r.alpha;
-  for (std::int32_t y = 0; y < r.h; ++y, s += r.sourceStep, d += r.destinationStep, alpha += r.alphaStep) {
-    std::int32_t i = 0;
-    for (; i + kPixels <= r.w; i += kPixels) {
-      const AlphaRun run = AlphaRunOf<L, kPixels>(alpha + i);
-      if (run == AlphaRun::kClear) continue;
-      const auto source = L::Load(s + 4 * i);
-      if (run == AlphaRun::kOpaque) {
-        L::Store(d + 4 * i, source);
-      } else {
-        L::Store(d + 4 * i, AlphaBlend32<L, kMmx>(source, L::Load(d + 4 * i), L::Widen8To32(alpha + i)));
-      }
-    }
-    for (; i < r.w; ++i) {
-      const std::uint32_t a = alpha[i];
-      if (a == 0) continue;
-      const std::uint32_t sv = Load32(s + 4 * i);
-      Store32(d + 4 * i, a == 255 ? sv : kMmx ? p32::AlphaBlendMmx(sv, Load32(d + 4 * i), a)
-                                               : p32::AlphaBlendPlain(sv, Load32(d + 4 * i), a));
-    }
+struct AlphaPixels32 {
+  using F = Pixels32;
+  static typename Lanes::V Blend(typename Lanes::V s, typename Lanes::V d, const std::uint8_t* alpha) {
+    return AlphaBlend32<Lanes, kMmx>(s, d, Lanes::Widen8To32(alpha));
   }
-}
+  static std::uint32_t Mix(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+    return kMmx ? p32::AlphaBlendMmx(s, d, a) : p32::AlphaBlendPlain(s, d, a);
+  }
+};
 
 // 15/16-bit words: the fields of both words mixed by their pixel's alpha,
 // (s x a + d x (256 - a)) >> 8 per field, which is AlphaMixWord16 (blend16.h
 // says why mixing fields equals mixing expansions).
 template <class Lanes, class Layout>
-void AlphaRows16(const PixelRect& r) {
+struct AlphaPixels16 {
+  using F = Pixels16;
+  static typename Lanes::V Blend(typename Lanes::V s, typename Lanes::V d, const std::uint8_t* alpha) {
+    using L = Lanes;
+    const auto a = L::Widen8To16(alpha);
+    const auto mixed = PerField16<L, Layout>(s, d, AlphaWeigh<L>{a, L::Sub16(L::Set16(256), a)});
+    const auto keep = L::Equal16(a, L::Zero());
+    const auto copy = L::Equal16(a, L::Set16(255));
+    return L::Select(keep, d, L::Select(copy, s, mixed));
+  }
+  static std::uint32_t Mix(std::uint32_t s, std::uint32_t d, std::uint32_t a) { return AlphaMixWord16<Layout>(s, d, a); }
+};
+
+// The rows of a depth whose pixels fill the lanes (Pixels: one of the above).
+template <class Lanes, class Pixels>
+void AlphaRows(const PixelRect& r) {
   using L = Lanes;
-  constexpr std::int32_t kPixels = L::kBytes / 2;
+  using F = typename Pixels::F;
+  constexpr std::int32_t kPixels = L::kBytes / F::kBytes;
   const std::uint8_t* s = r.source;
   std::uint8_t* d = r.destination;
   const std::uint8_t* alpha = r.alpha;
@@ -117,23 +119,15 @@ void AlphaRows16(const PixelRect& r) {
     for (; i + kPixels <= r.w; i += kPixels) {
       const AlphaRun run = AlphaRunOf<L, kPixels>(alpha + i);
       if (run == AlphaRun::kClear) continue;
-      const auto source = L::Load(s + 2 * i);
-      if (run == AlphaRun::kOpaque) {
-        L::Store(d + 2 * i, source);
-        continue;
-      }
-      const auto destination = L::Load(d + 2 * i);
-      const auto a = L::Widen8To16(alpha + i);
-      const auto mixed = PerField16<L, Layout>(source, destination, AlphaWeigh<L>{a, L::Sub16(L::Set16(256), a)});
-      const auto keep = L::Equal16(a, L::Zero());
-      const auto copy = L::Equal16(a, L::Set16(255));
-      L::Store(d + 2 * i, L::Select(keep, destination, L::Select(copy, source, mixed)));
+      const auto source = L::Load(s + F::kBytes * i);
+      L::Store(d + F::kBytes * i,
+               run == AlphaRun::kOpaque ? source : Pixels::Blend(source, L::Load(d + F::kBytes * i), alpha + i));
     }
     for (; i < r.w; ++i) {
       const std::uint32_t a = alpha[i];
       if (a == 0) continue;
-      const std::uint32_t sv = Load16(s + 2 * i);
-      Store16(d + 2 * i, static_cast<std::uint16_t>(a == 255 ? sv : AlphaMixWord16<Layout>(sv, Load16(d + 2 * i), a)));
+      const std::uint32_t sv = F::Load(s + F::kBytes * i);
+      F::Store(d + F::kBytes * i, a == 255 ? sv : Pixels::Mix(sv, F::Load(d + F::kBytes * i), a));
     }
   }
 }

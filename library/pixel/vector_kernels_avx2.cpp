@@ -25,11 +25,7 @@
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
-#include "pixel/alpha_lanes.h"
-#include "pixel/blend16_lanes.h"
-#include "pixel/convert_lanes.h"
-#include "pixel/fill_lanes.h"
-#include "pixel/transparent_lanes.h"
+#include "pixel/kernel_table_lanes.h"
 
 namespace qvx::pixel {
 
@@ -125,18 +121,7 @@ struct Lanes128Shuffled : Lanes128 {
 
 }  // namespace
 
-const VectorKernels kAvx2Kernels = {
-    .transparent = {TransparentRect<Lanes256, Pixels8>, TransparentRect<Lanes256, Pixels16>, TransparentRect<Lanes256, Pixels24>,
-                    TransparentRect<Lanes256, Pixels32>},
-    .alpha32Plain = AlphaRows32<Lanes256, false>,
-    .alpha32Mmx = AlphaRows32<Lanes256, true>,
-    .alpha24 = AlphaRows24<Lanes128Shuffled>,
-    .alpha16 = {AlphaRows16<Lanes256, Layout555>, AlphaRows16<Lanes256, Layout565>},
-    .blend16 = {BlendRows16<Lanes256, Layout555>, BlendRows16<Lanes256, Layout565>},
-    .blendKeyed16 = {BlendKeyedRows16<Lanes256, Layout555>, BlendKeyedRows16<Lanes256, Layout565>},
-    .packNonZero16 = {PackNonZeroRow16<Lanes256, Layout555>, PackNonZeroRow16<Lanes256, Layout565>},
-    .fill = FillPixels<Lanes256>,
-};
+constinit const VectorKernels kAvx2Kernels = KernelTableOf<Lanes256, Lanes128Shuffled>();
 
 }  // namespace qvx::pixel
 

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "pixel/channel_math.h"
@@ -52,6 +53,28 @@ bool SameCaches(TestPalette& a, TestPalette& b) {
   return std::memcmp(a.get()->colorCache, b.get()->colorCache, 32768) == 0;
 }
 
+// Three blits over the same destination pixels: from an empty cache (every
+// lookup searches), from the cache the first left, and from a cache full of
+// arbitrary indices (every lookup hits, so a wrong key shows). Each time
+// expect(pixels) computes, pixel by pixel on the twin palette, what blit()
+// must store; the pixels and the caches must then be the same.
+template <class Expect, class Blit>
+void ThreeBlits(TestSurface& destination, TestPalette& palette, TestPalette& twin, std::mt19937& random, Expect expect,
+                Blit blit, const std::string& trace) {
+  const std::int32_t w = destination->width, h = destination->height;
+  const std::vector<std::uint32_t> original = destination.Pixels();
+  for (int pass = 0; pass < 3; ++pass) {
+    PrepareCaches(pass, palette, twin, random);
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w; ++x) destination.SetRaw(x, y, original[static_cast<std::size_t>(y) * w + x]);
+    std::vector<std::uint32_t> expected = original;
+    expect(expected);
+    blit();
+    ASSERT_EQ(destination.Pixels(), expected) << trace << " pass " << pass;
+    ASSERT_TRUE(SameCaches(palette, twin)) << trace << " pass " << pass;
+  }
+}
+
 struct InkRun {
   std::int32_t code;
   std::uint32_t parameter;
@@ -86,27 +109,22 @@ TEST(PaletteRows, ColourInksMatchThePixelRoutines) {
     context.sourceTransparentValue = 7;
     const InkCodeRoutines r = InkRoutinesFor(kFormat8, run.mmx, run.code, 8);
     r.setup(&context);
-    // Twice over the same pixels: the first blit searches, the second finds
-    // what it stored.
-    const std::vector<std::uint32_t> original = destination.Pixels();
-    for (int pass = 0; pass < 3; ++pass) {
-      PrepareCaches(pass, palette, twin, random);
-      for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x) destination.SetRaw(x, y, original[static_cast<std::size_t>(y) * w + x]);
-      std::vector<std::uint32_t> expected = original;
+    const auto expect = [&](std::vector<std::uint32_t>& expected) {
       for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x) {
           const std::uint32_t s = source.Raw(x, y);
           std::uint32_t& d = expected[static_cast<std::size_t>(y) * w + x];
           if (!(run.transparent && s == 7)) d = r.pixel(&context, s, d);
         }
+    };
+    const auto blit = [&] {
       const PixelRoutineRow& row = *source->routines;
       (run.transparent ? row.blitTransparentInk : row.blitOpaqueInk)(destination.get(), 0, 0, source.get(), 0, 0, w,
                                                                       h, run.code, run.parameter);
-      ASSERT_EQ(destination.Pixels(), expected)
-          << "code " << run.code << " k " << run.parameter << " mmx " << run.mmx << " pass " << pass;
-      ASSERT_TRUE(SameCaches(palette, twin)) << "code " << run.code;
-    }
+    };
+    ThreeBlits(destination, palette, twin, random, expect, blit,
+               "code " + std::to_string(run.code) + " k " + std::to_string(run.parameter) + " mmx " +
+                   std::to_string(run.mmx));
   }
 }
 
@@ -132,12 +150,7 @@ TEST(PaletteRows, AlphaBlendMatchesTheWordFormula) {
         source.Alpha(x, y) = alphas[static_cast<std::size_t>(y) * w + x];
         destination.SetRaw(x, y, random() & 0xFF);
       }
-    const std::vector<std::uint32_t> original = destination.Pixels();
-    for (int pass = 0; pass < 3; ++pass) {
-      PrepareCaches(pass, palette, twin, random);
-      for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x) destination.SetRaw(x, y, original[static_cast<std::size_t>(y) * w + x]);
-      std::vector<std::uint32_t> expected = original;
+    const auto expect = [&](std::vector<std::uint32_t>& expected) {
       for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x) {
           const std::uint32_t a = source.Alpha(x, y), s = source.Raw(x, y);
@@ -148,10 +161,9 @@ TEST(PaletteRows, AlphaBlendMatchesTheWordFormula) {
               AlphaMix(PaletteColor(sourcePalette.get()->entries, s), PaletteColor(twin.get()->entries, d), a);
           d = CachedNearestIndex(twin.get()->entries, twin.get()->colorCache, mix);
         }
-      source->routines->blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, w, h);
-      ASSERT_EQ(destination.Pixels(), expected) << "w " << w << " pass " << pass;
-      ASSERT_TRUE(SameCaches(palette, twin)) << "w " << w;
-    }
+    };
+    const auto blit = [&] { source->routines->blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, w, h); };
+    ThreeBlits(destination, palette, twin, random, expect, blit, "w " + std::to_string(w));
   }
 }
 

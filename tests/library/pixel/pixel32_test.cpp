@@ -128,31 +128,13 @@ TEST(Pixel32, AlphaRowsFollowTheWordFormulasInEveryVariant) {
     const test::VectorLevelScope scope(level);
     for (const std::int32_t w : testing::VectorTestWidths()) {
       for (const bool mmx : {false, true}) {
-        constexpr std::int32_t h = 3;
-        TestSurface source(32, w + 1, h, {.storage = Storage::kBottomUp, .alphaPlane = true, .mmx = mmx});
-        TestSurface destination(32, w + 2, h);
-        const std::vector<std::uint8_t> alphas = testing::RandomAlphaRuns(random, static_cast<std::size_t>(w + 1) * h);
-        for (std::int32_t y = 0; y < h; ++y) {
-          for (std::int32_t x = 0; x <= w; ++x) {
-            source.SetRaw(x, y, random());
-            source.Alpha(x, y) = alphas[static_cast<std::size_t>(y) * (w + 1) + x];
-          }
-          for (std::int32_t x = 0; x < w + 2; ++x) destination.SetRaw(x, y, random());
-        }
-        const std::vector<std::uint32_t> original = destination.Pixels();
-        Row32().blitTransparent(destination.get(), 2, 0, source.get(), 1, 0, w, h);
-        for (std::int32_t y = 0; y < h; ++y) {
-          for (std::int32_t x = 0; x < w + 2; ++x) {
-            const std::uint32_t d = original[static_cast<std::size_t>(y) * (w + 2) + x];
-            std::uint32_t expected = d;
-            if (x >= 2) {
-              const std::uint32_t a = source.Alpha(x - 1, y), s = source.Raw(x - 1, y);
-              expected = a == 0 ? d : a == 255 ? s : mmx ? p32::AlphaBlendMmx(s, d, a) : p32::AlphaBlendPlain(s, d, a);
-            }
-            ASSERT_EQ(destination.Raw(x, y), expected)
-                << test::VectorLevelName(level) << " w " << w << " mmx " << mmx << " at " << x << "," << y;
-          }
-        }
+        TestSurface source(32, w + 1, 3, {.storage = Storage::kBottomUp, .alphaPlane = true, .mmx = mmx});
+        TestSurface destination(32, w + 2, 3);
+        const auto mix = [mmx](std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+          return mmx ? p32::AlphaBlendMmx(s, d, a) : p32::AlphaBlendPlain(s, d, a);
+        };
+        testing::CheckAlphaBlit(source, destination, 0xFFFFFFFF, random, mix,
+                                std::string(test::VectorLevelName(level)) + (mmx ? " mmx" : " plain"));
       }
     }
   }

@@ -323,38 +323,16 @@ TEST(PixelDepths, AlphaRowsFollowTheWordFormulaInEveryVariant) {
   for (const VectorLevel level : test::SupportedVectorLevels()) {
     const test::VectorLevelScope scope(level);
     for (const std::int32_t depth : {15, 16, 24}) {
-      const std::uint32_t mask = depth == 24 ? 0xFFFFFF : 0xFFFF;
       const auto mix = [depth](std::uint32_t s, std::uint32_t d, std::uint32_t a) -> std::uint32_t {
         if (depth == 24) return AlphaMix(s, d, a);
         if (depth == 16) return Layout565::Pack(AlphaMix(Layout565::Expand(s), Layout565::Expand(d), a));
         return Layout555::Pack(AlphaMix(Layout555::Expand(s), Layout555::Expand(d), a));
       };
       for (const std::int32_t w : testing::VectorTestWidths()) {
-        constexpr std::int32_t h = 3;
-        TestSurface source(depth, w + 1, h, {.alphaPlane = true});
-        TestSurface destination(depth, w + 2, h, {.storage = Storage::kBottomUp});
-        const std::vector<std::uint8_t> alphas = testing::RandomAlphaRuns(random, static_cast<std::size_t>(w + 1) * h);
-        for (std::int32_t y = 0; y < h; ++y) {
-          for (std::int32_t x = 0; x <= w; ++x) {
-            source.SetRaw(x, y, random() & mask);
-            source.Alpha(x, y) = alphas[static_cast<std::size_t>(y) * (w + 1) + x];
-          }
-          for (std::int32_t x = 0; x < w + 2; ++x) destination.SetRaw(x, y, random() & mask);
-        }
-        const std::vector<std::uint32_t> original = destination.Pixels();
-        source->routines->blitTransparent(destination.get(), 2, 0, source.get(), 1, 0, w, h);
-        for (std::int32_t y = 0; y < h; ++y) {
-          for (std::int32_t x = 0; x < w + 2; ++x) {
-            const std::uint32_t d = original[static_cast<std::size_t>(y) * (w + 2) + x];
-            std::uint32_t expected = d;
-            if (x >= 2) {
-              const std::uint32_t a = source.Alpha(x - 1, y), s = source.Raw(x - 1, y);
-              expected = a == 0 ? d : a == 255 ? s : mix(s, d, a);
-            }
-            ASSERT_EQ(destination.Raw(x, y), expected)
-                << test::VectorLevelName(level) << " depth " << depth << " w " << w << " at " << x << "," << y;
-          }
-        }
+        TestSurface source(depth, w + 1, 3, {.alphaPlane = true});
+        TestSurface destination(depth, w + 2, 3, {.storage = Storage::kBottomUp});
+        testing::CheckAlphaBlit(source, destination, depth == 24 ? 0xFFFFFF : 0xFFFF, random, mix,
+                                std::string(test::VectorLevelName(level)) + " depth " + std::to_string(depth));
       }
     }
   }
