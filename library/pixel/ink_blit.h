@@ -136,12 +136,10 @@ void OpaqueInkBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, con
                      qvx::Word parameter) {
   InkBlitStart start;
   if (!StartInkBlit(start, kFormat, d, s, ink, parameter)) return;
-  const PixelRect r = PixelRectOf(d, dx, dy, s, sx, sy, w, h);
+  PixelRect r = PixelRectOf(d, dx, dy, s, sx, sy, w, h);
+  r.alpha = nullptr;
   if constexpr (kRects != nullptr) {
-    if (kRects(&start.context, start.mmx, ink, PixelRect{r.source, r.sourceStep, r.destination, r.destinationStep,
-                                                          nullptr, 0, w, h})) {
-      return;
-    }
+    if (kRects(&start.context, start.mmx, ink, r)) return;
   }
   const InkRowRoutine row = start.routines.row;
   const std::uint8_t* src = r.source;

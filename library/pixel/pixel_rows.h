@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "pixel/formats.h"
 #include "pixel/pixel_format.h"
@@ -104,8 +103,9 @@ void AlphaBlitThrough(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, co
 }
 
 // Op 3: without an alpha plane every source pixel whose raw value differs
-// from the source's transparent value (its bits in kKeyBits) is copied; with
-// one the transparent value is not consulted and kAlphaBlit blends.
+// from the source's transparent value (its bits in kKeyBits) is copied, by
+// the transparent kernel of the pixel size (transparent_lanes.h); with one
+// the transparent value is not consulted and kAlphaBlit blends.
 template <class F, BlitRoutine kAlphaBlit, std::uint32_t kKeyBits = 0xFFFFFFFF>
 void BlitTransparentOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
                        std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
