@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "palettes/shared_palette.h"
+#include "pixel/simd.h"
 
 namespace qvx::pixel {
 
@@ -137,15 +138,71 @@ void ThroughTables(const PaletteRectJob& j) {
   }
 }
 
+// The rectangle's 65536 index pairs, source index | destination index << 8,
+// each with its index once the cache knows one that is not 0 (0: not yet),
+// cleared for each rectangle. A cache byte that is not 0 never changes, so
+// the pair says what the cache would; a pair whose source index is the key
+// keeps its destination index. A pixel then costs two loads: its pair, taken
+// eight at a time by interleaving the source and destination bytes, and the
+// pair's index.
+template <PaletteOp kOp, bool kKeyed>
+void ThroughPairs(const PaletteRectJob& j) {
+  const FieldTables<kOp> tables(j);
+  std::uint8_t known[65536];
+  std::memset(known, 0, sizeof known);
+  if constexpr (kKeyed) {
+    for (std::uint32_t di = 0; di < 256; ++di) known[j.key | di << 8] = static_cast<std::uint8_t>(di);
+  }
+  const PixelRect& r = j.rect;
+  const std::uint8_t* s = r.source;
+  std::uint8_t* d = r.destination;
+  for (std::int32_t y = 0; y < r.h; ++y, s += r.sourceStep, d += r.destinationStep) {
+    std::int32_t i = 0;
+    for (; i + 8 <= r.w; i += 8) {
+      alignas(16) std::uint16_t pairs[8];
+#if QVX_PIXEL_SSE2
+      const __m128i sources = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
+      const __m128i destinations = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + i));
+      _mm_store_si128(reinterpret_cast<__m128i*>(pairs), _mm_unpacklo_epi8(sources, destinations));
+#else
+      for (std::int32_t k = 0; k < 8; ++k) pairs[k] = static_cast<std::uint16_t>(s[i + k] | d[i + k] << 8);
+#endif
+      std::uint8_t found[8];
+      for (std::int32_t k = 0; k < 8; ++k) found[k] = known[pairs[k]];
+      std::uint64_t indices;
+      std::memcpy(&indices, found, sizeof indices);
+      if (HasZeroByte(indices)) {
+        for (std::int32_t k = 0; k < 8; ++k) {
+          if (found[k] != 0) continue;
+          const std::uint32_t si = pairs[k] & 0xFF, di = pairs[k] >> 8;
+          // A key pair unknown here has destination index 0, which it keeps.
+          if (kKeyed && si == j.key) continue;
+          found[k] = known[pairs[k]] = j.cache[tables.Key(si, di, 0)];
+        }
+        std::memcpy(&indices, found, sizeof indices);
+      }
+      // A pair the cache does not know yet (or an index 0 kept) sends the
+      // group to PalettePixel, in pixel order.
+      if (HasZeroByte(indices)) {
+        for (std::int32_t k = 0; k < 8; ++k) PalettePixel<kOp>(j, s, d, nullptr, i + k);
+      } else {
+        std::memcpy(d + i, &indices, sizeof indices);
+      }
+    }
+    for (; i < r.w; ++i) PalettePixel<kOp>(j, s, d, nullptr, i);
+  }
+}
+
 template <PaletteOp kOp>
 void RectOf(const PaletteRectJob& j) {
-  const bool tablesPay = std::int64_t{j.rect.w} * j.rect.h >= kPaletteTablePixels;
+  const std::int64_t pixels = std::int64_t{j.rect.w} * j.rect.h;
   const bool sumsHold = kOp != PaletteOp::kBlend || BlendWeightsInRange(j.sourceWeight, j.destinationWeight);
-  if (tablesPay && sumsHold) {
-    (j.key <= 0xFF ? ThroughTables<kOp, true> : ThroughTables<kOp, false>)(j);
-  } else {
-    PixelByPixel<kOp>(j);
+  if (pixels < kPaletteTablePixels || !sumsHold) return PixelByPixel<kOp>(j);
+  const bool keyed = j.key <= 0xFF;
+  if constexpr (kOp != PaletteOp::kAlpha) {
+    if (pixels >= kPalettePairPixels) return (keyed ? ThroughPairs<kOp, true> : ThroughPairs<kOp, false>)(j);
   }
+  (keyed ? ThroughTables<kOp, true> : ThroughTables<kOp, false>)(j);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 // whose nearest entry is 0) goes to PalettePixel in pixel order, which
 // searches and fills the cache exactly as the pixel loop does. A cache byte
 // that is not 0 never changes, so the other groups read what the pixel loop
-// would have read.
+// would have read. On large rectangles the inks (whose index depends on the
+// two indices alone) also remember each pair's known index.
 #pragma once
 
 #include <windows.h>
@@ -70,6 +71,9 @@ inline void PalettePixel(const PaletteRectJob& j, const std::uint8_t* s, std::ui
 
 // Below this many pixels the tables do not pay: PalettePixel alone.
 inline constexpr std::int64_t kPaletteTablePixels = 512;
+// From this many pixels on, clearing a table of the 65536 index pairs pays
+// for itself: the inks other than the alpha blend remember each pair's index.
+inline constexpr std::int64_t kPalettePairPixels = 16384;
 
 // The rectangle's pixels, each as PalettePixel gives it. kBlend needs
 // weights with a defined result (BlendWeightsInRange).

@@ -9,12 +9,14 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pixel/channel_math.h"
 #include "pixel/formats.h"
 #include "pixel/ink.h"
 #include "pixel/palette_lookup.h"
+#include "pixel/palette_rows.h"
 #include "random_pixels.h"
 #include "test_palette.h"
 #include "test_surface.h"
@@ -89,42 +91,46 @@ TEST(PaletteRows, ColourInksMatchThePixelRoutines) {
       {1, 64, true, false},  {1, 100, true, true},  {1, 200, true, false}, {1, 200, true, true},
       {9, 0, false, false},  {10, 0, false, false}, {11, 0, false, false}, {11, 0, true, false},
   };
-  for (const InkRun& run : runs) {
-    TestPalette palette({}), twin({});
-    PaintPalette(palette, random);
-    CopyPalette(twin, palette);
-    // A row's remainder of five pixels; more than kPaletteTablePixels in all.
-    const std::int32_t w = 61, h = 9;
-    TestSurface source(8, w, h), destination(8, w, h, {.mmx = run.mmx});
-    source->transparentValue = 7;
-    destination->palette = palette.get();
-    for (std::int32_t y = 0; y < h; ++y)
-      for (std::int32_t x = 0; x < w; ++x) {
-        source.SetRaw(x, y, x % 9 == 4 ? 7 : random() & 0xFF);
-        destination.SetRaw(x, y, random() & 0xFF);
-      }
-    InkContext context{};
-    context.destinationPalette = twin.get();
-    context.parameter = run.parameter;
-    context.sourceTransparentValue = 7;
-    const InkCodeRoutines r = InkRoutinesFor(kFormat8, run.mmx, run.code, 8);
-    r.setup(&context);
-    const auto expect = [&](std::vector<std::uint32_t>& expected) {
+  // A row's remainder of five pixels; more than kPaletteTablePixels in all,
+  // then more than kPalettePairPixels.
+  static_assert(61 * 9 >= kPaletteTablePixels && 133 * 125 >= kPalettePairPixels);
+  for (const auto& size : {std::pair{61, 9}, std::pair{133, 125}}) {
+    const std::int32_t w = size.first, h = size.second;
+    for (const InkRun& run : runs) {
+      TestPalette palette({}), twin({});
+      PaintPalette(palette, random);
+      CopyPalette(twin, palette);
+      TestSurface source(8, w, h), destination(8, w, h, {.mmx = run.mmx});
+      source->transparentValue = 7;
+      destination->palette = palette.get();
       for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x) {
-          const std::uint32_t s = source.Raw(x, y);
-          std::uint32_t& d = expected[static_cast<std::size_t>(y) * w + x];
-          if (!(run.transparent && s == 7)) d = r.pixel(&context, s, d);
+          source.SetRaw(x, y, x % 9 == 4 ? 7 : random() & 0xFF);
+          destination.SetRaw(x, y, random() & 0xFF);
         }
-    };
-    const auto blit = [&] {
-      const PixelRoutineRow& row = *source->routines;
-      (run.transparent ? row.blitTransparentInk : row.blitOpaqueInk)(destination.get(), 0, 0, source.get(), 0, 0, w,
-                                                                      h, run.code, run.parameter);
-    };
-    ThreeBlits(destination, palette, twin, random, expect, blit,
-               "code " + std::to_string(run.code) + " k " + std::to_string(run.parameter) + " mmx " +
-                   std::to_string(run.mmx));
+      InkContext context{};
+      context.destinationPalette = twin.get();
+      context.parameter = run.parameter;
+      context.sourceTransparentValue = 7;
+      const InkCodeRoutines r = InkRoutinesFor(kFormat8, run.mmx, run.code, 8);
+      r.setup(&context);
+      const auto expect = [&](std::vector<std::uint32_t>& expected) {
+        for (std::int32_t y = 0; y < h; ++y)
+          for (std::int32_t x = 0; x < w; ++x) {
+            const std::uint32_t s = source.Raw(x, y);
+            std::uint32_t& d = expected[static_cast<std::size_t>(y) * w + x];
+            if (!(run.transparent && s == 7)) d = r.pixel(&context, s, d);
+          }
+      };
+      const auto blit = [&] {
+        const PixelRoutineRow& row = *source->routines;
+        (run.transparent ? row.blitTransparentInk : row.blitOpaqueInk)(destination.get(), 0, 0, source.get(), 0, 0, w,
+                                                                        h, run.code, run.parameter);
+      };
+      ThreeBlits(destination, palette, twin, random, expect, blit,
+                 "w " + std::to_string(w) + " code " + std::to_string(run.code) + " k " +
+                     std::to_string(run.parameter) + " mmx " + std::to_string(run.mmx));
+    }
   }
 }
 
