@@ -21,11 +21,7 @@ inline typename Lanes::V PackPixels16(typename Lanes::V p) {
   const auto red = L::And(L::template ShiftRight32<19 - Layout::kRedShift>(p), L::Set32(Layout::kRed));
   const auto green = L::And(L::template ShiftRight32<Layout::kGreenLift>(p), L::Set32(Layout::kGreen));
   const auto blue = L::And(L::template ShiftRight32<3>(p), L::Set32(Layout::kBlue));
-  const auto packed = L::Or(L::Or(red, green), blue);
-  const auto zero = L::Zero();
-  // 1 where the word packed to 0 but was not 0.
-  const auto lifted = L::template ShiftRight32<31>(L::AndNot(L::Equal32(p, zero), L::Equal32(packed, zero)));
-  return L::Or(packed, lifted);
+  return L::NonZeroOrFlag32(L::Or(L::Or(red, green), blue), p);
 }
 
 template <class Lanes, class Layout>

@@ -79,6 +79,12 @@ struct Lanes128 {
   static V Equal8(V a, V b) { return _mm_cmpeq_epi8(a, b); }
   static V Equal16(V a, V b) { return _mm_cmpeq_epi16(a, b); }
   static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+  // Per 32-bit lane: a where it is not 0; else 1 where b is not 0, 0 where
+  // it is.
+  static V NonZeroOrFlag32(V a, V b) {
+    const V zero = Zero();
+    return Or(a, ShiftRight32<31>(AndNot(Equal32(b, zero), Equal32(a, zero))));
+  }
   // The top bit of every byte, byte 0 in bit 0.
   static std::uint32_t Mask8(V v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
   // The other way: byte i all ones where bit i is set.

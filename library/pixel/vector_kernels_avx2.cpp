@@ -78,6 +78,8 @@ struct Lanes256 {
   static V Equal8(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
   static V Equal16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
   static V Equal32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+  // a itself where it is at least 1, else min(b, 1).
+  static V NonZeroOrFlag32(V a, V b) { return _mm256_max_epu32(a, _mm256_min_epu32(b, Set32(1))); }
   static std::uint32_t Mask8(V v) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(v)); }
   // Each byte takes the byte of the bits that holds its bit, then keeps
   // only that bit.
