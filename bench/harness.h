@@ -1,4 +1,4 @@
-// A small benchmark harness: warm-up, repetitions, median. Every figure is
+// A small benchmark harness: warm-up, repetitions, the fastest sample. Every figure is
 // printed next to the memory bandwidth measured in the same run, close in
 // time to the figure, so that pixel loops read as a fraction of what the
 // machine can move.
@@ -38,48 +38,47 @@ inline int BatchOf(const std::function<void()>& body, double seconds) {
   }
 }
 
-// Median seconds per call of `body`, timed in batches long enough to read.
-inline double MedianSeconds(const std::function<void()>& body, int repetitions = 9) {
+// Other work on the machine only ever adds time to a sample (a batch cut by
+// the scheduler, caches emptied by another process), so the fastest of many
+// short samples is the steadiest figure of a loaded machine: batches of
+// about a millisecond, shorter than a scheduler's slice.
+inline constexpr double kSampleSeconds = 0.001;
+
+// Fastest seconds per call of `body` over `repetitions` batches.
+inline double FastestSeconds(const std::function<void()>& body, int repetitions = 31) {
   body();  // warm-up: caches, page faults, lazy initialisation
-  const int batch = BatchOf(body, 0.02);
-  std::vector<double> samples;
+  const int batch = BatchOf(body, kSampleSeconds);
+  double fastest = 1e300;
   for (int r = 0; r < repetitions; ++r) {
     const double start = Seconds();
     for (int i = 0; i < batch; ++i) body();
-    samples.push_back((Seconds() - start) / batch);
+    fastest = std::min(fastest, (Seconds() - start) / batch);
   }
-  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-  return samples[samples.size() / 2];
+  return fastest;
 }
 
-// Two bodies timed in alternation, sample by sample, so that a change of the
-// machine's load falls on both: the median seconds per call of each, and
-// the median of their paired differences (first minus second).
+// Two bodies timed in alternation, sample by sample: the fastest seconds per
+// call of each, and their difference (first minus second).
 struct PairedSeconds {
   double first;
   double second;
   double difference;
 };
 
-inline PairedSeconds MedianPairedSeconds(const std::function<void()>& first, const std::function<void()>& second,
-                                         int repetitions = 15) {
+inline PairedSeconds FastestPairedSeconds(const std::function<void()>& first, const std::function<void()>& second,
+                                          int repetitions = 31) {
   second();  // warm-up; the batch's calibration warms `first`
-  const int batch = BatchOf(first, 0.01);
-  std::vector<double> a, b, d;
+  const int batch = BatchOf(first, kSampleSeconds);
+  double a = 1e300, b = 1e300;
   for (int r = 0; r < repetitions; ++r) {
     double start = Seconds();
     for (int i = 0; i < batch; ++i) first();
-    a.push_back((Seconds() - start) / batch);
+    a = std::min(a, (Seconds() - start) / batch);
     start = Seconds();
     for (int i = 0; i < batch; ++i) second();
-    b.push_back((Seconds() - start) / batch);
-    d.push_back(a.back() - b.back());
+    b = std::min(b, (Seconds() - start) / batch);
   }
-  const auto median = [](std::vector<double>& v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-  };
-  return {median(a), median(b), median(d)};
+  return {a, b, a - b};
 }
 
 // Keeps a value alive so the optimiser cannot drop the work that made it.

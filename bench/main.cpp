@@ -27,23 +27,19 @@ bool g_tabSeparated = false;
 
 // Bandwidth of the C library's copy and fill on a 640x480 32-bit frame
 // (1.2 MB, the size of the surfaces the pixel loops move).
-Reference MeasureBandwidth(int repetitions) {
+Reference MeasureBandwidth() {
   constexpr std::size_t kBytes = 640 * 480 * 4;
   static const auto source = std::make_unique<std::uint8_t[]>(kBytes);
   static const auto target = std::make_unique<std::uint8_t[]>(kBytes);
   std::memset(source.get(), 1, kBytes);
-  const double copy = MedianSeconds(
-      [&] {
-        std::memcpy(target.get(), source.get(), kBytes);
-        Keep(target[kBytes / 2]);
-      },
-      repetitions);
-  const double fill = MedianSeconds(
-      [&] {
-        std::memset(target.get(), 7, kBytes);
-        Keep(target[kBytes / 2]);
-      },
-      repetitions);
+  const double copy = FastestSeconds([&] {
+    std::memcpy(target.get(), source.get(), kBytes);
+    Keep(target[kBytes / 2]);
+  });
+  const double fill = FastestSeconds([&] {
+    std::memset(target.get(), 7, kBytes);
+    Keep(target[kBytes / 2]);
+  });
   return {kBytes / copy, kBytes / fill};
 }
 
@@ -55,7 +51,7 @@ Reference& References() {
   static Reference reference;
   static double measuredAt = -1e9;
   if (Seconds() - measuredAt > 1.0) {
-    reference = MeasureBandwidth(5);
+    reference = MeasureBandwidth();
     measuredAt = Seconds();
   }
   return reference;

@@ -70,7 +70,7 @@ void Sprites(std::int32_t size) {
     if (qvx::lib::ClipBlitArea(*source, *dest, area)) areas.push_back(area);
   }
   const BlitRoutine routine = source->routines->blitTransparent;
-  const bench::PairedSeconds seconds = bench::MedianPairedSeconds(
+  const bench::PairedSeconds seconds = bench::FastestPairedSeconds(
       [&] {
         for (const Position& p : positions) sprite.Blit(frame, p.x, p.y, 1, 0, 0, 0);
       },
@@ -97,7 +97,7 @@ void Conversion(std::int32_t fromDepth, std::int32_t toDepth) {
     std::printf("%-52s refused\n", name.c_str());
     return;
   }
-  const double seconds = bench::MedianSeconds([&] { from.Blit(to, 0, 0, 0, 0, 0, 0); });
+  const double seconds = bench::FastestSeconds([&] { from.Blit(to, 0, 0, 0, 0, 0, 0); });
   const double pixelsPerSecond = static_cast<double>(kFrameWidth) * kFrameHeight / seconds;
   bench::Report(name, pixelsPerSecond / 1e6, "MPix/s",
                 pixelsPerSecond * source->bytesPerPixel / bench::References().memcpyBytesPerSecond);
