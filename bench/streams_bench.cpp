@@ -115,7 +115,7 @@ void Inflate() {
         const std::uint32_t code = qvx::InflateToMemory(out.data(), kBytes, &in, qvx::kWholeStream);
         bench::Keep(code);
       },
-      5);
+      11);
   const double zlib = seconds.first;
   const double streams = seconds.second;
   const bool same = std::memcmp(out.data(), data.data(), kBytes) == 0;
