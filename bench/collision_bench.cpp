@@ -39,12 +39,12 @@ void Unturned(std::int32_t size) {
   a.Checker(0);
   b.Checker(1);
   const std::string name = "masks " + std::to_string(size) + "x" + std::to_string(size) + " apart by one pixel";
-  const double seconds = bench::MedianSeconds([&] {
+  const double seconds = bench::FastestSeconds([&] {
     bench::Keep(TestMasksOverlap(a.bits.data(), b.bits.data(), 0, 0, size, size, 0, 0, size, size));
   });
   Report(name + ", angle 0", seconds, static_cast<double>(size) * size);
   // B two columns right: its rows meet A's shifted within their bytes.
-  const double shifted = bench::MedianSeconds([&] {
+  const double shifted = bench::FastestSeconds([&] {
     bench::Keep(TestMasksOverlap(a.bits.data(), b.bits.data(), 0, 0, size, size, 2, 0, size, size));
   });
   Report(name + ", sub-byte offset", shifted, static_cast<double>(size) * (size - 2));
@@ -57,17 +57,17 @@ void Turned(std::int32_t size) {
   const std::string name = "masks " + std::to_string(size) + "x" + std::to_string(size) + ", no common pixel";
   const std::int32_t h = size / 2;
   Report(name + ", turned 30",
-         bench::MedianSeconds([&] {
+         bench::FastestSeconds([&] {
            bench::Keep(TestMasksOverlapRotated(a.bits.data(), b.bits.data(), 0, 0, size, size, h, h, h, h, size, size,
                                                30.0f, 0));
          }));
   Report(name + ", scaled 1.5 and turned 30",
-         bench::MedianSeconds([&] {
+         bench::FastestSeconds([&] {
            bench::Keep(TestMasksOverlapTransformed(a.bits.data(), b.bits.data(), 0, 0, size, size, h, h, h, h, size,
                                                    size, 1.5f, 1.5f, 30.0f, 0));
          }));
   Report(name + ", scaled 1.5",
-         bench::MedianSeconds([&] {
+         bench::FastestSeconds([&] {
            bench::Keep(TestMasksOverlapScaled(a.bits.data(), b.bits.data(), 0, 0, size, size, 0, 0, size, size, 1.5f,
                                               1.5f));
          }));
@@ -80,16 +80,16 @@ void Playfield() {
   Mask sprite(64, 64);
   sprite.Checker(0);
   const qvx::lib::MaskView view{sprite.bits.data(), 64, 64, qvx::MaskRowBytes(64)};
-  Report("64x64 sprite against a 640x480 plane, angle 0", bench::MedianSeconds([&] {
+  Report("64x64 sprite against a 640x480 plane, angle 0", bench::FastestSeconds([&] {
            bench::Keep(planes.TestMask(0, view, 32, 32, 301, 203, 0, 1, 1, 0));
          }));
-  Report("64x64 sprite against a 640x480 plane, turned 30", bench::MedianSeconds([&] {
+  Report("64x64 sprite against a 640x480 plane, turned 30", bench::FastestSeconds([&] {
            bench::Keep(planes.TestMask(0, view, 32, 32, 301, 203, 30, 1, 1, 0));
          }));
   RECT columns, rows;
   // Alternate directions so that the planes stay where they were.
   int step = 0;
-  Report("scroll both 640x480 planes by 8 and 1", bench::MedianSeconds([&] {
+  Report("scroll both 640x480 planes by 8 and 1", bench::FastestSeconds([&] {
            const int sign = (step++ & 1) ? 1 : -1;
            bench::Keep(planes.Scroll(8 * sign, sign, &columns, &rows));
          }));
@@ -105,7 +105,7 @@ void MaskFromPixels() {
     for (std::int32_t x = 0; x < 128; ++x) *reinterpret_cast<std::uint32_t*>(image->PixelAddress(x, y)) = (x ^ y) & 1;
   std::vector<std::uint8_t> mask(static_cast<std::size_t>(image->CreateCollisionMask(nullptr, 0)));
   for (const std::uint32_t flags : {0u, 1u}) {
-    const double seconds = bench::MedianSeconds([&] {
+    const double seconds = bench::FastestSeconds([&] {
       bench::Keep(image->CreateCollisionMask(reinterpret_cast<CollisionMask*>(mask.data()), flags));
     });
     Report(std::string("mask of a 128x128 32-bit image") + (flags ? ", platform" : ", full"), seconds, 128.0 * 128);

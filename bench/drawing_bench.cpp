@@ -33,7 +33,7 @@ void FloodFill(std::int32_t type, const std::string& name) {
   // Two colours in turn, so that every call fills the whole frame.
   const COLORREF32 colours[2] = {0x336699, 0x996633};
   int turn = 0;
-  const double seconds = bench::MedianSeconds([&] {
+  const double seconds = bench::FastestSeconds([&] {
     frame.FloodFill(320, 240, nullptr, nullptr, nullptr, nullptr, colours[turn ^= 1], 0, 0, 0, 0, 0);
   });
   ReportPixels(name, kPixels, seconds);
@@ -44,7 +44,7 @@ void Lines() {
   MakeSurface(frame, qvx::kTypeMemory);
   // 48 lines across the frame, corner to corner and edge to edge.
   double pixels = 0;
-  const double seconds = bench::MedianSeconds([&] {
+  const double seconds = bench::FastestSeconds([&] {
     pixels = 0;
     for (std::int32_t i = 0; i < 24; ++i) {
       frame.DrawLine(i * 26, 0, kWidth - 1 - i * 26, kHeight - 1, 1, 0x336699);
@@ -59,7 +59,7 @@ void Gradient() {
   cSurfaceHandle frame;
   MakeSurface(frame, qvx::kTypeDibSection);
   CFillDir fill(0x102030, 0xF0E0D0, 1, 0, 0);
-  const double seconds = bench::MedianSeconds([&] { fill.FillRect(&frame, 0, 0, kWidth, kHeight, 1); });
+  const double seconds = bench::FastestSeconds([&] { fill.FillRect(&frame, 0, 0, kWidth, kHeight, 1); });
   ReportPixels("CFillDir::FillRect, 224 bands, 640x480x32 DIB section", kPixels, seconds);
 }
 
@@ -71,7 +71,7 @@ void ComposedEllipse(std::int32_t thickness) {
   MakeSurface(frame, qvx::kTypeDibSection);
   CFillFlat interior(0x336699);
   CFillFlat outline(0x996633);
-  const double seconds = bench::MedianSeconds(
+  const double seconds = bench::FastestSeconds(
       [&] { frame.DrawEllipseEx(100, 100, 300, 300, &interior, thickness, &outline, 0, 0, 0, 0, 1); });
   bench::Report("DrawEllipseEx 200x200, outline " + std::to_string(thickness) + ", 32-bit DIB section",
                 seconds * 1e6, "us/call");

@@ -61,7 +61,7 @@ void Measure(const char* name, std::int32_t fileDepth, std::int32_t outputDepth,
     b = static_cast<std::uint8_t>(x >> 16);
   }
   std::vector<std::uint8_t> destination(static_cast<std::size_t>(kWidth) * 4);
-  const double seconds = bench::MedianSeconds([&] {
+  const double seconds = bench::FastestSeconds([&] {
     filter->ConvertScanline(destination.data(), source.data(), kWidth);
     bench::Keep(destination);
   });

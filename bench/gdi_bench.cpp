@@ -22,7 +22,7 @@ void MeasureFill(const std::string& name, const cSurfaceHandle* prototype) {
     bench::Report(name + " (no surface)", 0, "MPix/s");
     return;
   }
-  const double seconds = bench::MedianSeconds([&] {
+  const double seconds = bench::FastestSeconds([&] {
     made->FillRect(0, 0, kWidth, kHeight, kColour);
     bench::Keep(made->pixels[0]);
   });

@@ -1,6 +1,7 @@
-// A small benchmark harness: warm-up, repetitions, median. Every figure is
-// printed next to the memory bandwidth measured in the same run, so that
-// pixel loops read as a fraction of what the machine can move.
+// A small benchmark harness: warm-up, repetitions, the fastest sample. Every figure is
+// printed next to the memory bandwidth measured in the same run, close in
+// time to the figure, so that pixel loops read as a fraction of what the
+// machine can move.
 #pragma once
 
 #include <windows.h>
@@ -25,24 +26,59 @@ inline double Seconds() {
   return static_cast<double>(now.QuadPart) / frequency;
 }
 
-// Median seconds per call of `body`, timed in batches long enough to read.
-inline double MedianSeconds(const std::function<void()>& body, int repetitions = 9) {
-  body();  // warm-up: caches, page faults, lazy initialisation
+// How many calls of `body` in a row take at least `seconds`: a batch long
+// enough for the clock to read.
+inline int BatchOf(const std::function<void()>& body, double seconds) {
   int batch = 1;
   for (;;) {
     const double start = Seconds();
     for (int i = 0; i < batch; ++i) body();
-    if (Seconds() - start > 0.02 || batch >= (1 << 24)) break;
+    if (Seconds() - start > seconds || batch >= (1 << 24)) return batch;
     batch *= 2;
   }
-  std::vector<double> samples;
+}
+
+// Other work on the machine only ever adds time to a sample (a batch cut by
+// the scheduler, caches emptied by another process), so the fastest of many
+// short samples is the steadiest figure of a loaded machine: batches of
+// about a millisecond, shorter than a scheduler's slice.
+inline constexpr double kSampleSeconds = 0.001;
+
+// Fastest seconds per call of `body` over `repetitions` batches.
+inline double FastestSeconds(const std::function<void()>& body, int repetitions = 31) {
+  body();  // warm-up: caches, page faults, lazy initialisation
+  const int batch = BatchOf(body, kSampleSeconds);
+  double fastest = 1e300;
   for (int r = 0; r < repetitions; ++r) {
     const double start = Seconds();
     for (int i = 0; i < batch; ++i) body();
-    samples.push_back((Seconds() - start) / batch);
+    fastest = std::min(fastest, (Seconds() - start) / batch);
   }
-  std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-  return samples[samples.size() / 2];
+  return fastest;
+}
+
+// Two bodies timed in alternation, sample by sample: the fastest seconds per
+// call of each, and their difference (first minus second).
+struct PairedSeconds {
+  double first;
+  double second;
+  double difference;
+};
+
+inline PairedSeconds FastestPairedSeconds(const std::function<void()>& first, const std::function<void()>& second,
+                                          int repetitions = 31) {
+  second();  // warm-up; the batch's calibration warms `first`
+  const int batch = BatchOf(first, kSampleSeconds);
+  double a = 1e300, b = 1e300;
+  for (int r = 0; r < repetitions; ++r) {
+    double start = Seconds();
+    for (int i = 0; i < batch; ++i) first();
+    a = std::min(a, (Seconds() - start) / batch);
+    start = Seconds();
+    for (int i = 0; i < batch; ++i) second();
+    b = std::min(b, (Seconds() - start) / batch);
+  }
+  return {a, b, a - b};
 }
 
 // Keeps a value alive so the optimiser cannot drop the work that made it.
@@ -56,6 +92,8 @@ struct Reference {
   double memsetBytesPerSecond = 0;
 };
 
+// The reference of the last second: measured again when older, so that a
+// figure's ratio compares it with a reference taken close to it.
 Reference& References();
 
 using Suite = void (*)();
@@ -64,7 +102,10 @@ struct Register {
   Register(const char* name, Suite suite);
 };
 
-// One line per figure: name, throughput and the ratio to the reference.
+// One line per figure: name, throughput and the ratio to the reference. With
+// `--tsv` on the command line the line is tab-separated instead: name, value,
+// unit and ratio ("-" without one), for scripts that compare runs.
 void Report(const std::string& name, double value, const char* unit, double ratio = -1);
+void SetTabSeparatedReports(bool on);
 
 }  // namespace bench

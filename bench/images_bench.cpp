@@ -59,7 +59,7 @@ void Adding(std::int32_t count) {
   SetMediaAppDisplayMode(app, kMode16);
   std::vector<std::vector<std::uint8_t>> patterns;
   for (std::int32_t i = 0; i < count / 2; ++i) patterns.push_back(Pattern(static_cast<std::uint32_t>(i)));
-  const double seconds = bench::MedianSeconds(
+  const double seconds = bench::FastestSeconds(
       [&] {
         for (std::int32_t i = 0; i < count; ++i) {
           const auto& pixels = patterns[static_cast<std::size_t>(i % (count / 2))];
@@ -73,7 +73,7 @@ void Adding(std::int32_t count) {
 }
 
 void Masks(MediaApp* app, std::int32_t image) {
-  const double seconds = bench::MedianSeconds([&] {
+  const double seconds = bench::FastestSeconds([&] {
     DeleteImageMasks(app, image);
     bench::Keep(GetImageMask(app, image, 0));
   });
@@ -93,7 +93,7 @@ void Drawing(MediaApp* app, std::int32_t image, const char* what) {
     ReleaseImageSurface(&surface);
     x = (x + 7) % 600;
   };
-  const double seconds = bench::MedianSeconds(draw);
+  const double seconds = bench::FastestSeconds(draw);
   const long before = g_news.load();
   for (int i = 0; i < 1000; ++i) draw();
   const double allocations = static_cast<double>(g_news.load() - before) / 1000;

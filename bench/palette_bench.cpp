@@ -44,7 +44,7 @@ void PaletteSuite() {
   const std::uint32_t savedFeatures = qvx::lib::ProcessorFeatureWord();
 
   auto search = [&](auto find) {
-    return bench::MedianSeconds([&] {
+    return bench::FastestSeconds([&] {
       std::int32_t sum = 0;
       for (COLORREF c : colors) sum += find(palette->entries, 256, c);
       bench::Keep(sum);
@@ -56,7 +56,7 @@ void PaletteSuite() {
   std::uint8_t seeded[32768];
   std::memcpy(seeded, palette->colorCache, sizeof seeded);
   auto lookups = [&](bool cold) {
-    return bench::MedianSeconds([&] {
+    return bench::FastestSeconds([&] {
       if (cold) std::memcpy(palette->colorCache, seeded, sizeof seeded);
       std::int32_t sum = 0;
       for (COLORREF c : colors) sum += qvx::GetNearestPaletteIndex(palette, c);

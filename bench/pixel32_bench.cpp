@@ -87,7 +87,7 @@ void Measure(const std::string& name, Surface& destination, const SurfaceDescrip
   const std::int32_t w = source.width;
   const std::int32_t h = source.height;
   // Sprites are tiled over the whole frame, so both sizes move a frame per call.
-  const double seconds = bench::MedianSeconds([&] {
+  const double seconds = bench::FastestSeconds([&] {
     for (std::int32_t y = 0; y + h <= destination.d.height; y += h)
       for (std::int32_t x = 0; x + w <= destination.d.width; x += w) draw(&destination.d, &source, x, y, w, h);
     bench::Keep(destination.memory[destination.memory.size() / 2]);

@@ -86,7 +86,7 @@ void Measure(const std::string& name, Surface& destination, const SurfaceDescrip
              std::int32_t ink = 0, qvx::Word parameter = 0) {
   const PixelRoutineRow& row = *source.routines;
   SurfaceDescriptor* d = &destination.d;
-  const double seconds = bench::MedianSeconds([&] {
+  const double seconds = bench::FastestSeconds([&] {
     switch (blit) {
       case Blit::kOpaque:
         row.blitOpaque(d, 0, 0, &source, 0, 0, kWidth, kHeight);

@@ -58,7 +58,7 @@ void BufferedReads() {
   CInputBufFile stream;
   if (stream.OpenW(file.path.c_str()) != 0) return;
 
-  const double typed32 = bench::MedianSeconds(
+  const double typed32 = bench::FastestSeconds(
       [&] {
         stream.Seek(0, qvx::kSeekFromStart);
         std::uint32_t value = 0, sum = 0;
@@ -68,7 +68,7 @@ void BufferedReads() {
       5);
   ReportBytes("streams: CInputBufFile ReadUInt32 (16 MB file)", kBytes, typed32);
 
-  const double bytes = bench::MedianSeconds(
+  const double bytes = bench::FastestSeconds(
       [&] {
         stream.Seek(0, qvx::kSeekFromStart);
         std::uint8_t value = 0;
@@ -81,7 +81,7 @@ void BufferedReads() {
 
   for (std::uint32_t block : {256u, 65536u}) {
     Bytes into(block);
-    const double bulk = bench::MedianSeconds(
+    const double bulk = bench::FastestSeconds(
         [&] {
           stream.Seek(0, qvx::kSeekFromStart);
           while (stream.Read(into.data(), block) == 0) {
@@ -102,21 +102,22 @@ void Inflate() {
   packed.resize(packedSize);
   Bytes out(kBytes);
 
-  const double zlib = bench::MedianSeconds(
+  // Timed in alternation, so that a change of load falls on both.
+  const bench::PairedSeconds seconds = bench::FastestPairedSeconds(
       [&] {
         uLongf size = kBytes;
         uncompress(out.data(), &size, packed.data(), static_cast<uLong>(packed.size()));
         bench::Keep(out[kBytes - 1]);
       },
-      5);
-  const double streams = bench::MedianSeconds(
       [&] {
         CInputMemFile in;
         in.Attach(packed.data(), static_cast<std::uint32_t>(packed.size()));
         const std::uint32_t code = qvx::InflateToMemory(out.data(), kBytes, &in, qvx::kWholeStream);
         bench::Keep(code);
       },
-      5);
+      11);
+  const double zlib = seconds.first;
+  const double streams = seconds.second;
   const bool same = std::memcmp(out.data(), data.data(), kBytes) == 0;
   bench::Report("streams: zlib uncompress, 50 MB (" + std::to_string(packed.size() >> 20) + " MB packed)",
                 kBytes / zlib / 1e6, "MB/s");

@@ -35,7 +35,7 @@ void Paint(cSurfaceImplementation& s, std::uint32_t seed) {
 
 template <typename Draw>
 void Measure(const std::string& name, cSurfaceImplementation& dest, Draw draw) {
-  const double seconds = bench::MedianSeconds([&] {
+  const double seconds = bench::FastestSeconds([&] {
     draw();
     bench::Keep(*dest.PixelAddress(dest.width / 2, dest.height / 2));
   });

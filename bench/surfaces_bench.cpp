@@ -1,10 +1,11 @@
-// Blits through the surface handle: 10,000 transparent sprites of 16x16 and
-// 32x32 over a 640x480 32-bit frame, some of them clipped at its edges, as
-// the cost of one call beside the cost of the bare pixel routine on the
-// same clipped rectangles (the difference is the dispatch, clipping and
-// locking of Blit); then depth conversion of a whole frame between 32 and
-// 16 bits, in MPix/s and as the ratio of its source bytes per second to
-// memcpy's bandwidth.
+// Blits through the surface handle: 10,000 transparent sprites of 1x1, 16x16
+// and 32x32 over a 640x480 32-bit frame, some of them clipped at its edges,
+// as the cost of one call beside the cost of the bare pixel routine on the
+// same clipped rectangles, timed in alternation (the difference is the
+// dispatch, clipping and locking of Blit; 1x1 sprites show it nearly
+// alone); then depth conversion of a whole frame between 32 and 16 bits, in
+// MPix/s and as the ratio of its source bytes per second to memcpy's
+// bandwidth.
 #include <random>
 #include <string>
 #include <vector>
@@ -60,9 +61,6 @@ void Sprites(std::int32_t size) {
   const std::vector<Position> positions = Positions(size);
   const std::string shape = std::to_string(size) + "x" + std::to_string(size);
 
-  const double handleSeconds = bench::MedianSeconds([&] {
-    for (const Position& p : positions) sprite.Blit(frame, p.x, p.y, 1, 0, 0, 0);
-  });
   // The same rectangles, clipped beforehand, straight to the routine.
   cSurfaceImplementation* source = sprite.GetSurfaceImplementation();
   cSurfaceImplementation* dest = frame.GetSurfaceImplementation();
@@ -72,12 +70,16 @@ void Sprites(std::int32_t size) {
     if (qvx::lib::ClipBlitArea(*source, *dest, area)) areas.push_back(area);
   }
   const BlitRoutine routine = source->routines->blitTransparent;
-  const double routineSeconds = bench::MedianSeconds([&] {
-    for (const auto& a : areas) routine(dest, a.destX, a.destY, source, a.sourceX, a.sourceY, a.width, a.height);
-  });
-  bench::Report("handle Blit, transparent " + shape, handleSeconds / kSprites * 1e9, "ns/call");
-  bench::Report("  the routine alone on the clipped rectangles", routineSeconds / kSprites * 1e9, "ns/call");
-  bench::Report("  dispatch, clipping and locking", (handleSeconds - routineSeconds) / kSprites * 1e9, "ns/call");
+  const bench::PairedSeconds seconds = bench::FastestPairedSeconds(
+      [&] {
+        for (const Position& p : positions) sprite.Blit(frame, p.x, p.y, 1, 0, 0, 0);
+      },
+      [&] {
+        for (const auto& a : areas) routine(dest, a.destX, a.destY, source, a.sourceX, a.sourceY, a.width, a.height);
+      });
+  bench::Report("handle Blit, transparent " + shape, seconds.first / kSprites * 1e9, "ns/call");
+  bench::Report("  the routine alone on the clipped rectangles, " + shape, seconds.second / kSprites * 1e9, "ns/call");
+  bench::Report("  dispatch, clipping and locking, " + shape, seconds.difference / kSprites * 1e9, "ns/call");
 }
 
 void Conversion(std::int32_t fromDepth, std::int32_t toDepth) {
@@ -95,13 +97,14 @@ void Conversion(std::int32_t fromDepth, std::int32_t toDepth) {
     std::printf("%-52s refused\n", name.c_str());
     return;
   }
-  const double seconds = bench::MedianSeconds([&] { from.Blit(to, 0, 0, 0, 0, 0, 0); });
+  const double seconds = bench::FastestSeconds([&] { from.Blit(to, 0, 0, 0, 0, 0, 0); });
   const double pixelsPerSecond = static_cast<double>(kFrameWidth) * kFrameHeight / seconds;
   bench::Report(name, pixelsPerSecond / 1e6, "MPix/s",
                 pixelsPerSecond * source->bytesPerPixel / bench::References().memcpyBytesPerSecond);
 }
 
 void Suite() {
+  Sprites(1);
   Sprites(16);
   Sprites(32);
   Conversion(32, 16);

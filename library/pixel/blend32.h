@@ -33,8 +33,6 @@ inline __m128i Blend4(__m128i s, __m128i d, const BlendWeights& weights) {
 }
 #endif
 
-inline bool BlendWeightsInRange(std::uint32_t sw, std::uint32_t dw) { return dw <= 128 && sw + dw == 128; }
-
 template <bool kSourceFourthByte>
 inline std::uint32_t BlendWord(std::uint32_t s, std::uint32_t d, std::uint32_t sw, std::uint32_t dw) {
   return ink::Blend(s, d, sw, dw) | (kSourceFourthByte ? s & 0xFF000000 : 0);

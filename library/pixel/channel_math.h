@@ -17,6 +17,11 @@ constexpr std::uint32_t Blend(std::uint32_t s, std::uint32_t d, std::uint32_t sw
   return rb | g;
 }
 
+// Weights with a defined blend: they sum to 128 and k = dw is at most 128.
+// There the packed-word blend equals the plain one, and the vector loops
+// compute it; other weights take the word-by-word forms.
+constexpr bool BlendWeightsInRange(std::uint32_t sw, std::uint32_t dw) { return dw <= 128 && sw + dw == 128; }
+
 // Per channel (s x a + d x (256 - a)) >> 8, the same two products; byte 3 is 0.
 constexpr std::uint32_t AlphaMix(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
   const std::uint32_t rb = (((s & 0x00FF00FF) * a + (d & 0x00FF00FF) * (256 - a)) >> 8) & 0x00FF00FF;

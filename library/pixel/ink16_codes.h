@@ -64,7 +64,7 @@ struct InkBlits {
     }
   };
   // The blend without an alpha plane, eight pixels at a time.
-  static void TransparentBlendRows(InkContext* c, bool mmx, const InkRect& r) {
+  static void TransparentBlendRows(InkContext* c, bool mmx, const PixelRect& r) {
     const auto row = mmx ? BlendTransparentRow16<L, true> : BlendTransparentRow16<L, false>;
     const std::uint32_t dw = mmx ? c->scratch[0] & 0xFF : c->destinationWeight;
     const std::uint8_t* src = r.source;

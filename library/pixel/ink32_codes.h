@@ -59,7 +59,7 @@ struct InkBlits {
   using MmxCodes = MmxInks;
   using AlphaMix = ChannelInkAlphaMix;
   // The blend without an alpha plane, four pixels at a time.
-  static void TransparentBlendRows(InkContext* c, bool mmx, const InkRect& r) {
+  static void TransparentBlendRows(InkContext* c, bool mmx, const PixelRect& r) {
     const auto row = mmx ? BlendTransparentRow<true> : BlendTransparentRow<false>;
     const std::uint8_t* src = r.source;
     std::uint8_t* dst = r.destination;

@@ -5,10 +5,12 @@
 
 #include "pixel/formats.h"
 #include "pixel/ink.h"
+#include "pixel/ink_blit.h"
 #include "pixel/ink8_ops.h"
 #include "pixel/ink_runs.h"
 #include "pixel/pixel8.h"
 #include "pixel/pixel_format.h"
+#include "pixel/pixel_rect.h"
 
 namespace qvx::pixel::p8 {
 
@@ -39,6 +41,16 @@ struct MmxInks {
       WithCode(PlainInks::kCodes, 1, kInk<ink::SetupBlendMmx, ink::BlendPixelMmx, false>);
 };
 
+// Whole rectangles of the colour inks (codes 1, 9, 10, 11) on the palette
+// rows, leaving source pixels equal to `key` (above 255: none); false for
+// the other codes and for the packed-word blend above 128, whose formula is
+// its own.
+bool ColourInkRect(InkContext* c, bool mmx, std::int32_t ink, const PixelRect& r, std::uint32_t key);
+// Op 6's: no source pixel is left.
+inline bool OpaqueColourInkRect(InkContext* c, bool mmx, std::int32_t ink, const PixelRect& r) {
+  return ColourInkRect(c, mmx, ink, r, 0x100);
+}
+
 // How the shared op-4 blit treats 8-bit pixels.
 struct InkBlits {
   using Pixels = Pixels8;
@@ -53,6 +65,12 @@ struct InkBlits {
       return MixToIndex(c->destinationPalette, PaletteColor(entries, result), PaletteColor(entries, d), a);
     }
   };
+  // The blend without an alpha plane: the palette rows where they apply,
+  // else the pixel loop of the code's set.
+  static void TransparentBlendRows(InkContext* c, bool mmx, const PixelRect& r) {
+    if (ColourInkRect(c, mmx, 1, r, c->sourceTransparentValue)) return;
+    (mmx ? kTransparentInkLoops<Pixels8, AlphaMix, MmxInks> : kTransparentInkLoops<Pixels8, AlphaMix, PlainInks>)[1](c, r);
+  }
 };
 
 }  // namespace qvx::pixel::p8

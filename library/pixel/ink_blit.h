@@ -13,6 +13,7 @@
 #include "pixel/ink.h"
 #include "pixel/ink_runs.h"
 #include "pixel/pixel_format.h"
+#include "pixel/pixel_rect.h"
 #include "pixel/routine_table.h"
 
 namespace qvx::pixel {
@@ -40,18 +41,7 @@ inline bool StartInkBlit(InkBlitStart& start, std::int32_t formatIndex, const Su
   return true;
 }
 
-struct InkRect {
-  const std::uint8_t* source;
-  std::intptr_t sourceStep;
-  std::uint8_t* destination;
-  std::intptr_t destinationStep;
-  const std::uint8_t* alpha;  // null: skip the source's transparent pixels
-  std::intptr_t alphaStep;
-  std::int32_t w;
-  std::int32_t h;
-};
-
-using InkRectLoop = void (*)(InkContext*, const InkRect&);
+using InkRectLoop = void (*)(InkContext*, const PixelRect&);
 
 // Op 4 for one code. The pixel routine is a template argument, so the loop
 // calls nothing per pixel. Without an alpha plane a source pixel equal to
@@ -59,7 +49,7 @@ using InkRectLoop = void (*)(InkContext*, const InkRect&);
 // destination; through the alpha plane 0 leaves it, 255 stores the ink's
 // result and other alphas store Mix::Of(context, result, destination, a).
 template <class F, class Mix, InkPixelRoutine kPixel>
-void TransparentInkRect(InkContext* c, const InkRect& r) {
+void TransparentInkRect(InkContext* c, const PixelRect& r) {
   constexpr std::int32_t kB = F::kBytes;
   const std::uint8_t* src = r.source;
   std::uint8_t* dst = r.destination;
@@ -105,18 +95,6 @@ template <class F, class Mix, class Codes>
 inline constexpr std::array<InkRectLoop, kLastInkCode + 1> kTransparentInkLoops =
     TransparentInkLoopsOf<F, Mix, Codes>(std::make_index_sequence<kLastInkCode + 1>{});
 
-inline InkRect InkRectOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                         std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
-  return {s->PixelAddress(sx, sy),
-          s->rowStep,
-          d->PixelAddress(dx, dy),
-          d->rowStep,
-          s->alpha != nullptr ? s->AlphaAddress(sx, sy) : nullptr,
-          s->alphaRowStep,
-          w,
-          h};
-}
-
 // Op 4 of a depth: the loop of the blit's code from the plain or MMX code
 // table, as the destination's MMX bit chooses. `Inks` describes the depth:
 //   Pixels                 its storage format;
@@ -134,7 +112,7 @@ void TransparentInkBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy
   using Mix = typename Inks::AlphaMix;
   InkBlitStart start;
   if (!StartInkBlit(start, Inks::kFormat, d, s, ink, parameter)) return;
-  const InkRect rect = InkRectOf(d, dx, dy, s, sx, sy, w, h);
+  const PixelRect rect = PixelRectOf(d, dx, dy, s, sx, sy, w, h);
   if constexpr (requires { &Inks::TransparentBlendRows; }) {
     if (ink == 1 && rect.alpha == nullptr) {
       Inks::TransparentBlendRows(&start.context, start.mmx, rect);
@@ -148,17 +126,25 @@ void TransparentInkBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy
 
 // Op 6 of a depth whose inks are those of format kFormat: the code's row
 // routine once per row, transparent pixels included; the alpha plane is not
-// consulted.
-template <std::int32_t kFormat>
+// consulted. kRects, where given, may draw the whole rectangle itself (and
+// then returns true) with the same pixels.
+using InkRectsRoutine = bool (*)(InkContext* context, bool mmx, std::int32_t ink, const PixelRect& r);
+
+template <std::int32_t kFormat, InkRectsRoutine kRects = nullptr>
 void OpaqueInkBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
                      std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, std::int32_t ink,
                      qvx::Word parameter) {
   InkBlitStart start;
   if (!StartInkBlit(start, kFormat, d, s, ink, parameter)) return;
+  PixelRect r = PixelRectOf(d, dx, dy, s, sx, sy, w, h);
+  r.alpha = nullptr;
+  if constexpr (kRects != nullptr) {
+    if (kRects(&start.context, start.mmx, ink, r)) return;
+  }
   const InkRowRoutine row = start.routines.row;
-  const std::uint8_t* src = s->PixelAddress(sx, sy);
-  std::uint8_t* dst = d->PixelAddress(dx, dy);
-  for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep) row(&start.context, src, dst, w);
+  const std::uint8_t* src = r.source;
+  std::uint8_t* dst = r.destination;
+  for (std::int32_t y = 0; y < h; ++y, src += r.sourceStep, dst += r.destinationStep) row(&start.context, src, dst, w);
 }
 
 // Through the alpha plane the ink's result is mixed with the destination per

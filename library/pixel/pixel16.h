@@ -10,11 +10,13 @@
 
 #include "pixel/pixel_rows.h"
 #include "pixel/routine_table.h"
+#include "pixel/vector_kernels.h"
 
 namespace qvx::pixel::p16 {
 
-// Op 3's alpha row: 5-6-5 when the source's depth is 16, else 5-5-5.
-AlphaRowRoutine AlphaRowFor(const SurfaceDescriptor* s);
+// Op 3's kernel through the alpha plane: 5-6-5 when the source's depth is
+// 16, else 5-5-5.
+RectKernel AlphaKernelFor(const SurfaceDescriptor* s);
 // Op 4: the inks of the source's layout (5-6-5 when its depth is 16).
 void BlitTransparentInk(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
                         std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, std::int32_t ink,

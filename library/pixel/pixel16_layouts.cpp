@@ -1,6 +1,5 @@
 // The members that the 15- and 16-bit rows share and that pick the layout
 // by a descriptor's depth.
-#include "pixel/blend16.h"
 #include "pixel/formats.h"
 #include "pixel/ink16_codes.h"
 #include "pixel/ink_blit.h"
@@ -9,8 +8,8 @@
 
 namespace qvx::pixel::p16 {
 
-AlphaRowRoutine AlphaRowFor(const SurfaceDescriptor* s) {
-  return s->depth == 16 ? AlphaRow16<Layout565> : AlphaRow16<Layout555>;
+RectKernel AlphaKernelFor(const SurfaceDescriptor* s) {
+  return Kernels().alpha16[s->depth == 16 ? kLayoutSlot<Layout565> : kLayoutSlot<Layout555>];
 }
 
 void BlitTransparentInk(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,

@@ -10,8 +10,14 @@
 #include <cstdint>
 
 #include "pixel/routine_table.h"
+#include "pixel/vector_kernels.h"
 
 namespace qvx::pixel::p24 {
+
+// Op 3's kernel through the alpha plane: per channel (s x a + d x (256 -
+// a)) >> 8 on raw values (AlphaMix), alpha 0 leaving the destination and
+// 255 copying the source pixel.
+RectKernel AlphaKernelFor(const SurfaceDescriptor* s);
 
 // Converters of 24-bit sources (the PixelConverterTable of format 3).
 void ConvertTo8(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette);

@@ -1,5 +1,6 @@
 // Conversion of 24-bit pixels into the other depths: the converters of
-// 24-bit sources, which op 11 of the 24-bit row runs.
+// 24-bit sources, which op 11 of the 24-bit row runs; and the choice of
+// its alpha kernel.
 #include "pixel/pixel24.h"
 #include "pixel/pixel_format.h"
 #include "palettes/shared_palette.h"
@@ -17,6 +18,8 @@ void ConvertColours(const std::uint8_t* source, std::uint8_t* destination, std::
 }
 
 }  // namespace
+
+RectKernel AlphaKernelFor(const SurfaceDescriptor*) { return Kernels().alpha24; }
 
 void ConvertTo8(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette* palette) {
   ConvertColours<Pixels8>(source, destination, count, [palette](COLORREF32 c) {

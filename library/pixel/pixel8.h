@@ -29,19 +29,11 @@ inline std::uint32_t MixToIndex(SharedPalette* destination, COLORREF32 s, COLORR
   return CachedNearestIndex(destination->entries, destination->colorCache, AlphaMix(s, d, a));
 }
 
-// The transparent blit's alpha mix: the source index is coloured by the
-// source's palette, the destination's by its own; the mix maps into the
-// destination's.
-struct PaletteAlphaMix {
-  PaletteAlphaMix(const SurfaceDescriptor* d, const SurfaceDescriptor* s)
-      : sourceEntries(s->palette->entries), destinationEntries(d->palette->entries), destinationPalette(d->palette) {}
-  std::uint32_t operator()(std::uint32_t sv, std::uint32_t dv, std::uint32_t a) const {
-    return MixToIndex(destinationPalette, PaletteColor(sourceEntries, sv), PaletteColor(destinationEntries, dv), a);
-  }
-  const PALETTEENTRY* sourceEntries;
-  const PALETTEENTRY* destinationEntries;
-  SharedPalette* destinationPalette;
-};
+// Op 3 with an alpha plane, on the palette rows: the source index is
+// coloured by the source's palette, the destination's by its own; a partial
+// alpha's mix maps into the destination's palette through its cache.
+void AlphaBlit(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s, std::int32_t sx,
+               std::int32_t sy, std::int32_t w, std::int32_t h);
 
 // The callback blits' colours: both indices are coloured by the
 // destination's palette; the callback's colour goes back through the

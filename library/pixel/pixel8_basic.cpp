@@ -1,6 +1,8 @@
-// 8-bit set pixel, index replacement and remapping.
+// 8-bit set pixel, alpha blend, index replacement and remapping.
 #include "pixel/pixel8.h"
 #include "pixel/pixel_format.h"
+#include "pixel/palette_rows.h"
+#include "pixel/pixel_rect.h"
 #include "pixel/pixel_rows.h"
 #include "palettes/shared_palette.h"
 
@@ -16,6 +18,12 @@ void SetPixel(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, COLORREF32 c
   const std::int32_t index =
       (colour & kIndexFlag) != 0 ? static_cast<std::int32_t>(colour & 0xFF) : GetNearestPaletteIndex(d->palette, colour);
   *d->PixelAddress(x, y) = static_cast<std::uint8_t>(index);
+}
+
+void AlphaBlit(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s, std::int32_t sx,
+               std::int32_t sy, std::int32_t w, std::int32_t h) {
+  PaletteRect(PaletteOp::kAlpha, {PixelRectOf(d, dx, dy, s, sx, sy, w, h), s->palette->entries, d->palette->entries,
+                                  d->palette->colorCache, 0, 0, 0x100});
 }
 
 void ReplaceColorEntry(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,

@@ -122,6 +122,19 @@ constexpr std::uint32_t PackNonBlack(COLORREF32 c) {
 
 static_assert(PackNonBlack<Layout555>(0x00040404) == 1 && PackNonBlack<Layout565>(0) == 0);
 
+// Row conversion of 32-bit pixels into 15 or 16 bits: only the all-zero word
+// packs to 0; any other word that would pack to 0 (a near-black colour, or
+// black with a fourth byte) is stored as 1.
+template <class Layout>
+constexpr std::uint16_t PackNonZero32(std::uint32_t p) {
+  if (p == 0) return 0;
+  const std::uint32_t v = Layout::Pack(ColorrefOfPixel(p));
+  return static_cast<std::uint16_t>(v == 0 ? 1 : v);
+}
+
+static_assert(PackNonZero32<Layout565>(0x00FFFFFF) == 0xFFFF && PackNonZero32<Layout555>(0x00FFFFFF) == 0x7FFF);
+static_assert(PackNonZero32<Layout565>(0x01000000) == 1 && PackNonZero32<Layout555>(0x00070707) == 1);
+
 // A raw 24-bit value turns into a COLORREF and back as a 32-bit pixel does
 // (ColorrefOfPixel, PixelFormOf): red and blue exchanged.
 

@@ -8,13 +8,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
-#include "pixel/channel_math.h"
 #include "pixel/formats.h"
 #include "pixel/pixel_format.h"
+#include "pixel/pixel_rect.h"
 #include "pixel/routine_table.h"
-#include "pixel/transparent_rows.h"
+#include "pixel/vector_kernels.h"
 
 namespace qvx::pixel {
 
@@ -38,24 +37,21 @@ std::uint32_t GetPixelOf(const SurfaceDescriptor* d, std::int32_t x, std::int32_
 }
 
 // Op 2: writes the colour's raw value into w pixels of h rows; rows advance
-// by `rowStep`. 1-byte pixels are set row by row; wider ones are written
-// into the first row one by one and that row is copied into the others.
+// by `rowStep`. Rows that follow each other without a gap are one block,
+// filled at once.
 template <class F, RawOfColour kRawOf>
 void FillOf(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::int32_t rowStep, std::int32_t w, std::int32_t h,
             std::uint32_t colour) {
   const std::uint32_t raw = kRawOf(colour);
+  const FillKernel fill = Kernels().fill;
+  const std::size_t length = static_cast<std::size_t>(F::kBytes) * static_cast<std::size_t>(w);
   std::uint8_t* first = d->PixelAddress(x, y);
-  if constexpr (F::kBytes == 1) {
-    for (std::int32_t r = 0; r < h; ++r, first += rowStep) std::memset(first, static_cast<int>(raw & 0xFF), w);
-  } else {
-    for (std::int32_t i = 0; i < w; ++i) F::Store(first + F::kBytes * i, raw);
-    const std::size_t length = static_cast<std::size_t>(F::kBytes) * static_cast<std::size_t>(w);
-    std::uint8_t* row = first;
-    for (std::int32_t r = 1; r < h; ++r) {
-      row += rowStep;
-      std::memcpy(row, first, length);
-    }
+  if (static_cast<std::size_t>(rowStep < 0 ? -static_cast<std::intptr_t>(rowStep) : rowStep) == length) {
+    std::uint8_t* lowest = rowStep < 0 ? first + static_cast<std::intptr_t>(h - 1) * rowStep : first;
+    fill(lowest, length * static_cast<std::size_t>(h), raw, F::kBytes);
+    return;
   }
+  for (std::int32_t r = 0; r < h; ++r, first += rowStep) fill(first, length, raw, F::kBytes);
 }
 
 // Op 9: exchanges pixel i with pixel w - 1 - i of each row; a middle pixel stays.
@@ -98,77 +94,23 @@ void ReplaceColorOf(SurfaceDescriptor* d, std::int32_t x, std::int32_t y, std::i
                    [oldValue](std::uint32_t raw) { return (raw & kCompared) == oldValue; });
 }
 
-// Copies every source pixel whose raw value is not `transparent`; the
-// format's vector row does what it can of each row.
-template <class F>
-inline void TransparentRowsOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                              std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h,
-                              std::uint32_t transparent) {
-  const std::uint8_t* src = s->PixelAddress(sx, sy);
-  std::uint8_t* dst = d->PixelAddress(dx, dy);
-  for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep) {
-    const std::int32_t done = TransparentRowVector<F::kBytes>(src, dst, w, transparent);
-    ForEachPixel<F>(done, w, [&](std::int32_t i, auto load) {
-      const std::uint32_t v = load(src + F::kBytes * i);
-      if (v != transparent) F::Store(dst + F::kBytes * i, v);
-    });
-  }
-}
-
-// One row of a blit through the source's alpha plane: 0 leaves the
-// destination, 255 copies the source pixel, other alphas blend.
-using AlphaRowRoutine = void (*)(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* alpha, std::int32_t w);
-
-template <class Row>
-inline void ForEachAlphaRow(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
-                            std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h, Row&& row) {
-  const std::uint8_t* src = s->PixelAddress(sx, sy);
-  std::uint8_t* dst = d->PixelAddress(dx, dy);
-  const std::uint8_t* alpha = s->AlphaAddress(sx, sy);
-  for (std::int32_t r = 0; r < h; ++r, src += s->rowStep, dst += d->rowStep, alpha += s->alphaRowStep) {
-    row(src, dst, alpha, w);
-  }
-}
-
-// Through the alpha plane pixel by pixel: other alphas store
-// mix(source raw, destination raw, alpha), with Mix made from (d, s).
-template <class F, class Mix>
-void AlphaBlitOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s, std::int32_t sx,
-                 std::int32_t sy, std::int32_t w, std::int32_t h) {
-  const Mix mix(d, s);
-  ForEachAlphaRow(d, dx, dy, s, sx, sy, w, h,
-                  [&](const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* alpha, std::int32_t n) {
-                    ForEachPixel<F>(n, [&](std::int32_t i, auto load) {
-                      const std::uint32_t a = alpha[i];
-                      if (a == 0) return;
-                      const std::uint32_t sv = load(src + F::kBytes * i);
-                      F::Store(dst + F::kBytes * i, a == 255 ? sv : mix(sv, load(dst + F::kBytes * i), a));
-                    });
-                  });
-}
-
-// Through the alpha plane with the vector row that kRowFor chooses for the
-// source, once per blit.
-template <AlphaRowRoutine (*kRowFor)(const SurfaceDescriptor* s)>
+// Through the alpha plane with the vector kernel that kKernelFor chooses for
+// the source, once per blit; the kernel walks the rows itself.
+template <RectKernel (*kKernelFor)(const SurfaceDescriptor* s)>
 void AlphaBlitThrough(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
                       std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
-  ForEachAlphaRow(d, dx, dy, s, sx, sy, w, h, kRowFor(s));
+  kKernelFor(s)(PixelRectOf(d, dx, dy, s, sx, sy, w, h));
 }
 
-// The per-channel mix of raw values whose bytes 0-2 are the channels.
-struct ChannelAlphaMix {
-  ChannelAlphaMix(const SurfaceDescriptor*, const SurfaceDescriptor*) {}
-  std::uint32_t operator()(std::uint32_t s, std::uint32_t d, std::uint32_t a) const { return AlphaMix(s, d, a); }
-};
-
 // Op 3: without an alpha plane every source pixel whose raw value differs
-// from the source's transparent value (its bits in kKeyBits) is copied; with
-// one the transparent value is not consulted and kAlphaBlit blends.
+// from the source's transparent value (its bits in kKeyBits) is copied, by
+// the transparent kernel of the pixel size (transparent_lanes.h); with one
+// the transparent value is not consulted and kAlphaBlit blends.
 template <class F, BlitRoutine kAlphaBlit, std::uint32_t kKeyBits = 0xFFFFFFFF>
 void BlitTransparentOf(SurfaceDescriptor* d, std::int32_t dx, std::int32_t dy, const SurfaceDescriptor* s,
                        std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
   if (s->alpha == nullptr) {
-    TransparentRowsOf<F>(d, dx, dy, s, sx, sy, w, h, s->transparentValue & kKeyBits);
+    Kernels().transparent[F::kBytes - 1](PixelRectOf(d, dx, dy, s, sx, sy, w, h), s->transparentValue & kKeyBits);
     return;
   }
   kAlphaBlit(d, dx, dy, s, sx, sy, w, h);

@@ -40,67 +40,6 @@ SurfaceRect Intersection(std::int64_t x, std::int64_t y, std::int64_t w, std::in
 
 }  // namespace
 
-namespace {
-
-// A blit rectangle in wide arithmetic: callers' positions and sizes may be
-// anything.
-struct WideArea {
-  std::int64_t dx, dy, sx, sy, w, h;
-
-  explicit WideArea(const BlitArea& a) : dx(a.destX), dy(a.destY), sx(a.sourceX), sy(a.sourceY), w(a.width), h(a.height) {}
-
-  bool IsEmpty() const { return w <= 0 || h <= 0; }
-  BlitArea Narrow() const {
-    return BlitArea{static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy), static_cast<std::int32_t>(sx),
-                    static_cast<std::int32_t>(sy), static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
-  }
-};
-
-// A negative source position moves the destination position by as much;
-// nothing is taken from beyond the source's size.
-void ClipToSourceSize(const SurfaceDescriptor& source, WideArea& a) {
-  if (a.sx < 0) {
-    a.dx -= a.sx;
-    a.w += a.sx;
-    a.sx = 0;
-  }
-  if (a.sy < 0) {
-    a.dy -= a.sy;
-    a.h += a.sy;
-    a.sy = 0;
-  }
-  a.w = std::min<std::int64_t>(a.w, source.width - a.sx);
-  a.h = std::min<std::int64_t>(a.h, source.height - a.sy);
-}
-
-void ClipToDestClip(const SurfaceDescriptor& dest, WideArea& a) {
-  if (a.dx < dest.clipLeft) {
-    const std::int64_t cut = dest.clipLeft - a.dx;
-    a.dx += cut;
-    a.sx += cut;
-    a.w -= cut;
-  }
-  if (a.dy < dest.clipTop) {
-    const std::int64_t cut = dest.clipTop - a.dy;
-    a.dy += cut;
-    a.sy += cut;
-    a.h -= cut;
-  }
-  a.w = std::min<std::int64_t>(a.w, dest.clipRight - a.dx);
-  a.h = std::min<std::int64_t>(a.h, dest.clipBottom - a.dy);
-}
-
-}  // namespace
-
-bool ClipBlitArea(const SurfaceDescriptor& source, const SurfaceDescriptor& dest, BlitArea& area) {
-  WideArea a(area);
-  ClipToSourceSize(source, a);
-  ClipToDestClip(dest, a);
-  if (a.IsEmpty()) return false;
-  area = a.Narrow();
-  return true;
-}
-
 bool PaletteCacheReady(const cSurfaceImplementation& surface) {
   return surface.depth != 8 || LockSharedPaletteCache(surface.palette);
 }

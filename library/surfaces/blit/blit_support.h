@@ -4,6 +4,7 @@
 // smoothing of blitted edges.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -21,10 +22,64 @@ struct BlitArea {
   std::int32_t height;
 };
 
-// Clips against the source's full size (a negative source position moves
-// the destination position by as much) and then against the destination's
-// clip rectangle; false when nothing is left.
-bool ClipBlitArea(const SurfaceDescriptor& source, const SurfaceDescriptor& dest, BlitArea& area);
+// A blit rectangle in wide arithmetic: callers' positions and sizes may be
+// anything.
+struct WideArea {
+  std::int64_t dx, dy, sx, sy, w, h;
+
+  explicit WideArea(const BlitArea& a) : dx(a.destX), dy(a.destY), sx(a.sourceX), sy(a.sourceY), w(a.width), h(a.height) {}
+
+  bool IsEmpty() const { return w <= 0 || h <= 0; }
+  BlitArea Narrow() const {
+    return BlitArea{static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy), static_cast<std::int32_t>(sx),
+                    static_cast<std::int32_t>(sy), static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+  }
+};
+
+// A negative source position moves the destination position by as much;
+// nothing is taken from beyond the source's size.
+inline void ClipToSourceSize(const SurfaceDescriptor& source, WideArea& a) {
+  if (a.sx < 0) {
+    a.dx -= a.sx;
+    a.w += a.sx;
+    a.sx = 0;
+  }
+  if (a.sy < 0) {
+    a.dy -= a.sy;
+    a.h += a.sy;
+    a.sy = 0;
+  }
+  a.w = std::min<std::int64_t>(a.w, source.width - a.sx);
+  a.h = std::min<std::int64_t>(a.h, source.height - a.sy);
+}
+
+inline void ClipToDestClip(const SurfaceDescriptor& dest, WideArea& a) {
+  if (a.dx < dest.clipLeft) {
+    const std::int64_t cut = dest.clipLeft - a.dx;
+    a.dx += cut;
+    a.sx += cut;
+    a.w -= cut;
+  }
+  if (a.dy < dest.clipTop) {
+    const std::int64_t cut = dest.clipTop - a.dy;
+    a.dy += cut;
+    a.sy += cut;
+    a.h -= cut;
+  }
+  a.w = std::min<std::int64_t>(a.w, dest.clipRight - a.dx);
+  a.h = std::min<std::int64_t>(a.h, dest.clipBottom - a.dy);
+}
+
+// Clips against the source's full size and then against the destination's
+// clip rectangle; false when nothing is left. Inline: every blit starts here.
+inline bool ClipBlitArea(const SurfaceDescriptor& source, const SurfaceDescriptor& dest, BlitArea& area) {
+  WideArea a(area);
+  ClipToSourceSize(source, a);
+  ClipToDestClip(dest, a);
+  if (a.IsEmpty()) return false;
+  area = a.Narrow();
+  return true;
+}
 
 // At depth 8 the routines map colours through the palette's 5-5-5 cache,
 // which must exist; other depths need nothing.

@@ -12,7 +12,7 @@ constexpr std::int32_t BlendOfOpacity(std::uint32_t opacity) { return static_cas
 
 }  // namespace
 
-DecodedInk DecodeInk(std::int32_t ink, qvx::Word parameter) {
+DecodedInk DecodeEffectInk(std::int32_t ink, qvx::Word parameter) {
   const std::int32_t code = ink & kInkCodeMask;
   const auto word = static_cast<std::uint32_t>(parameter);
   switch (code) {

@@ -35,7 +35,12 @@ struct DecodedInk {
   std::int32_t coefficient;
 };
 
-// The decode of an ink word whose code BlitAcceptsInkCode.
-DecodedInk DecodeInk(std::int32_t ink, qvx::Word parameter);
+// The decode of an ink word whose code BlitAcceptsInkCode; the plain copy,
+// the common case, without a call.
+DecodedInk DecodeEffectInk(std::int32_t ink, qvx::Word parameter);
+inline DecodedInk DecodeInk(std::int32_t ink, qvx::Word parameter) {
+  if ((ink & (kInkCodeMask | kInkRgbaParameter)) == kInkCopy) return {true, kInkCopy, 0};
+  return DecodeEffectInk(ink, parameter);
+}
 
 }  // namespace qvx::lib

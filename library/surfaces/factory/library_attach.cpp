@@ -77,7 +77,9 @@ void AttachSurfaceLibrary() {
     // The thread goes unlisted; the rest of the attach still runs.
   }
   if (lib::PlatformIsNT()) lib::g_windowsNT = true;
-  lib::SetProcessorFeatureWord(lib::FeatureWordOf(lib::g_reportReader.load()()));
+  const lib::ProcessorReport report = lib::g_reportReader.load()();
+  lib::SetProcessorFeatureWord(lib::FeatureWordOf(report));
+  qvx::pixel::SelectVectorLevel(lib::VectorLevelOf(report));
   CaptureSystemPalette();
   if (lib::g_attachedThreads++ == 0) lib::BuildDefaultPrototypes();
 }

@@ -13,6 +13,11 @@ std::atomic<std::uint32_t> g_featureWord{0};
 constexpr std::uint32_t kMmxBit = 1u << 23;
 constexpr std::uint32_t kSseBit = 1u << 25;
 constexpr std::uint32_t kSse2Bit = 1u << 26;
+// Function 1 ECX, function 7 EBX, and XCR0's SSE and AVX register state.
+constexpr std::uint32_t kOsSavesStateBit = 1u << 27;
+constexpr std::uint32_t kAvxBit = 1u << 28;
+constexpr std::uint32_t kAvx2Bit = 1u << 5;
+constexpr std::uint32_t kSseAndAvxState = 0x6;
 
 }  // namespace
 
@@ -44,11 +49,30 @@ ProcessorReport ReadProcessorReport() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   __cpuid(0, eax, ebx, ecx, edx);
   report.highestCpuidFunction = eax;
-  if (eax >= 1) {
+  const unsigned highest = eax;
+  if (highest >= 1) {
     __cpuid(1, eax, ebx, ecx, edx);
     report.standardFeatureBits = edx;
+    report.moreFeatureBits = ecx;
+    if (ecx & kOsSavesStateBit) {
+      unsigned low = 0, high = 0;
+      asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+      report.enabledStateBits = low;
+    }
+  }
+  if (highest >= 7) {
+    __cpuid_count(7, 0, eax, ebx, ecx, edx);
+    report.extendedFeatureBits = ebx;
   }
   return report;
+}
+
+qvx::pixel::VectorLevel VectorLevelOf(const ProcessorReport& report) {
+  const bool avx = report.highestCpuidFunction >= 7 && (report.moreFeatureBits & kAvxBit) &&
+                   (report.moreFeatureBits & kOsSavesStateBit) &&
+                   (report.enabledStateBits & kSseAndAvxState) == kSseAndAvxState;
+  return avx && (report.extendedFeatureBits & kAvx2Bit) ? qvx::pixel::VectorLevel::kAvx2
+                                                        : qvx::pixel::VectorLevel::kSse2;
 }
 
 }  // namespace qvx::lib

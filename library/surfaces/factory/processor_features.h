@@ -1,9 +1,13 @@
 // The processor feature word (bit 0 MMX, bit 1 SSE, bit 2 SSE2, bits 3 and 4
 // further processor flags). Library attach detects it; every surface copies
 // it into its flags when constructed, which selects the MMX pixel paths.
+// Attach also chooses, from the same report, which variant of the vector
+// pixel kernels runs.
 #pragma once
 
 #include <cstdint>
+
+#include "pixel/vector_kernels.h"
 
 namespace qvx::lib {
 
@@ -17,6 +21,9 @@ struct ProcessorReport {
   std::uint32_t processorType;         // as the system reports it (386, 486, 586, ...)
   std::uint32_t highestCpuidFunction;  // CPUID function 0
   std::uint32_t standardFeatureBits;   // CPUID function 1, EDX
+  std::uint32_t moreFeatureBits = 0;   // CPUID function 1, ECX
+  std::uint32_t extendedFeatureBits = 0;  // CPUID function 7, EBX
+  std::uint32_t enabledStateBits = 0;  // XCR0 where the system saves extended state, else 0
 };
 
 // The feature word of a processor: MMX, then SSE only with MMX, then SSE2
@@ -24,5 +31,10 @@ struct ProcessorReport {
 std::uint32_t FeatureWordOf(const ProcessorReport& report);
 // Reads this processor.
 ProcessorReport ReadProcessorReport();
+
+// The widest pixel kernels the processor runs: AVX2 when it has AVX2 and the
+// system saves the wide registers, else SSE2 (the build's baseline). Chosen
+// once at attach; the feature word above is not involved.
+qvx::pixel::VectorLevel VectorLevelOf(const ProcessorReport& report);
 
 }  // namespace qvx::lib

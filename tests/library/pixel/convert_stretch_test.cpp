@@ -1,10 +1,15 @@
 // Conversion of 32-bit pixels to other depths, pixel fetch and row stretch.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <vector>
 
 #include "pixel/pixel32.h"
+#include "pixel/pixel_format.h"
 #include "pixel/pixel_words.h"
+#include "random_pixels.h"
+#include "support/vector_levels.h"
 #include "test_surface.h"
 
 namespace qvx::pixel {
@@ -49,6 +54,36 @@ TEST(Convert32, PacksEachDepthThroughTheRowOperation) {
   same.FillRaw(0x12345678);
   RoutineRowOf(kFormat32)->convertRows(same.get(), 0, 0, 4 * n, source.get(), 0, 0, n, 2);
   EXPECT_EQ(same.Pixels(), std::vector<std::uint32_t>(2 * n, 0x12345678));
+}
+
+// Whole rows (the vector loops of every variant) pack random pixels, and the
+// words that the rule for 0 singles out, as the word rule does.
+TEST(Convert32, PackedRowsFollowTheWordRuleInEveryVariant) {
+  std::mt19937 random(29);
+  const std::uint32_t special[] = {0, 0x01000000, 0x00070707, 0x00FFFFFF, 0xFF000000, 0x00000007, 0x00080000};
+  for (const VectorLevel level : test::SupportedVectorLevels()) {
+    const test::VectorLevelScope scope(level);
+    for (const std::int32_t w : testing::VectorTestWidths()) {
+      TestSurface source(32, w, 2);
+      for (std::int32_t y = 0; y < 2; ++y)
+        for (std::int32_t x = 0; x < w; ++x)
+          source.SetRaw(x, y, random() % 4 == 0 ? special[random() % std::size(special)] : random());
+      for (const std::int32_t depth : {15, 16}) {
+        TestSurface destination(depth, w + 1, 2, {.storage = Storage::kBottomUp});
+        destination.FillRaw(0xABAB);
+        RoutineRowOf(kFormat32)->convertRows(destination.get(), 1, 0, 2 * w, source.get(), 0, 0, w, 2);
+        for (std::int32_t y = 0; y < 2; ++y) {
+          EXPECT_EQ(destination.Raw(0, y), 0xABABu);
+          for (std::int32_t x = 0; x < w; ++x) {
+            const std::uint32_t p = source.Raw(x, y);
+            const std::uint32_t expected = depth == 16 ? PackNonZero32<Layout565>(p) : PackNonZero32<Layout555>(p);
+            ASSERT_EQ(destination.Raw(x + 1, y), expected)
+                << test::VectorLevelName(level) << " depth " << depth << " w " << w << " pixel " << std::hex << p;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(Fetch32, ReturnsTheWholeWordAndAdvances) {

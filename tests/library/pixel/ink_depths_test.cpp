@@ -14,6 +14,7 @@
 #include "pixel/pixel_words.h"
 #include "test_palette.h"
 #include "ink_cases.h"
+#include "support/vector_levels.h"
 #include "test_surface.h"
 
 namespace qvx::pixel {
@@ -345,34 +346,42 @@ TEST(InkDepths, PackedWordBlendFormulaIsThePlainOneUpTo128) {
       for (std::uint32_t d = 0; d < 256; ++d) ASSERT_EQ(MmxBlendChannel(s, d, k), (s * (128 - k) + d * k) >> 7);
 }
 
-// Whole rows (the vector loops of the 15- and 16-bit blend) give, pixel by
-// pixel, the word routine's result, for every k, on both sets.
-TEST(InkDepths, SixteenBitBlendRowsFollowTheWordRoutine) {
+// Whole rows (the vector loops of the 15- and 16-bit blend, in every
+// variant) give, pixel by pixel, the word routine's result, for every k, on
+// both sets; a run of transparent words covers whole vectors.
+TEST(InkDepths, SixteenBitBlendRowsFollowTheWordRoutineInEveryVariant) {
   std::mt19937 random(23);
-  for (const std::int32_t depth : {15, 16}) {
-    const std::int32_t n = 37;
-    TestSurface source(depth, n, 1);
-    source->transparentValue = 0x1234;
-    for (std::int32_t x = 0; x < n; ++x) source.SetRaw(x, 0, x % 5 == 2 ? 0x1234 : random() & 0xFFFF);
-    std::vector<std::uint32_t> before(n);
-    for (std::uint32_t& v : before) v = random() & 0xFFFF;
-    for (const bool mmx : {false, true}) {
-      for (std::uint32_t k = 0; k <= 255; k += k < 130 ? 1 : 25) {
-        InkContext context{};
-        context.parameter = k;
-        const InkCodeRoutines r = InkRoutinesFor(FormatIndexOfDepth(depth), mmx, 1, depth);
-        r.setup(&context);
-        for (const bool transparent : {false, true}) {
-          TestSurface destination(depth, n, 1, {.mmx = mmx});
-          for (std::int32_t x = 0; x < n; ++x) destination.SetRaw(x, 0, before[x]);
-          const PixelRoutineRow& row = *source->routines;
-          (transparent ? row.blitTransparentInk : row.blitOpaqueInk)(destination.get(), 0, 0, source.get(), 0, 0, n,
-                                                                      1, 1, k);
-          for (std::int32_t x = 0; x < n; ++x) {
-            const std::uint32_t s = source.Raw(x, 0);
-            const std::uint32_t expected = transparent && s == 0x1234 ? before[x] : r.pixel(&context, s, before[x]);
-            ASSERT_EQ(destination.Raw(x, 0), expected)
-                << depth << " mmx " << mmx << " k " << k << " transparent " << transparent << " x " << x;
+  for (const VectorLevel level : test::SupportedVectorLevels()) {
+    const test::VectorLevelScope scope(level);
+    for (const std::int32_t depth : {15, 16}) {
+      const std::int32_t n = 53;
+      TestSurface source(depth, n, 1);
+      source->transparentValue = 0x1234;
+      for (std::int32_t x = 0; x < n; ++x) {
+        const bool hole = x % 5 == 2 || (x >= 16 && x < 32);
+        source.SetRaw(x, 0, hole ? 0x1234 : random() & 0xFFFF);
+      }
+      std::vector<std::uint32_t> before(n);
+      for (std::uint32_t& v : before) v = random() & 0xFFFF;
+      for (const bool mmx : {false, true}) {
+        for (std::uint32_t k = 0; k <= 255; k += k < 130 ? 1 : 25) {
+          InkContext context{};
+          context.parameter = k;
+          const InkCodeRoutines r = InkRoutinesFor(FormatIndexOfDepth(depth), mmx, 1, depth);
+          r.setup(&context);
+          for (const bool transparent : {false, true}) {
+            TestSurface destination(depth, n, 1, {.mmx = mmx});
+            for (std::int32_t x = 0; x < n; ++x) destination.SetRaw(x, 0, before[x]);
+            const PixelRoutineRow& row = *source->routines;
+            (transparent ? row.blitTransparentInk : row.blitOpaqueInk)(destination.get(), 0, 0, source.get(), 0, 0, n,
+                                                                        1, 1, k);
+            for (std::int32_t x = 0; x < n; ++x) {
+              const std::uint32_t s = source.Raw(x, 0);
+              const std::uint32_t expected = transparent && s == 0x1234 ? before[x] : r.pixel(&context, s, before[x]);
+              ASSERT_EQ(destination.Raw(x, 0), expected) << test::VectorLevelName(level) << " " << depth << " mmx "
+                                                         << mmx << " k " << k << " transparent " << transparent
+                                                         << " x " << x;
+            }
           }
         }
       }

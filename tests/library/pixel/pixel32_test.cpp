@@ -10,6 +10,8 @@
 
 #include "pixel/alpha32.h"
 #include "pixel/row_copy.h"
+#include "random_pixels.h"
+#include "support/vector_levels.h"
 #include "test_surface.h"
 
 namespace qvx::pixel {
@@ -117,28 +119,23 @@ TEST(Pixel32, AlphaBlendPathFollowsTheSourceFlag) {
   }
 }
 
-// Whole rows (the vector loops) give, pixel by pixel, the two blends' word
-// formulas for every alpha, fourth bytes included.
-TEST(Pixel32, AlphaRowsFollowTheWordFormulasForEveryAlpha) {
+// Whole rectangles (the vector loops of every variant) give, pixel by
+// pixel, the two blends' word formulas for random pixels and alphas, fourth
+// bytes included, at every width around the vectors' sizes.
+TEST(Pixel32, AlphaRowsFollowTheWordFormulasInEveryVariant) {
   std::mt19937 random(3);
-  for (const bool mmx : {false, true}) {
-    TestSurface source(32, 259, 1, {.alphaPlane = true, .mmx = mmx}), destination(32, 259, 1);
-    std::vector<std::uint32_t> before;
-    for (std::int32_t x = 0; x < 259; ++x) {
-      source.SetRaw(x, 0, random());
-      source.Alpha(x, 0) = static_cast<std::uint8_t>(x % 256);
-      destination.SetRaw(x, 0, random());
-      before.push_back(destination.Raw(x, 0));
-    }
-    // Blocks of four equal alphas take the shortcuts for 0 and 255.
-    for (std::int32_t x = 252; x < 256; ++x) source.Alpha(x, 0) = 255;
-    for (std::int32_t x = 0; x < 4; ++x) source.Alpha(x, 0) = 0;
-    Row32().blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, 259, 1);
-    for (std::int32_t x = 0; x < 259; ++x) {
-      const std::uint32_t a = source.Alpha(x, 0), s = source.Raw(x, 0), d = before[x];
-      const std::uint32_t expected =
-          a == 0 ? d : a == 255 ? s : mmx ? p32::AlphaBlendMmx(s, d, a) : p32::AlphaBlendPlain(s, d, a);
-      ASSERT_EQ(destination.Raw(x, 0), expected) << "alpha " << a << " mmx " << mmx;
+  for (const VectorLevel level : test::SupportedVectorLevels()) {
+    const test::VectorLevelScope scope(level);
+    for (const std::int32_t w : testing::VectorTestWidths()) {
+      for (const bool mmx : {false, true}) {
+        TestSurface source(32, w + 1, 3, {.storage = Storage::kBottomUp, .alphaPlane = true, .mmx = mmx});
+        TestSurface destination(32, w + 2, 3);
+        const auto mix = [mmx](std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+          return mmx ? p32::AlphaBlendMmx(s, d, a) : p32::AlphaBlendPlain(s, d, a);
+        };
+        testing::CheckAlphaBlit(source, destination, 0xFFFFFFFF, random, mix,
+                                std::string(test::VectorLevelName(level)) + (mmx ? " mmx" : " plain"));
+      }
     }
   }
 }

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "pixel/channel_math.h"
 #include "pixel/pixel8.h"
 #include "pixel/pixel_format.h"
 #include "pixel/pixel_words.h"
+#include "random_pixels.h"
+#include "support/vector_levels.h"
 #include "test_palette.h"
 #include "test_surface.h"
 
@@ -72,23 +75,44 @@ TEST(PixelDepths, SetAndGetPixel) {
   EXPECT_EQ(s->routines->getPixel(s.get(), 0, 0), RGB(0, 0, 248));
 }
 
-// Exactly w pixels per row on both processor paths, rows by the row step
-// argument; the value is an index in 8 bits and a COLORREF in the others.
+// Exactly w pixels per row on both processor paths and in every variant of
+// the kernels, rows by the row step argument; the value is an index in 8
+// bits and a COLORREF in the others. Rows that touch (the whole width of a
+// surface without padding, in either storage order) are filled as one block,
+// and still nothing outside them is written.
 TEST(PixelDepths, FillWritesExactlyTheRectangle) {
-  for (const std::int32_t depth : kDepths) {
-    for (const bool mmx : {false, true}) {
-      for (const std::int32_t w : {1, 5, 35, 64, 67}) {
-        TestSurface s(depth, w + 2, 5, {.storage = Storage::kBottomUp, .mmx = mmx});
-        s.FillRaw(0x5A5A5A);
-        const std::uint32_t value = depth == 8 ? 6 : RGB(255, 255, 255);
-        const std::uint32_t stored = depth == 8 ? 6 : depth == 15 ? 0x7FFF : depth == 16 ? 0xFFFF : 0xFFFFFF;
-        s->routines->fill(s.get(), 1, 1, 2 * s->rowStep, w, 2, value);
-        for (std::int32_t y = 0; y < 5; ++y)
-          for (std::int32_t x = 0; x < w + 2; ++x) {
-            const bool inside = x >= 1 && x <= w && (y == 1 || y == 3);
-            ASSERT_EQ(s.Raw(x, y), inside ? stored : s.Raw(0, 0))
-                << depth << " mmx " << mmx << " w " << w << " at " << x << "," << y;
-          }
+  for (const VectorLevel level : test::SupportedVectorLevels()) {
+    const test::VectorLevelScope scope(level);
+    for (const std::int32_t depth : kDepths) {
+      const std::uint32_t value = depth == 8 ? 6 : RGB(255, 255, 255);
+      const std::uint32_t stored = depth == 8 ? 6 : depth == 15 ? 0x7FFF : depth == 16 ? 0xFFFF : 0xFFFFFF;
+      for (const bool mmx : {false, true}) {
+        for (const std::int32_t w : {1, 5, 35, 64, 67, 131}) {
+          TestSurface s(depth, w + 2, 5, {.storage = Storage::kBottomUp, .mmx = mmx});
+          s.FillRaw(0x5A5A5A);
+          s->routines->fill(s.get(), 1, 1, 2 * s->rowStep, w, 2, value);
+          for (std::int32_t y = 0; y < 5; ++y)
+            for (std::int32_t x = 0; x < w + 2; ++x) {
+              const bool inside = x >= 1 && x <= w && (y == 1 || y == 3);
+              ASSERT_EQ(s.Raw(x, y), inside ? stored : s.Raw(0, 0))
+                  << test::VectorLevelName(level) << " " << depth << " mmx " << mmx << " w " << w << " at " << x
+                  << "," << y;
+            }
+        }
+      }
+      for (const Storage storage : {Storage::kTopDown, Storage::kBottomUp}) {
+        for (const std::int32_t w : {4, 8, 36, 64, 100}) {
+          TestSurface s(depth, w, 6, {.storage = storage});
+          ASSERT_EQ(s->pitch, w * s->bytesPerPixel);
+          s.FillRaw(0x5A5A5A);
+          s->routines->fill(s.get(), 0, 1, s->rowStep, w, 4, value);
+          for (std::int32_t y = 0; y < 6; ++y)
+            for (std::int32_t x = 0; x < w; ++x)
+              ASSERT_EQ(s.Raw(x, y), y >= 1 && y <= 4 ? stored : 0x5A5A5A & (depth == 8 ? 0xFF : depth <= 16 ? 0xFFFF : 0xFFFFFF))
+                  << test::VectorLevelName(level) << " " << depth << " w " << w << " at " << x << "," << y;
+          // The spare bytes behind the last row stay.
+          EXPECT_EQ(s.Memory().back(), 0xCD);
+        }
       }
     }
   }
@@ -192,23 +216,68 @@ TEST(PixelDepths, SixteenColourConverters) {
 // value, be it in a single byte, is copied as it is (5-5-5 words with bit 15
 // included), across vector boundaries and in the remainder of a row.
 TEST(PixelDepths, TransparentBlitCopiesWhatIsNotTheTransparentValue) {
-  for (const std::int32_t depth : kDepths) {
-    const std::uint32_t transparent = depth == 8 ? 0x03 : depth == 24 ? 0x0000FF : depth == 15 ? 0x7C1F : 0xF81F;
-    const std::int32_t bytes = BytesPerPixelOfDepth(depth);
-    const std::int32_t w = 53;
-    const auto transparentAt = [](std::int32_t x) { return (x >= 16 && x < 32) || (x >= 34 && x % 3 == 0); };
-    const auto opaqueAt = [&](std::int32_t x) {
-      if (depth == 15 && x % 4 == 3) return transparent | 0x8000;
-      return transparent ^ (1u << (8 * (x % bytes) + x % 7));
-    };
-    TestSurface source(depth, w, 2, {.storage = Storage::kBottomUp}), destination(depth, w, 1);
-    source->transparentValue = transparent;
-    for (std::int32_t x = 0; x < w; ++x) source.SetRaw(x, 1, transparentAt(x) ? transparent : opaqueAt(x));
-    destination.FillRaw(0x5A5A5A);
-    const std::uint32_t kept = destination.Raw(0, 0);
-    source->routines->blitTransparent(destination.get(), 0, 0, source.get(), 0, 1, w, 1);
-    for (std::int32_t x = 0; x < w; ++x)
-      EXPECT_EQ(destination.Raw(x, 0), transparentAt(x) ? kept : opaqueAt(x)) << depth << " x " << x;
+  for (const VectorLevel level : test::SupportedVectorLevels()) {
+    const test::VectorLevelScope scope(level);
+    for (const std::int32_t depth : kDepths) {
+      const std::uint32_t transparent = depth == 8 ? 0x03 : depth == 24 ? 0x0000FF : depth == 15 ? 0x7C1F : 0xF81F;
+      const std::int32_t bytes = BytesPerPixelOfDepth(depth);
+      const std::int32_t w = 53;
+      const auto transparentAt = [](std::int32_t x) { return (x >= 16 && x < 32) || (x >= 34 && x % 3 == 0); };
+      const auto opaqueAt = [&](std::int32_t x) {
+        if (depth == 15 && x % 4 == 3) return transparent | 0x8000;
+        return transparent ^ (1u << (8 * (x % bytes) + x % 7));
+      };
+      TestSurface source(depth, w, 2, {.storage = Storage::kBottomUp}), destination(depth, w, 1);
+      source->transparentValue = transparent;
+      for (std::int32_t x = 0; x < w; ++x) source.SetRaw(x, 1, transparentAt(x) ? transparent : opaqueAt(x));
+      destination.FillRaw(0x5A5A5A);
+      const std::uint32_t kept = destination.Raw(0, 0);
+      source->routines->blitTransparent(destination.get(), 0, 0, source.get(), 0, 1, w, 1);
+      for (std::int32_t x = 0; x < w; ++x)
+        EXPECT_EQ(destination.Raw(x, 0), transparentAt(x) ? kept : opaqueAt(x))
+            << test::VectorLevelName(level) << " " << depth << " x " << x;
+    }
+  }
+}
+
+// Random runs of transparent pixels, of pixels one bit away from the
+// transparent value and of other pixels, at every width around the vectors'
+// sizes, in every variant: exactly the pixels that are not the transparent
+// value are copied, and nothing beside the rectangle changes.
+TEST(PixelDepths, TransparentBlitsOfRandomRunsInEveryVariant) {
+  std::mt19937 random(31);
+  for (const VectorLevel level : test::SupportedVectorLevels()) {
+    const test::VectorLevelScope scope(level);
+    for (const std::int32_t depth : {8, 15, 16, 24, 32}) {
+      const std::int32_t bytes = BytesPerPixelOfDepth(depth);
+      const std::uint32_t mask = bytes == 4 ? 0xFFFFFFFF : (1u << (8 * bytes)) - 1;
+      for (const std::int32_t w : testing::VectorTestWidths()) {
+        const std::uint32_t transparent = random() & mask;
+        TestSurface source(depth, w + 1, 3), destination(depth, w + 2, 3, {.storage = Storage::kBottomUp});
+        source->transparentValue = transparent;
+        std::uniform_int_distribution<int> length(1, 40), kind(0, 2);
+        std::int32_t at = 0;
+        while (at < (w + 1) * 3) {
+          const int k = kind(random);
+          for (int n = length(random); n > 0 && at < (w + 1) * 3; --n, ++at) {
+            const std::uint32_t oneBitAway = transparent ^ (1u << (random() % (8 * bytes)));
+            source.SetRaw(at % (w + 1), at / (w + 1), k == 0 ? transparent : k == 1 ? oneBitAway : random() & mask);
+          }
+        }
+        for (std::int32_t y = 0; y < 3; ++y)
+          for (std::int32_t x = 0; x < w + 2; ++x) destination.SetRaw(x, y, random() & mask);
+        const std::vector<std::uint32_t> original = destination.Pixels();
+        source->routines->blitTransparent(destination.get(), 2, 0, source.get(), 1, 0, w, 3);
+        for (std::int32_t y = 0; y < 3; ++y) {
+          for (std::int32_t x = 0; x < w + 2; ++x) {
+            const std::uint32_t d = original[static_cast<std::size_t>(y) * (w + 2) + x];
+            const std::uint32_t s = x >= 2 ? source.Raw(x - 1, y) : transparent;
+            ASSERT_EQ(destination.Raw(x, y), s == transparent ? d : s)
+                << test::VectorLevelName(level) << " depth " << depth << " w " << w << " at " << x << "," << y;
+          }
+        }
+      }
+    }
   }
 }
 
@@ -245,27 +314,26 @@ TEST(PixelDepths, AlphaPlaneBlend) {
   }
 }
 
-// Whole rows (the vector loops of 15 and 16 bits) give, pixel by pixel, the
-// word formula for every alpha.
-TEST(PixelDepths, SixteenBitAlphaRowsFollowTheWordFormula) {
-  for (const std::int32_t depth : {15, 16}) {
-    const std::int32_t n = 263;
-    TestSurface source(depth, n, 1, {.alphaPlane = true}), destination(depth, n, 1);
-    std::vector<std::uint32_t> before(n);
-    for (std::int32_t x = 0; x < n; ++x) {
-      source.SetRaw(x, 0, (x * 0x9E37u + 0x8001u) & 0xFFFF);
-      source.Alpha(x, 0) = static_cast<std::uint8_t>(x < 8 ? 0 : x < 16 ? 255 : x);
-      before[x] = (x * 0x7F4Au + 0x1234u) & 0xFFFF;
-      destination.SetRaw(x, 0, before[x]);
-    }
-    source->routines->blitTransparent(destination.get(), 0, 0, source.get(), 0, 0, n, 1);
-    for (std::int32_t x = 0; x < n; ++x) {
-      const std::uint32_t a = source.Alpha(x, 0), s = source.Raw(x, 0), d = before[x];
-      const COLORREF32 mixed = depth == 16 ? AlphaMix(Layout565::Expand(s), Layout565::Expand(d), a)
-                                           : AlphaMix(Layout555::Expand(s), Layout555::Expand(d), a);
-      const std::uint32_t expected =
-          a == 0 ? d : a == 255 ? s : depth == 16 ? Layout565::Pack(mixed) : Layout555::Pack(mixed);
-      ASSERT_EQ(destination.Raw(x, 0), expected) << depth << " alpha " << a << " x " << x;
+// Whole rectangles (the vector loops of 15, 16 and 24 bits in every variant)
+// give, pixel by pixel, the word formula for random pixels and alphas at
+// every width around the vectors' sizes: 15/16 bits mix the expansions and
+// pack, 24 bits mix the raw value's bytes.
+TEST(PixelDepths, AlphaRowsFollowTheWordFormulaInEveryVariant) {
+  std::mt19937 random(19);
+  for (const VectorLevel level : test::SupportedVectorLevels()) {
+    const test::VectorLevelScope scope(level);
+    for (const std::int32_t depth : {15, 16, 24}) {
+      const auto mix = [depth](std::uint32_t s, std::uint32_t d, std::uint32_t a) -> std::uint32_t {
+        if (depth == 24) return AlphaMix(s, d, a);
+        if (depth == 16) return Layout565::Pack(AlphaMix(Layout565::Expand(s), Layout565::Expand(d), a));
+        return Layout555::Pack(AlphaMix(Layout555::Expand(s), Layout555::Expand(d), a));
+      };
+      for (const std::int32_t w : testing::VectorTestWidths()) {
+        TestSurface source(depth, w + 1, 3, {.alphaPlane = true});
+        TestSurface destination(depth, w + 2, 3, {.storage = Storage::kBottomUp});
+        testing::CheckAlphaBlit(source, destination, depth == 24 ? 0xFFFFFF : 0xFFFF, random, mix,
+                                std::string(test::VectorLevelName(level)) + " depth " + std::to_string(depth));
+      }
     }
   }
 }

@@ -19,16 +19,19 @@ constexpr std::uint32_t kMmx = 1u << 23, kSse = 1u << 25, kSse2 = 1u << 26, kBit
 lib::ProcessorReport g_report{};
 lib::ProcessorReport InjectedReport() { return g_report; }
 
-// Restores the processor reader and the feature word after each test.
+// Restores the processor reader, the feature word and the kernels' level
+// after each test.
 class LibraryAttach : public ::testing::Test {
  protected:
   ~LibraryAttach() override {
     lib::SetProcessorReportReader(nullptr);
     lib::SetProcessorFeatureWord(savedFeatures_);
+    pixel::SelectVectorLevel(savedLevel_);
   }
 
  private:
   std::uint32_t savedFeatures_ = lib::ProcessorFeatureWord();
+  pixel::VectorLevel savedLevel_ = pixel::SelectedVectorLevel();
 };
 
 TEST_F(LibraryAttach, TheLastDetachOfTheThreadReleasesThePrototypes) {
@@ -49,23 +52,29 @@ TEST_F(LibraryAttach, TheLastDetachOfTheThreadReleasesThePrototypes) {
   EXPECT_EQ(lib::CallingThreadAttachCount(), 0);
 }
 
-TEST_F(LibraryAttach, TheFeatureWordComesFromTheReportedProcessor) {
+// The feature word keeps its five bits whatever else the processor has; the
+// vector kernels' level comes from the same report.
+TEST_F(LibraryAttach, TheFeatureWordAndTheKernelsComeFromTheReportedProcessor) {
+  constexpr std::uint32_t kAvxAndSavedState = (1u << 27) | (1u << 28), kAvx2 = 1u << 5;
   struct Case {
     lib::ProcessorReport report;
     std::uint32_t word;
+    pixel::VectorLevel level;
   };
   const Case cases[] = {
-      {{PROCESSOR_INTEL_PENTIUM, 1, kMmx}, 1},
-      {{PROCESSOR_INTEL_PENTIUM, 1, kMmx | kSse | kSse2}, 7},
-      {{PROCESSOR_INTEL_PENTIUM, 1, kSse | kSse2}, 0},
-      {{PROCESSOR_INTEL_PENTIUM, 1, kBit31 | kBit30 | kMmx | kSse}, 27},
-      {{PROCESSOR_INTEL_486, 1, kMmx}, 0},
+      {{PROCESSOR_INTEL_PENTIUM, 1, kMmx}, 1, pixel::VectorLevel::kSse2},
+      {{PROCESSOR_INTEL_PENTIUM, 1, kMmx | kSse | kSse2}, 7, pixel::VectorLevel::kSse2},
+      {{PROCESSOR_INTEL_PENTIUM, 7, kMmx | kSse | kSse2, kAvxAndSavedState, kAvx2, 0x7}, 7, pixel::VectorLevel::kAvx2},
+      {{PROCESSOR_INTEL_PENTIUM, 1, kSse | kSse2}, 0, pixel::VectorLevel::kSse2},
+      {{PROCESSOR_INTEL_PENTIUM, 1, kBit31 | kBit30 | kMmx | kSse}, 27, pixel::VectorLevel::kSse2},
+      {{PROCESSOR_INTEL_486, 1, kMmx}, 0, pixel::VectorLevel::kSse2},
   };
   lib::SetProcessorReportReader(&InjectedReport);
   for (const Case& c : cases) {
     g_report = c.report;
     AttachSurfaceLibrary();
     EXPECT_EQ(lib::ProcessorFeatureWord(), c.word);
+    EXPECT_EQ(pixel::SelectedVectorLevel(), c.level);
     // Every surface made now carries the word in its flags.
     EXPECT_EQ(lib::DibSectionPrototype(32)->implementation->flags & 0xFFu, c.word);
     DetachSurfaceLibraryThread();

@@ -43,3 +43,32 @@ TEST(FeatureWord, ThisProcessorHasMmxSseAndSse2) {
 }
 
 }  // namespace
+
+// AVX2 kernels need the instructions (function 7), AVX and the system saving
+// the wide registers (function 1 ECX bits 27 and 28, XCR0 bits 1 and 2).
+TEST(VectorLevel, FromTheReportedBits) {
+  using qvx::pixel::VectorLevel;
+  constexpr std::uint32_t kOsSaves = 1u << 27, kAvx = 1u << 28, kAvx2 = 1u << 5, kState = 0x6;
+  struct Case {
+    std::uint32_t highestFunction, moreBits, extendedBits, stateBits;
+    VectorLevel level;
+  };
+  const Case cases[] = {
+      {7, kOsSaves | kAvx, kAvx2, kState, VectorLevel::kAvx2},
+      {7, kOsSaves | kAvx, kAvx2, 0x2, VectorLevel::kSse2},  // the system saves no AVX state
+      {7, kAvx, kAvx2, kState, VectorLevel::kSse2},          // no XSAVE for the system
+      {7, kOsSaves, kAvx2, kState, VectorLevel::kSse2},      // no AVX
+      {7, kOsSaves | kAvx, 0, kState, VectorLevel::kSse2},   // AVX without AVX2
+      {6, kOsSaves | kAvx, kAvx2, kState, VectorLevel::kSse2},
+  };
+  for (const Case& c : cases) {
+    const ProcessorReport report{PROCESSOR_INTEL_PENTIUM, c.highestFunction, kMmx | kSse | kSse2, c.moreBits,
+                                 c.extendedBits, c.stateBits};
+    EXPECT_EQ(qvx::lib::VectorLevelOf(report), c.level) << c.highestFunction << " " << c.moreBits << " " << c.stateBits;
+  }
+}
+
+TEST(VectorLevel, ThisProcessorAgreesWithTheCompilersOwnCheck) {
+  const bool avx2 = qvx::lib::VectorLevelOf(qvx::lib::ReadProcessorReport()) == qvx::pixel::VectorLevel::kAvx2;
+  EXPECT_EQ(avx2, __builtin_cpu_supports("avx2") != 0);
+}
