@@ -1,15 +1,16 @@
 #include "app/pending_operations.h"
 
-#include "app/application_palette.h"
-#include "windows/play_window.h"
+void DeleteAllSprites(PlayWindow*) {}
 
-void DestroyPlayWindow(PlayWindow* window) {
-  if (window) qvx::lib::FreePlayWindowRecord(window);
-}
+qvx::Bool32 GetImageSurface(MediaApp*, std::int32_t, cSurfaceHandle*, std::int32_t) { return 0; }
+
+cSurfaceImplementation* GetCachedImageTexture(MediaApp*, std::int32_t, std::uint32_t) { return nullptr; }
 
 namespace qvx::lib {
 
-void ReleasePlayWindowResources(PlayWindow* window) { RestoreWindowPalette(window); }
+void PurgeImageSurfaceCache(MediaApp*) {}
+
+bool GetImageHotSpot(MediaApp*, std::int32_t, POINT*) { return false; }
 
 void StopMediaAppSounds(MediaApp*) {}
 
