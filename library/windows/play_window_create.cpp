@@ -1,4 +1,7 @@
 // Creating, wrapping, adopting and destroying play windows.
+#include <cstddef>
+#include <cstring>
+
 #include "app/application_palette.h"
 #include "app/media_app.h"
 #include "palettes/shared_palette.h"
@@ -122,8 +125,10 @@ void Abandon(PlayWindow* pw, HWND made, const lib::RecordWatch& watch) {
 PlayWindow* CreatePlayWindowRecord(MediaApp* app, const WindowDescriptor* descriptor, bool wide) {
   if (!app) return kNoApplication;
   if (!descriptor) return kNoWindow;
-  WindowDescriptor d = *descriptor;
-  if (d.size < qvx::kWindowDescriptorAdoptingSize) d.adoptedWindow = nullptr;
+  // A basic record ends before the adopted window: it is not read.
+  WindowDescriptor d{};
+  const bool adopting = descriptor->size >= qvx::kWindowDescriptorAdoptingSize;
+  std::memcpy(&d, descriptor, adopting ? sizeof d : offsetof(WindowDescriptor, adoptedWindow));
 
   PlayWindow* pw = lib::NewPlayWindowRecord(app);
   if (!pw) return kNoMemory;

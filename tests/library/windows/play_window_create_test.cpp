@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "app/media_app.h"
 #include "library/windows/window_fixture.h"
@@ -101,6 +103,26 @@ TEST_F(PlayWindowTest, KindsChooseTheirWindowAndFlags) {
     EXPECT_EQ(IsWindow(window) != 0, !c.ownWindow) << "only the library's own windows go";
   }
   DestroyWindow(existing);
+}
+
+// A basic record that ends right before an unreadable page.
+TEST_F(PlayWindowTest, ABasicRecordIsNotReadPastItsEnd) {
+  SYSTEM_INFO system{};
+  GetSystemInfo(&system);
+  const std::size_t page = system.dwPageSize;
+  auto* pages = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  ASSERT_NE(pages, nullptr);
+  DWORD old = 0;
+  ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+  constexpr std::size_t kBasicBytes = offsetof(WindowDescriptor, adoptedWindow);
+  auto* descriptor = reinterpret_cast<WindowDescriptor*>(pages + page - kBasicBytes);
+  const WindowDescriptor basic = ClientDescriptor(kPlayWindowPlain, 50, 40);
+  std::memcpy(descriptor, &basic, kBasicBytes);
+  PlayWindow* pw = CreatePlayWindowW(app, descriptor);
+  ASSERT_TRUE(Made(pw));
+  EXPECT_EQ(pw->flags & kWindowAdopted, 0);
+  DestroyPlayWindow(pw);
+  VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 TEST_F(PlayWindowTest, AttachingWrapsTheWindowWithTheBlackBrush) {
