@@ -6,19 +6,22 @@ namespace qvx::test {
 
 namespace {
 
-LRESULT CALLBACK ForwardWide(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Notes WM_DESTROY, then hands the message to the library.
+LRESULT Forward(bool wide, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) DestroyedWindows().push_back(window);
-  return PlayWindowProcW(window, message, wParam, lParam);
+  return wide ? PlayWindowProcW(window, message, wParam, lParam) : PlayWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ForwardWide(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Forward(true, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK ForwardAnsi(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) DestroyedWindows().push_back(window);
-  return PlayWindowProcA(window, message, wParam, lParam);
+  return Forward(false, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Refuse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) DestroyedWindows().push_back(window);
-  const LRESULT result = PlayWindowProcW(window, message, wParam, lParam);
+  const LRESULT result = Forward(true, window, message, wParam, lParam);
   if (message != WM_CREATE) return result;
   DestroyWindow(window);
   return -1;
