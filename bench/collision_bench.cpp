@@ -74,7 +74,9 @@ void Turned(std::int32_t size) {
 }
 
 void Playfield() {
-  qvx::lib::PlayfieldMasks planes{};
+  qvx::lib::PlayfieldArea area{};
+  qvx::lib::PlayfieldClip clip{};
+  qvx::lib::PlayfieldMasks planes{area, clip};
   if (!planes.Create(640, 480, 0, 0, 3)) return;
   planes.Clear(0);
   Mask sprite(64, 64);

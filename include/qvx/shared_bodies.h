@@ -14,11 +14,12 @@
 #define QVX_BODY_NOTHING_1 "SharedNothing1"
 // Takes no argument, returns -1 (as a word: also an invalid handle).
 #define QVX_BODY_RETURN_MINUS_ONE "SharedReturnMinusOne"
-// Take 2, 3, 4, 6, 10, 11, 12, 13 or 15 arguments, return 0. The count
+// Take 2, 3, 4, 5, 6, 10, 11, 12, 13 or 15 arguments, return 0. The count
 // matters on i686, where a member function removes its own arguments.
 #define QVX_BODY_RETURN_ZERO_2 "SharedReturnZero2"
 #define QVX_BODY_RETURN_ZERO_3 "SharedReturnZero3"
 #define QVX_BODY_RETURN_ZERO_4 "SharedReturnZero4"
+#define QVX_BODY_RETURN_ZERO_5 "SharedReturnZero5"
 #define QVX_BODY_RETURN_ZERO_6 "SharedReturnZero6"
 #define QVX_BODY_RETURN_ZERO_10 "SharedReturnZero10"
 #define QVX_BODY_RETURN_ZERO_11 "SharedReturnZero11"

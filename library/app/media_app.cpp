@@ -11,6 +11,7 @@
 #include "banks/resource_bank.h"
 #include "palettes/shared_palette.h"
 #include "qvx/memory.h"
+#include "qvx/play_windows.h"
 #include "surfaces/factory/display_drivers.h"
 #include "surfaces/factory/surface_prototypes.h"
 #include "surfaces/memory/buffer_surface.h"
@@ -80,12 +81,11 @@ std::uint16_t DriverModeWord(std::uint32_t request, bool direct3D9) {
 void DestroyWindows(MediaApp* app) {
   HandleList& list = app->windows;
   while (const std::int32_t first = list.first) {
-    auto* window = reinterpret_cast<PlayWindow*>(HandleList_Get(&list, first));
-    if (window) DestroyPlayWindow(window);
-    if (list.first != first || HandleList_Get(&list, first) != reinterpret_cast<qvx::Word>(window)) continue;
-    // The window would not go (another thread's, say): its record goes all the same.
-    if (window) lib::FreePlayWindowRecord(window);
-    if (list.first == first) HandleList_Remove(&list, first);
+    if (auto* window = reinterpret_cast<PlayWindow*>(HandleList_Get(&list, first))) {
+      DestroyPlayWindow(window);
+    } else {
+      HandleList_Remove(&list, first);
+    }
   }
 }
 

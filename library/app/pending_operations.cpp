@@ -1,15 +1,8 @@
 #include "app/pending_operations.h"
 
-#include "app/application_palette.h"
-#include "windows/play_window.h"
-
-void DestroyPlayWindow(PlayWindow* window) {
-  if (window) qvx::lib::FreePlayWindowRecord(window);
-}
+void DeleteAllSprites(PlayWindow*) {}
 
 namespace qvx::lib {
-
-void ReleasePlayWindowResources(PlayWindow* window) { RestoreWindowPalette(window); }
 
 void StopMediaAppSounds(MediaApp*) {}
 

@@ -1,26 +1,26 @@
-// Work of the application object that is done by code not in the library
-// yet. Each is declared here under the name its callers use and defined in
-// pending_operations.cpp with what it can do until then. When the code that
-// does the work arrives, its declaration moves to that code's header and
-// its entry leaves this file.
+// Work of the application object and its windows that is done by code not
+// in the library yet. Each is declared here under the name its callers use
+// and defined in pending_operations.cpp with what it can do until then.
+// When the code that does the work arrives, its declaration moves to that
+// code's header and its entry leaves this file.
 #pragma once
+
+#include <windows.h>
+
+#include <cstdint>
 
 #include "qvx/abi.h"
 
 struct MediaApp;
 struct PlayWindow;
+class cSurfaceHandle;
+class cSurfaceImplementation;
 
-// Destroys the window of a play window; the record is freed on the way (for
-// windows the library made, when the window procedure sees WM_DESTROY).
-// Until the play windows are built: frees the record, the window stays.
-QVXS2_API void DestroyPlayWindow(PlayWindow* window);
+// Frees every sprite of the window now. Until the sprite list is built no
+// sprite can exist, so there is none to free.
+QVXS2_API void DeleteAllSprites(PlayWindow* window);
 
 namespace qvx::lib {
-
-// What a play window owns besides its record: sprites, surfaces, update
-// list, planes, pen and the palette selected into its device context.
-// Until the play windows are built: only the palette.
-void ReleasePlayWindowResources(PlayWindow* window);
 
 // Stops the application's MIDI piece, then every sample. Until the sound
 // side is built nothing can play, so there is nothing to stop.

@@ -69,49 +69,49 @@ Bool32 PlayfieldMasks::CreateRect(std::int32_t windowWidth, std::int32_t windowH
 
 Bool32 PlayfieldMasks::Allocate(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                                 std::uint16_t bytesPerRow, std::int32_t bytesPerPlane, std::uint32_t planes) {
-  areaLeft = clipLeft = left;
-  areaTop = clipTop = top;
-  areaRight = clipRight = right;
-  areaBottom = clipBottom = bottom;
-  rowBytes = bytesPerRow;
-  planeBytes = bytesPerPlane;
-  originX = originY = 0;
+  area.left = clip.left = left;
+  area.top = clip.top = top;
+  area.right = clip.right = right;
+  area.bottom = clip.bottom = bottom;
+  area.rowBytes = bytesPerRow;
+  area.planeBytes = bytesPerPlane;
+  area.originX = clip.originY = 0;
   std::int32_t count = 0;
   if (planes & kObstaclePlane) {
-    plane0Offset = plane1Offset = 0;
+    area.plane0Offset = area.plane1Offset = 0;
     count = 1;
   }
-  if (planes & kPlatformPlane) plane1Offset = planeBytes * count++;
+  if (planes & kPlatformPlane) area.plane1Offset = area.planeBytes * count++;
   if (count == 0) return 1;
-  if (!AllocateBlock(static_cast<std::size_t>(planeBytes) * count + kSpareBytes, memory)) {
-    memory = nullptr;
-    plane0Offset = plane1Offset = kNoPlane;
+  if (!AllocateBlock(static_cast<std::size_t>(area.planeBytes) * count + kSpareBytes, area.memory)) {
+    area.memory = nullptr;
+    area.plane0Offset = area.plane1Offset = kNoPlane;
     return 0;
   }
   return 1;
 }
 
 void PlayfieldMasks::Free() {
-  if (memory) FreeBlock(memory);
-  memory = nullptr;
-  plane0Offset = plane1Offset = kNoPlane;
+  if (area.memory) FreeBlock(area.memory);
+  area.memory = nullptr;
+  area.plane0Offset = area.plane1Offset = kNoPlane;
 }
 
 std::uint8_t* PlayfieldMasks::Plane(std::int32_t index) const {
-  const std::int32_t offset = index == 0 ? plane0Offset : plane1Offset;
-  return memory && offset != kNoPlane ? memory + offset : nullptr;
+  const std::int32_t offset = index == 0 ? area.plane0Offset : area.plane1Offset;
+  return area.memory && offset != kNoPlane ? area.memory + offset : nullptr;
 }
 
 MaskView PlayfieldMasks::PlaneMask(std::int32_t index) const {
   const std::uint8_t* plane = Plane(index);
   if (!plane) return {};
-  return {plane, rowBytes * 8, Rows(), rowBytes};
+  return {plane, area.rowBytes * 8, Rows(), area.rowBytes};
 }
 
 void PlayfieldMasks::Clear(std::uint32_t value) {
   for (std::int32_t index = 0; index < 2; ++index) {
     if (std::uint8_t* plane = Plane(index)) {
-      std::memset(plane, (value >> index) & 1 ? 0xFF : 0, static_cast<std::size_t>(planeBytes));
+      std::memset(plane, (value >> index) & 1 ? 0xFF : 0, static_cast<std::size_t>(area.planeBytes));
     }
   }
 }
@@ -119,64 +119,64 @@ void PlayfieldMasks::Clear(std::uint32_t value) {
 Bool32 PlayfieldMasks::FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                                 std::uint32_t value) {
   if (!HasPlanes()) return 0;
-  const std::int64_t left = std::max<std::int64_t>(std::int64_t{x1} + originX, clipLeft);
-  const std::int64_t right = std::min<std::int64_t>(std::int64_t{x2} + originX, clipRight);
-  const std::int64_t top = std::max<std::int64_t>(std::int64_t{y1} + originY, clipTop);
-  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y2} + originY, clipBottom);
+  const std::int64_t left = std::max<std::int64_t>(std::int64_t{x1} + area.originX, clip.left);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{x2} + area.originX, clip.right);
+  const std::int64_t top = std::max<std::int64_t>(std::int64_t{y1} + clip.originY, clip.top);
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y2} + clip.originY, clip.bottom);
   if (left > right || top > bottom) return 0;
   for (std::int32_t index = 0; index < 2; ++index) {
     std::uint8_t* plane = Plane(index);
     if (!plane) continue;
     const bool set = (value >> index) & 1;
     for (std::int64_t y = top; y <= bottom; ++y) {
-      FillPixels(plane + (y - areaTop) * rowBytes, left - areaLeft, right - areaLeft, set);
+      FillPixels(plane + (y - area.top) * area.rowBytes, left - area.left, right - area.left, set);
     }
   }
   return 1;
 }
 
-void PlayfieldMasks::SetClip(const RECT* clip) {
+void PlayfieldMasks::SetClip(const RECT* rect) {
   if (!HasPlanes()) return;
-  if (!clip) {
-    clipLeft = areaLeft;
-    clipTop = areaTop;
-    clipRight = areaRight;
-    clipBottom = areaBottom;
+  if (!rect) {
+    clip.left = area.left;
+    clip.top = area.top;
+    clip.right = area.right;
+    clip.bottom = area.bottom;
     return;
   }
   // Cut to the area: fills, stamps and point tests address the planes
   // through the clip rectangle alone.
-  clipLeft = std::max<std::int32_t>(clip->left, areaLeft);
-  clipTop = std::max<std::int32_t>(clip->top, areaTop);
-  clipRight = std::min<std::int32_t>(clip->right, areaRight);
-  clipBottom = std::min<std::int32_t>(clip->bottom, areaBottom);
+  clip.left = std::max<std::int32_t>(rect->left, area.left);
+  clip.top = std::max<std::int32_t>(rect->top, area.top);
+  clip.right = std::min<std::int32_t>(rect->right, area.right);
+  clip.bottom = std::min<std::int32_t>(rect->bottom, area.bottom);
 }
 
 void PlayfieldMasks::SetOrigin(std::int32_t x, std::int32_t y) {
   if (!HasPlanes()) return;
-  originX = x;
-  originY = y;
+  area.originX = x;
+  clip.originY = y;
 }
 
 std::uint16_t PlayfieldMasks::SetFineCollision(std::uint16_t value) {
-  const std::uint16_t previous = fineCollision;
-  fineCollision = value;
+  const std::uint16_t previous = area.fineCollision;
+  area.fineCollision = value;
   return previous;
 }
 
 Bool32 PlayfieldMasks::TestPoint(std::int32_t x, std::int32_t y, std::int32_t plane) const {
   const std::uint8_t* bits = Plane(TestedPlane(plane));
   if (!bits) return 0;
-  const std::int64_t px = std::int64_t{x} + originX;
-  const std::int64_t py = std::int64_t{y} + originY;
-  if (px < clipLeft || px > clipRight || py < clipTop || py > clipBottom) return 0;
-  return PixelAt(bits + (py - areaTop) * rowBytes, px - areaLeft);
+  const std::int64_t px = std::int64_t{x} + area.originX;
+  const std::int64_t py = std::int64_t{y} + clip.originY;
+  if (px < clip.left || px > clip.right || py < clip.top || py > clip.bottom) return 0;
+  return PixelAt(bits + (py - area.top) * area.rowBytes, px - area.left);
 }
 
 Bool32 PlayfieldMasks::TestRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                 std::int32_t plane) const {
-  return MaskRectHasPixel(PlaneMask(TestedPlane(plane)), std::int64_t{x} + originX - areaLeft,
-                          std::int64_t{y} + originY - areaTop, width, height);
+  return MaskRectHasPixel(PlaneMask(TestedPlane(plane)), std::int64_t{x} + area.originX - area.left,
+                          std::int64_t{y} + clip.originY - area.top, width, height);
 }
 
 Bool32 PlayfieldMasks::TestMask(std::int32_t plane, const MaskView& mask, std::int32_t hotSpotX,
@@ -186,8 +186,8 @@ Bool32 PlayfieldMasks::TestMask(std::int32_t plane, const MaskView& mask, std::i
   if (field.Empty() || mask.Empty()) return 0;
   const bool scaled = scaleX != 1 || scaleY != 1;
   // The object's hot spot in the plane's pixels.
-  const std::int64_t hx = std::int64_t{x} + originX - areaLeft;
-  const std::int64_t hy = std::int64_t{y} + originY - areaTop;
+  const std::int64_t hx = std::int64_t{x} + area.originX - area.left;
+  const std::int64_t hy = std::int64_t{y} + clip.originY - area.top;
   if (angle != 0) {
     const TurnedPlacement placement{static_cast<double>(hx), static_cast<double>(hy), hotSpotX, hotSpotY,
                                     mask.width, mask.height, scaled ? double{scaleX} : 1.0,

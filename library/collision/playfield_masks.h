@@ -10,8 +10,8 @@
 // plane 1. Created with only plane 0, the platform plane is the obstacle
 // plane's own memory.
 //
-// The record is a part of the play window; its fields keep the widths the
-// window's layout gives them.
+// A play window keeps the planes' fields in two parts at places of its own
+// record; the operations work on both parts wherever they are.
 #pragma once
 
 #include <windows.h>
@@ -24,32 +24,49 @@
 
 namespace qvx::lib {
 
-struct PlayfieldMasks {
+// The planes' area, memory and switches: the part of the planes a play
+// window keeps ahead of its update list.
+struct PlayfieldArea {
+  std::uint16_t rowBytes;       // the area's width / 8, even
+  std::uint16_t fineCollision;  // 0: objects are tested by their rectangles
+  std::int32_t originX;         // after a scroll, the rest 0-7
+  // The pixels covered, inclusive, in window coordinates; left and
+  // right + 1 are multiples of 16.
+  std::int32_t left;
+  std::int32_t right;
+  std::int32_t top;
+  std::int32_t bottom;
+  std::uint8_t* memory;  // both planes, zero-filled, with spare bytes; null: no planes
+  std::int32_t plane0Offset;  // kNoPlane when absent
+  std::int32_t plane1Offset;
+  std::int32_t planeBytes;  // rowBytes x rows
+};
+QVX_ASSERT_SIZE_I686(PlayfieldArea, 40);
+QVX_ASSERT_OFFSET_I686(PlayfieldArea, originX, 4);
+QVX_ASSERT_OFFSET_I686(PlayfieldArea, memory, 24);
+
+// The clip rectangle and the vertical origin: the part a play window keeps
+// behind its menu.
+struct PlayfieldClip {
+  // Limits fills, stamps and point tests; inclusive; the area by default.
+  std::int32_t left;
+  std::int32_t top;
+  std::int32_t right;
+  std::int32_t bottom;
+  std::int32_t originY;
+};
+QVX_ASSERT_SIZE(PlayfieldClip, 20);
+
+// The operations on the planes, over the two parts wherever they are kept.
+class PlayfieldMasks {
+ public:
   static constexpr std::int32_t kNoPlane = -1;
   static constexpr std::uint32_t kObstaclePlane = 0x1;
   static constexpr std::uint32_t kPlatformPlane = 0x2;
   // Bytes past the planes, where a stamp may carry its last bits.
   static constexpr std::int32_t kSpareBytes = 4;
 
-  std::uint16_t rowBytes;  // the area's width / 8, even
-  std::int32_t originX;    // after a scroll, the rest 0-7
-  // The pixels covered, inclusive, in window coordinates; left and
-  // right + 1 are multiples of 16.
-  std::int32_t areaLeft;
-  std::int32_t areaRight;
-  std::int32_t areaTop;
-  std::int32_t areaBottom;
-  std::uint8_t* memory;  // both planes, zero-filled, kSpareBytes longer; null: no planes
-  std::int32_t plane0Offset;  // kNoPlane when absent
-  std::int32_t plane1Offset;
-  std::int32_t planeBytes;  // rowBytes x rows
-  // Limits fills, stamps and point tests; inclusive; the area by default.
-  std::int32_t clipLeft;
-  std::int32_t clipTop;
-  std::int32_t clipRight;
-  std::int32_t clipBottom;
-  std::int32_t originY;
-  std::uint16_t fineCollision;  // 0: objects are tested by their rectangles
+  PlayfieldMasks(PlayfieldArea& planeArea, PlayfieldClip& planeClip) : area(planeArea), clip(planeClip) {}
 
   // Planes over the window (windowWidth x windowHeight) and margins; the
   // area's sides are widened to whole 16-pixel words. 1, or 0 when memory
@@ -83,7 +100,7 @@ struct PlayfieldMasks {
   // sets the origin to (dx, dy).
   Bool32 Scroll(std::int32_t dx, std::int32_t dy, RECT* columns, RECT* rows);
   // Null: the area. Cut to the area.
-  void SetClip(const RECT* clip);
+  void SetClip(const RECT* rect);
   void SetOrigin(std::int32_t x, std::int32_t y);
   // Returns the previous switch.
   std::uint16_t SetFineCollision(std::uint16_t value);
@@ -100,12 +117,15 @@ struct PlayfieldMasks {
                   std::int32_t x, std::int32_t y, float angle, float scaleX, float scaleY,
                   std::int32_t bottomRows) const;
 
-  bool HasPlanes() const { return memory != nullptr; }
-  std::int32_t Rows() const { return areaBottom - areaTop + 1; }
+  bool HasPlanes() const { return area.memory != nullptr; }
+  std::int32_t Rows() const { return area.bottom - area.top + 1; }
   // A plane's first row, or null when it is absent.
   std::uint8_t* Plane(std::int32_t index) const;
   // A plane as a mask whose top-left pixel is the area's.
   MaskView PlaneMask(std::int32_t index) const;
+
+  PlayfieldArea& area;
+  PlayfieldClip& clip;
 };
 
 // The plane a test selector names: plane 1 for 1, plane 0 for anything else.

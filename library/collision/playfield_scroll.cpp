@@ -42,32 +42,32 @@ void MovePlane(std::uint8_t* plane, std::int64_t rowBytes, std::int64_t planeRow
 Bool32 PlayfieldMasks::Scroll(std::int32_t dx, std::int32_t dy, RECT* columns, RECT* rows) {
   if (!HasPlanes()) return 0;
   if (!columns && !rows) {
-    originX = dx;
-    originY = dy;
+    area.originX = dx;
+    clip.originY = dy;
     return 0;
   }
-  const std::int64_t origin = std::int64_t{originX} - dx;
+  const std::int64_t origin = std::int64_t{area.originX} - dx;
   // Whole bytes, rounded toward minus infinity, so the rest is 0-7.
   const std::int64_t bytes = origin >= 0 ? origin / 8 : -((-origin + 7) / 8);
-  originX = static_cast<std::int32_t>(origin - 8 * bytes);
+  area.originX = static_cast<std::int32_t>(origin - 8 * bytes);
   if (bytes == 0 && dy == 0) return 0;
   if (columns) {
-    *columns = {areaLeft, areaTop, areaRight, areaBottom};
+    *columns = {area.left, area.top, area.right, area.bottom};
     if (bytes > 0) {
-      columns->left = Saturated(std::int64_t{areaRight} - 8 * bytes - 7);
+      columns->left = Saturated(std::int64_t{area.right} - 8 * bytes - 7);
     } else {
-      columns->right = Saturated(std::int64_t{areaLeft} + ((1 - bytes) & ~std::int64_t{1}) * 8 + 15);
+      columns->right = Saturated(std::int64_t{area.left} + ((1 - bytes) & ~std::int64_t{1}) * 8 + 15);
     }
   }
   if (rows) {
-    *rows = {areaLeft, areaTop, areaRight, areaBottom};
-    if (dy < 0) rows->top = Saturated(std::int64_t{areaBottom} + dy);
-    if (dy > 0) rows->bottom = Saturated(std::int64_t{areaTop} - 1 + dy);
+    *rows = {area.left, area.top, area.right, area.bottom};
+    if (dy < 0) rows->top = Saturated(std::int64_t{area.bottom} + dy);
+    if (dy > 0) rows->bottom = Saturated(std::int64_t{area.top} - 1 + dy);
   }
   const std::uint8_t* plane0 = Plane(0);
   for (std::int32_t index = 0; index < 2; ++index) {
     std::uint8_t* plane = Plane(index);
-    if (plane && (index == 0 || plane != plane0)) MovePlane(plane, rowBytes, Rows(), bytes, dy);
+    if (plane && (index == 0 || plane != plane0)) MovePlane(plane, area.rowBytes, Rows(), bytes, dy);
   }
   return 1;
 }

@@ -25,13 +25,13 @@ void PlayfieldMasks::StampMask(const CollisionMask* mask, std::int32_t x, std::i
   if (!HasPlanes() || !mask) return;
   const MaskView m = MaskView::Of(*mask);
   if (m.Empty()) return;
-  const std::int64_t px = std::int64_t{x} + originX;
-  const std::int64_t py = std::int64_t{y} + originY;
+  const std::int64_t px = std::int64_t{x} + area.originX;
+  const std::int64_t py = std::int64_t{y} + clip.originY;
   // The mask's columns and rows inside the clip rectangle (inclusive).
-  const std::int64_t first = std::max<std::int64_t>(0, clipLeft - px);
-  const std::int64_t end = std::min<std::int64_t>(m.width, clipRight - px + 1);
-  const std::int64_t top = std::max<std::int64_t>(0, clipTop - py);
-  const std::int64_t bottom = std::min<std::int64_t>(m.height, clipBottom - py + 1);
+  const std::int64_t first = std::max<std::int64_t>(0, clip.left - px);
+  const std::int64_t end = std::min<std::int64_t>(m.width, clip.right - px + 1);
+  const std::int64_t top = std::max<std::int64_t>(0, clip.top - py);
+  const std::int64_t bottom = std::min<std::int64_t>(m.height, clip.bottom - py + 1);
   if (first >= end || top >= bottom) return;
   for (std::int32_t index = 0; index < 2; ++index) {
     std::uint8_t* plane = Plane(index);
@@ -39,11 +39,11 @@ void PlayfieldMasks::StampMask(const CollisionMask* mask, std::int32_t x, std::i
     const bool set = (value >> index) & 1;
     for (std::int64_t row = top; row < bottom; ++row) {
       const std::uint8_t* source = m.Row(row);
-      std::uint8_t* target = plane + (py + row - areaTop) * rowBytes;
+      std::uint8_t* target = plane + (py + row - area.top) * area.rowBytes;
       for (std::int64_t column = first; column < end; column += kGroupPixels) {
         const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(end - column, kGroupPixels));
         const std::uint64_t pixels = LoadPixels(source, m.rowBytes, column) & LowBits(n);
-        if (pixels) WritePixels(target, px + column - areaLeft, pixels, n, set);
+        if (pixels) WritePixels(target, px + column - area.left, pixels, n, set);
       }
     }
   }
@@ -54,21 +54,21 @@ void PlayfieldMasks::StampMaskTop(const CollisionMask* mask, std::int32_t x, std
   if (!plane || !mask) return;
   const MaskView m = MaskView::Of(*mask);
   if (m.Empty()) return;
-  const std::int64_t px = std::int64_t{x} + originX;
-  const std::int64_t py = std::int64_t{y} + originY;
-  std::int64_t right = clipRight;
-  if (right - areaLeft <= kNarrowClip) right = std::min<std::int64_t>(right + kWordPixels, areaRight);
-  const std::int64_t first = std::max<std::int64_t>(0, clipLeft - px);
+  const std::int64_t px = std::int64_t{x} + area.originX;
+  const std::int64_t py = std::int64_t{y} + clip.originY;
+  std::int64_t right = clip.right;
+  if (right - area.left <= kNarrowClip) right = std::min<std::int64_t>(right + kWordPixels, area.right);
+  const std::int64_t first = std::max<std::int64_t>(0, clip.left - px);
   const std::int64_t end = std::min<std::int64_t>(m.width, right - px + 1);
-  const std::int64_t clipTopRow = clipTop - py;
-  const std::int64_t clipEndRow = clipBottom - py + 1;
+  const std::int64_t clipTopRow = clip.top - py;
+  const std::int64_t clipEndRow = clip.bottom - py + 1;
   // Copies the top of column `column`, whose top-most set pixel is in `top`.
   auto copyTop = [&](std::int64_t column, std::int64_t top) {
     const std::int64_t from = std::max(top, clipTopRow);
     const std::int64_t to = std::min({top + kPlatformTopRows, std::int64_t{m.height}, clipEndRow});
-    const std::int64_t planeColumn = px + column - areaLeft;
+    const std::int64_t planeColumn = px + column - area.left;
     for (std::int64_t row = from; row < to; ++row) {
-      std::uint8_t& byte = plane[(py + row - areaTop) * rowBytes + (planeColumn >> 3)];
+      std::uint8_t& byte = plane[(py + row - area.top) * area.rowBytes + (planeColumn >> 3)];
       const auto bit = static_cast<std::uint8_t>(1u << (planeColumn & 7));
       byte = PixelAt(m.Row(row), column) ? static_cast<std::uint8_t>(byte | bit) : static_cast<std::uint8_t>(byte & ~bit);
     }

@@ -16,6 +16,7 @@ QVX_THISCALL qvx::Word SharedReturnMinusOne(void*) QVX_SYMBOL(QVX_BODY_RETURN_MI
 #define QVX_WORDS2 qvx::Word, qvx::Word
 #define QVX_WORDS3 QVX_WORDS2, qvx::Word
 #define QVX_WORDS4 QVX_WORDS3, qvx::Word
+#define QVX_WORDS5 QVX_WORDS4, qvx::Word
 #define QVX_WORDS6 QVX_WORDS4, QVX_WORDS2
 #define QVX_WORDS10 QVX_WORDS6, QVX_WORDS4
 #define QVX_WORDS11 QVX_WORDS10, qvx::Word
@@ -26,6 +27,7 @@ QVX_THISCALL qvx::Word SharedReturnMinusOne(void*) QVX_SYMBOL(QVX_BODY_RETURN_MI
 QVX_THISCALL qvx::Word SharedReturnZero2(void*, QVX_WORDS2) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_2);
 QVX_THISCALL qvx::Word SharedReturnZero3(void*, QVX_WORDS3) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_3);
 QVX_THISCALL qvx::Word SharedReturnZero4(void*, QVX_WORDS4) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_4);
+QVX_THISCALL qvx::Word SharedReturnZero5(void*, QVX_WORDS5) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_5);
 QVX_THISCALL qvx::Word SharedReturnZero6(void*, QVX_WORDS6) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_6);
 QVX_THISCALL qvx::Word SharedReturnZero10(void*, QVX_WORDS10) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_10);
 QVX_THISCALL qvx::Word SharedReturnZero11(void*, QVX_WORDS11) QVX_SYMBOL(QVX_BODY_RETURN_ZERO_11);
@@ -46,6 +48,7 @@ qvx::Word SharedReturnMinusOne(void*) { return -1; }
 qvx::Word SharedReturnZero2(void*, QVX_WORDS2) { return 0; }
 qvx::Word SharedReturnZero3(void*, QVX_WORDS3) { return 0; }
 qvx::Word SharedReturnZero4(void*, QVX_WORDS4) { return 0; }
+qvx::Word SharedReturnZero5(void*, QVX_WORDS5) { return 0; }
 qvx::Word SharedReturnZero6(void*, QVX_WORDS6) { return 0; }
 qvx::Word SharedReturnZero10(void*, QVX_WORDS10) { return 0; }
 qvx::Word SharedReturnZero11(void*, QVX_WORDS11) { return 0; }

@@ -60,10 +60,6 @@ qvx::Bool32 cErrorSurface::Stretch(cSurfaceImplementation*, std::int32_t, std::i
 qvx::Bool32 cErrorSurface::ReverseX(std::int32_t, std::int32_t, std::int32_t, std::int32_t) { return 0; }
 qvx::Bool32 cErrorSurface::ReverseY(std::int32_t, std::int32_t, std::int32_t, std::int32_t) { return 0; }
 qvx::Bool32 cErrorSurface::GetVisibleRect(RECT*) { return 0; }
-qvx::Bool32 cErrorSurface::FillRectIndex(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint8_t) {
-  return 0;
-}
-qvx::Bool32 cErrorSurface::FillRect(std::int32_t, std::int32_t, std::int32_t, std::int32_t, COLORREF32) { return 0; }
 qvx::Bool32 cErrorSurface::Rotate90(cSurfaceImplementation*, qvx::Bool32) { return 0; }
 std::int32_t cErrorSurface::TextOutW(const wchar_t*, std::int32_t, std::int32_t, std::int32_t, std::uint32_t,
                                      const RECT*, COLORREF32, HFONT, std::int32_t, std::int32_t, qvx::Word,

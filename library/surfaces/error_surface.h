@@ -44,9 +44,9 @@ class cErrorSurface final : public cSurfaceImplementation {
   qvx::Bool32 ReverseY(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
   qvx::Bool32 GetVisibleRect(RECT* visible) override;
   qvx::Bool32 FillRectIndex(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                            std::uint8_t value) override;
+                            std::uint8_t value) override QVX_SYMBOL(QVX_BODY_RETURN_ZERO_5);
   qvx::Bool32 FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                       COLORREF32 colour) override;
+                       COLORREF32 colour) override QVX_SYMBOL(QVX_BODY_RETURN_ZERO_5);
   qvx::Bool32 Rotate90(cSurfaceImplementation* dest, qvx::Bool32 clockwise) override;
   std::int32_t TextOutW(const wchar_t* text, std::int32_t count, std::int32_t x, std::int32_t y,
                         std::uint32_t alignment, const RECT* clip, COLORREF32 colour, HFONT font, std::int32_t mode,

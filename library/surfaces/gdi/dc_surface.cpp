@@ -116,12 +116,6 @@ qvx::Bool32 cDCSurface::Stretch(cSurfaceImplementation* dest, std::int32_t destX
   return done ? 1 : 0;
 }
 
-qvx::Bool32 cDCSurface::FillRectIndex(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint8_t) {
-  return 0;
-}
-
-qvx::Bool32 cDCSurface::FillRect(std::int32_t, std::int32_t, std::int32_t, std::int32_t, COLORREF32) { return 0; }
-
 namespace qvx::lib {
 
 POINT DCDestinationPoint(cSurfaceImplementation* dest, std::int32_t x, std::int32_t y) {

@@ -16,21 +16,24 @@ namespace {
 
 using lib::PlayfieldMasks;
 
-// A record as a play window starts it (all zero), freed at the end.
+// The planes' two parts as a play window starts them (all zero), freed at
+// the end.
 struct Planes {
-  PlayfieldMasks masks{};
+  lib::PlayfieldArea area{};
+  lib::PlayfieldClip clip{};
+  PlayfieldMasks masks{area, clip};
   ~Planes() { masks.Free(); }
   PlayfieldMasks* operator->() { return &masks; }
   // The pixel at a window position, no origin applied.
   bool Bit(std::int32_t plane, std::int64_t x, std::int64_t y) const {
     const std::uint8_t* bits = masks.Plane(plane);
-    const std::int64_t u = x - masks.areaLeft, v = y - masks.areaTop;
-    return (bits[v * masks.rowBytes + u / 8] >> (u % 8)) & 1;
+    const std::int64_t u = x - area.left, v = y - area.top;
+    return (bits[v * area.rowBytes + u / 8] >> (u % 8)) & 1;
   }
   // The plane as a mask whose top-left pixel is the area's.
   TestMask AsMask(std::int32_t plane) const {
-    TestMask copy(masks.rowBytes * 8, masks.Rows());
-    std::copy_n(masks.Plane(plane), masks.planeBytes, copy.bits());
+    TestMask copy(area.rowBytes * 8, masks.Rows());
+    std::copy_n(masks.Plane(plane), area.planeBytes, copy.bits());
     return copy;
   }
 };
@@ -52,16 +55,16 @@ TEST(PlayfieldMasks, AreaFollowsTheWindowAndMargins) {
     SCOPED_TRACE(c.what);
     Planes planes;
     ASSERT_EQ(c.rect ? planes->CreateRect(640, 480, c.a, c.b, c.c, c.d, 3) : planes->Create(640, 480, c.a, c.b, 3), 1);
-    EXPECT_EQ(planes->areaLeft, c.left);
-    EXPECT_EQ(planes->areaTop, c.top);
-    EXPECT_EQ(planes->areaRight, c.right);
-    EXPECT_EQ(planes->areaBottom, c.bottom);
-    EXPECT_EQ(planes->rowBytes, c.rowBytes);
-    EXPECT_EQ(planes->planeBytes, c.rowBytes * (c.bottom - c.top + 1));
-    EXPECT_EQ(planes->plane1Offset, planes->planeBytes);
-    EXPECT_EQ(planes->clipLeft, c.left);
-    EXPECT_EQ(planes->clipBottom, c.bottom);
-    EXPECT_EQ(std::count(planes->memory, planes->memory + 2 * planes->planeBytes, 0), 2 * planes->planeBytes);
+    EXPECT_EQ(planes.area.left, c.left);
+    EXPECT_EQ(planes.area.top, c.top);
+    EXPECT_EQ(planes.area.right, c.right);
+    EXPECT_EQ(planes.area.bottom, c.bottom);
+    EXPECT_EQ(planes.area.rowBytes, c.rowBytes);
+    EXPECT_EQ(planes.area.planeBytes, c.rowBytes * (c.bottom - c.top + 1));
+    EXPECT_EQ(planes.area.plane1Offset, planes.area.planeBytes);
+    EXPECT_EQ(planes.clip.left, c.left);
+    EXPECT_EQ(planes.clip.bottom, c.bottom);
+    EXPECT_EQ(std::count(planes.area.memory, planes.area.memory + 2 * planes.area.planeBytes, 0), 2 * planes.area.planeBytes);
   }
 }
 
@@ -74,17 +77,17 @@ TEST(PlayfieldMasks, PlaneBitsChooseWhatExists) {
   for (const auto& c : cases) {
     Planes planes;
     EXPECT_EQ(planes->Create(640, 480, 0, 0, c.planes), 1) << c.planes;
-    EXPECT_EQ(planes->plane0Offset, c.plane0) << c.planes;
-    EXPECT_EQ(planes->plane1Offset, c.plane1) << c.planes;
-    EXPECT_EQ(planes->memory != nullptr, c.memory) << c.planes;
+    EXPECT_EQ(planes.area.plane0Offset, c.plane0) << c.planes;
+    EXPECT_EQ(planes.area.plane1Offset, c.plane1) << c.planes;
+    EXPECT_EQ(planes.area.memory != nullptr, c.memory) << c.planes;
   }
   // An area no record can describe is refused like a failed allocation.
   for (const auto& [mx, my] : {std::pair{1 << 30, 0}, std::pair{0, 1 << 30}, std::pair{-2000, 0}}) {
     Planes planes;
     EXPECT_EQ(planes->Create(640, 480, mx, my, 3), 0) << mx << "," << my;
-    EXPECT_EQ(planes->memory, nullptr);
-    EXPECT_EQ(planes->plane0Offset, -1);
-    EXPECT_EQ(planes->plane1Offset, -1);
+    EXPECT_EQ(planes.area.memory, nullptr);
+    EXPECT_EQ(planes.area.plane0Offset, -1);
+    EXPECT_EQ(planes.area.plane1Offset, -1);
   }
 }
 
@@ -109,7 +112,7 @@ struct Model {
   std::vector<std::vector<bool>> planes;  // one, or two
 
   explicit Model(const PlayfieldMasks& p, bool shared)
-      : left(p.areaLeft), top(p.areaTop), width(p.rowBytes * 8), height(p.Rows()),
+      : left(p.area.left), top(p.area.top), width(p.area.rowBytes * 8), height(p.Rows()),
         planes(shared ? 1 : 2, std::vector<bool>(static_cast<std::size_t>(width) * height)) {}
   std::vector<bool>& Plane(int i) { return planes[std::min<std::size_t>(i, planes.size() - 1)]; }
   void Put(int plane, std::int64_t x, std::int64_t y, bool on) {
@@ -149,10 +152,10 @@ void RandomEdits(std::uint32_t planeBits, std::uint32_t seed) {
     } else if (op == 2) {
       const std::int32_t x1 = xs(random), y1 = ys(random), x2 = x1 + xs(random) / 2, y2 = y1 + ys(random) / 2;
       const std::uint32_t value = std::uniform_int_distribution<std::uint32_t>(0, 3)(random);
-      const std::int64_t l = std::max<std::int64_t>(x1 + p.originX, p.clipLeft);
-      const std::int64_t r = std::min<std::int64_t>(x2 + p.originX, p.clipRight);
-      const std::int64_t t = std::max<std::int64_t>(y1 + p.originY, p.clipTop);
-      const std::int64_t b = std::min<std::int64_t>(y2 + p.originY, p.clipBottom);
+      const std::int64_t l = std::max<std::int64_t>(x1 + p.area.originX, p.clip.left);
+      const std::int64_t r = std::min<std::int64_t>(x2 + p.area.originX, p.clip.right);
+      const std::int64_t t = std::max<std::int64_t>(y1 + p.clip.originY, p.clip.top);
+      const std::int64_t b = std::min<std::int64_t>(y2 + p.clip.originY, p.clip.bottom);
       ASSERT_EQ(planes->FillRect(x1, y1, x2, y2, value), l <= r && t <= b) << "step " << step;
       for (int plane = 0; plane < 2; ++plane)
         for (std::int64_t y = t; y <= b; ++y)
@@ -160,9 +163,9 @@ void RandomEdits(std::uint32_t planeBits, std::uint32_t seed) {
     } else if (op <= 4) {
       const TestMask mask = RandomMask(random, 40, 20);
       const std::int32_t x = xs(random), y = ys(random);
-      const std::int64_t px = x + p.originX, py = y + p.originY;
+      const std::int64_t px = x + p.area.originX, py = y + p.clip.originY;
       const auto insideClip = [&](std::int64_t wx, std::int64_t wy, std::int64_t right) {
-        return wx >= p.clipLeft && wx <= right && wy >= p.clipTop && wy <= p.clipBottom;
+        return wx >= p.clip.left && wx <= right && wy >= p.clip.top && wy <= p.clip.bottom;
       };
       if (op == 3) {
         const std::uint32_t selected = std::uniform_int_distribution<std::uint32_t>(0, 3)(random);
@@ -172,13 +175,13 @@ void RandomEdits(std::uint32_t planeBits, std::uint32_t seed) {
           if (!((selected >> plane) & 1)) continue;
           for (std::int32_t j = 0; j < mask.height(); ++j)
             for (std::int32_t i = 0; i < mask.width(); ++i)
-              if (mask.Get(i, j) && insideClip(px + i, py + j, p.clipRight))
+              if (mask.Get(i, j) && insideClip(px + i, py + j, p.clip.right))
                 model.Put(plane, px + i, py + j, (value >> plane) & 1);
         }
       } else {
         planes->StampMaskTop(&mask.header(), x, y);
-        std::int64_t right = p.clipRight;
-        if (right - p.areaLeft <= 120) right = std::min<std::int64_t>(right + 16, p.areaRight);
+        std::int64_t right = p.clip.right;
+        if (right - p.area.left <= 120) right = std::min<std::int64_t>(right + 16, p.area.right);
         for (std::int32_t i = 0; i < mask.width(); ++i) {
           std::int32_t first = 0;
           while (first < mask.height() && !mask.Get(i, first)) ++first;
@@ -215,7 +218,7 @@ TEST(PlayfieldMasks, ChangesOutsideTheClipChangeNothing) {
   EXPECT_EQ(planes->FillRect(0, 16, 63, 31, 3), 0);
   planes->StampMask(&block.header(), 30, 20, 3, 3);
   planes->StampMaskTop(&block.header(), 0, 20);
-  EXPECT_EQ(std::count(planes->memory, planes->memory + 2 * planes->planeBytes, 0), 2 * planes->planeBytes);
+  EXPECT_EQ(std::count(planes.area.memory, planes.area.memory + 2 * planes.area.planeBytes, 0), 2 * planes.area.planeBytes);
   // The clip's right column is inside, for stamps as for fills.
   planes->StampMask(&block.header(), 20, 5, 1, 1);
   EXPECT_EQ(planes->TestPoint(20, 5, 0), 1);
@@ -245,12 +248,12 @@ TEST(PlayfieldMasks, ScrollMovesWholeBytesAndKeepsTheRest) {
       planes->StampMask(&dot.header(), 34, 10, 3, 3);
       RECT columns{}, rows{};
       EXPECT_EQ(planes->Scroll(c.dx, c.dy, &columns, &rows), c.moved);
-      EXPECT_EQ(planes->originX, c.origin);
+      EXPECT_EQ(planes.area.originX, c.origin);
       EXPECT_TRUE(planes.Bit(0, c.dotX, c.dotY) && planes.Bit(1, c.dotX, c.dotY)) << "planes " << planeBits;
       planes->SetOrigin(0, 0);
       planes->StampMask(&dot.header(), c.dotX, c.dotY, 3, 0);
-      const std::int32_t bytes = planes->planeBytes * (planeBits == 3 ? 2 : 1);
-      EXPECT_EQ(std::count(planes->memory, planes->memory + bytes, 0), bytes) << "one pixel, moved once";
+      const std::int32_t bytes = planes.area.planeBytes * (planeBits == 3 ? 2 : 1);
+      EXPECT_EQ(std::count(planes.area.memory, planes.area.memory + bytes, 0), bytes) << "one pixel, moved once";
       EXPECT_EQ(columns.left, c.columns.left);
       EXPECT_EQ(columns.right, c.columns.right);
       EXPECT_EQ(rows.top, c.rows.top);
@@ -267,11 +270,11 @@ TEST(PlayfieldMasks, ScrollWithoutMovementMovesNothing) {
   EXPECT_EQ(planes->Scroll(0, 0, &columns, &rows), 0);
   EXPECT_EQ(columns.left, 1) << "untouched";
   EXPECT_EQ(planes->Scroll(-5, 0, &columns, &rows), 0) << "the rest of a byte stays in the origin";
-  EXPECT_EQ(planes->originX, 5);
+  EXPECT_EQ(planes.area.originX, 5);
   // Null strips only set the origin.
   EXPECT_EQ(planes->Scroll(-7, 9, nullptr, nullptr), 0);
-  EXPECT_EQ(planes->originX, -7);
-  EXPECT_EQ(planes->originY, 9);
+  EXPECT_EQ(planes.area.originX, -7);
+  EXPECT_EQ(planes.clip.originY, 9);
   // A scroll past the plane's width moves nothing and keeps the bits.
   planes->FillRect(-10, -10, 100, 100, 3);
   EXPECT_EQ(planes->Scroll(-100000, 0, &columns, &rows), 1);
@@ -322,7 +325,7 @@ TEST(PlayfieldMasks, ObjectsAgainstThePlaneAgreeWithEveryPixel) {
     const float angle = turned ? std::uniform_real_distribution<float>(-180, 180)(random) : 0.0f;
     const float scale = round % 3 == 0 ? 1.0f : std::uniform_real_distribution<float>(0.5f, 2.0f)(random);
     // The hot spot in the plane's own pixels.
-    const std::int32_t hx = x + p.originX - p.areaLeft, hy = y + p.originY - p.areaTop;
+    const std::int32_t hx = x + p.area.originX - p.area.left, hy = y + p.clip.originY - p.area.top;
     bool expected;
     if (turned) {
       expected = ReferenceTurned(field, 0, 0, {&object, false, hx, hy, m.hotSpotX, m.hotSpotY, m.width, m.height,
