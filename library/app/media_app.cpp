@@ -11,6 +11,7 @@
 #include "banks/resource_bank.h"
 #include "palettes/shared_palette.h"
 #include "qvx/memory.h"
+#include "sound/sound_entry.h"
 #include "surfaces/factory/display_drivers.h"
 #include "surfaces/factory/surface_prototypes.h"
 #include "surfaces/memory/buffer_surface.h"

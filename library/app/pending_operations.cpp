@@ -11,6 +11,4 @@ namespace qvx::lib {
 
 void ReleasePlayWindowResources(PlayWindow* window) { RestoreWindowPalette(window); }
 
-void StopMediaAppSounds(MediaApp*) {}
-
 }  // namespace qvx::lib

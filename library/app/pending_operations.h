@@ -22,8 +22,4 @@ namespace qvx::lib {
 // Until the play windows are built: only the palette.
 void ReleasePlayWindowResources(PlayWindow* window);
 
-// Stops the application's MIDI piece, then every sample. Until the sound
-// side is built nothing can play, so there is nothing to stop.
-void StopMediaAppSounds(MediaApp* app);
-
 }  // namespace qvx::lib
