@@ -16,7 +16,8 @@ CDSSoundManager::CDSSoundManager(CDSSoundAPI* owner, HWND given)
 
 CDSSoundManager::~CDSSoundManager() {
   const bool wasRegistered = registered != 0;
-  lib::SoundLock lock;
+  // Closing stops sounds, which holds the timer: hold it before the lock.
+  lib::SoundSection section(&dsApi->timer);
   if (registered) CSoundManager::Close();
   if (wasRegistered) {
     if (primary) primary->Release();

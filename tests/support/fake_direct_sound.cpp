@@ -133,6 +133,7 @@ HRESULT FakeSoundBuffer::Unlock(void* part1, DWORD size1, void* part2, DWORD siz
   bytesWritten += static_cast<std::uint64_t>(size1) + size2;
   const auto* first = static_cast<const std::uint8_t*>(part1);
   const auto* second = static_cast<const std::uint8_t*>(part2);
+  if (!keepWrites) return DS_OK;
   if (first) writes.insert(writes.end(), first, first + size1);
   if (second) writes.insert(writes.end(), second, second + size2);
   return DS_OK;
@@ -218,6 +219,7 @@ HRESULT FakeDirectSound::CreateSoundBuffer(const DSBUFFERDESC* description, IDir
   if (!primary && g_system) {
     buffers.back()->insideLock = g_system->insideLock;
     buffers.back()->autoAdvance = g_system->autoAdvance;
+    buffers.back()->keepWrites = g_system->keepWrites;
   }
   *out = buffers.back().get();
   return DS_OK;

@@ -43,7 +43,8 @@ class FakeSoundBuffer final : public IDirectSoundBuffer {
   LONG pan = 0;
   DWORD frequency = 0;
   std::uint64_t bytesWritten = 0;  // through Lock and Unlock
-  std::vector<std::uint8_t> writes;  // every byte unlocked, in order
+  std::vector<std::uint8_t> writes;  // every byte unlocked, in order (when kept)
+  bool keepWrites = true;
   std::uint64_t bytesPlayed = 0;   // by Advance
   int lockCalls = 0;
   int positionReads = 0;
@@ -160,6 +161,9 @@ class FakeSoundSystem {
   // timer runs: the buffer's own fields are read by its thread).
   std::function<void()> insideLock;
   DWORD autoAdvance = 0;
+  // Whether buffers keep every byte written (a benchmark ticking for long
+  // turns it off).
+  bool keepWrites = true;
   int devicesCreated = 0;
   std::vector<std::unique_ptr<FakeDirectSound>> devices;  // every device made, kept
   FakeDirectSound* LastDevice() { return devices.empty() ? nullptr : devices.back().get(); }

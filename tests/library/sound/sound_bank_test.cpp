@@ -158,24 +158,24 @@ struct StoredItem {
 
 template <typename Char>
 StoredItem Store(const std::basic_string<Char>& name, const Bytes& sound, bool compressed, std::uint32_t offset = 37) {
-  Bytes item(name.size() * sizeof(Char));
-  std::memcpy(item.data(), name.data(), item.size());
-  item.insert(item.end(), sound.begin(), sound.end());
-  StoredItem stored;
-  stored.file = Data(offset, 9);
+  Bytes item(name.size() * sizeof(Char) + sound.size());
+  std::memcpy(item.data(), name.data(), name.size() * sizeof(Char));
+  std::memcpy(item.data() + name.size() * sizeof(Char), sound.data(), sound.size());
+  Bytes body = item;
   if (compressed) {
     uLongf packedSize = compressBound(static_cast<uLong>(item.size()));
-    Bytes packed(packedSize);
-    compress(packed.data(), &packedSize, item.data(), static_cast<uLong>(item.size()));
-    packed.resize(packedSize);
-    const auto size = static_cast<std::uint32_t>(packed.size());
-    stored.file.insert(stored.file.end(), reinterpret_cast<const std::uint8_t*>(&size),
-                       reinterpret_cast<const std::uint8_t*>(&size) + 4);
-    stored.file.insert(stored.file.end(), packed.begin(), packed.end());
-  } else {
-    stored.file.insert(stored.file.end(), item.begin(), item.end());
+    body.assign(4 + packedSize, 0);
+    compress(body.data() + 4, &packedSize, item.data(), static_cast<uLong>(item.size()));
+    body.resize(4 + packedSize);
+    const auto size = static_cast<std::uint32_t>(packedSize);
+    std::memcpy(body.data(), &size, 4);
   }
-  stored.file.resize(stored.file.size() + 100, 0x77);  // what follows in the file
+  StoredItem stored;
+  // Other data before the item, and after it.
+  stored.file.assign(offset + body.size() + 100, 0x77);
+  const Bytes before = Data(offset, 9);
+  std::memcpy(stored.file.data(), before.data(), before.size());
+  std::memcpy(stored.file.data() + offset, body.data(), body.size());
   stored.reference.offset = offset;
   stored.reference.length = static_cast<std::uint32_t>(item.size());
   stored.reference.nameCharacters = static_cast<std::uint32_t>(name.size());

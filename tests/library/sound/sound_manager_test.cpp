@@ -16,17 +16,16 @@ using qvx::test::FakeSoundSystem;
 using qvx::test::SoundTest;
 using qvx::test::TestSound;
 
+BOOL CALLBACK CollectSoundWindow(HWND window, LPARAM list) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (std::string(name) == "SoundMgr_SoundClass") reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
 std::vector<HWND> SoundWindows() {
   std::vector<HWND> found;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM list) {
-        char name[64] = "";
-        GetClassNameA(window, name, sizeof name);
-        if (std::string(name) == "SoundMgr_SoundClass") reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), CollectSoundWindow, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
