@@ -12,9 +12,9 @@
 #include "harness.h"
 #include "qvx/sound_filters.h"
 #include "qvx/sound_manager.h"
-#include "qvx/streams.h"
 #include "support/fake_direct_sound.h"
 #include "support/memory_sound_filter.h"
+#include "support/sound_streams.h"
 #include "support/test_sound_format.h"
 
 namespace {
@@ -27,13 +27,6 @@ constexpr std::uint16_t kChannels = 2;
 constexpr std::uint32_t kRate = 22050;
 constexpr std::uint16_t kBits = 16;
 constexpr DWORD kBytesPerTick = kRate * kChannels * (kBits / 8) / 20;
-
-CInputFile* StreamOf(const std::vector<std::uint8_t>& bytes) {
-  CInputMemFile* stream = NewInputMemFile();
-  stream->Allocate(static_cast<std::uint32_t>(bytes.size()));
-  std::memcpy(stream->block, bytes.data(), bytes.size());
-  return stream;
-}
 
 // A sound filter manager with the in-process test filter, and a registered
 // manager of the sound API.
@@ -55,15 +48,7 @@ struct SoundSetup {
   // An endlessly looping streamed sound of `seconds`, playing.
   CSound* Play(std::uint32_t seconds) {
     const std::uint32_t bytes = seconds * kRate * kChannels * (kBits / 8);
-    CInputFile* stream = StreamOf(TestSound::Counting(bytes, kChannels, kRate, kBits).Bytes());
-    CSound* sound = manager->CreateSound(stream, 1, qvx::kSoundStreamAlways);
-    if (!sound) {
-      stream->ReleaseObject();
-      return nullptr;
-    }
-    sound->SetLoop(1, 0);
-    sound->Play();
-    return sound;
+    return qvx::test::PlayEndlessly(manager, TestSound::Counting(bytes, kChannels, kRate, kBits));
   }
 };
 

@@ -223,7 +223,7 @@ TEST_F(StoredSounds, AnEightBitPlayReadsAnEightBitNameAndANamedFile) {
   const Bytes sound = TestSound::Counting(80).Bytes();
   StoredItem stored = Store<char>("Zap", sound, false, 0);
   TempFile file(stored.file);
-  const std::string path = file.AnsiPath();
+  const std::string path = file.ansiPath();
   stored.reference.file = INVALID_HANDLE_VALUE;
   stored.reference.fileName = path.c_str();
   const std::int32_t number = AddReference(stored.reference, qvx::kSoundLoadOnPlay);

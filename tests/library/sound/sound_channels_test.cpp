@@ -172,7 +172,7 @@ TEST_F(SoundChannels, FinishedSoundsAreClearedWhenAsked) {
 TEST_F(SoundChannels, FileSoundsMatchByNameInTheirWidth) {
   qvx::test::TempFile file(TestSound::Counting(30000).Bytes());
   const std::wstring wide = file.path();
-  const std::string ansi = file.AnsiPath();
+  const std::string ansi = file.ansiPath();
   ASSERT_EQ(qvx::PlaySoundW(manager_, app_, reinterpret_cast<qvx::Word>(wide.c_str()), nullptr,
                             qvx::kPlayWideName | (qvx::kSoundKindSample << qvx::kPlayKindShift), 0, 0),
             0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/media_app.h"
+#include "library/services/temp_file.h"
 #include "qvx/media_app.h"
 #include "qvx/sound_bank.h"
 #include "qvx/sound_filters.h"
@@ -21,46 +22,14 @@
 #include "sound/ds_sound.h"
 #include "support/fake_direct_sound.h"
 #include "support/memory_sound_filter.h"
+#include "support/sound_streams.h"
 #include "support/test_sound_format.h"
 
 namespace qvx::test {
 
-// A memory stream owning a copy of the bytes; released with the sound.
-inline CInputFile* StreamOf(const std::vector<std::uint8_t>& bytes) {
-  CInputMemFile* stream = NewInputMemFile();
-  stream->Allocate(static_cast<std::uint32_t>(bytes.size()));
-  if (!bytes.empty()) std::memcpy(stream->block, bytes.data(), bytes.size());
-  return stream;
-}
-
 inline FakeSoundBuffer* BufferOf(CSound* sound) {
   return sound ? static_cast<FakeSoundBuffer*>(static_cast<CDSSound*>(sound)->buffer.get()) : nullptr;
 }
-
-// A file in the temporary folder, deleted with the object.
-class TempFile {
- public:
-  explicit TempFile(const std::vector<std::uint8_t>& bytes) {
-    wchar_t folder[MAX_PATH];
-    wchar_t name[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    GetTempFileNameW(folder, L"qvs", 0, name);
-    path_ = name;
-    HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-  }
-  ~TempFile() { DeleteFileW(path_.c_str()); }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  const std::wstring& path() const { return path_; }
-  std::string AnsiPath() const { return std::string(path_.begin(), path_.end()); }
-
- private:
-  std::wstring path_;
-};
 
 class SoundTest : public ::testing::Test {
  protected:
@@ -81,10 +50,7 @@ class SoundTest : public ::testing::Test {
 
   // A sound opened on the bytes (mode 1 streams it).
   CSound* Open(const TestSound& sound, std::uint32_t mode = kSoundStreamAlways) {
-    CInputFile* stream = StreamOf(sound.Bytes());
-    CSound* made = manager_->CreateSound(stream, 1, mode);
-    if (!made) stream->ReleaseObject();
-    return made;
+    return OpenSound(manager_, sound, mode);
   }
 
   // A sample in the bank.

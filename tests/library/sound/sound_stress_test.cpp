@@ -61,16 +61,8 @@ struct Scenario {
     }
   }
 
-  CSound* Start(CSoundManager* manager, std::uint32_t bytes) {
-    CInputFile* stream = qvx::test::StreamOf(TestSound::Counting(bytes).Bytes());
-    CSound* sound = manager->CreateSound(stream, 1, qvx::kSoundStreamAlways);
-    if (!sound) {
-      stream->ReleaseObject();
-      return nullptr;
-    }
-    sound->SetLoop(1, 0);
-    sound->Play();
-    return sound;
+  static CSound* Start(CSoundManager* manager, std::uint32_t bytes) {
+    return qvx::test::PlayEndlessly(manager, TestSound::Counting(bytes));
   }
 
   void Run() {
