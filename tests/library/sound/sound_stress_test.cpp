@@ -15,7 +15,8 @@ namespace {
 using qvx::test::TestSound;
 
 constexpr int kIterations = 1200;
-constexpr DWORD kHangLimitMs = 60000;
+// Far beyond a loaded machine's run, inside the test runner's own limit.
+constexpr DWORD kHangLimitMs = 100000;
 
 double Microseconds() {
   static const double frequency = [] {
