@@ -12,6 +12,7 @@
 #include "palettes/shared_palette.h"
 #include "qvx/memory.h"
 #include "qvx/play_windows.h"
+#include "sound/sound_entry.h"
 #include "surfaces/factory/display_drivers.h"
 #include "surfaces/factory/surface_prototypes.h"
 #include "surfaces/memory/buffer_surface.h"

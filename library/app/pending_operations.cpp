@@ -1,9 +1,3 @@
 #include "app/pending_operations.h"
 
 void DeleteAllSprites(PlayWindow*) {}
-
-namespace qvx::lib {
-
-void StopMediaAppSounds(MediaApp*) {}
-
-}  // namespace qvx::lib

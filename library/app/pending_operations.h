@@ -13,17 +13,7 @@
 
 struct MediaApp;
 struct PlayWindow;
-class cSurfaceHandle;
-class cSurfaceImplementation;
 
 // Frees every sprite of the window now. Until the sprite list is built no
 // sprite can exist, so there is none to free.
 QVXS2_API void DeleteAllSprites(PlayWindow* window);
-
-namespace qvx::lib {
-
-// Stops the application's MIDI piece, then every sample. Until the sound
-// side is built nothing can play, so there is nothing to stop.
-void StopMediaAppSounds(MediaApp* app);
-
-}  // namespace qvx::lib

@@ -1,0 +1,28 @@
+// The system calls behind sound and music: the DirectSound factory, the
+// periodic timer and the MCI command interface. Product code calls the real
+// API; tests put doubles in place (this machine has no sound card and no
+// sequencer) and may run the real timer at another period.
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+#include <dsound.h>
+
+namespace qvx::lib {
+
+struct SoundSystemCalls {
+  HRESULT(WINAPI* directSoundCreate)(const GUID* device, IDirectSound** out, IUnknown* outer);
+  MMRESULT(WINAPI* timeSetEvent)(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags);
+  MMRESULT(WINAPI* timeKillEvent)(UINT id);
+  MCIERROR(WINAPI* mciSendCommandW)(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR parameters);
+  MCIERROR(WINAPI* mciSendCommandA)(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR parameters);
+};
+
+// The real calls: DirectSound is loaded on first use, so that programs that
+// play nothing never load it.
+extern const SoundSystemCalls kRealSoundSystem;
+
+// The calls in force.
+SoundSystemCalls& SoundSystem();
+
+}  // namespace qvx::lib
