@@ -260,5 +260,60 @@ TEST(BillboardRows, DeclareTheirKindsAndTypes) {
   }
 }
 
+// A billboard's life against an engine: added on its first frame and
+// following its 2D object with an update each frame, resized and given a
+// material by events, colliding inside the engine's callback, destroyed.
+TEST_F(BillboardTest, ALifeAgainstTheEngine) {
+  FakeEngine& engine = harness_.AddEngine();
+  engine.ReplyVector(kReqGetAbsolutePosition, 30, 40, 0);
+  ObjectHeader* tree = harness_.AddOtherObject();
+  engine.collisionResults = {{FixedValueOf(*tree), {31, 40, 0}, {30.5f, 40, 0}}};
+  std::vector<std::byte> edit = EditData();
+  extension::WriteEditField<std::uint8_t>(edit.data(), 61, 1);   // use collisions
+  extension::WriteEditField<float>(edit.data(), 64, 1.0f);       // radius x
+  extension::WriteEditField<float>(edit.data(), 88, 16.0f);      // width
+  extension::WriteEditField<std::uint8_t>(edit.data(), 110, 1);  // auto add
+  extension::WriteEditField<std::int16_t>(edit.data(), 112, 1);  // 2dx -> 3dx, 2dy -> 3dy
+  ObjectHeader* billboard = harness_.Create(edit, 30, 40);
+  ASSERT_NE(billboard, nullptr);
+
+  EXPECT_EQ(harness_.Handle(billboard), 2);
+  EXPECT_EQ(engine.Codes(), (Codes{kReqAddOrUpdateBillboardNode, kReqAddOrUpdateBillboardNode}));
+  EXPECT_NE(BillboardOf(billboard).handle, 0u);
+  EXPECT_EQ(BillboardOf(billboard).position, (nodes::Vector3{30, 40, 0}));
+
+  constexpr int kSetWidth = 24;
+  constexpr int kWidth = 12;
+  engine.Forget();
+  harness_.Act(kSetWidth, billboard, {16.0f});
+  harness_.Act(kSetWidth, billboard, {24.0f});
+  harness_.Act(kLoadMaterial, billboard, {0x20001});
+  EXPECT_EQ(engine.Codes(), (Codes{kReqAddOrUpdateBillboardNode, kReqLoadMaterialIntoSlot}));
+  EXPECT_EQ(harness_.Evaluate(kWidth, billboard).AsFloat(), 24.0f);
+  EXPECT_EQ(harness_.Evaluate(kLoadedMaterial, billboard).AsInteger(), 0x20001);
+
+  constexpr int kHasCollided = 11;
+  constexpr int kLastCollision = 39;
+  std::vector<std::int32_t> others;
+  harness_.runtime().OnEvent(kHasCollided, [&](ObjectHeader* raiser) {
+    if (harness_.Test(kHasCollided, raiser, {}, true) == 0) return;
+    others.push_back(harness_.Evaluate(kLastCollision, raiser).AsInteger());
+  });
+  engine.Forget();
+  engine.CallBack(billboard, 0);
+  EXPECT_EQ(others, Codes{FixedValueOf(*tree)});
+  EXPECT_EQ(engine.Codes(), (Codes{kReqGetAbsolutePosition, kReqTestNodeCollisions}));
+
+  billboard->x = 50;
+  engine.Forget();
+  harness_.Handle(billboard);
+  EXPECT_EQ(BillboardOf(billboard).position[0], 50.0f);
+  EXPECT_EQ(engine.Codes(), Codes{kReqAddOrUpdateBillboardNode});
+  engine.Forget();
+  harness_.runtime().Destroy(billboard);
+  EXPECT_EQ(engine.Codes(), Codes{kReqRemoveNode});
+  EXPECT_EQ(engine.NodeCount(), 0u);
+}
+
 }  // namespace
 }  // namespace qvx::test

@@ -185,5 +185,70 @@ TEST(LightRows, DeclareTheirKindsAndTypes) {
   }
 }
 
+// A light's life against two engines: added to both on its one first
+// frame, keeping the later; reshaped by events; colliding inside the
+// engine's callback while events read its results; its collisions switched
+// off and on again over results that stay; destroyed.
+TEST_F(LightTest, ALifeAgainstTheEngines) {
+  FakeEngine& first = harness_.AddEngine();
+  FakeEngine& engine = harness_.AddEngine();
+  engine.ReplyVector(kReqGetAbsolutePosition, 0, 5, 0);
+  ObjectHeader* lamp = harness_.AddOtherObject();
+  engine.collisionResults = {{FixedValueOf(*lamp), {0, 6, 0}, {0, 5.5f, 0}}};
+  std::vector<std::byte> edit = EditData();
+  extension::WriteEditField<std::uint8_t>(edit.data(), 61, 1);   // use collisions
+  extension::WriteEditField<float>(edit.data(), 64, 1.0f);       // radius x
+  extension::WriteEditField<std::uint8_t>(edit.data(), 130, 1);  // auto add
+  ObjectHeader* light = harness_.Create(edit);
+  ASSERT_NE(light, nullptr);
+
+  EXPECT_EQ(harness_.Handle(light), 1);
+  EXPECT_EQ(first.Codes(), std::vector<std::int32_t>{kReqAddOrUpdateLightNode});
+  EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kReqAddOrUpdateLightNode});
+  EXPECT_EQ(LightOf(light).engine, engine.object());
+
+  constexpr int kLightTypeSpot = 28;
+  constexpr int kSetRadius = 26;
+  constexpr int kRadius = 14;
+  constexpr int kLinearAttenuation = 19;
+  first.Forget();
+  engine.Forget();
+  harness_.Act(kLightTypeSpot, light);
+  harness_.Act(kSetRadius, light, {20.0f});
+  EXPECT_EQ(engine.Codes(), (std::vector<std::int32_t>{kReqAddOrUpdateLightNode, kReqAddOrUpdateLightNode}));
+  EXPECT_TRUE(first.calls.empty());
+  EXPECT_EQ(harness_.Evaluate(15, light).AsInteger(), 1);
+  EXPECT_EQ(harness_.Evaluate(kRadius, light).AsFloat(), 20.0f);
+  EXPECT_EQ(harness_.Evaluate(kLinearAttenuation, light).AsFloat(), 0.05f);
+
+  constexpr int kHasCollided = 9;
+  constexpr int kHasCollidedWithNode = 10;
+  constexpr int kLastCollision = 43;
+  constexpr int kLocationY = 41;
+  std::vector<float> contacts;
+  harness_.runtime().OnEvent(kHasCollidedWithNode, [&](ObjectHeader* raiser) {
+    if (harness_.Test(kHasCollidedWithNode, raiser, {FixedValueOf(*lamp)}, true) == 0) return;
+    contacts.push_back(harness_.Evaluate(kLocationY, raiser, {FixedValueOf(*lamp)}).AsFloat());
+  });
+  engine.Forget();
+  engine.CallBack(light, 0);
+  EXPECT_EQ(contacts, std::vector<float>{6.0f});
+
+  constexpr int kCollisionsOn = 37;
+  constexpr int kCollisionsOff = 38;
+  harness_.Act(kCollisionsOff, light);
+  EXPECT_EQ(harness_.Test(kHasCollided, light), 0);
+  harness_.Act(kCollisionsOn, light);
+  engine.Forget();
+  EXPECT_EQ(harness_.Test(kHasCollided, light), 1);
+  EXPECT_EQ(harness_.Evaluate(kLastCollision, light).AsInteger(), FixedValueOf(*lamp));
+  EXPECT_TRUE(engine.calls.empty());
+
+  harness_.runtime().Destroy(light);
+  EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kReqRemoveNode});
+  EXPECT_EQ(engine.NodeCount(), 0u);
+  EXPECT_TRUE(first.calls.empty());
+}
+
 }  // namespace
 }  // namespace qvx::test

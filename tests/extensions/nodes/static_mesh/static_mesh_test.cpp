@@ -210,5 +210,58 @@ TEST(StaticMeshRows, DeclareTheirKindsAndTypes) {
   }
 }
 
+// A static mesh's life against an engine: added on its first frame with
+// the mesh of its edit data, given another mesh by an event, colliding
+// inside the engine's callback, saved, and destroyed.
+TEST_F(StaticMeshTest, ALifeAgainstTheEngine) {
+  FakeEngine& engine = harness_.AddEngine();
+  engine.ReplyVector(kReqGetAbsolutePosition, 10, 0, 0);
+  ObjectHeader* wall = harness_.AddOtherObject();
+  engine.collisionResults = {{FixedValueOf(*wall), {11, 0, 0}, {10.5f, 0, 0}}};
+  std::vector<std::byte> edit = EditData("cave.x");
+  extension::WriteEditField<std::uint8_t>(edit.data(), 333, 1);  // use collisions
+  extension::WriteEditField<float>(edit.data(), 336, 1.0f);      // radius x
+  extension::WriteEditField<std::uint8_t>(edit.data(), 360, 1);  // auto add
+  ObjectHeader* node = harness_.Create(edit, 30, 40);
+  ASSERT_NE(node, nullptr);
+
+  EXPECT_EQ(harness_.Handle(node), 2);
+  EXPECT_EQ(engine.Codes(), Codes{kReqAddOrUpdateStaticMeshNode});
+  EXPECT_EQ(harness_.Test(kHasLoaded, node), 1);
+  EXPECT_EQ(MeshPath(node), "cave.x");
+
+  engine.Forget();
+  harness_.Act(kLoadOctree, node, {"cave-octree.x"});
+  EXPECT_EQ(engine.Codes(), (Codes{kReqRemoveNode, kReqAddOrUpdateStaticMeshNode}));
+  EXPECT_EQ(harness_.Test(kIsOctree, node), 1);
+
+  // The collision conditions are raised once per result, and also answer
+  // when tested, from the results of the last test.
+  constexpr int kHasCollided = 12;
+  constexpr int kHasCollidedWithNode = 14;
+  constexpr int kLastCollision = 32;
+  constexpr int kIntersectionX = 20;
+  std::vector<std::int32_t> others;
+  harness_.runtime().OnEvent(kHasCollided, [&](ObjectHeader* raiser) {
+    if (harness_.Test(kHasCollided, raiser) == 0) return;
+    others.push_back(harness_.Evaluate(kLastCollision, raiser).AsInteger());
+  });
+  engine.Forget();
+  engine.CallBack(node, 0);
+  EXPECT_EQ(others, Codes{FixedValueOf(*wall)});
+  EXPECT_EQ(engine.Codes(), (Codes{kReqGetAbsolutePosition, kReqTestNodeCollisions}));
+  EXPECT_EQ(harness_.Test(kHasCollidedWithNode, node, {FixedValueOf(*wall)}), 1);
+  EXPECT_EQ(harness_.Evaluate(kIntersectionX, node, {FixedValueOf(*wall)}).AsFloat(), 10.5f);
+
+  engine.Forget();
+  harness_.Act(kSaveObj, node, {"dug.obj"});
+  EXPECT_EQ(engine.Codes(), Codes{kReqSaveNodeMesh});
+  EXPECT_EQ(MeshPath(node), "dug.obj");
+  engine.Forget();
+  harness_.runtime().Destroy(node);
+  EXPECT_EQ(engine.Codes(), Codes{kReqRemoveNode});
+  EXPECT_EQ(engine.NodeCount(), 0u);
+}
+
 }  // namespace
 }  // namespace qvx::test

@@ -94,6 +94,63 @@ TEST_P(TextNodeTest, CreationKeepsTheEditedPositionAndAFixedSize) {
   EXPECT_EQ(nodes::text::TextOf(node).node.position, (nodes::Vector3{5, 0, 0}));
 }
 
+// A 3D text's life against an engine: added on its one first frame, its
+// text, colour and font changed by the runtime and by events, colliding
+// inside the engine's callback, destroyed with its font.
+TEST_P(TextNodeTest, ALifeAgainstTheEngine) {
+  FakeEngine& engine = harness_.AddEngine();
+  engine.ReplyVector(kReqGetAbsolutePosition, 0, 0, 5);
+  ObjectHeader* sign = harness_.AddOtherObject();
+  engine.collisionResults = {{FixedValueOf(*sign), {0, 0, 6}, {0, 0, 5.5f}}};
+  std::vector<std::byte> edit = EditData("Arial", "Welcome");
+  extension::WriteEditField<std::uint8_t>(edit.data(), 61, 1);   // use collisions
+  extension::WriteEditField<float>(edit.data(), 64, 1.0f);       // radius x
+  extension::WriteEditField<std::uint8_t>(edit.data(), 153, 1);  // auto add
+  ObjectHeader* node = harness_.Create(edit);
+  ASSERT_NE(node, nullptr);
+
+  EXPECT_EQ(harness_.Handle(node), 1);
+  EXPECT_EQ(engine.Codes(), Codes{kReqAddOrUpdateTextNode});
+  EXPECT_EQ(nodes::text::TextOf(node).engine, engine.object());
+
+  constexpr int kSetText = 23;
+  constexpr int kText = 11;
+  engine.Forget();
+  harness_.Act(kSetText, node, {"Goodbye"});
+  setColour_(node, 0x0000FF);
+  EXPECT_EQ(engine.Codes(), (Codes{kReqAddOrUpdateTextNode, kReqAddOrUpdateTextNode}));
+  EXPECT_EQ(harness_.Evaluate(kText, node).text, "Goodbye");
+  EXPECT_EQ(getColour_(node), 0x0000FFu);
+
+  LOGFONTA font{};
+  ASSERT_EQ(getFont_(node, &font), static_cast<std::int32_t>(sizeof font));
+  font.lfWeight = FW_BOLD;
+  engine.Forget();
+  setFont_(node, &font, nullptr);
+  EXPECT_EQ(engine.Codes(), (Codes{kReqRemoveNode, kReqAddOrUpdateTextNode}));
+  LOGFONTA bold{};
+  getFont_(node, &bold);
+  EXPECT_EQ(bold.lfWeight, FW_BOLD);
+
+  constexpr int kHasCollided = 9;
+  constexpr int kIntersectionZ = 30;
+  std::vector<float> contacts;
+  harness_.runtime().OnEvent(kHasCollided, [&](ObjectHeader* raiser) {
+    if (harness_.Test(kHasCollided, raiser, {}, true) == 0) return;
+    contacts.push_back(harness_.Evaluate(kIntersectionZ, raiser, {FixedValueOf(*sign)}).AsFloat());
+  });
+  engine.Forget();
+  engine.CallBack(node, 0);
+  EXPECT_EQ(contacts, std::vector<float>{5.5f});
+
+  const HFONT kept = FontOf(node);
+  engine.Forget();
+  harness_.runtime().Destroy(node);
+  EXPECT_EQ(engine.Codes(), Codes{kReqRemoveNode});
+  EXPECT_EQ(engine.NodeCount(), 0u);
+  EXPECT_EQ(GetObjectType(kept), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Text, TextNodeTest, ::testing::Values(kTextObjectOfText));
 
 // What the flags declare: the collision conditions are raised, "Text$("
