@@ -13,6 +13,7 @@
 #include "nodes/node_engine.h"
 #include "nodes/node_entries.h"
 #include "nodes/node_hierarchy.h"
+#include "nodes/node_rows.h"
 #include "nodes/node_transform.h"
 
 namespace qvx::nodes::billboard {
@@ -20,30 +21,16 @@ namespace qvx::nodes::billboard {
 using namespace qvx::extension;
 using B = BillboardRunData;
 
-inline constexpr auto kActions = std::to_array<ActionRow>({
-    Row(0, kAddToEngine, &AddNodeToEngine),
-    Row(1, kRemoveFromEngine, &RemoveNodeFromEngine),
-    Row(2, kSetParentNode, &SetNodeParent),
-    Row(3, kSetXCoordinate, &NodePositionX::SetWhenChanged),
-    Row(4, kSetYCoordinate, &NodePositionY::SetWhenChanged),
-    Row(5, kSetZCoordinate, &NodePositionZ::SetWhenChanged),
-    Row(6, kSetXAngle, &EmptyRoutine),
-    Row(7, kSetYAngle, &EmptyRoutine),
-    Row(8, kSetZAngle, &EmptyRoutine),
-    Row(9, kSetXScale, &EmptyRoutine),
-    Row(10, kSetYScale, &EmptyRoutine),
-    Row(11, kSetZScale, &EmptyRoutine),
-    Row(12, kShow, &ShowNode),
-    Row(13, kHide, &HideNode),
-    Row(14, kSetVisibility, &SetNodeVisibilityWhenChanged),
-    Row(15, kCullingBox, &SetNodeCullingTo<1>),
-    Row(16, kCullingFrustumBox, &SetNodeCullingTo<2>),
-    Row(17, kCullingFrustumSphere, &SetNodeCullingTo<3>),
-    Row(18, kCullingOff, &SetNodeCullingTo<0>),
-    Row(19, kSetCulling, &SetNodeCulling),
-    Row(20, kDebugDataOff, &DrawNodeDebugDataOff),
-    Row(21, kDebugDataOn, &DrawNodeDebugDataOn),
-    Row(22, kSetDebugData, &SetNodeDebugData),
+// The billboard has no rotation and no scale, and tells the engine of a
+// coordinate or of its visibility only when it changes.
+inline constexpr NodeActionForms kActionForms = {
+    .setCoordinate = {&NodePositionX::SetWhenChanged, &NodePositionY::SetWhenChanged, &NodePositionZ::SetWhenChanged},
+    .setAngle = {&EmptyRoutine, &EmptyRoutine, &EmptyRoutine},
+    .setScale = {&EmptyRoutine, &EmptyRoutine, &EmptyRoutine},
+    .setVisibility = &SetNodeVisibilityWhenChanged,
+};
+
+inline constexpr auto kActions = FollowedBy(NodeBaseActions(kActionForms), std::to_array<ActionRow>({
     {23, 0, "Load Material %0", {kMaterialFixedValueParameter}, &LoadBillboardMaterial},
     {24, 0, "Set Width to %0", {{kNumber, "Enter Width (decimal accepted)"}}, &SetBillboardSize<&B::width>},
     {25, 0, "Set Height to %0", {{kNumber, "Enter Height (decimal accepted)"}}, &SetBillboardSize<&B::height>},
@@ -65,35 +52,23 @@ inline constexpr auto kActions = std::to_array<ActionRow>({
     Row(39, kSetPosition, &SetNodePositionWhenChanged),
     Row(40, kSetRotation, &EmptyRoutine),
     Row(41, kSetScale, &EmptyRoutine),
-});
+}));
 
-inline constexpr auto kConditions = std::to_array<ConditionRow>({
-    Row(0, kTestedCondition, kAddedToEngine, &IsNodeInEngine),
-    Row(1, kTestedCondition, kHasParentNode, &HasNodeParent),
-    Row(2, kTestedCondition, kComparesXPosition, &NodePositionX::Compare),
-    Row(3, kTestedCondition, kComparesYPosition, &NodePositionY::Compare),
-    Row(4, kTestedCondition, kComparesZPosition, &NodePositionZ::Compare),
-    Row(5, kTestedCondition, kIsVisible, &IsNodeVisible),
-    Row(6, kTestedCondition, kIsDrawingDebugData, &IsNodeDrawingDebugData),
+inline constexpr auto kConditions = FollowedBy(NodeBaseConditions(), std::to_array<ConditionRow>({
     {7, kTestedCondition, "%o : Has loaded a material", {}, &HasBillboardMaterial},
     {8, kTestedCondition, "%o : Has loaded material: %0", {kMaterialFixedValueParameter}, &IsBillboardMaterial},
     Row(9, kTestedCondition, kIsTrulyVisible, &IsNodeTrulyVisible),
     Row(10, kTestedCondition, kUsesCollisions, &UsesCollisions),
     Row(11, kRaisedCondition, kHasCollided, &HasCollidedAsLastTested),
     Row(12, kRaisedCondition, kHasCollidedWithNode, &HasCollidedWithNodeAsLastTested),
-});
+}));
 
-inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
-    Row(0, kIntegerResult, kParentNode, &ExpressionWrapper<&NodeParent>),
-    Row(1, kFloatResult, kXPosition, &ExpressionWrapper<&NodePositionX::Value>),
-    Row(2, kFloatResult, kYPosition, &ExpressionWrapper<&NodePositionY::Value>),
-    Row(3, kFloatResult, kZPosition, &ExpressionWrapper<&NodePositionZ::Value>),
-    Row(4, kFloatResult, kXRotation, &ZeroFloatExpression),
-    Row(5, kFloatResult, kYRotation, &ZeroFloatExpression),
-    Row(6, kFloatResult, kZRotation, &ZeroFloatExpression),
-    Row(7, kFloatResult, kXScale, &ZeroFloatExpression),
-    Row(8, kFloatResult, kYScale, &ZeroFloatExpression),
-    Row(9, kFloatResult, kZScale, &ZeroFloatExpression),
+inline constexpr NodeExpressionForms kExpressionForms = {
+    .rotation = {&ZeroFloatExpression, &ZeroFloatExpression, &ZeroFloatExpression},
+    .scale = {&ZeroFloatExpression, &ZeroFloatExpression, &ZeroFloatExpression},
+};
+
+inline constexpr auto kExpressions = FollowedBy(NodeBaseExpressions(kExpressionForms), std::to_array<ExpressionRow>({
     Row(10, kFloatResult, kAutoCull, &ExpressionWrapper<&NodeCulling>),
     {11, kIntegerResult, "LoadedMaterial(", {}, &ExpressionWrapper<&BillboardMaterial>},
     {12, kFloatResult, "Width(", {}, &ExpressionWrapper<&BillboardSize<&B::width>>},
@@ -124,6 +99,6 @@ inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
     Row(37, kFloatResult, kYCollisionLocation, &ExpressionWrapper<&CollisionResultAxis<kAxisY>::Location>),
     Row(38, kFloatResult, kZCollisionLocation, &ExpressionWrapper<&CollisionResultAxis<kAxisZ>::Location>),
     Row(39, kIntegerResult, kFVLastCollision, &ExpressionWrapper<&LastCollisionFixedValue>),
-});
+}));
 
 }  // namespace qvx::nodes::billboard

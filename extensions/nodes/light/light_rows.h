@@ -12,6 +12,7 @@
 #include "nodes/node_engine.h"
 #include "nodes/node_entries.h"
 #include "nodes/node_hierarchy.h"
+#include "nodes/node_rows.h"
 #include "nodes/node_transform.h"
 
 namespace qvx::nodes::light {
@@ -19,30 +20,7 @@ namespace qvx::nodes::light {
 using namespace qvx::extension;
 using S = LightSettings;
 
-inline constexpr auto kActions = std::to_array<ActionRow>({
-    Row(0, kAddToEngine, &AddNodeToEngine),
-    Row(1, kRemoveFromEngine, &RemoveNodeFromEngine),
-    Row(2, kSetParentNode, &SetNodeParent),
-    Row(3, kSetXCoordinate, &NodePositionX::Set),
-    Row(4, kSetYCoordinate, &NodePositionY::Set),
-    Row(5, kSetZCoordinate, &NodePositionZ::Set),
-    Row(6, kSetXAngle, &NodeRotationX::Set),
-    Row(7, kSetYAngle, &NodeRotationY::Set),
-    Row(8, kSetZAngle, &NodeRotationZ::Set),
-    Row(9, kSetXScale, &NodeScaleX::Set),
-    Row(10, kSetYScale, &NodeScaleY::Set),
-    Row(11, kSetZScale, &NodeScaleZ::Set),
-    Row(12, kShow, &ShowNode),
-    Row(13, kHide, &HideNode),
-    Row(14, kSetVisibility, &SetNodeVisibility),
-    Row(15, kCullingBox, &SetNodeCullingTo<1>),
-    Row(16, kCullingFrustumBox, &SetNodeCullingTo<2>),
-    Row(17, kCullingFrustumSphere, &SetNodeCullingTo<3>),
-    Row(18, kCullingOff, &SetNodeCullingTo<0>),
-    Row(19, kSetCulling, &SetNodeCulling),
-    Row(20, kDebugDataOff, &DrawNodeDebugDataOff),
-    Row(21, kDebugDataOn, &DrawNodeDebugDataOn),
-    Row(22, kSetDebugData, &SetNodeDebugData),
+inline constexpr auto kActions = FollowedBy(NodeBaseActions(), std::to_array<ActionRow>({
     {23, 0, "Set Ambient Colour to %0", {{kColour, "Pick colour..."}}, &SetLightColour<&S::ambient>},
     {24, 0, "Set Diffuse Colour to %0", {{kColour, "Pick colour..."}}, &SetLightColour<&S::diffuse>},
     {25, 0, "Set Specular Colour to %0", {{kColour, "Pick colour..."}}, &SetLightColour<&S::specular>},
@@ -74,33 +52,16 @@ inline constexpr auto kActions = std::to_array<ActionRow>({
     Row(46, kSetPosition, &SetNodePosition),
     Row(47, kSetRotation, &SetNodeRotation),
     Row(48, kSetScale, &SetNodeScale),
-});
+}));
 
-inline constexpr auto kConditions = std::to_array<ConditionRow>({
-    Row(0, kTestedCondition, kAddedToEngine, &IsNodeInEngine),
-    Row(1, kTestedCondition, kHasParentNode, &HasNodeParent),
-    Row(2, kTestedCondition, kComparesXPosition, &NodePositionX::Compare),
-    Row(3, kTestedCondition, kComparesYPosition, &NodePositionY::Compare),
-    Row(4, kTestedCondition, kComparesZPosition, &NodePositionZ::Compare),
-    Row(5, kTestedCondition, kIsVisible, &IsNodeVisible),
-    Row(6, kTestedCondition, kIsDrawingDebugData, &IsNodeDrawingDebugData),
+inline constexpr auto kConditions = FollowedBy(NodeBaseConditions(), std::to_array<ConditionRow>({
     Row(7, kTestedCondition, kIsTrulyVisible, &IsNodeTrulyVisible),
     Row(8, kTestedCondition, kUsesCollisions, &UsesCollisions),
     Row(9, kRaisedCondition, kHasCollided, &HasCollidedAsLastTested),
     Row(10, kRaisedCondition, kHasCollidedWithNode, &HasCollidedWithNodeAsLastTested),
-});
+}));
 
-inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
-    Row(0, kIntegerResult, kParentNode, &ExpressionWrapper<&NodeParent>),
-    Row(1, kFloatResult, kXPosition, &ExpressionWrapper<&NodePositionX::Value>),
-    Row(2, kFloatResult, kYPosition, &ExpressionWrapper<&NodePositionY::Value>),
-    Row(3, kFloatResult, kZPosition, &ExpressionWrapper<&NodePositionZ::Value>),
-    Row(4, kFloatResult, kXRotation, &ExpressionWrapper<&NodeRotationX::Value>),
-    Row(5, kFloatResult, kYRotation, &ExpressionWrapper<&NodeRotationY::Value>),
-    Row(6, kFloatResult, kZRotation, &ExpressionWrapper<&NodeRotationZ::Value>),
-    Row(7, kFloatResult, kXScale, &ExpressionWrapper<&NodeScaleX::Value>),
-    Row(8, kFloatResult, kYScale, &ExpressionWrapper<&NodeScaleY::Value>),
-    Row(9, kFloatResult, kZScale, &ExpressionWrapper<&NodeScaleZ::Value>),
+inline constexpr auto kExpressions = FollowedBy(NodeBaseExpressions(), std::to_array<ExpressionRow>({
     Row(10, kFloatResult, kAutoCull, &ExpressionWrapper<&NodeCulling>),
     {11, kIntegerResult, "AmbientColour(", {}, &ExpressionWrapper<&LightColour<&S::ambient>>},
     {12, kIntegerResult, "DiffuseColour(", {}, &ExpressionWrapper<&LightColour<&S::diffuse>>},
@@ -135,6 +96,6 @@ inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
     Row(41, kFloatResult, kYCollisionLocation, &ExpressionWrapper<&CollisionResultAxis<kAxisY>::Location>),
     Row(42, kFloatResult, kZCollisionLocation, &ExpressionWrapper<&CollisionResultAxis<kAxisZ>::Location>),
     Row(43, kIntegerResult, kFVLastCollision, &ExpressionWrapper<&LastCollisionFixedValue>),
-});
+}));
 
 }  // namespace qvx::nodes::light

@@ -12,6 +12,7 @@
 #include "nodes/node_engine.h"
 #include "nodes/node_entries.h"
 #include "nodes/node_hierarchy.h"
+#include "nodes/node_rows.h"
 #include "nodes/node_transform.h"
 #include "nodes/static_mesh/static_mesh_routines.h"
 
@@ -19,30 +20,9 @@ namespace qvx::nodes::static_mesh {
 
 using namespace qvx::extension;
 
-inline constexpr auto kActions = std::to_array<ActionRow>({
-    Row(0, kAddToEngine, &AddNodeToEngine),
-    Row(1, kRemoveFromEngine, &RemoveNodeFromEngine),
-    Row(2, kSetParentNode, &SetNodeParent),
-    Row(3, kSetXCoordinate, &NodePositionX::Set),
-    Row(4, kSetYCoordinate, &NodePositionY::Set),
-    Row(5, kSetZCoordinate, &NodePositionZ::Set),
-    Row(6, kSetXAngle, &NodeRotationX::Set),
-    Row(7, kSetYAngle, &NodeRotationY::Set),
-    Row(8, kSetZAngle, &NodeRotationZ::Set),
-    Row(9, kSetXScale, &NodeScaleX::Set),
-    Row(10, kSetYScale, &NodeScaleY::Set),
-    Row(11, kSetZScale, &NodeScaleZ::Set),
-    Row(12, kShow, &ShowNode),
-    Row(13, kHide, &HideNode),
-    Row(14, kSetVisibility, &SetNodeVisibilityShowingOnly),
-    Row(15, kCullingBox, &SetNodeCullingTo<1>),
-    Row(16, kCullingFrustumBox, &SetNodeCullingTo<2>),
-    Row(17, kCullingFrustumSphere, &SetNodeCullingTo<3>),
-    Row(18, kCullingOff, &SetNodeCullingTo<0>),
-    Row(19, kSetCulling, &SetNodeCulling),
-    Row(20, kDebugDataOff, &DrawNodeDebugDataOff),
-    Row(21, kDebugDataOn, &DrawNodeDebugDataOn),
-    Row(22, kSetDebugData, &SetNodeDebugData),
+// "Set visibility to %0" never sends the request of -1.
+inline constexpr auto kActions =
+    FollowedBy(NodeBaseActions({.setVisibility = &SetNodeVisibilityShowingOnly}), std::to_array<ActionRow>({
     {23, 0, "Load Static Mesh: %0", {kMeshFileNameParameter}, &LoadStaticMesh},
     Row(24, kLoadMaterialIntoSlot, &LoadNodeMaterialIntoSlot),
     {25, 0, "Load OctTree Static Mesh: %0", {kMeshFileNameParameter}, &LoadOctreeStaticMesh},
@@ -72,16 +52,9 @@ inline constexpr auto kActions = std::to_array<ActionRow>({
     Row(49, kDeleteMeshFaceByVertices, &DeleteMeshFaceByVertices),
     Row(50, kDeleteMeshFaceById, &DeleteMeshFaceById),
     Row(51, kSetMeshOrigin, &SetMeshOrigin),
-});
+}));
 
-inline constexpr auto kConditions = std::to_array<ConditionRow>({
-    Row(0, kTestedCondition, kAddedToEngine, &IsNodeInEngine),
-    Row(1, kTestedCondition, kHasParentNode, &HasNodeParent),
-    Row(2, kTestedCondition, kComparesXPosition, &NodePositionX::Compare),
-    Row(3, kTestedCondition, kComparesYPosition, &NodePositionY::Compare),
-    Row(4, kTestedCondition, kComparesZPosition, &NodePositionZ::Compare),
-    Row(5, kTestedCondition, kIsVisible, &IsNodeVisible),
-    Row(6, kTestedCondition, kIsDrawingDebugData, &IsNodeDrawingDebugData),
+inline constexpr auto kConditions = FollowedBy(NodeBaseConditions(), std::to_array<ConditionRow>({
     {7, kTestedCondition, "%o : Has loaded a Mesh", {}, &HasStaticMeshLoaded},
     Row(8, kTestedCondition, kHasMaterialInSlot, &HasNodeMaterialInSlot),
     Row(9, kTestedCondition, kIsMaterialInSlot, &IsNodeMaterialInSlot),
@@ -90,19 +63,9 @@ inline constexpr auto kConditions = std::to_array<ConditionRow>({
     Row(12, kTestedCondition, kHasCollided, &HasCollidedAsLastTested),
     Row(13, kTestedCondition, kIsTrulyVisible, &IsNodeTrulyVisible),
     Row(14, kTestedCondition, kHasCollidedWithNode, &HasCollidedWithNodeAsLastTested),
-});
+}));
 
-inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
-    Row(0, kIntegerResult, kParentNode, &ExpressionWrapper<&NodeParent>),
-    Row(1, kFloatResult, kXPosition, &ExpressionWrapper<&NodePositionX::Value>),
-    Row(2, kFloatResult, kYPosition, &ExpressionWrapper<&NodePositionY::Value>),
-    Row(3, kFloatResult, kZPosition, &ExpressionWrapper<&NodePositionZ::Value>),
-    Row(4, kFloatResult, kXRotation, &ExpressionWrapper<&NodeRotationX::Value>),
-    Row(5, kFloatResult, kYRotation, &ExpressionWrapper<&NodeRotationY::Value>),
-    Row(6, kFloatResult, kZRotation, &ExpressionWrapper<&NodeRotationZ::Value>),
-    Row(7, kFloatResult, kXScale, &ExpressionWrapper<&NodeScaleX::Value>),
-    Row(8, kFloatResult, kYScale, &ExpressionWrapper<&NodeScaleY::Value>),
-    Row(9, kFloatResult, kZScale, &ExpressionWrapper<&NodeScaleZ::Value>),
+inline constexpr auto kExpressions = FollowedBy(NodeBaseExpressions(), std::to_array<ExpressionRow>({
     Row(10, kIntegerResult, kAutoCull, &ExpressionWrapper<&NodeCulling>),
     {11, kTextResult, "MeshPath$(", {}, &ExpressionWrapper<&StaticMeshPath>},
     Row(12, kIntegerResult, kReqMaterialCount, &ExpressionWrapper<&NodeMaterialSlotCount>),
@@ -141,6 +104,6 @@ inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
     Row(45, kFloatResult, kBBMaxY, &ExpressionWrapper<&MeshAxis<kAxisY>::BoundingBoxMaximum>),
     Row(46, kFloatResult, kBBMaxZ, &ExpressionWrapper<&MeshAxis<kAxisZ>::BoundingBoxMaximum>),
     Row(47, kFloatResult, kFaceCount, &ExpressionWrapper<&NodeMeshFaceCount>),
-});
+}));
 
 }  // namespace qvx::nodes::static_mesh
