@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace qvx::extension {
 
@@ -39,6 +40,17 @@ class EditDataView {
     T value{};
     Copy(offset, &value, sizeof value);
     return value;
+  }
+
+  // Whether the block holds `count` bytes from `offset` whole.
+  bool Holds(std::size_t offset, std::size_t count) const { return offset <= size_ && count <= size_ - offset; }
+
+  // The zero-terminated 8-bit text from `offset`, ending where the block
+  // ends when no terminator comes first.
+  std::string_view Text(std::size_t offset) const {
+    if (offset >= size_) return {};
+    const auto* text = reinterpret_cast<const char*>(data_ + offset);
+    return {text, strnlen(text, size_ - offset)};
   }
 
   // Copies `count` bytes from `offset`, zero where the block ends first.

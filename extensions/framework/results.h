@@ -16,5 +16,9 @@ Word FloatResult(ObjectHeader* runData, float value);
 // it at the end of the cycle. When the pool has no buffer to give, the result
 // is a constant empty text, never a null address.
 Word TextResult(ObjectHeader* runData, std::string_view text);
+// A text the object keeps itself, handed over without a copy: the runtime
+// converts a text result at once, before the object can change it. Null
+// gives the empty text.
+Word KeptTextResult(ObjectHeader* runData, const char* text);
 
 }  // namespace qvx::extension

@@ -10,6 +10,11 @@ bool IsEngineLive(const ObjectHeader* engine, const ObjectHeader* runData) {
   return engine != nullptr && extension::IsObjectInFrame(engine, runData) && IsEngineObject(engine);
 }
 
+bool NamesStoredEngine(std::int32_t fixedValue, const ObjectHeader* stored, const ObjectHeader* runData) {
+  const ObjectHeader* object = extension::FindObjectByFixedValue(fixedValue, runData);
+  return IsEngineObject(object) && object == stored;
+}
+
 void SendEngineRequest(ObjectHeader* engine, EngineRequest code, EngineMessage& input, EngineMessage* reply) {
   reinterpret_cast<EngineRunData*>(engine)->request(engine, code, &input, reply);
 }

@@ -23,6 +23,10 @@ inline bool IsEngineObject(const ObjectHeader* object) {
 // have taken the address since).
 bool IsEngineLive(const ObjectHeader* engine, const ObjectHeader* runData);
 
+// Whether a Fixed Value names `stored`, the engine an object keeps: a live
+// object of the frame of `runData` of the engine's kind, at that address.
+bool NamesStoredEngine(std::int32_t fixedValue, const ObjectHeader* stored, const ObjectHeader* runData);
+
 // Calls the engine's request routine with (engine, code, input, reply). A
 // request without a reply passes null; the sender has zeroed both records.
 void SendEngineRequest(ObjectHeader* engine, EngineRequest code, EngineMessage& input, EngineMessage* reply);

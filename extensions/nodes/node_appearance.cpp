@@ -46,6 +46,12 @@ Word QVX_STDCALL SetNodeVisibilityShowingOnly(ObjectHeader* node, Word, Word) {
   return StoreAndUpdate(node, kNode.layout.visible, extension::ReadIntegerParameter(node) != 0);
 }
 
+Word QVX_STDCALL SetNodeVisibilityWhenChanged(ObjectHeader* node, Word, Word) {
+  const std::uint8_t visible = extension::ReadIntegerParameter(node) != 0 ? 1 : 0;
+  if (visible == kNode.layout.visible.In(node)) return 0;
+  return StoreAndUpdate(node, kNode.layout.visible, visible != 0);
+}
+
 template <std::int16_t Mode>
 Word QVX_STDCALL SetNodeCullingTo(ObjectHeader* node, Word, Word) {
   return StoreCulling(node, Mode);

@@ -17,6 +17,8 @@ Word QVX_STDCALL HideNode(ObjectHeader* node, Word, Word);
 Word QVX_STDCALL SetNodeVisibility(ObjectHeader* node, Word, Word);
 // The form that knows nothing of -1: it only shows or hides.
 Word QVX_STDCALL SetNodeVisibilityShowingOnly(ObjectHeader* node, Word, Word);
+// The same, sparing the engine a visibility the node already has.
+Word QVX_STDCALL SetNodeVisibilityWhenChanged(ObjectHeader* node, Word, Word);
 
 // "Set Automatic Culling mode to Off/Box/Frustum Box/Frustum Sphere".
 template <std::int16_t Mode>

@@ -19,7 +19,7 @@ using Vector3 = std::array<float, 3>;
 // Axes as the engine numbers them in its requests.
 enum Axis : std::int32_t { kAxisX = 0, kAxisY = 1, kAxisZ = 2 };
 
-// A field of the run data of the plug-in's node kind; offset 0 means that the
+// A field of a plug-in object's run data; offset 0 means that the object's
 // kind has no such field.
 template <typename T>
 struct Field {
@@ -155,6 +155,9 @@ struct NodeDefinition {
   std::int32_t collidedCondition;
   std::int32_t collidedWithNodeCondition;
   MeshLayout mesh = {};
+  // Whether the per-frame refresh of a node that follows its 2D position
+  // hands the engine the node's callback, as every other update does.
+  bool frameRefreshWithCallback = false;
 };
 
 extern const NodeDefinition kNode;

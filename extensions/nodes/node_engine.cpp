@@ -9,6 +9,7 @@ namespace qvx::nodes {
 
 namespace {
 
+constexpr std::int32_t kNoFurtherCalls = 1;
 constexpr std::int32_t kRedisplay = 2;
 
 }  // namespace
@@ -69,8 +70,9 @@ void CreateNodeFromEditData(ObjectHeader* node, const extension::EditDataView& e
     edit.Copy(transform + at::kPosition, position.data(), sizeof position);
     TransposePosition(position, mode, params.x, params.y);
   }
-  edit.Copy(transform + at::kRotation, RotationOf(node).data(), sizeof(Vector3));
-  edit.Copy(transform + at::kScale, ScaleOf(node).data(), sizeof(Vector3));
+  // A kind without rotation or scale keeps other settings at those places.
+  if (fields.rotation.present()) edit.Copy(transform + at::kRotation, RotationOf(node).data(), sizeof(Vector3));
+  if (fields.scale.present()) edit.Copy(transform + at::kScale, ScaleOf(node).data(), sizeof(Vector3));
   fields.visible.In(node) = edit.Read<std::uint8_t>(transform + at::kVisible);
   fields.culling.In(node) = edit.Read<std::int16_t>(transform + at::kCulling);
   fields.debug.In(node) = edit.Read<std::uint8_t>(transform + at::kDebug);
@@ -97,14 +99,23 @@ std::int32_t HandleNode(ObjectHeader* node) {
   if (mode == 0) return kRedisplay;
   TransposePosition(PositionOf(node), mode, node->x, node->y);
   extension::MotionChangedFlag(node) = 1;
-  // The per-frame refresh hands the engine no callback.
-  if (ObjectHeader* engine = LiveEngineOf(node)) {
+  ObjectHeader* engine = LiveEngineOf(node);
+  if (engine == nullptr) return kRedisplay;
+  if (kNode.frameRefreshWithCallback) {
+    SendNodeUpdate(node, engine);
+  } else {
+    // The node base's refresh hands the engine no callback.
     EngineMessage message{};
     message.SetAddress(MessageSlot::k84, engine);
     message.SetAddress(MessageSlot::k92, node);
     SendEngineRequest(engine, kNode.addOrUpdate, message, nullptr);
   }
   return kRedisplay;
+}
+
+std::int32_t HandleNodeOnce(ObjectHeader* node) {
+  AddToFrameEnginesOnce(node);
+  return kNoFurtherCalls;
 }
 
 void RemoveNodeOnDestroy(ObjectHeader* node) {
@@ -114,6 +125,8 @@ void RemoveNodeOnDestroy(ObjectHeader* node) {
     HandleOf(node) = 0;
   }
 }
+
+void DestroyNode(ObjectHeader* node, Bool32) { RemoveNodeOnDestroy(node); }
 
 Word QVX_STDCALL AddNodeToEngine(ObjectHeader* node, Word, Word) {
   // The object comes from the runtime this instant: no frame test.

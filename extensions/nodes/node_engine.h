@@ -51,11 +51,18 @@ void AddToFrameEnginesOnce(ObjectHeader* node);
 
 // HandleRunObject of the kinds that follow their 2D position: after the
 // first-frame add, the position follows the object by the transposition
-// mode and a live engine gets a refresh without callback. Returns 2.
+// mode and a live engine gets a refresh, without callback unless the kind
+// says otherwise. Returns 2.
 std::int32_t HandleNode(ObjectHeader* node);
+
+// HandleRunObject of the kinds that do no per-frame work: the first-frame
+// add, then 1, so that the runtime calls it no more.
+std::int32_t HandleNodeOnce(ObjectHeader* node);
 
 // The node's part of DestroyRunObject: removal from a live engine.
 void RemoveNodeOnDestroy(ObjectHeader* node);
+// DestroyRunObject's part of the kinds that own nothing else.
+void DestroyNode(ObjectHeader* node, Bool32 fast);
 
 // "Add to Lumbrix Engine (%0)".
 Word QVX_STDCALL AddNodeToEngine(ObjectHeader* node, Word, Word);

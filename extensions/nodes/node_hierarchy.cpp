@@ -54,8 +54,7 @@ Word NodeParent(ObjectHeader* node, Word) {
 }
 
 Word QVX_STDCALL IsNodeInEngine(ObjectHeader* node, Word, Word) {
-  const ObjectHeader* object = extension::FindObjectByFixedValue(extension::ReadIntegerParameter(node), node);
-  return IsEngineObject(object) && object == EngineOf(node) ? 1 : 0;
+  return NamesStoredEngine(extension::ReadIntegerParameter(node), EngineOf(node), node) ? 1 : 0;
 }
 
 }  // namespace qvx::nodes

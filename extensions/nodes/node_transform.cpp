@@ -62,6 +62,16 @@ Word QVX_STDCALL NodeVectorAxis<V, A>::Set(ObjectHeader* node, Word, Word) {
 }
 
 template <NodeVector V, Axis A>
+Word QVX_STDCALL NodeVectorAxis<V, A>::SetWhenChanged(ObjectHeader* node, Word, Word) {
+  const float value = extension::ReadFloatParameter(node);
+  float& stored = VectorOf<V>(node)[A];
+  if (value == stored) return 0;
+  stored = value;
+  UpdateNode(node);
+  return 0;
+}
+
+template <NodeVector V, Axis A>
 Word QVX_STDCALL NodeVectorAxis<V, A>::Compare(ObjectHeader* node, Word, Word) {
   return TruncateToInteger(RefreshedValue<V, A>(node));
 }
@@ -90,5 +100,15 @@ QVX_NODE_VECTOR_AXES(template)
 Word QVX_STDCALL SetNodePosition(ObjectHeader* node, Word, Word) { return SetAllAxes<NodeVector::kPosition>(node); }
 Word QVX_STDCALL SetNodeRotation(ObjectHeader* node, Word, Word) { return SetAllAxes<NodeVector::kRotation>(node); }
 Word QVX_STDCALL SetNodeScale(ObjectHeader* node, Word, Word) { return SetAllAxes<NodeVector::kScale>(node); }
+
+Word QVX_STDCALL SetNodePositionWhenChanged(ObjectHeader* node, Word, Word) {
+  Vector3 value;
+  for (float& axis : value) axis = extension::ReadFloatParameter(node);
+  Vector3& stored = PositionOf(node);
+  if (value[0] == stored[0] && value[1] == stored[1] && value[2] == stored[2]) return 0;
+  stored = value;
+  UpdateNode(node);
+  return 0;
+}
 
 }  // namespace qvx::nodes

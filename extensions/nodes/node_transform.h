@@ -16,6 +16,9 @@ template <NodeVector V, Axis A>
 struct NodeVectorAxis {
   // "Set X Coordinate to %0", "Set X Angle to %0", "Set X Scale to %0"...
   static Word QVX_STDCALL Set(ObjectHeader* node, Word, Word);
+  // The form that spares the engine a value equal to the stored one
+  // (ordinary float comparison: a NaN always counts as a change).
+  static Word QVX_STDCALL SetWhenChanged(ObjectHeader* node, Word, Word);
   // "X position of %o %0"...: the refreshed value truncated toward zero.
   static Word QVX_STDCALL Compare(ObjectHeader* node, Word, Word);
   // "XPosition(", "XRotation(", "XScale("...: the refreshed value.
@@ -53,5 +56,8 @@ using NodeScaleZ = NodeVectorAxis<NodeVector::kScale, kAxisZ>;
 Word QVX_STDCALL SetNodePosition(ObjectHeader* node, Word, Word);
 Word QVX_STDCALL SetNodeRotation(ObjectHeader* node, Word, Word);
 Word QVX_STDCALL SetNodeScale(ObjectHeader* node, Word, Word);
+// "Set Position to %0, %1, %2" of the kinds that spare the engine: nothing
+// when all three equal the stored ones, otherwise all three stored.
+Word QVX_STDCALL SetNodePositionWhenChanged(ObjectHeader* node, Word, Word);
 
 }  // namespace qvx::nodes

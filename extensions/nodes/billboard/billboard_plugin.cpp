@@ -1,29 +1,27 @@
-// LumbrixBI: the billboard node. Its identity, the start of its run data and
-// its tables; the behaviour of its rows lands with its own work.
+// LumbrixBI: the billboard node, a rectangle of the engine's scene with a
+// colour and alpha at its top and bottom vertices and one material.
 #include <cstddef>
 #include <cstdint>
 
 #include "framework/plugin_tables.h"
-#include "framework/run_data.h"
+#include "nodes/billboard/billboard_routines.h"
 #include "nodes/billboard/billboard_rows.h"
+#include "nodes/billboard/billboard_run_data.h"
+#include "nodes/node_definition.h"
+#include "nodes/node_engine.h"
 
 namespace qvx::nodes::billboard {
 namespace {
 
-constexpr std::uint32_t kObjectFlags = 0x911;
-
-using BillboardRunData = extension::PendingRunData<kObjectFlags, 848>;
-
-QVX_ASSERT_OFFSET_I686(BillboardRunData, reader, 636);
-QVX_ASSERT_SIZE_I686(BillboardRunData, 848);
-
-// Redisplayed every frame.
-std::int32_t HandleBillboard(ObjectHeader*) { return 2; }
+constexpr std::int32_t kCollidedCondition = 11;
+constexpr std::int32_t kCollidedWithNodeCondition = 12;
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
 constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, BillboardRunData>(
-    {extension::Identifier("IRBI"), kObjectFlags, 116, 2}, &HandleBillboard, {.editorPosition = 32});
+    {extension::Identifier("IRBI"), kObjectFlags, edit::kSize, edit::kVersion},
+    {.handle = &HandleNode, .create = &CreateBillboard, .destroy = &DestroyNode},
+    {.editorPosition = edit::kEditorPosition});
 
 }  // namespace
 }  // namespace qvx::nodes::billboard
@@ -33,3 +31,15 @@ namespace qvx::extension {
 constinit const PluginDefinition kPlugin = nodes::billboard::kDefinition;
 
 }  // namespace qvx::extension
+
+namespace qvx::nodes {
+
+constinit const NodeDefinition kNode = {
+    .layout = billboard::BillboardLayout(),
+    .addOrUpdate = kReqAddOrUpdateBillboardNode,
+    .collidedCondition = billboard::kCollidedCondition,
+    .collidedWithNodeCondition = billboard::kCollidedWithNodeCondition,
+    .frameRefreshWithCallback = true,
+};
+
+}  // namespace qvx::nodes

@@ -4,33 +4,34 @@
 
 #include <array>
 
-#include "framework/pending_routines.h"
+#include "framework/expression_reader.h"
 #include "framework/registration.h"
-#include "framework/routines.h"
 #include "nodes/node_entries.h"
+#include "nodes/overlays/overlay_base.h"
+#include "nodes/text_object.h"
 
 namespace qvx::nodes::text_overlay {
 
 using namespace qvx::extension;
 
 inline constexpr auto kActions = std::to_array<ActionRow>({
-    Row(0, kAddToEngine, &PendingAction),
-    Row(1, kRemoveFromEngine, &PendingAction),
-    Row(2, kSetText, &PendingAction),
-    Row(3, kSetTransparency, &PendingAction),
-    Row(4, kSetObjectWidth, &PendingAction),
-    Row(5, kSetObjectHeight, &PendingAction),
+    Row(0, kAddToEngine, &AddOverlayToEngine),
+    Row(1, kRemoveFromEngine, &RemoveOverlayFromEngine),
+    Row(2, kSetText, &SetObjectText),
+    Row(3, kSetTransparency, &SetObjectTransparency),
+    Row(4, kSetObjectWidth, &SetOverlayObjectWidth),
+    Row(5, kSetObjectHeight, &SetOverlayObjectHeight),
 });
 
 inline constexpr auto kConditions = std::to_array<ConditionRow>({
-    Row(0, kTestedCondition, kAddedToEngine, &PendingCondition),
+    Row(0, kTestedCondition, kAddedToEngine, &IsOverlayInEngine),
 });
 
 inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
-    Row(0, kTextResult, kNodeText, &PendingTextExpression),
-    Row(1, kIntegerResult, kTransparency, &PendingIntegerExpression),
-    Row(2, kIntegerResult, kObjWidth, &PendingIntegerExpression),
-    Row(3, kIntegerResult, kObjHeight, &PendingIntegerExpression),
+    Row(0, kTextResult, kNodeText, &ExpressionWrapper<&ObjectText>),
+    Row(1, kIntegerResult, kTransparency, &ExpressionWrapper<&ObjectTransparency>),
+    Row(2, kIntegerResult, kObjWidth, &ExpressionWrapper<&OverlayObjectWidth>),
+    Row(3, kIntegerResult, kObjHeight, &ExpressionWrapper<&OverlayObjectHeight>),
 });
 
 }  // namespace qvx::nodes::text_overlay

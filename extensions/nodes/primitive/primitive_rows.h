@@ -12,6 +12,7 @@
 #include "nodes/node_engine.h"
 #include "nodes/node_entries.h"
 #include "nodes/node_hierarchy.h"
+#include "nodes/node_rows.h"
 #include "nodes/node_transform.h"
 #include "nodes/primitive/primitive_routines.h"
 
@@ -25,30 +26,7 @@ template <auto Member>
 inline constexpr ExpressionRoutine kParameter = &ExpressionWrapper<&PrimitiveParameter<Member>>;
 using P = PrimitiveParameters;
 
-inline constexpr auto kActions = std::to_array<ActionRow>({
-    Row(0, kAddToEngine, &AddNodeToEngine),
-    Row(1, kRemoveFromEngine, &RemoveNodeFromEngine),
-    Row(2, kSetParentNode, &SetNodeParent),
-    Row(3, kSetXCoordinate, &NodePositionX::Set),
-    Row(4, kSetYCoordinate, &NodePositionY::Set),
-    Row(5, kSetZCoordinate, &NodePositionZ::Set),
-    Row(6, kSetXAngle, &NodeRotationX::Set),
-    Row(7, kSetYAngle, &NodeRotationY::Set),
-    Row(8, kSetZAngle, &NodeRotationZ::Set),
-    Row(9, kSetXScale, &NodeScaleX::Set),
-    Row(10, kSetYScale, &NodeScaleY::Set),
-    Row(11, kSetZScale, &NodeScaleZ::Set),
-    Row(12, kShow, &ShowNode),
-    Row(13, kHide, &HideNode),
-    Row(14, kSetVisibility, &SetNodeVisibility),
-    Row(15, kCullingBox, &SetNodeCullingTo<1>),
-    Row(16, kCullingFrustumBox, &SetNodeCullingTo<2>),
-    Row(17, kCullingFrustumSphere, &SetNodeCullingTo<3>),
-    Row(18, kCullingOff, &SetNodeCullingTo<0>),
-    Row(19, kSetCulling, &SetNodeCulling),
-    Row(20, kDebugDataOff, &DrawNodeDebugDataOff),
-    Row(21, kDebugDataOn, &DrawNodeDebugDataOn),
-    Row(22, kSetDebugData, &SetNodeDebugData),
+inline constexpr auto kActions = FollowedBy(NodeBaseActions(), std::to_array<ActionRow>({
     {23, 0, "Set Primitive Type: %0",
      {{kNumber, "Set Primitive Type (0 = Cube, 1 = Sphere, 2 = Arrow, 3 = Plane)"}}, &SetPrimitiveType},
     {24, 0, "Set Cube Size: %0", {{kNumber, "Set Size"}}, kSetParameter<&P::cubeSize>},
@@ -105,35 +83,18 @@ inline constexpr auto kActions = std::to_array<ActionRow>({
     Row(72, kDeleteMeshFaceByVertices, &DeleteMeshFaceByVertices),
     Row(73, kDeleteMeshFaceById, &DeleteMeshFaceById),
     Row(74, kSetMeshOrigin, &SetMeshOrigin),
-});
+}));
 
-inline constexpr auto kConditions = std::to_array<ConditionRow>({
-    Row(0, kTestedCondition, kAddedToEngine, &IsNodeInEngine),
-    Row(1, kTestedCondition, kHasParentNode, &HasNodeParent),
-    Row(2, kTestedCondition, kComparesXPosition, &NodePositionX::Compare),
-    Row(3, kTestedCondition, kComparesYPosition, &NodePositionY::Compare),
-    Row(4, kTestedCondition, kComparesZPosition, &NodePositionZ::Compare),
-    Row(5, kTestedCondition, kIsVisible, &IsNodeVisible),
-    Row(6, kTestedCondition, kIsDrawingDebugData, &IsNodeDrawingDebugData),
+inline constexpr auto kConditions = FollowedBy(NodeBaseConditions(), std::to_array<ConditionRow>({
     Row(7, kTestedCondition, kHasMaterialInSlot, &HasNodeMaterialInSlot),
     Row(8, kTestedCondition, kIsMaterialInSlot, &IsNodeMaterialInSlot),
     Row(9, kTestedCondition, kUsesCollisions, &UsesCollisions),
     Row(10, kRaisedCondition, kHasCollided, &HasCollided),
     Row(11, kTestedCondition, kIsTrulyVisible, &IsNodeTrulyVisible),
     Row(12, kRaisedCondition, kHasCollidedWithNode, &HasCollidedWithNode),
-});
+}));
 
-inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
-    Row(0, kIntegerResult, kParentNode, &ExpressionWrapper<&NodeParent>),
-    Row(1, kFloatResult, kXPosition, &ExpressionWrapper<&NodePositionX::Value>),
-    Row(2, kFloatResult, kYPosition, &ExpressionWrapper<&NodePositionY::Value>),
-    Row(3, kFloatResult, kZPosition, &ExpressionWrapper<&NodePositionZ::Value>),
-    Row(4, kFloatResult, kXRotation, &ExpressionWrapper<&NodeRotationX::Value>),
-    Row(5, kFloatResult, kYRotation, &ExpressionWrapper<&NodeRotationY::Value>),
-    Row(6, kFloatResult, kZRotation, &ExpressionWrapper<&NodeRotationZ::Value>),
-    Row(7, kFloatResult, kXScale, &ExpressionWrapper<&NodeScaleX::Value>),
-    Row(8, kFloatResult, kYScale, &ExpressionWrapper<&NodeScaleY::Value>),
-    Row(9, kFloatResult, kZScale, &ExpressionWrapper<&NodeScaleZ::Value>),
+inline constexpr auto kExpressions = FollowedBy(NodeBaseExpressions(), std::to_array<ExpressionRow>({
     Row(10, kIntegerResult, kAutoCull, &ExpressionWrapper<&NodeCulling>),
     {11, kIntegerResult, "PrimType(", {}, &ExpressionWrapper<&PrimitiveType>},
     {12, kFloatResult, "CubeSize(", {}, kParameter<&P::cubeSize>},
@@ -195,6 +156,6 @@ inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
     Row(68, kFloatResult, kBBMaxY, &ExpressionWrapper<&MeshAxis<kAxisY>::BoundingBoxMaximum>),
     Row(69, kFloatResult, kBBMaxZ, &ExpressionWrapper<&MeshAxis<kAxisZ>::BoundingBoxMaximum>),
     Row(70, kFloatResult, kFaceCount, &ExpressionWrapper<&NodeMeshFaceCount>),
-});
+}));
 
 }  // namespace qvx::nodes::primitive

@@ -1,29 +1,26 @@
-// LumbrixST: the static mesh node. Its identity, the start of its run data and
-// its tables; the behaviour of its rows lands with its own work.
+// LumbrixST: the static mesh node, whose geometry the engine loads from the
+// mesh file named in the node's run data, plain or as an octree.
 #include <cstddef>
 #include <cstdint>
 
 #include "framework/plugin_tables.h"
-#include "framework/run_data.h"
+#include "nodes/node_definition.h"
+#include "nodes/node_engine.h"
+#include "nodes/static_mesh/static_mesh_routines.h"
 #include "nodes/static_mesh/static_mesh_rows.h"
+#include "nodes/static_mesh/static_mesh_run_data.h"
 
 namespace qvx::nodes::static_mesh {
 namespace {
 
-constexpr std::uint32_t kObjectFlags = 0x911;
-
-using StaticMeshRunData = extension::PendingRunData<kObjectFlags, 1088>;
-
-QVX_ASSERT_OFFSET_I686(StaticMeshRunData, reader, 636);
-QVX_ASSERT_SIZE_I686(StaticMeshRunData, 1088);
-
-// Redisplayed every frame.
-std::int32_t HandleStaticMesh(ObjectHeader*) { return 2; }
+constexpr std::int32_t kCollidedCondition = 12;
+constexpr std::int32_t kCollidedWithNodeCondition = 14;
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
 constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, StaticMeshRunData>(
-    {extension::Identifier("IRST"), kObjectFlags, 364, 1}, &HandleStaticMesh);
+    {extension::Identifier("IRST"), kObjectFlags, edit::kSize, edit::kVersion},
+    {.handle = &HandleNode, .create = &CreateStaticMesh, .destroy = &DestroyStaticMesh});
 
 }  // namespace
 }  // namespace qvx::nodes::static_mesh
@@ -33,3 +30,16 @@ namespace qvx::extension {
 constinit const PluginDefinition kPlugin = nodes::static_mesh::kDefinition;
 
 }  // namespace qvx::extension
+
+namespace qvx::nodes {
+
+constinit const NodeDefinition kNode = {
+    .layout = NodeLayoutOf<static_mesh::StaticMeshRunData>(),
+    .addOrUpdate = kReqAddOrUpdateStaticMeshNode,
+    .collidedCondition = static_mesh::kCollidedCondition,
+    .collidedWithNodeCondition = static_mesh::kCollidedWithNodeCondition,
+    .mesh = {.materialSlots = QVX_NODE_FIELD(static_mesh::StaticMeshRunData, materialSlots),
+             .fileName = QVX_NODE_FIELD(static_mesh::StaticMeshRunData, meshPath)},
+};
+
+}  // namespace qvx::nodes

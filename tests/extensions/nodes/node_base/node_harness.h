@@ -28,6 +28,7 @@ class NodeHarness {
   FakeRuntime& runtime() { return runtime_; }
   const RunObjectInfos& infos() const { return loaded_.infos; }
   bool loaded() const { return plugin_.Loaded(); }
+  const PluginModule& plugin() const { return plugin_; }
 
   // Edit data of `size` zero bytes with its header's size and version.
   static std::vector<std::byte> EditData(std::uint16_t size, std::uint16_t version);
