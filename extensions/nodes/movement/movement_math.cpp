@@ -21,6 +21,15 @@ CosineSine TurnOf(float degrees) {
   return {static_cast<float>(std::cos(static_cast<double>(a))), static_cast<float>(std::sin(static_cast<double>(a)))};
 }
 
+// Turns the point (a, b) of a plane by an angle in degrees, in float.
+void TurnInPlane(float degrees, float& a, float& b) {
+  const auto [c, s] = TurnOf(degrees);
+  const float oldA = a;
+  const float oldB = b;
+  a = oldA * c - oldB * s;
+  b = oldA * s + oldB * c;
+}
+
 // Into [0, 360) by one turn at most, in float.
 float OneTurn(float degrees) {
   if (degrees < 0.0f) degrees += 360.0f;
@@ -39,29 +48,9 @@ float Distance(const Vector3& a, const Vector3& b) {
   return Length({a[0] - b[0], a[1] - b[1], a[2] - b[2]});
 }
 
-void RotateAboutX(float degrees, Vector3& v) {
-  const auto [c, s] = TurnOf(degrees);
-  const float y = v[1];
-  const float z = v[2];
-  v[1] = y * c - z * s;
-  v[2] = y * s + z * c;
-}
-
-void RotateAboutY(float degrees, Vector3& v) {
-  const auto [c, s] = TurnOf(degrees);
-  const float x = v[0];
-  const float z = v[2];
-  v[0] = x * c - z * s;
-  v[2] = x * s + z * c;
-}
-
-void RotateAboutZ(float degrees, Vector3& v) {
-  const auto [c, s] = TurnOf(degrees);
-  const float x = v[0];
-  const float y = v[1];
-  v[0] = x * c - y * s;
-  v[1] = x * s + y * c;
-}
+void RotateAboutX(float degrees, Vector3& v) { TurnInPlane(degrees, v[1], v[2]); }
+void RotateAboutY(float degrees, Vector3& v) { TurnInPlane(degrees, v[0], v[2]); }
+void RotateAboutZ(float degrees, Vector3& v) { TurnInPlane(degrees, v[0], v[1]); }
 
 float AngleBetween(float v, float u) {
   const auto radians = static_cast<float>(std::atan2(static_cast<double>(v), static_cast<double>(u)));

@@ -272,11 +272,12 @@ Vector3 PointAlongPath(const MovementRecord& record, float progress, float lengt
   return *previous;
 }
 
-Word QVX_STDCALL MoveNodeToPoint(ObjectHeader* object, Word, Word) {
+template <StartRoutine Start>
+Word QVX_STDCALL MoveNode(ObjectHeader* object, Word, Word) {
   ObjectHeader* node = ObjectByFixedValue(object, extension::ReadIntegerParameter(object));
-  const Vector3 target = ReadPoint(object);
+  const Vector3 numbers = ReadPoint(object);
   const float speed = extension::ReadFloatParameter(object);
-  StartPointMove(object, node, target, speed, EngineByFixedValue(object, extension::ReadIntegerParameter(object)));
+  Start(object, node, numbers, speed, EngineByFixedValue(object, extension::ReadIntegerParameter(object)));
   return 0;
 }
 
@@ -287,24 +288,6 @@ Word QVX_STDCALL MoveNodeAlongWaypoints(ObjectHeader* object, Word, Word) {
   const float speed = extension::ReadFloatParameter(object);
   StartWaypointMove(object, node, waypoints, target, speed,
                     EngineByFixedValue(object, extension::ReadIntegerParameter(object)));
-  return 0;
-}
-
-Word QVX_STDCALL MoveNodeInAngleDirection(ObjectHeader* object, Word, Word) {
-  ObjectHeader* node = ObjectByFixedValue(object, extension::ReadIntegerParameter(object));
-  const Vector3 angles = ReadPoint(object);
-  const float speed = extension::ReadFloatParameter(object);
-  StartAngleDirectionMove(object, node, angles, speed,
-                          EngineByFixedValue(object, extension::ReadIntegerParameter(object)));
-  return 0;
-}
-
-Word QVX_STDCALL MoveNodeInVectorDirection(ObjectHeader* object, Word, Word) {
-  ObjectHeader* node = ObjectByFixedValue(object, extension::ReadIntegerParameter(object));
-  const Vector3 direction = ReadPoint(object);
-  const float speed = extension::ReadFloatParameter(object);
-  StartVectorDirectionMove(object, node, direction, speed,
-                           EngineByFixedValue(object, extension::ReadIntegerParameter(object)));
   return 0;
 }
 
@@ -379,6 +362,9 @@ Word AngleBetweenPoints(ObjectHeader* object, Word p) {
   return extension::FloatResult(object, AngleBetween(a[V] - b[V], a[U] - b[U]));
 }
 
+template Word QVX_STDCALL MoveNode<&StartPointMove>(ObjectHeader*, Word, Word);
+template Word QVX_STDCALL MoveNode<&StartAngleDirectionMove>(ObjectHeader*, Word, Word);
+template Word QVX_STDCALL MoveNode<&StartVectorDirectionMove>(ObjectHeader*, Word, Word);
 template Word AngleBetweenPoints<kAxisZ, kAxisX>(ObjectHeader*, Word);
 template Word AngleBetweenPoints<kAxisY, kAxisX>(ObjectHeader*, Word);
 template Word AngleBetweenPoints<kAxisZ, kAxisY>(ObjectHeader*, Word);

@@ -48,11 +48,14 @@ MovementRecord* FindMovementRecord(ObjectHeader* object, const ObjectHeader* nod
 // The point at a covered fraction of a path of that length.
 Vector3 PointAlongPath(const MovementRecord& record, float progress, float length);
 
-// The rows of the movements.
-Word QVX_STDCALL MoveNodeToPoint(ObjectHeader* object, Word, Word);
+// The rows of the movements. The point, angle and vector moves read the
+// node, three numbers (x, y, z or pitch, yaw, roll), the speed and the
+// engine, in that order.
+using StartRoutine = void (*)(ObjectHeader* object, ObjectHeader* node, const Vector3& numbers, float speed,
+                              ObjectHeader* engine);
+template <StartRoutine Start>
+Word QVX_STDCALL MoveNode(ObjectHeader* object, Word, Word);
 Word QVX_STDCALL MoveNodeAlongWaypoints(ObjectHeader* object, Word, Word);
-Word QVX_STDCALL MoveNodeInAngleDirection(ObjectHeader* object, Word, Word);
-Word QVX_STDCALL MoveNodeInVectorDirection(ObjectHeader* object, Word, Word);
 Word QVX_STDCALL SetNodeMovementSpeed(ObjectHeader* object, Word, Word);
 Word QVX_STDCALL PauseNodeMovement(ObjectHeader* object, Word, Word);
 Word QVX_STDCALL ResumeNodeMovement(ObjectHeader* object, Word, Word);
