@@ -19,8 +19,8 @@ void SendEngineRequest(ObjectHeader* engine, EngineRequest code, EngineMessage& 
   reinterpret_cast<EngineRunData*>(engine)->request(engine, code, &input, reply);
 }
 
-std::int32_t TruncateToInteger(float value) {
-  constexpr float kLimit = 2147483648.0f;  // 2^31, exact as a float
+std::int32_t TruncateToInteger(double value) {
+  constexpr double kLimit = 2147483648.0;  // 2^31
   if (std::isnan(value)) return 0;
   if (value >= kLimit) return std::numeric_limits<std::int32_t>::max();
   if (value <= -kLimit) return std::numeric_limits<std::int32_t>::min();

@@ -40,8 +40,10 @@ void ForEachEngineObject(const ObjectHeader* runData, Visit visit) {
   });
 }
 
-// Converts a float the engine handed back to an integer, truncating toward
-// zero; values beyond the integer range saturate and NaN gives 0.
-std::int32_t TruncateToInteger(float value);
+// Converts a float the engine handed back, or a value computed from one, to
+// an integer, truncating toward zero; values beyond the integer range
+// saturate and NaN gives 0.
+std::int32_t TruncateToInteger(double value);
+inline std::int32_t TruncateToInteger(float value) { return TruncateToInteger(static_cast<double>(value)); }
 
 }  // namespace qvx::nodes

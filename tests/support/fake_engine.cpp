@@ -200,7 +200,8 @@ void FakeEngine::CheckRecords(std::int32_t code, const EngineMessage& input, con
   }
   // The collision test hands the engine the node's first block at 84.
   const unsigned replyCarries = code == kReqTestNodeCollisions ? unsigned{kField84} : 0u;
-  if (StrayByte(*reply, replyCarries) >= 0) {
+  if (std::find(repliesPassedOn.begin(), repliesPassedOn.end(), code) == repliesPassedOn.end() &&
+      StrayByte(*reply, replyCarries) >= 0) {
     faults.push_back("request " + std::to_string(code) + ": the reply record is not zeroed");
   }
 }
@@ -241,6 +242,7 @@ void FakeEngine::LinkCollisionResults(EngineMessage& reply) {
     entry.otherFixedValue = result.otherFixedValue;
     std::copy(result.location.begin(), result.location.end(), block->location);
     std::copy(result.intersection.begin(), result.intersection.end(), block->intersection);
+    std::copy(result.targetLocation.begin(), result.targetLocation.end(), block->targetLocation);
     block->entry = &entry;
     block->next = nullptr;
     previous = block;

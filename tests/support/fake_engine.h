@@ -60,6 +60,9 @@ class FakeEngine {
   void ReplyVector(std::int32_t code, float x, float y, float z, std::uint8_t flag = 0);
   void ReplyFlag(std::int32_t code, std::uint8_t flag);
   void ReplyInteger(std::int32_t code, std::int32_t value);
+  // Codes whose reply record a sender may pass on as an earlier request's
+  // reply left it, rather than zeroed.
+  std::vector<std::int32_t> repliesPassedOn;
 
   // Nodes added by an add-or-update request of a code, whose handle the
   // engine writes at `handleOffset` of their run data.
@@ -80,6 +83,7 @@ class FakeEngine {
     std::int32_t otherFixedValue;
     std::array<float, 3> location;
     std::array<float, 3> intersection;
+    std::array<float, 3> targetLocation{};
   };
   std::vector<CollisionResult> collisionResults;
 

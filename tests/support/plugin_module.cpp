@@ -3,7 +3,7 @@
 namespace qvx::test {
 
 PluginModule::PluginModule(const std::string& name)
-    : module_(LoadLibraryA((name + ".zpx").c_str())) {
+    : module_(LoadLibraryA((name + ".zpx").c_str())), owned_(true) {
   if (module_ == nullptr) return;
   exports_.initialize = Bind<decltype(exports_.initialize)>("Initialize");
   exports_.free = Bind<decltype(exports_.free)>("Free");
@@ -16,8 +16,11 @@ PluginModule::PluginModule(const std::string& name)
   exports_.handleRunObject = Bind<decltype(exports_.handleRunObject)>("HandleRunObject");
 }
 
+PluginModule::PluginModule(const PluginExports& linkedIn)
+    : module_(GetModuleHandleA(nullptr)), owned_(false), exports_(linkedIn) {}
+
 PluginModule::~PluginModule() {
-  if (module_ != nullptr) FreeLibrary(module_);
+  if (owned_ && module_ != nullptr) FreeLibrary(module_);
 }
 
 void* PluginModule::Find(const char* exportName) const {

@@ -33,6 +33,9 @@ class PluginModule {
  public:
   // `name` without its extension, e.g. "LumbrixMA".
   explicit PluginModule(const std::string& name);
+  // A plug-in whose exports are linked into the test program itself, so
+  // that the test can reach inside it (its seams).
+  explicit PluginModule(const PluginExports& linkedIn);
   ~PluginModule();
   PluginModule(const PluginModule&) = delete;
   PluginModule& operator=(const PluginModule&) = delete;
@@ -48,6 +51,7 @@ class PluginModule {
 
  private:
   HMODULE module_;
+  bool owned_;
   PluginExports exports_{};
 };
 

@@ -1,29 +1,25 @@
-// LumbrixCA: the camera node. Its identity, the start of its run data and
-// its tables; the behaviour of its rows lands with its own work.
-#include <cstddef>
+// LumbrixCA: the camera node. The engine films the scene through it; it
+// takes a place in the engine's camera stack and keeps its 2D rectangle in
+// proportion to a stretched window.
 #include <cstdint>
 
 #include "framework/plugin_tables.h"
-#include "framework/run_data.h"
+#include "nodes/camera/camera_routines.h"
 #include "nodes/camera/camera_rows.h"
+#include "nodes/camera/camera_run_data.h"
+#include "nodes/node_definition.h"
 
 namespace qvx::nodes::camera {
 namespace {
 
-constexpr std::uint32_t kObjectFlags = 0x910;
-
-using CameraRunData = extension::PendingRunData<kObjectFlags, 1036>;
-
-QVX_ASSERT_OFFSET_I686(CameraRunData, reader, 636);
-QVX_ASSERT_SIZE_I686(CameraRunData, 1036);
-
-// Called again every frame, never redisplayed.
-std::int32_t HandleCamera(ObjectHeader*) { return 0; }
+constexpr std::int32_t kCollidedCondition = 9;
+constexpr std::int32_t kCollidedWithNodeCondition = 11;
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
 constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, CameraRunData>(
-    {extension::Identifier("IRCA"), kObjectFlags, 136, 1}, &HandleCamera);
+    {extension::Identifier("IRCA"), kObjectFlags, edit::kSize, edit::kVersion},
+    {.handle = &HandleCamera, .create = &CreateCamera, .destroy = &DestroyCamera});
 
 }  // namespace
 }  // namespace qvx::nodes::camera
@@ -33,3 +29,14 @@ namespace qvx::extension {
 constinit const PluginDefinition kPlugin = nodes::camera::kDefinition;
 
 }  // namespace qvx::extension
+
+namespace qvx::nodes {
+
+constinit const NodeDefinition kNode = {
+    .layout = NodeLayoutOf<camera::CameraRunData>(),
+    .addOrUpdate = kReqAddOrUpdateCameraNode,
+    .collidedCondition = camera::kCollidedCondition,
+    .collidedWithNodeCondition = camera::kCollidedWithNodeCondition,
+};
+
+}  // namespace qvx::nodes

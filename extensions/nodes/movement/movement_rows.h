@@ -4,9 +4,11 @@
 
 #include <array>
 
-#include "framework/pending_routines.h"
+#include "framework/expression_reader.h"
 #include "framework/registration.h"
-#include "framework/routines.h"
+#include "nodes/movement/first_person_camera.h"
+#include "nodes/movement/mouse_cursor.h"
+#include "nodes/movement/node_movements.h"
 #include "nodes/node_entries.h"
 
 namespace qvx::nodes::movement {
@@ -53,30 +55,32 @@ inline constexpr ParameterList kFallArguments{
 inline constexpr auto kActions = std::to_array<ActionRow>({
     {0, 0, "Move a Node: %0 to x:%1, y:%2, z:%3, speed: %4, in %5",
      {kNodeParameter, kXCoordinateParameter, kYCoordinateParameter, kZCoordinateParameter, kSpeedParameter,
-      kEngineParameter}, &PendingAction},
+      kEngineParameter}, &MoveNode<&StartPointMove>},
     {1, 0, "Move a Node: %0 with waypoints: %1, to x:%2, y:%3, z:%4, speed: %5, in %6",
      {kNodeParameter, {kText, "Enter waypoints (eg. x,y,z|x,y,z etc. decimal accepted)"}, kXCoordinateParameter,
-      kYCoordinateParameter, kZCoordinateParameter, kSpeedParameter, kEngineParameter}, &PendingAction},
+      kYCoordinateParameter, kZCoordinateParameter, kSpeedParameter, kEngineParameter}, &MoveNodeAlongWaypoints},
     {2, 0, "Move a Node: %0 in direction: pitch:%1, yaw:%2, roll: %3 speed: %4, in %5",
      {kNodeParameter, {kNumber, "Enter X/Pitch Angle in degrees (decimal accepted)"},
       {kNumber, "Enter Y/Yaw Angle in degrees (decimal accepted)"},
       {kNumber, "Enter Z/Roll Angle in degrees (decimal accepted)"}, kSpeedParameter, kEngineParameter},
-     &PendingAction},
+     &MoveNode<&StartAngleDirectionMove>},
     {3, 0, "Move a Node: %0 in the direction of: x:%1, y:%2, z:%3, speed: %4, in %5",
      {kNodeParameter, kXCoordinateParameter, kYCoordinateParameter, kZCoordinateParameter, kSpeedParameter,
-      kEngineParameter}, &PendingAction},
-    {4, 0, "Set Node: %0's Movement speed to %1", {kNodeParameter, kSpeedParameter}, &PendingAction},
-    {5, 0, "Pause Node: %0's Movement", {kNodeParameter}, &PendingAction},
-    {6, 0, "Resume Node: %0's Movement", {kNodeParameter}, &PendingAction},
-    {7, 0, "Stop Node: %0's Movement", {kNodeParameter}, &PendingAction},
+      kEngineParameter}, &MoveNode<&StartVectorDirectionMove>},
+    {4, 0, "Set Node: %0's Movement speed to %1", {kNodeParameter, kSpeedParameter}, &SetNodeMovementSpeed},
+    {5, 0, "Pause Node: %0's Movement", {kNodeParameter}, &PauseNodeMovement},
+    {6, 0, "Resume Node: %0's Movement", {kNodeParameter}, &ResumeNodeMovement},
+    {7, 0, "Stop Node: %0's Movement", {kNodeParameter}, &StopNodeMovement},
     {8, 0, "Move FPS Camera Node: %0, within %1, from: %2, %3, to: %4, %5, speeds: %6, %7, %8, vertical (%9)",
-     kCameraStepParameters, &PendingAction},
-    {9, 0, "Set Mouse X Position: %0", {{kNumber, "Enter X Coordinate (screen coordinate)"}}, &PendingAction},
-    {10, 0, "Set Mouse Y Position: %0", {{kNumber, "Enter Y Coordinate (screen coordinate)"}}, &PendingAction},
+     kCameraStepParameters, &MoveFirstPersonCamera},
+    {9, 0, "Set Mouse X Position: %0", {{kNumber, "Enter X Coordinate (screen coordinate)"}},
+     &SetMousePosition<CursorAxis::kX>},
+    {10, 0, "Set Mouse Y Position: %0", {{kNumber, "Enter Y Coordinate (screen coordinate)"}},
+     &SetMousePosition<CursorAxis::kY>},
     {11, 0, "Handle a Node's Collision: %0, within %1 at: x:%2, y:%3, z:%4",
      {kNodeParameter, kEngineParameter, {kNumber, "Enter Lumbrix Node's Collision X Coordinate (decimal accepted)"},
       {kNumber, "Enter Lumbrix Node's Collision Y Coordinate (decimal accepted)"},
-      {kNumber, "Enter Lumbrix Node's Collision Z Coordinate (decimal accepted)"}}, &PendingAction},
+      {kNumber, "Enter Lumbrix Node's Collision Z Coordinate (decimal accepted)"}}, &HandleNodeCollisionAt},
     {12, 0,
      "Move FPS Camera Node with gravity: %0, within %1, from: %2, %3, to: %4, %5, speeds: %6, %7, %8, vertical (%9), "
      "jumping (%A, speed: %B) with gravity: %C, %D, %E",
@@ -85,39 +89,43 @@ inline constexpr auto kActions = std::to_array<ActionRow>({
                                  {kNumber, "Enter Gravity X Velocity (decimal accepted)"},
                                  {kNumber, "Enter Gravity Y Velocity (decimal accepted)"},
                                  {kNumber, "Enter Gravity Z Velocity (decimal accepted)"}}),
-     &PendingAction},
+     &MoveFirstPersonCameraWithGravity},
 });
 
 inline constexpr auto kConditions = std::to_array<ConditionRow>({
-    {0, kTestedCondition, "%o : Node: %0 has a Movement", {kNodeParameter}, &PendingCondition},
-    {1, kTestedCondition, "%o : Node's: %0 Movement is paused", {kNodeParameter}, &PendingCondition},
-    {2, kRaisedCondition, "%o : Node's: %0 Path Movement is complete", {kNodeParameter}, &PendingCondition},
+    {0, kTestedCondition, "%o : Node: %0 has a Movement", {kNodeParameter}, &HasNodeMovement},
+    {1, kTestedCondition, "%o : Node's: %0 Movement is paused", {kNodeParameter}, &IsNodeMovementPaused},
+    {2, kRaisedCondition, "%o : Node's: %0 Path Movement is complete", {kNodeParameter},
+     &IsNodePathMovementComplete},
     {3, kTestedCondition, "%o : FPS Camera: %0 is falling due to gravity",
-     {{kNumber, "Enter a Lumbrix Camera Node's Fixed Value"}, kEngineParameter}, &PendingCondition},
+     {{kNumber, "Enter a Lumbrix Camera Node's Fixed Value"}, kEngineParameter}, &IsFirstPersonCameraFalling},
 });
 
 inline constexpr auto kExpressions = std::to_array<ExpressionRow>({
     {0, kFloatResult, "NodesMovementSpeed(",
-     {{kNumberArgument, "Enter an Lumbrix Node's Fixed Value"}}, &PendingFloatExpression},
+     {{kNumberArgument, "Enter an Lumbrix Node's Fixed Value"}}, &ExpressionWrapper<&NodeMovementSpeed>},
     {1, kFloatResult, "NodesMovementPathProgress(",
-     {{kNumberArgument, "Enter an Lumbrix Node's Fixed Value"}}, &PendingFloatExpression},
-    {2, kFloatResult, "DistanceBetween(", kPointArguments, &PendingFloatExpression},
-    {3, kFloatResult, "XPosFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
-    {4, kFloatResult, "YPosFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
-    {5, kFloatResult, "ZPosFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
-    {6, kFloatResult, "XTargetFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
-    {7, kFloatResult, "YTargetFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
-    {8, kFloatResult, "ZTargetFPSCamera(", kFirstPersonArguments, &PendingFloatExpression},
-    {9, kIntegerResult, "MouseXPos(", {}, &PendingIntegerExpression},
-    {10, kIntegerResult, "MouseYPos(", {}, &PendingIntegerExpression},
-    {11, kIntegerResult, "LastMouseXMovement(", {}, &PendingIntegerExpression},
-    {12, kIntegerResult, "LastMouseYMovement(", {}, &PendingIntegerExpression},
-    {13, kFloatResult, "XFallingVelocityFPS(", kFallArguments, &PendingFloatExpression},
-    {14, kFloatResult, "YFallingVelocityFPS(", kFallArguments, &PendingFloatExpression},
-    {15, kFloatResult, "ZFallingVelocityFPS(", kFallArguments, &PendingFloatExpression},
-    {16, kFloatResult, "YAngleBetween(", kPointArguments, &PendingFloatExpression},
-    {17, kFloatResult, "ZAngleBetween(", kPointArguments, &PendingFloatExpression},
-    {18, kFloatResult, "XAngleBetween(", kPointArguments, &PendingFloatExpression},
+     {{kNumberArgument, "Enter an Lumbrix Node's Fixed Value"}}, &ExpressionWrapper<&NodeMovementPathProgress>},
+    {2, kFloatResult, "DistanceBetween(", kPointArguments, &ExpressionWrapper<&DistanceBetweenPoints>},
+    {3, kFloatResult, "XPosFPSCamera(", kFirstPersonArguments, &ExpressionWrapper<&FirstPersonStepValue<0>>},
+    {4, kFloatResult, "YPosFPSCamera(", kFirstPersonArguments, &ExpressionWrapper<&FirstPersonStepValue<1>>},
+    {5, kFloatResult, "ZPosFPSCamera(", kFirstPersonArguments, &ExpressionWrapper<&FirstPersonStepValue<2>>},
+    {6, kFloatResult, "XTargetFPSCamera(", kFirstPersonArguments, &ExpressionWrapper<&FirstPersonStepValue<3>>},
+    {7, kFloatResult, "YTargetFPSCamera(", kFirstPersonArguments, &ExpressionWrapper<&FirstPersonStepValue<4>>},
+    {8, kFloatResult, "ZTargetFPSCamera(", kFirstPersonArguments, &ExpressionWrapper<&FirstPersonStepValue<5>>},
+    {9, kIntegerResult, "MouseXPos(", {}, &ExpressionWrapper<&MousePosition<CursorAxis::kX>>},
+    {10, kIntegerResult, "MouseYPos(", {}, &ExpressionWrapper<&MousePosition<CursorAxis::kY>>},
+    {11, kIntegerResult, "LastMouseXMovement(", {}, &ExpressionWrapper<&MouseMovement<CursorAxis::kX>>},
+    {12, kIntegerResult, "LastMouseYMovement(", {}, &ExpressionWrapper<&MouseMovement<CursorAxis::kY>>},
+    {13, kFloatResult, "XFallingVelocityFPS(", kFallArguments,
+     &ExpressionWrapper<&FirstPersonFallingVelocity<kAxisX>>},
+    {14, kFloatResult, "YFallingVelocityFPS(", kFallArguments,
+     &ExpressionWrapper<&FirstPersonFallingVelocity<kAxisY>>},
+    {15, kFloatResult, "ZFallingVelocityFPS(", kFallArguments,
+     &ExpressionWrapper<&FirstPersonFallingVelocity<kAxisZ>>},
+    {16, kFloatResult, "YAngleBetween(", kPointArguments, &ExpressionWrapper<&AngleBetweenPoints<kAxisZ, kAxisX>>},
+    {17, kFloatResult, "ZAngleBetween(", kPointArguments, &ExpressionWrapper<&AngleBetweenPoints<kAxisY, kAxisX>>},
+    {18, kFloatResult, "XAngleBetween(", kPointArguments, &ExpressionWrapper<&AngleBetweenPoints<kAxisZ, kAxisY>>},
 });
 
 }  // namespace qvx::nodes::movement

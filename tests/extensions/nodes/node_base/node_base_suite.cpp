@@ -187,7 +187,9 @@ TEST_P(NodeBaseTest, AddActionTakesOnlyAnEngine) {
   EXPECT_TRUE(engine.calls.empty());
 
   harness_.Act(rows().add, node, {engine.object()});
-  ASSERT_EQ(engine.Codes(), std::vector<std::int32_t>{profile().addOrUpdate});
+  ASSERT_EQ(engine.Codes(), profile().quirks.joinsCameraStack
+                                ? (std::vector<std::int32_t>{profile().addOrUpdate, kReqInsertCameraIntoStack})
+                                : std::vector<std::int32_t>{profile().addOrUpdate});
   ExpectUpdate(engine.calls[0], engine, node, true);
   EXPECT_EQ(layout().engine.In(node), engine.object());
   ASSERT_NE(engine.NodeOf(node), nullptr);
@@ -226,8 +228,11 @@ TEST_P(NodeBaseTest, DestructionRemovesTheNodeOnlyFromALiveEngine) {
   ObjectHeader* node = AddedNode(engine);
   const std::uint32_t handle = layout().handle.In(node);
   harness_.runtime().Destroy(node);
-  ASSERT_EQ(engine.Codes(), (std::vector<std::int32_t>{profile().addOrUpdate, kReqRemoveNode}));
-  EXPECT_EQ(engine.calls[1].input.Value(MessageSlot::k88), handle);
+  ASSERT_EQ(engine.Codes(), profile().quirks.joinsCameraStack
+                                ? (std::vector<std::int32_t>{profile().addOrUpdate, kReqInsertCameraIntoStack,
+                                                             kReqRemoveNode, kReqRemoveCameraFromStack})
+                                : (std::vector<std::int32_t>{profile().addOrUpdate, kReqRemoveNode}));
+  EXPECT_EQ(engine.Last(kReqRemoveNode).input.Value(MessageSlot::k88), handle);
   EXPECT_EQ(engine.NodeCount(), 0u);
 
   FakeEngine& departed = harness_.AddEngine();

@@ -12,6 +12,11 @@ NodeHarness::NodeHarness(const char* plugin, std::int32_t addOrUpdate, std::size
   if (plugin_.Loaded()) loaded_ = runtime_.Load(plugin_);
 }
 
+NodeHarness::NodeHarness(const PluginExports& linkedIn, std::int32_t addOrUpdate, std::size_t handleOffset)
+    : plugin_(linkedIn), addOrUpdate_(addOrUpdate), handleOffset_(handleOffset) {
+  loaded_ = runtime_.Load(plugin_);
+}
+
 NodeHarness::~NodeHarness() {
   for (const auto& engine : engines_) {
     for (const std::string& fault : engine->faults) ADD_FAILURE() << fault;

@@ -21,6 +21,8 @@ class NodeHarness {
  public:
   // `handleOffset`: where the engine writes the node handle in the run data.
   NodeHarness(const char* plugin, std::int32_t addOrUpdate, std::size_t handleOffset);
+  // A plug-in linked into the test program.
+  NodeHarness(const PluginExports& linkedIn, std::int32_t addOrUpdate, std::size_t handleOffset);
   ~NodeHarness();
   NodeHarness(const NodeHarness&) = delete;
   NodeHarness& operator=(const NodeHarness&) = delete;

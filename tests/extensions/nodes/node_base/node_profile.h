@@ -92,6 +92,9 @@ struct NodeQuirks {
   // The coordinate, position and visibility setters send nothing for the
   // stored value.
   bool onlyOnChangeSetters = false;
+  // The add action (and the first-frame add) also appends the node to the
+  // engine's camera stack, and destruction takes it out of the stack again.
+  bool joinsCameraStack = false;
 };
 
 struct NodeProfile {
