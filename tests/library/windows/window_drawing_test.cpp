@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "library/windows/window_fixture.h"
+#include "qvx/images.h"
+#include "qvx/media_app.h"
 #include "qvx/playfield_planes.h"
 #include "qvx/surface_handle.h"
 #include "qvx/surface_library.h"
@@ -72,6 +74,24 @@ TEST_F(WindowDrawingTest, FillsTakeInclusiveOrExclusiveRectangles) {
   EXPECT_EQ(Pixel(19, 19), kBlue);
   EXPECT_EQ(Pixel(20, 20), kWhite) << "exclusive";
   EXPECT_THAT(Rects(pw), ElementsAre(IsRect(10, 10, 20, 20)));
+}
+
+// A blank (black) 4 x 3 bank image with its hot spot at (1, 2), drawn
+// opaque at its hot spot: it covers (9, 8) to (12, 10) and adds that
+// rectangle; the image's surface is given back, so it can go at once.
+TEST_F(WindowDrawingTest, BankImagesAreDrawnAtTheirHotSpotAndGivenBack) {
+  constexpr std::uint32_t kAtHotSpot = 0x1;
+  constexpr std::uint32_t kOpaque = 0x2;
+  const std::int32_t image = AddImage(app, 4, 3, 1, 2, 0, 0, kWhite, kMode24Bit, nullptr, nullptr);
+  ASSERT_GT(image, 0);
+  EXPECT_EQ(DrawImageInWindow(pw, image, 10, 10, kAtHotSpot | kOpaque), 1);
+  EXPECT_EQ(Pixel(9, 8), 0u);
+  EXPECT_EQ(Pixel(12, 10), 0u);
+  EXPECT_EQ(Pixel(13, 10), kWhite);
+  EXPECT_EQ(Pixel(9, 11), kWhite);
+  EXPECT_THAT(Rects(pw), ElementsAre(IsRect(9, 8, 13, 11)));
+  EXPECT_EQ(DeleteImage(app, image), 0) << "no reference left behind by the draw";
+  EXPECT_EQ(DrawImageInWindow(pw, image, 10, 10, kOpaque), 0) << "a freed image draws nothing";
 }
 
 TEST_F(WindowDrawingTest, FramesAndLinesAddWhatTheyCover) {
