@@ -13,7 +13,7 @@ MaterialRecord* MaterialAt(ObjectHeader* runData, std::int32_t index) { return C
 
 void InitMaterialDefaults(ObjectHeader* runData, std::size_t index) {
   MaterialRecord& material = CacheOf(runData).materials->first[index];
-  material = MaterialRecord{};
+  std::memset(static_cast<void*>(&material), 0, sizeof material);
   material.index = static_cast<std::int32_t>(index);
   for (std::int16_t& exponent : material.renderTargetExponent) exponent = 9;  // 512 x 512
   StoreText(material.vertexShaderEntryPoint, "main");
