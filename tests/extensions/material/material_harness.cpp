@@ -39,7 +39,11 @@ ObjectHeader* MaterialHarness::Create(const std::vector<std::byte>& editData, st
 
 ObjectHeader* MaterialHarness::CreateWith(int count) {
   ObjectHeader* cache = Create(EditData(2, {}));
-  for (int i = 0; i < count; ++i) Act(0, cache, {("M" + std::to_string(i)).c_str()});
+  for (int i = 0; i < count; ++i) {
+    std::string name = std::to_string(i);
+    name.insert(name.begin(), 'M');
+    Act(0, cache, {name.c_str()});
+  }
   return cache;
 }
 
