@@ -12,17 +12,6 @@
 
 namespace qvx::test {
 
-namespace {
-
-std::wstring ProgramFolder() {
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, length);
-  return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
-}  // namespace
-
 struct FakeSurfaceObject::Record {
   images::SurfaceObjectRunData surfaceObject;
   FakeSurfaceObject* owner;
@@ -70,17 +59,12 @@ ImageFrame::OwnedFilters::OwnedFilters()
 
 ImageFrame::OwnedFilters::~OwnedFilters() { CImageFilterMgr_Destruct(manager); }
 
-ImageFrame::ImageFrame() : mediaApp_{CreateMediaApp(GetModuleHandleW(nullptr), nullptr)}, embedded_(runtime_) {
+ImageFrame::ImageFrame()
+    : folder_({L"qvt"}, ProgramFolder() + L"\\..\\filters"),
+      mediaApp_{CreateMediaApp(GetModuleHandleW(nullptr), nullptr)},
+      embedded_(runtime_) {
   ResetFakeImageBank();
-  // The test image filters that the build puts beside the test programs.
-  filters_.manager->InitializeW((ProgramFolder() + L"\\..\\filters").c_str(), 0);
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  static int serial = 0;
-  folder_ = std::wstring(temp) + L"qvximages" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-            std::to_wstring(++serial);
-  CreateDirectoryW(folder_.c_str(), nullptr);
-
+  filters_.manager->InitializeW(folder_.path().c_str(), 0);
   RuntimeGlobals& globals = runtime_.globals();
   globals.mediaApp = mediaApp_.app;
   globals.displayMode = kMode32Bit;
@@ -91,15 +75,6 @@ ImageFrame::~ImageFrame() {
   for (const auto& engine : engines_) {
     for (const std::string& fault : engine->faults) ADD_FAILURE() << fault;
   }
-  WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      DeleteFileW((folder_ + L"\\" + found.cFileName).c_str());
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-  }
-  RemoveDirectoryW(folder_.c_str());
 }
 
 FakeEngine& ImageFrame::AddEngine() { return *engines_.emplace_back(std::make_unique<FakeEngine>(runtime_)); }
@@ -120,12 +95,7 @@ std::vector<std::uint8_t> ImageFrame::ImageFile(std::int32_t width, std::int32_t
 
 std::string ImageFrame::WriteImageFile(const std::string& name, std::int32_t width, std::int32_t height,
                                        std::uint8_t blue) {
-  const std::wstring path = folder_ + L"\\" + std::wstring(name.begin(), name.end());
-  const std::vector<std::uint8_t> bytes = ImageFile(width, height, blue);
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
+  const std::wstring path = folder_.Write(std::wstring(name.begin(), name.end()), ImageFile(width, height, blue));
   return std::string(path.begin(), path.end());
 }
 

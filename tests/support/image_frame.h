@@ -22,6 +22,7 @@
 #include "support/fake_engine.h"
 #include "support/fake_image_bank.h"
 #include "support/fake_runtime.h"
+#include "support/filter_folder.h"
 
 namespace qvx::test {
 
@@ -63,7 +64,7 @@ class ImageFrame {
   // An image file of the tests' format: w x h pixels of one 24-bit colour
   // whose blue is `blue`.
   static std::vector<std::uint8_t> ImageFile(std::int32_t width, std::int32_t height, std::uint8_t blue = 0x20);
-  // Such a file on disk, in a folder of the frame's own; its full path.
+  // Such a file on disk, in the frame's folder; its full path.
   std::string WriteImageFile(const std::string& name, std::int32_t width, std::int32_t height,
                              std::uint8_t blue = 0x20);
 
@@ -84,9 +85,9 @@ class ImageFrame {
   // reach them as they go.
   std::deque<std::unique_ptr<FakeEngine>> engines_;
   std::deque<std::unique_ptr<FakeSurfaceObject>> surfaceObjects_;
+  FilterFolder folder_;  // image files, and the filters the manager loads from it
   OwnedFilters filters_;
   OwnedMediaApp mediaApp_;
-  std::wstring folder_;
   FakeRuntime runtime_;
   EmbeddedFiles embedded_;
 };
