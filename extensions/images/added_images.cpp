@@ -1,7 +1,7 @@
 #include "images/added_images.h"
 
-#include "images/bank_imports.h"
 #include "nodes/engine_requests.h"
+#include "qvx/images.h"
 #include "qvx/run_header.h"
 #include "qvx/runtime_globals.h"
 

@@ -1,6 +1,8 @@
 #include "images/bank_images.h"
 
-#include "images/bank_imports.h"
+#include "qvx/image_surfaces.h"
+#include "qvx/images.h"
+#include "qvx/media_app.h"
 #include "qvx/run_header.h"
 #include "qvx/runtime_globals.h"
 #include "qvx/surface_handle.h"
@@ -11,15 +13,15 @@ std::uint16_t AddSurfaceToImageBank(ObjectHeader* runData, cSurfaceHandle* surfa
                                     std::int32_t hotSpotY) {
   const RuntimeGlobals& globals = *runData->runHeader->globals;
   std::uint32_t flags = globals.displayMode & kDepthModeMask;
-  if (surface->HasAlphaChannel()) flags |= kImageHasAlpha;
+  if (surface->HasAlphaChannel()) flags |= kAddAlpha;
   const std::int32_t width = surface->GetWidth();
   const std::int32_t height = surface->GetHeight();
 
-  const std::uint16_t number =
-      AddImage(globals.mediaApp, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-               static_cast<std::int16_t>(HotSpotCoordinate(hotSpotX, width)),
-               static_cast<std::int16_t>(HotSpotCoordinate(hotSpotY, height)), 0, 0,
-               surface->GetTransparentColor(), flags, nullptr, nullptr);
+  // The bank numbers images with 16 bits.
+  const auto number = static_cast<std::uint16_t>(AddImage(globals.mediaApp, width, height,
+                                                           HotSpotCoordinate(hotSpotX, width),
+                                                           HotSpotCoordinate(hotSpotY, height), 0, 0,
+                                                           surface->GetTransparentColor(), flags, nullptr, nullptr));
   if (number == 0) return 0;
 
   cSurfaceHandle image;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "images/surface_object.h"
+#include "qvx/banks.h"
+#include "qvx/image_surfaces.h"
 #include "qvx/media_app.h"
 #include "qvx/surface_implementation.h"
 #include "qvx/surface_library.h"
@@ -60,10 +62,12 @@ ImageFrame::OwnedFilters::OwnedFilters()
 ImageFrame::OwnedFilters::~OwnedFilters() { CImageFilterMgr_Destruct(manager); }
 
 ImageFrame::ImageFrame()
-    : folder_({L"qvt"}, L".ift", ProgramFolder() + L"\\..\\filters"),
+    : folder_({L"qvt"}, L".ift"),
       mediaApp_{CreateMediaApp(GetModuleHandleW(nullptr), nullptr)},
       embedded_(runtime_) {
-  ResetFakeImageBank();
+  // The bank stores images in the application's mode, which a runtime keeps
+  // equal to the display mode it gives the plug-ins.
+  SetMediaAppDisplayMode(mediaApp_.app, kMode32Bit);
   filters_.manager->InitializeW(folder_.path().c_str(), 0);
   RuntimeGlobals& globals = runtime_.globals();
   globals.mediaApp = mediaApp_.app;
@@ -75,6 +79,32 @@ ImageFrame::~ImageFrame() {
   for (const auto& engine : engines_) {
     for (const std::string& fault : engine->faults) ADD_FAILURE() << fault;
   }
+}
+
+std::optional<ImageInfo> ImageFrame::BankImage(std::int32_t number) const {
+  ImageInfo info{};
+  if (!GetImageInfo(mediaApp_.app, number, &info)) return std::nullopt;
+  return info;
+}
+
+std::vector<std::int32_t> ImageFrame::BankImageNumbers() const {
+  std::vector<std::int32_t> numbers;
+  for (std::int32_t number = 1; number <= GetBankCount(mediaApp_.app, kBankImages); ++number) {
+    if (BankImage(number)) numbers.push_back(number);
+  }
+  return numbers;
+}
+
+COLORREF32 ImageFrame::BankPixel(std::int32_t number, std::int32_t x, std::int32_t y, int* alpha) const {
+  cSurfaceHandle image;
+  EXPECT_TRUE(GetImageSurface(mediaApp_.app, number, &image, kImageSurfaceAsStored)) << number;
+  COLORREF32 colour = 0;
+  image.GetPixel(x, y, &colour);
+  if (alpha != nullptr) {
+    *alpha = image.HasAlphaChannel() ? image.GetAlphaBuffer()[y * image.GetAlphaPitch() + x] : -1;
+  }
+  ReleaseImageSurface(&image);
+  return colour;
 }
 
 FakeEngine& ImageFrame::AddEngine() { return *engines_.emplace_back(std::make_unique<FakeEngine>(runtime_)); }

@@ -1,10 +1,10 @@
 // A fake runtime's frame set up for the plug-ins that put images into the
 // application's image bank: the test image filters as the application's
-// image filters, an application object whose bank is the fake bank of the
-// library copy the tests run beside (fake_image_bank.h), embedded files,
-// image files on disk, Lumbrix engines and Surface objects. Every request
-// that reaches an engine is checked as it arrives; the frame fails the test
-// at its end for each fault found.
+// image filters, an application object in the display's mode whose image
+// bank is the library's own, embedded files, image files on disk, Lumbrix
+// engines and Surface objects. Every request that reaches an engine is
+// checked as it arrives; the frame fails the test at its end for each fault
+// found.
 #pragma once
 
 #include <windows.h>
@@ -13,14 +13,15 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "qvx/filters.h"
+#include "qvx/images.h"
 #include "qvx/surface_handle.h"
 #include "support/embedded_files.h"
 #include "support/fake_engine.h"
-#include "support/fake_image_bank.h"
 #include "support/fake_runtime.h"
 #include "support/filter_folder.h"
 
@@ -57,6 +58,13 @@ class ImageFrame {
   FakeRuntime& runtime() { return runtime_; }
   EmbeddedFiles& embedded() { return embedded_; }
   MediaApp* mediaApp() const { return mediaApp_.app; }
+
+  // The header of bank image `number`; none when the number is free.
+  std::optional<ImageInfo> BankImage(std::int32_t number) const;
+  // The numbers of every image in the bank, in order.
+  std::vector<std::int32_t> BankImageNumbers() const;
+  // The colour of a pixel of a bank image, and its alpha (-1 without a plane).
+  COLORREF32 BankPixel(std::int32_t number, std::int32_t x, std::int32_t y, int* alpha = nullptr) const;
 
   FakeEngine& AddEngine();
   FakeSurfaceObject& AddSurfaceObject(std::uint32_t identifier);

@@ -3,13 +3,17 @@
 // object and the deletion of the images an object added.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "images/added_images.h"
 #include "images/bank_images.h"
 #include "images/image_file_reading.h"
 #include "images/surface_object.h"
 #include "qvx/engine_protocol.h"
+#include "qvx/images.h"
+#include "qvx/media_app.h"
 #include "support/image_frame.h"
 
 namespace qvx::test {
@@ -21,24 +25,14 @@ class BankImagesTest : public ::testing::Test {
  protected:
   ImageFrame frame_;
   ObjectHeader* object_ = frame_.runtime().AddObject(400, kOtherIdentifier);
-  FakeImageBankLog& bank_ = FakeImageBank();
 
   // A valid surface of that size, made by a Surface object of the frame.
   cSurfaceHandle& Surface(std::int32_t width, std::int32_t height, bool alpha = false) {
     return frame_.AddSurfaceObject(images::kSurfaceObjectIdentifier).AddImage(width, height, 0x00336699, alpha);
   }
-
-  // The colour of a pixel of a bank image, and its alpha when it has a plane.
-  COLORREF32 BankPixel(std::uint16_t number, std::int32_t x, std::int32_t y, int* alpha = nullptr) {
-    cSurfaceHandle image;
-    EXPECT_TRUE(GetImageSurface(frame_.mediaApp(), number, &image, 0));
-    COLORREF32 colour = 0;
-    image.GetPixel(x, y, &colour);
-    if (alpha != nullptr) {
-      *alpha = image.HasAlphaChannel() ? image.GetAlphaBuffer()[y * image.GetAlphaPitch() + x] : -1;
-    }
-    ReleaseImageSurface(&image);
-    return colour;
+  std::uint32_t References(std::uint16_t number) const {
+    const std::optional<ImageInfo> info = frame_.BankImage(number);
+    return info ? info->referenceCount : 0;
   }
 };
 
@@ -59,52 +53,51 @@ TEST(HotSpot, PlacesOfTheSurface) {
 
 TEST_F(BankImagesTest, AddsACopyWithTheHotSpotAndTheDisplayDepth) {
   cSurfaceHandle& surface = Surface(64, 32);
+  surface.SetTransparentColor(0x00102030);
   const std::uint16_t number = images::AddSurfaceToImageBank(object_, &surface, 100000, 110000);
   ASSERT_NE(number, 0);
-  ASSERT_EQ(bank_.addCount, 1);
-  const FakeImageBankLog::Added& added = bank_.adds[0];
-  EXPECT_EQ(added.width, 64);
-  EXPECT_EQ(added.height, 32);
-  EXPECT_EQ(added.hotSpotX, 32);
-  EXPECT_EQ(added.hotSpotY, 31);
-  EXPECT_EQ(added.actionPointX, 0);
-  EXPECT_EQ(added.actionPointY, 0);
-  EXPECT_EQ(added.flags, kMode32Bit);
-  EXPECT_FALSE(added.withPixels);
-  EXPECT_EQ(added.transparentColour, surface.GetTransparentColor());
-  EXPECT_EQ(bank_.lastApp, frame_.mediaApp());
-  EXPECT_EQ(BankPixel(number, 10, 20), 0x00336699u);
+  EXPECT_EQ(frame_.BankImageNumbers(), std::vector<std::int32_t>{number});
+  const ImageInfo info = *frame_.BankImage(number);
+  EXPECT_EQ(info.width, 64);
+  EXPECT_EQ(info.height, 32);
+  EXPECT_EQ(info.hotSpotX, 32);
+  EXPECT_EQ(info.hotSpotY, 31);
+  EXPECT_EQ(info.actionPointX, 0);
+  EXPECT_EQ(info.actionPointY, 0);
+  EXPECT_EQ(info.depthMode, std::uint8_t{kMode32Bit});
+  EXPECT_EQ(info.flags, 0);
+  EXPECT_EQ(info.transparentColor, 0x00102030u);
+  EXPECT_EQ(info.referenceCount, 1u);
+  EXPECT_EQ(frame_.BankPixel(number, 0, 0), 0x00336699u);
+  EXPECT_EQ(frame_.BankPixel(number, 63, 31), 0x00336699u);
 }
 
 TEST_F(BankImagesTest, AnAlphaPlaneIsFlaggedAndCopied) {
   cSurfaceHandle& surface = Surface(8, 4, true);
   const std::uint16_t number = images::AddSurfaceToImageBank(object_, &surface, 0, 0);
   ASSERT_NE(number, 0);
-  EXPECT_EQ(bank_.adds[0].flags, kMode32Bit | kImageHasAlpha);
+  EXPECT_EQ(frame_.BankImage(number)->flags & kImageHasAlpha, kImageHasAlpha);
   int alpha = 0;
-  BankPixel(number, 3, 2, &alpha);
+  EXPECT_EQ(frame_.BankPixel(number, 3, 2, &alpha), 0x00336699u);
   EXPECT_EQ(alpha, 0x80);
 }
 
-TEST_F(BankImagesTest, TheDepthComesFromTheDisplayModeWord) {
-  frame_.runtime().globals().displayMode = 0x10 | kMode16Bit;
-  images::AddSurfaceToImageBank(object_, &Surface(2, 2), 0, 0);
-  EXPECT_EQ(bank_.adds[0].flags, kMode16Bit);
+// Only the depth bits of the display-mode word reach the bank: the bits
+// above them would ask it for an alpha plane the surface does not have.
+TEST_F(BankImagesTest, OnlyTheDepthOfTheDisplayModeWordIsPassedOn) {
+  frame_.runtime().globals().displayMode = kAddAlpha | kAddTransparencyPlane | kMode32Bit;
+  const std::uint16_t number = images::AddSurfaceToImageBank(object_, &Surface(2, 2), 0, 0);
+  ASSERT_NE(number, 0);
+  int alpha = 0;
+  frame_.BankPixel(number, 1, 1, &alpha);
+  EXPECT_EQ(frame_.BankImage(number)->flags, 0);
+  EXPECT_EQ(alpha, -1);
 }
 
 TEST_F(BankImagesTest, AnEmptySurfaceAddsNothing) {
   cSurfaceHandle empty;
   EXPECT_EQ(images::AddSurfaceToImageBank(object_, &empty, 0, 0), 0);
-  EXPECT_EQ(bank_.adds[0].number, 0);
-}
-
-TEST_F(BankImagesTest, AnImageWhoseSurfaceTheBankWithholdsStaysBlankAndIsKept) {
-  bank_.refuseSurfaces = 1;
-  const std::uint16_t number = images::AddSurfaceToImageBank(object_, &Surface(4, 4), 0, 0);
-  bank_.refuseSurfaces = 0;
-  EXPECT_NE(number, 0);
-  ImageInfo info{};
-  EXPECT_TRUE(GetImageInfo(frame_.mediaApp(), number, &info));
+  EXPECT_TRUE(frame_.BankImageNumbers().empty());
 }
 
 TEST_F(BankImagesTest, EmbeddedFilesComeBeforeFilesOnDisk) {
@@ -155,9 +148,9 @@ TEST_F(BankImagesTest, SurfaceObjectImagesByIndex) {
 
   const std::uint16_t number = images::AddSurfaceObjectImageToBank(object_, fixed, 0, 0, 0);
   ASSERT_NE(number, 0);
-  EXPECT_EQ(BankPixel(number, 2, 2), 0x00010203u);
+  EXPECT_EQ(frame_.BankPixel(number, 2, 2), 0x00010203u);
   EXPECT_EQ(images::AddSurfaceObjectImageToBank(object_, fixed, 1, 0, 0), 0);
-  EXPECT_EQ(bank_.addCount, 1);
+  EXPECT_EQ(frame_.BankImageNumbers(), std::vector<std::int32_t>{number});
 }
 
 TEST_F(BankImagesTest, ObjectsOfAnotherKindAreNeverCalled) {
@@ -175,15 +168,18 @@ class AddedImages : public BankImagesTest {
   void TearDown() override { list_.Release(); }
 };
 
+// Listed twice, the image holds two references: both go.
 TEST_F(AddedImages, ANumberListedTwiceIsDeletedAndReportedTwice) {
   FakeEngine& engine = frame_.AddEngine();
   const std::uint16_t first = Add();
   const std::uint16_t second = Add();
+  AddImageReference(frame_.mediaApp(), first);
   for (std::uint16_t number : {first, second, first}) list_.Append(number);
   EXPECT_TRUE(images::DeleteAddedBankImage(object_, list_, engine.object(), first));
   ASSERT_EQ(list_.Count(), 1u);
   EXPECT_EQ(list_.first[0], second);
-  EXPECT_EQ(bank_.deletionCount, 2);
+  EXPECT_EQ(frame_.BankImageNumbers(), std::vector<std::int32_t>{second});
+  EXPECT_EQ(References(second), 1u);
   ASSERT_EQ(engine.CountOf(kReqNotifyImageDeleted), 2u);
   const EngineMessage& notice = engine.Last(kReqNotifyImageDeleted).input;
   EXPECT_EQ(notice.imageNumber, first);
@@ -199,7 +195,8 @@ TEST_F(AddedImages, NumbersNotAddedAreLeftAlone) {
   EXPECT_FALSE(images::DeleteAddedBankImage(object_, list_, engine.object(), notMine));
   EXPECT_FALSE(images::DeleteAddedBankImage(object_, list_, engine.object(), 0));
   EXPECT_EQ(list_.Count(), 1u);
-  EXPECT_EQ(bank_.deletionCount, 0);
+  EXPECT_EQ(References(mine), 1u);
+  EXPECT_EQ(References(notMine), 1u);
   EXPECT_TRUE(engine.calls.empty());
 }
 
@@ -209,24 +206,33 @@ TEST_F(AddedImages, NoEngineOrOneThatLeftHearsNothing) {
   list_.Append(number);
   list_.Append(Add());
   EXPECT_TRUE(images::DeleteAddedBankImage(object_, list_, nullptr, number));
+  EXPECT_EQ(frame_.BankImageNumbers().size(), 1u);
   frame_.runtime().Destroy(engine.object());
   images::DeleteEveryAddedImage(object_, list_, engine.object());
-  EXPECT_EQ(bank_.deletionCount, 2);
+  EXPECT_TRUE(frame_.BankImageNumbers().empty());
   EXPECT_EQ(list_.Count(), 0u);
   EXPECT_TRUE(engine.calls.empty());
 }
 
+// Each image has gone from the bank by the time its notice arrives.
 TEST_F(AddedImages, EveryImageGoesInOrderWhenTheObjectGoes) {
   FakeEngine& engine = frame_.AddEngine();
   const std::uint16_t a = Add();
   const std::uint16_t b = Add();
+  AddImageReference(frame_.mediaApp(), b);
   for (std::uint16_t number : {b, a, b}) list_.Append(number);
+  std::vector<std::uint32_t> referencesWhenTold;
+  engine.OnRequest(kReqNotifyImageDeleted, [&](const EngineMessage& notice, EngineMessage*) {
+    referencesWhenTold.push_back(References(static_cast<std::uint16_t>(notice.imageNumber)));
+  });
   images::DeleteEveryAddedImage(object_, list_, engine.object());
-  EXPECT_EQ(bank_.deletionCount, 3);
-  EXPECT_EQ(bank_.deletions[0], b);
-  EXPECT_EQ(bank_.deletions[1], a);
-  EXPECT_EQ(bank_.deletions[2], b);
-  EXPECT_EQ(engine.CountOf(kReqNotifyImageDeleted), 3u);
+  EXPECT_TRUE(frame_.BankImageNumbers().empty());
+  ASSERT_EQ(engine.CountOf(kReqNotifyImageDeleted), 3u);
+  std::vector<std::int16_t> told;
+  for (const auto& call : engine.calls) told.push_back(call.input.imageNumber);
+  EXPECT_EQ(told, (std::vector<std::int16_t>{static_cast<std::int16_t>(b), static_cast<std::int16_t>(a),
+                                               static_cast<std::int16_t>(b)}));
+  EXPECT_EQ(referencesWhenTold, (std::vector<std::uint32_t>{1, 0, 0}));
   EXPECT_EQ(list_.first, nullptr);
 }
 

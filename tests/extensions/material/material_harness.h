@@ -1,6 +1,6 @@
 // LumbrixMA loaded as the runtime loads it into an image frame (a frame
-// with image filters, the fake image bank, embedded files, engines and
-// Surface objects): caches created from edit data, and the plug-in's
+// with image filters, the application's image bank, embedded files,
+// engines and Surface objects): caches created from edit data, and the plug-in's
 // routines run by their numbers, as the event engine runs them.
 #pragma once
 
