@@ -1,29 +1,23 @@
-// LumbrixMA: the Material Cache Object. Its identity, the start of its run data and
-// its tables; the behaviour of its rows lands with its own work.
-#include <cstddef>
-#include <cstdint>
-
+// LumbrixMA: the Material Cache Object. It keeps the list of materials that
+// the Lumbrix engine reads in place, the images it added to the application's
+// image bank for their textures, and the callback through which the engine
+// lets events set shader constants.
 #include "framework/plugin_tables.h"
-#include "framework/run_data.h"
+#include "material/material_cache.h"
+#include "material/material_edit_data.h"
 #include "material/material_rows.h"
 
 namespace qvx::material {
 namespace {
 
-constexpr std::uint32_t kObjectFlags = 0x901;
-
-using MaterialRunData = extension::PendingRunData<kObjectFlags, 396>;
-
-QVX_ASSERT_OFFSET_I686(MaterialRunData, reader, 360);
-QVX_ASSERT_SIZE_I686(MaterialRunData, 396);
-
 // Asks for no further per-frame calls.
-std::int32_t HandleMaterial(ObjectHeader*) { return 1; }
+std::int32_t HandleMaterialCache(ObjectHeader*) { return 1; }
 
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
 constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, MaterialRunData>(
-    {extension::Identifier("IRMA"), kObjectFlags, 1076, 2}, &HandleMaterial);
+    {extension::Identifier("IRMA"), kObjectFlags, kEditDataSize, kEditVersion},
+    {.handle = &HandleMaterialCache, .create = &CreateMaterialCache, .destroy = &DestroyMaterialCache});
 
 }  // namespace
 }  // namespace qvx::material

@@ -1,5 +1,6 @@
 // A folder of the test's own holding copies of the chosen test filter
-// plug-ins (built into bin/filters), with files written into it.
+// plug-ins (built into bin/filters) and the files a test writes into it;
+// removed with its files when the test ends.
 #pragma once
 
 #include <windows.h>
@@ -22,8 +23,9 @@ class FilterFolder {
  public:
   // `filters` name the variants (image filters: qvt, bmp, broken,
   // name_only, no_create; sound filters: pcm, peek, blind), each a file
-  // with the given extension.
-  explicit FilterFolder(std::initializer_list<const wchar_t*> filters, const wchar_t* extension = L".ift") {
+  // with the given extension. `from`: the folder they were built into.
+  explicit FilterFolder(std::initializer_list<const wchar_t*> filters, const wchar_t* extension = L".ift",
+                        const std::wstring& from = ProgramFolder() + L"\\filters") {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     static long serial = 0;
@@ -32,7 +34,7 @@ class FilterFolder {
     CreateDirectoryW(path_.c_str(), nullptr);
     for (const wchar_t* filter : filters) {
       const std::wstring name = std::wstring(filter) + extension;
-      CopyFileW((ProgramFolder() + L"\\filters\\" + name).c_str(), File(name).c_str(), FALSE);
+      CopyFileW((from + L"\\" + name).c_str(), File(name).c_str(), FALSE);
     }
   }
   ~FilterFolder() {

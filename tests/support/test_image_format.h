@@ -76,7 +76,9 @@ struct TestImageFile {
   }
 
   std::vector<std::uint8_t> Bytes() const {
-    std::vector<std::uint8_t> bytes(sizeof header);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(sizeof header + 2 + palette.size() + frames.size());
+    bytes.resize(sizeof header);
     std::memcpy(bytes.data(), &header, sizeof header);
     if (header.flags & kTestImagePalette) {
       const auto count = static_cast<std::uint16_t>(palette.size() / 4);
