@@ -67,6 +67,12 @@ namespace qvx {
 inline constexpr std::uint32_t kWindowDescriptorBasicSize = 76;
 inline constexpr std::uint32_t kWindowDescriptorAdoptingSize = 80;
 
+// WindowDescriptor::cursor for the standard arrow.
+inline const HCURSOR kStandardArrowCursor = reinterpret_cast<HCURSOR>(qvx::UWord{1});
+
+// CreatePlayWindowA/W results at or below this are failure codes.
+inline constexpr qvx::UWord kLastPlayWindowFailure = 32;
+
 enum PlayWindowKind : std::int32_t {
   kPlayWindowPlayArea = 1,  // with an update list and a sprite pool for 400
   kPlayWindowPlain = 2,     // any kind but 1 and 3
