@@ -1,5 +1,6 @@
 #include "shell/pending_steps.h"
 
+#include "qvx/play_windows.h"
 #include "runner/load_errors.h"
 
 namespace qvx::player {
@@ -43,29 +44,14 @@ void LoadFilterManagers() {}
 void CreateMainSoundManager() {}
 void SetChannelCount(MediaApp*, std::int32_t) {}
 
-namespace {
-
-// PlayWindowProcW, found by its ordinal: the i686 import library does not
-// resolve the procedure's own label.
-constexpr WORD kPlayWindowProcWOrdinal = 1070;
-
-LRESULT ForwardToPlayWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  static const auto proc = reinterpret_cast<WNDPROC>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"QVXS2.dll"), MAKEINTRESOURCEA(kPlayWindowProcWOrdinal))));
-  return proc ? CallWindowProcW(proc, window, message, wParam, lParam)
-              : DefWindowProcW(window, message, wParam, lParam);
-}
-
-}  // namespace
-
 // Until the program handles messages of its own, its windows are the
 // library's play windows and nothing more.
 LRESULT CALLBACK MainWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ForwardToPlayWindow(window, message, wParam, lParam);
+  return PlayWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ForwardToPlayWindow(window, message, wParam, lParam);
+  return PlayWindowProcW(window, message, wParam, lParam);
 }
 
 RunHeader* RunHeaderOfFrame(FrameRecord*) { return nullptr; }
