@@ -26,6 +26,12 @@
 #define QVXS2_API extern "C" __declspec(dllimport)
 #endif
 
+// Stdcall exports carry their own plain label (QVX_SYMBOL), so that the
+// i686 "@N" decoration stays out of the ordinal table. Importers call them
+// through the import library's thunk under that label: a dllimport
+// reference would be decorated once more and find nothing.
+#define QVXS2_LABELLED_API extern "C"
+
 // Exports whose plain name would clash with a Win32 function are C++
 // functions in namespace qvx with their own label (QVX_SYMBOL); they are
 // imported through the import library's thunks, so no dllimport here.

@@ -67,6 +67,12 @@ namespace qvx {
 inline constexpr std::uint32_t kWindowDescriptorBasicSize = 76;
 inline constexpr std::uint32_t kWindowDescriptorAdoptingSize = 80;
 
+// WindowDescriptor::cursor for the standard arrow.
+inline const HCURSOR kStandardArrowCursor = reinterpret_cast<HCURSOR>(qvx::UWord{1});
+
+// CreatePlayWindowA/W results at or below this are failure codes.
+inline constexpr qvx::UWord kLastPlayWindowFailure = 32;
+
 enum PlayWindowKind : std::int32_t {
   kPlayWindowPlayArea = 1,  // with an update list and a sprite pool for 400
   kPlayWindowPlain = 2,     // any kind but 1 and 3
@@ -169,9 +175,9 @@ QVXS2_API void MovePlayWindow(PlayWindow* window, std::int32_t x, std::int32_t y
 // 0x8000 keeps the current size; 0 or less is a client size of its
 // absolute value.
 QVXS2_API void ResizePlayWindow(PlayWindow* window, std::int32_t width, std::int32_t height);
-QVXS2_API LRESULT CALLBACK PlayWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+QVXS2_LABELLED_API LRESULT CALLBACK PlayWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     QVX_SYMBOL("PlayWindowProcA");
-QVXS2_API LRESULT CALLBACK PlayWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+QVXS2_LABELLED_API LRESULT CALLBACK PlayWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     QVX_SYMBOL("PlayWindowProcW");
 // Returns the new menu; the third value is not used.
 QVXS2_API HMENU SetPlayWindowMenu(PlayWindow* window, HMENU menu, qvx::Word unused);
@@ -190,7 +196,7 @@ QVXS2_API void SetWindowBackgroundMode(PlayWindow* window, std::int32_t mode);
 // {0, 0, largest client width, largest client height}.
 QVXS2_API void GetWindowClientRect(PlayWindow* window, RECT* rect);
 
-QVXS2_API LRESULT CALLBACK DialogKeyHookProc(int code, WPARAM wParam, LPARAM lParam) QVX_SYMBOL("DialogKeyHookProc");
+QVXS2_LABELLED_API LRESULT CALLBACK DialogKeyHookProc(int code, WPARAM wParam, LPARAM lParam) QVX_SYMBOL("DialogKeyHookProc");
 // Installs the hook for the calling thread, or counts one more user.
 QVXS2_API HHOOK InstallDialogKeyHook();
 // 0 when no user is left to remove.

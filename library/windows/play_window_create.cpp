@@ -44,7 +44,7 @@ bool InitialiseRecord(PlayWindow* pw, const WindowDescriptor& d, bool wide) {
   pw->spritePool = lib::NewSpritePool(playArea ? kPlayAreaSprites : 0);
   if (!pw->spritePool) return false;
 
-  pw->cursor = d.cursor == reinterpret_cast<HCURSOR>(qvx::UWord{1}) ? LoadCursorW(nullptr, IDC_ARROW) : d.cursor;
+  pw->cursor = d.cursor == qvx::kStandardArrowCursor ? LoadCursorW(nullptr, IDC_ARROW) : d.cursor;
   qvx::Word background = d.background;
   if (playArea) {
     // A play area's background is a colour, kept as its palette index when

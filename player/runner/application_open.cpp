@@ -91,8 +91,8 @@ std::int32_t SetUpApplication(ApplicationOpening& opening, std::int32_t startVal
   TrimApplicationMenu(application, application.framePasswords != nullptr,
                       application.header.flags1 & kHeaderKeepFullScreenCommand);
   if (opening.topLevel && (application.header.flags2 & kHeaderSpritePoolOption)) {
-    const std::uint32_t options = PlayWindows().Control(globals.mainPlayWindow, kGetApplicationOptions, 0, 0);
-    PlayWindows().Control(globals.mainPlayWindow, kSetApplicationOptions, options | kSpritePoolOption, 0);
+    const std::uint32_t options = PlayWindows().Control(globals.mainPlayWindow, kControlGetAppOptions, 0, 0);
+    PlayWindows().Control(globals.mainPlayWindow, kControlSetAppOptions, options | kSpritePoolOption, 0);
   }
   if (!opening.checksumMismatch) {
     HWND parent = application.parent ? application.parent->frameWindow : globals.mainWindow;

@@ -21,7 +21,6 @@ namespace {
 constexpr DWORD kMdiChildStyle = WS_CAPTION | WS_SYSMENU;
 constexpr COLORREF kFrameBackground = 0x808080;
 constexpr UINT_PTR kFrameChildId = 300;
-constexpr std::uint32_t kAdoptedPlainWindow = 2;
 constexpr std::uint32_t kHookHandled = 0x04;
 constexpr std::uint32_t kHookAnswer = 0x40;
 
@@ -68,28 +67,29 @@ std::int32_t CreateFrameWindow(HWND parent, DWORD style, DWORD extendedStyle) {
   ApplicationRecord* application = CurrentApplication();
   RuntimeGlobals& globals = Globals();
   const ProgramState& program = Program();
-  WindowDescription description = DescribeProgramWindow(kFrameWindowDescriptionSize, kFrameWindowClass, parent);
+  FrameWindowDescriptor record{DescribeProgramWindow(kFrameWindowDescriptorSize, kFrameWindowClass, parent), 0};
+  WindowDescriptor& description = record.descriptor;
   if (style & WS_CHILD) description.menu = reinterpret_cast<HMENU>(kFrameChildId);
   description.x = program.screenWidth / 2;
   description.y = program.screenHeight / 2;
   description.width = -program.screenWidth;
   description.height = -program.screenHeight;
-  description.maximumClientWidth = -program.screenWidth;
-  description.maximumClientHeight = -program.screenHeight;
+  description.maxClientWidth = -program.screenWidth;
+  description.maxClientHeight = -program.screenHeight;
   if (application && (ExtendedHeaderFlags(*application) & kExtendedRightToLeftReading)) {
     extendedStyle |= WS_EX_RTLREADING;
   }
-  description.cursor = kStandardArrow;
+  description.cursor = kStandardArrowCursor;
   description.background = kFrameBackground;
-  description.kind = kPlayAreaKind;
-  if (application && (application->header.flags1 & kHeaderStretchedWindow)) description.flags = kPlayWindowStretched;
+  description.kind = kPlayWindowPlayArea;
+  if (application && (application->header.flags1 & kHeaderStretchedWindow)) description.flags = kWindowStretch;
 
   BOOL activeChildMaximised = FALSE;
   const bool subApplication = application && application->parent;
   HWND mdiClient = PlayWindows().MdiClient(globals.mainPlayWindow);
   if (MultipleDocument(application)) {
     if (subApplication && (application->subApplicationFlags & kSubApplicationMdiChild)) {
-      description.flags |= kPlayWindowMdiChild;
+      description.flags |= kWindowMdiChild;
       style |= kMdiChildStyle;
       description.parent = globals.mainWindow;
       if (mdiClient) SendMessageW(mdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&activeChildMaximised));
@@ -98,10 +98,10 @@ std::int32_t CreateFrameWindow(HWND parent, DWORD style, DWORD extendedStyle) {
       description.parent = globals.mainWindow;
     } else if (!subApplication) {
       // The top-level application plays in the MDI client itself.
-      description.flags |= kPlayWindowLayoutFrozen;
-      description.kind = kAdoptedPlainWindow;
+      description.flags |= kWindowSubclassed;
+      description.kind = kPlayWindowPlain;
       description.adoptedWindow = mdiClient;
-      description.background = reinterpret_cast<std::uintptr_t>(GetSysColorBrush(COLOR_WINDOWFRAME));
+      description.background = reinterpret_cast<Word>(GetSysColorBrush(COLOR_WINDOWFRAME));
       SubclassMdiClient(mdiClient);
     }
   }
@@ -120,13 +120,13 @@ std::int32_t CreateFrameWindow(HWND parent, DWORD style, DWORD extendedStyle) {
     application->framePlayWindow = globals.framePlayWindow;
     application->frameWindow = globals.frameWindow;
   }
-  if ((description.flags & kPlayWindowMdiChild) && activeChildMaximised && mdiClient) {
+  if ((description.flags & kWindowMdiChild) && activeChildMaximised && mdiClient) {
     SendMessageW(mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(globals.frameWindow), 0);
   }
   if (!subApplication) {
     if (program.verticalBlank) {
-      const std::uint32_t options = PlayWindows().Control(globals.framePlayWindow, kGetWindowOptions, 0, 0);
-      PlayWindows().Control(globals.framePlayWindow, kSetWindowOptions, options | kWindowOptionVerticalBlank, 0);
+      const std::uint32_t options = PlayWindows().Control(globals.framePlayWindow, kControlGetOptions, 0, 0);
+      PlayWindows().Control(globals.framePlayWindow, kControlSetOptions, options | kOptionWaitVerticalBlank, 0);
     }
     SetFocus(globals.frameWindow);
   }
@@ -138,7 +138,7 @@ void LayoutFrameWindow() {
   RuntimeGlobals& globals = Globals();
   HWND frame = globals.frameWindow;
   if (!application || !frame) return;
-  if (PlayWindows().Flags(globals.framePlayWindow) & kPlayWindowLayoutFrozen) return;
+  if (PlayWindows().Flags(globals.framePlayWindow) & kWindowSubclassed) return;
   const ProgramState& program = Program();
   FrameLayoutInputs in;
   in.current = BoxInParent(frame);

@@ -42,7 +42,7 @@ void UpdateScreenSize() {
 std::int32_t CreateMainWindow(const ApplicationRecord& application, HWND host) {
   const ProgramState& program = Program();
   RuntimeGlobals& globals = Globals();
-  WindowDescription description = DescribeProgramWindow(kBasicWindowDescriptionSize, kMainWindowClass, host);
+  WindowDescriptor description = DescribeProgramWindow(kWindowDescriptorBasicSize, kMainWindowClass, host);
   if (host) {
     description.style = kHostedStyle;
     description.width = program.screenWidth;
@@ -55,13 +55,13 @@ std::int32_t CreateMainWindow(const ApplicationRecord& application, HWND host) {
     description.height = program.screenHeight / 2;
   }
   description.extendedStyle = ExtendedStyle(application);
-  description.maximumClientWidth = program.screenWidth + kMaximumSizeSlack;
-  description.maximumClientHeight = program.screenHeight + 2 * GetSystemMetrics(SM_CYFRAME) +
+  description.maxClientWidth = program.screenWidth + kMaximumSizeSlack;
+  description.maxClientHeight = program.screenHeight + 2 * GetSystemMetrics(SM_CYFRAME) +
                                     GetSystemMetrics(SM_CYCAPTION) + kMaximumSizeSlack;
-  description.cursor = kStandardArrow;
-  description.background = reinterpret_cast<std::uintptr_t>(GetStockObject(BLACK_BRUSH));
-  description.kind = kPlainWindowKind;
-  if (application.header.flags2 & kHeaderMultipleDocument) description.flags = kPlayWindowMdiFrame;
+  description.cursor = kStandardArrowCursor;
+  description.background = reinterpret_cast<Word>(GetStockObject(BLACK_BRUSH));
+  description.kind = kPlayWindowPlain;
+  if (application.header.flags2 & kHeaderMultipleDocument) description.flags = kWindowMdiFrame;
   const std::uintptr_t created = PlayWindows().Create(globals.mediaApp, description);
   if (created <= kLastPlayWindowFailure) return IDS_WINDOW_INITIALIZATION;
   globals.mainPlayWindow = reinterpret_cast<PlayWindow*>(created);

@@ -1,5 +1,6 @@
 #include "shell/pending_steps.h"
 
+#include "qvx/play_windows.h"
 #include "runner/load_errors.h"
 
 namespace qvx::player {
@@ -43,12 +44,14 @@ void LoadFilterManagers() {}
 void CreateMainSoundManager() {}
 void SetChannelCount(MediaApp*, std::int32_t) {}
 
+// Until the program handles messages of its own, its windows are the
+// library's play windows and nothing more.
 LRESULT CALLBACK MainWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
+  return PlayWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
+  return PlayWindowProcW(window, message, wParam, lParam);
 }
 
 RunHeader* RunHeaderOfFrame(FrameRecord*) { return nullptr; }

@@ -1,8 +1,7 @@
 // The library's play windows as the program drives them: the main window
 // and the frame windows are created, queried and destroyed through these
-// operations only. Until the library's play windows are built, the pending
-// implementation stands in for them (see PendingPlayWindows); tests put
-// their own in place.
+// operations only. They call the library (see LibraryPlayWindows); tests
+// put their own in place to record what the program asks or to refuse it.
 #pragma once
 
 #include <windows.h>
@@ -10,77 +9,36 @@
 #include <cstdint>
 
 #include "qvx/abi.h"
-
-struct MediaApp;
-struct PlayWindow;
+#include "qvx/play_windows.h"
 
 namespace qvx::player {
 
-// The window description the library reads; fields are 32-bit and in the
-// order of a CREATESTRUCT from `instance` to `className`.
-struct WindowDescription {
-  std::uint32_t size;  // 76, or 84 with the adopted window and one more word
-  std::uint32_t reserved;
-  HINSTANCE instance;
-  HMENU menu;
-  HWND parent;
-  std::int32_t height;  // negative: a client height
-  std::int32_t width;   // negative: a client width
-  std::int32_t y;
-  std::int32_t x;
-  DWORD style;
-  const wchar_t* title;
-  const wchar_t* className;
-  DWORD extendedStyle;
-  std::int32_t maximumClientWidth;  // negative: a client size; else a window size
-  std::int32_t maximumClientHeight;
-  HCURSOR cursor;        // 1: the standard arrow
-  std::uintptr_t background;  // a colour for a play area, else a brush
-  std::uint32_t kind;         // kPlayAreaKind, or a plain window
-  std::uint32_t flags;        // initial play-window flags
-  HWND adoptedWindow;         // only in the longer form
-  std::uint32_t frameOption;  // only in the longer form
+// The program describes its frame windows with one word past the library's
+// record; the library reads no further than the adopted window.
+struct FrameWindowDescriptor {
+  WindowDescriptor descriptor;
+  std::uint32_t unused;
 };
-QVX_ASSERT_SIZE_I686(WindowDescription, 84);
-QVX_ASSERT_OFFSET_I686(WindowDescription, style, 36);
-QVX_ASSERT_OFFSET_I686(WindowDescription, kind, 68);
-QVX_ASSERT_OFFSET_I686(WindowDescription, adoptedWindow, 76);
+QVX_ASSERT_SIZE_I686(FrameWindowDescriptor, 84);
+QVX_ASSERT_OFFSET_I686(FrameWindowDescriptor, unused, 80);
 
-inline constexpr std::uint32_t kBasicWindowDescriptionSize = 76;
-inline constexpr std::uint32_t kFrameWindowDescriptionSize = 84;
-inline constexpr std::uint32_t kPlainWindowKind = 2;
-inline constexpr std::uint32_t kPlayAreaKind = 1;
-inline const HCURSOR kStandardArrow = reinterpret_cast<HCURSOR>(1);
+inline constexpr std::uint32_t kFrameWindowDescriptorSize = 84;
 
-// Play-window flags.
-inline constexpr std::uint16_t kPlayWindowStretched = 0x0002;
-inline constexpr std::uint16_t kPlayWindowWide = 0x0080;
-inline constexpr std::uint16_t kPlayWindowMdiFrame = 0x0200;
-inline constexpr std::uint16_t kPlayWindowLayoutFrozen = 0x0400;  // subclassed by the program
-inline constexpr std::uint16_t kPlayWindowMdiChild = 0x0800;
-inline constexpr std::uint16_t kPlayWindowKeepsDC = 0x1000;
-
-// ControlPlayWindow requests and the option bit they speak of.
-inline constexpr std::int32_t kSetApplicationOptions = 2;
-inline constexpr std::int32_t kGetApplicationOptions = 4;
-inline constexpr std::int32_t kGetWindowOptions = 9;
-inline constexpr std::int32_t kSetWindowOptions = 10;
-inline constexpr std::uint32_t kWindowOptionVerticalBlank = 0x8;
+// ControlPlayWindow's application options: bit 0x4 is the program's, set
+// while an application that needs a sprite pool is open.
 inline constexpr std::uint32_t kSpritePoolOption = 0x4;
-
-// Results of creation at or below this are failure codes.
-inline constexpr std::uintptr_t kLastPlayWindowFailure = 32;
 
 // A description of one of the program's windows: its size, class, parent,
 // the program's instance and an empty title; the rest zero.
-WindowDescription DescribeProgramWindow(std::uint32_t size, const wchar_t* className, HWND parent);
+WindowDescriptor DescribeProgramWindow(std::uint32_t size, const wchar_t* className, HWND parent);
 
 class PlayWindowOperations {
  public:
   virtual ~PlayWindowOperations() = default;
 
   // CreatePlayWindowW: the play window, or a failure code of 32 or less.
-  virtual std::uintptr_t Create(MediaApp* mediaApp, const WindowDescription& description) = 0;
+  // The descriptor's size says how much of the record behind it is read.
+  virtual std::uintptr_t Create(MediaApp* mediaApp, const WindowDescriptor& descriptor) = 0;
   // DestroyPlayWindow: the window and its record.
   virtual void Destroy(PlayWindow* window) = 0;
   // GetPlayWindowFlags (0 for null), GetPlayWindowHandle, GetPlayWindowMdiClient.
@@ -96,7 +54,12 @@ class PlayWindowOperations {
   virtual void RefreshSurface(PlayWindow* window) = 0;
 };
 
+// The operations in force: the library's unless a ScopedPlayWindows says
+// otherwise.
 PlayWindowOperations& PlayWindows();
+
+// The library's own play windows.
+PlayWindowOperations& LibraryPlayWindows();
 
 // Puts other operations in force until it goes out of scope.
 class ScopedPlayWindows {
@@ -109,12 +72,5 @@ class ScopedPlayWindows {
  private:
   PlayWindowOperations* previous_;
 };
-
-// The stand-in until the library's play windows are built: it creates the
-// program's windows as plain windows of the description (an MDI frame gets
-// its MDI client), keeps their flags and option words itself, and leaves
-// out what needs a window surface (painting, surface notices, vertical
-// blank).
-PlayWindowOperations& PendingPlayWindows();
 
 }  // namespace qvx::player

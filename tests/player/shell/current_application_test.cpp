@@ -11,7 +11,7 @@ namespace {
 
 class ActivationRecorder final : public PlayWindowOperations {
  public:
-  std::uintptr_t Create(MediaApp*, const WindowDescription&) override { return 2; }
+  std::uintptr_t Create(MediaApp*, const WindowDescriptor&) override { return 2; }
   void Destroy(PlayWindow*) override {}
   std::uint16_t Flags(PlayWindow*) override { return 0; }
   HWND Handle(PlayWindow*) override { return nullptr; }

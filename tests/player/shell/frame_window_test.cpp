@@ -13,24 +13,30 @@ namespace {
 // creation that can be refused.
 class RecordingPlayWindows final : public PlayWindowOperations {
  public:
-  std::uintptr_t Create(MediaApp* mediaApp, const WindowDescription& description) override {
-    descriptions.push_back(description);
-    return refuse ? 2 : PendingPlayWindows().Create(mediaApp, description);
+  std::uintptr_t Create(MediaApp* mediaApp, const WindowDescriptor& descriptor) override {
+    descriptions.push_back(descriptor);
+    return refuse ? 2 : LibraryPlayWindows().Create(mediaApp, descriptor);
   }
-  void Destroy(PlayWindow* window) override { PendingPlayWindows().Destroy(window); }
-  std::uint16_t Flags(PlayWindow* window) override { return PendingPlayWindows().Flags(window); }
-  HWND Handle(PlayWindow* window) override { return PendingPlayWindows().Handle(window); }
-  HWND MdiClient(PlayWindow* window) override { return PendingPlayWindows().MdiClient(window); }
+  void Destroy(PlayWindow* window) override { LibraryPlayWindows().Destroy(window); }
+  std::uint16_t Flags(PlayWindow* window) override { return LibraryPlayWindows().Flags(window); }
+  HWND Handle(PlayWindow* window) override { return LibraryPlayWindows().Handle(window); }
+  HWND MdiClient(PlayWindow* window) override { return LibraryPlayWindows().MdiClient(window); }
   std::uint32_t Control(PlayWindow* window, std::int32_t request, std::uint32_t value, std::int32_t count) override {
     controls.push_back({request, value});
-    return PendingPlayWindows().Control(window, request, value, count);
+    return LibraryPlayWindows().Control(window, request, value, count);
   }
-  void PaintToScreen(PlayWindow*) override {}
-  void ActivateSurface(PlayWindow* window) override { activated.push_back(window); }
-  void RefreshSurface(PlayWindow* window) override { refreshed.push_back(window); }
+  void PaintToScreen(PlayWindow* window) override { LibraryPlayWindows().PaintToScreen(window); }
+  void ActivateSurface(PlayWindow* window) override {
+    activated.push_back(window);
+    LibraryPlayWindows().ActivateSurface(window);
+  }
+  void RefreshSurface(PlayWindow* window) override {
+    refreshed.push_back(window);
+    LibraryPlayWindows().RefreshSurface(window);
+  }
 
   bool refuse = false;
-  std::vector<WindowDescription> descriptions;
+  std::vector<WindowDescriptor> descriptions;
   std::vector<std::pair<std::int32_t, std::uint32_t>> controls;
   std::vector<PlayWindow*> activated;
   std::vector<PlayWindow*> refreshed;
@@ -79,16 +85,16 @@ TEST_F(FrameWindowTest, TheMainWindowIsATopLevelPlayWindowOfTheProgramsClass) {
   ASSERT_EQ(CreateMainWindow(application), 0);
   application.extendedHeader = nullptr;
   ASSERT_EQ(windows.descriptions.size(), 1u);
-  const WindowDescription& main = windows.descriptions[0];
-  EXPECT_EQ(main.size, kBasicWindowDescriptionSize);
-  EXPECT_STREQ(main.className, kMainWindowClass);
+  const WindowDescriptor& main = windows.descriptions[0];
+  EXPECT_EQ(main.size, kWindowDescriptorBasicSize);
+  EXPECT_STREQ(static_cast<const wchar_t*>(main.className), kMainWindowClass);
   EXPECT_EQ(main.style, static_cast<DWORD>(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN));
   EXPECT_EQ(main.extendedStyle, static_cast<DWORD>(WS_EX_LAYOUTRTL | WS_EX_NOINHERITLAYOUT | WS_EX_RTLREADING));
   EXPECT_EQ(main.x, Program().screenWidth / 4);
   EXPECT_EQ(main.width, Program().screenWidth / 2);
-  EXPECT_EQ(main.maximumClientWidth, Program().screenWidth + 16);
-  EXPECT_EQ(main.kind, kPlainWindowKind);
-  EXPECT_EQ(main.flags, kPlayWindowMdiFrame);
+  EXPECT_EQ(main.maxClientWidth, Program().screenWidth + 16);
+  EXPECT_EQ(main.kind, kPlayWindowPlain);
+  EXPECT_EQ(main.flags, kWindowMdiFrame);
   EXPECT_TRUE(IsWindow(Globals().mainWindow));
   EXPECT_NE(PlayWindows().MdiClient(Globals().mainPlayWindow), nullptr);
 }
@@ -98,17 +104,17 @@ TEST_F(FrameWindowTest, TheFrameWindowIsAPlayAreaInsideTheMainWindow) {
   MakeMainWindow(640, 480);
   Program().verticalBlank = true;
   ASSERT_EQ(CreateFrameWindow(Globals().mainWindow, WS_CHILD | WS_VISIBLE, 0), 0);
-  const WindowDescription& frame = windows.descriptions.back();
-  EXPECT_EQ(frame.size, kFrameWindowDescriptionSize);
-  EXPECT_STREQ(frame.className, kFrameWindowClass);
-  EXPECT_EQ(frame.kind, kPlayAreaKind);
+  const WindowDescriptor& frame = windows.descriptions.back();
+  EXPECT_EQ(frame.size, kFrameWindowDescriptorSize);
+  EXPECT_STREQ(static_cast<const wchar_t*>(frame.className), kFrameWindowClass);
+  EXPECT_EQ(frame.kind, kPlayWindowPlayArea);
   EXPECT_EQ(frame.background, 0x808080u);
-  EXPECT_EQ(frame.flags, kPlayWindowStretched);
+  EXPECT_EQ(frame.flags, kWindowStretch);
   EXPECT_EQ(frame.width, -Program().screenWidth);
-  EXPECT_EQ(frame.maximumClientHeight, -Program().screenHeight);
+  EXPECT_EQ(frame.maxClientHeight, -Program().screenHeight);
   EXPECT_EQ(GetParent(application.frameWindow), Globals().mainWindow);
   EXPECT_EQ(Globals().frameWindow, application.frameWindow);
-  EXPECT_EQ(windows.controls.back(), (std::pair<std::int32_t, std::uint32_t>{kSetWindowOptions, 8})) << "vertical blank";
+  EXPECT_EQ(windows.controls.back(), (std::pair<std::int32_t, std::uint32_t>{kControlSetOptions, 8})) << "vertical blank";
 }
 
 TEST_F(FrameWindowTest, AFrameWindowThatCannotBeMadeIsAWindowInitializationError) {
@@ -157,7 +163,7 @@ TEST_F(FrameWindowTest, ADockedTopChildPushesTheMdiClientDown) {
   ASSERT_NE(mdiClient, nullptr);
   ASSERT_EQ(CreateFrameWindow(Globals().mainWindow, WS_CHILD | WS_VISIBLE, 0), 0);
   EXPECT_EQ(application.frameWindow, mdiClient) << "the top level plays in the MDI client";
-  EXPECT_TRUE(PlayWindows().Flags(application.framePlayWindow) & kPlayWindowLayoutFrozen);
+  EXPECT_TRUE(PlayWindows().Flags(application.framePlayWindow) & kWindowSubclassed);
 
   HWND docked = CreateWindowW(L"static", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, Globals().mainWindow, nullptr,
                               nullptr, nullptr);
