@@ -7,6 +7,9 @@
 //       both. The key enciphers the chunks that follow it.
 //   qvxwrite -append PROGRAM DATA OUT
 //       Writes a copy of the runtime program with the data behind it.
+//   qvxwrite -pack PROGRAM OUT NAME FILE [NAME FILE]...
+//       Writes a copy of the runtime program with plug-in modules packed
+//       behind it (compressed), which it writes out under NAME at start-up.
 //   qvxwrite -application OUT [-wide] [-name TEXT] [-frames N] [-palette]
 //            [-password FRAME TEXT] [-help TEXT] [-embed NAME FILE]
 //            [-extension SLOT NAME] [-movement NAME] [-no-checksum]
@@ -22,6 +25,7 @@
 
 #include "appdata/application_builder.h"
 #include "appdata/application_data_writer.h"
+#include "appdata/packed_modules.h"
 #include "appdata/program_stamp.h"
 
 using namespace qvx::tools;
@@ -33,6 +37,7 @@ int Usage() {
                 L"usage: qvxwrite OUT [-wide] [-kind N] [-key NAME ABOUT PATH] "
                 L"[-chunk ID FORM FILE] [-string ID FORM TEXT] ...\n"
                 L"       qvxwrite -append PROGRAM DATA OUT\n"
+                L"       qvxwrite -pack PROGRAM OUT NAME FILE [NAME FILE]...\n"
                 L"       qvxwrite -application OUT [-wide] [-name TEXT] [-frames N] [-palette] "
                 L"[-password FRAME TEXT] [-help TEXT] [-embed NAME FILE] [-extension SLOT NAME] "
                 L"[-movement NAME] [-no-checksum]\n");
@@ -67,6 +72,26 @@ int Append(wchar_t** argv) {
     return 1;
   }
   return WriteWholeFile(argv[2], *stamped) ? 0 : 1;
+}
+
+// PROGRAM OUT, then NAME FILE pairs.
+int Pack(int argc, wchar_t** argv) {
+  if (argc < 4 || argc % 2 != 0) return Usage();
+  const std::vector<std::uint8_t> program = ReadWholeFile(argv[0]);
+  std::vector<PackedModuleSpec> modules;
+  for (int i = 2; i < argc; i += 2) {
+    modules.push_back({argv[i], ReadWholeFile(argv[i + 1]), kCompressedBody});
+    if (modules.back().bytes.empty()) {
+      std::fwprintf(stderr, L"qvxwrite: cannot read %ls\n", argv[i + 1]);
+      return 1;
+    }
+  }
+  const auto packed = PackModules(program, modules);
+  if (!packed) {
+    std::fwprintf(stderr, L"qvxwrite: %ls has no modules stamp\n", argv[0]);
+    return 1;
+  }
+  return WriteWholeFile(argv[1], *packed) ? 0 : 1;
 }
 
 // The options of -application, from argv[i] on.
@@ -126,6 +151,7 @@ int Application(int argc, wchar_t** argv, int i) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 5 && std::wstring(argv[1]) == L"-append") return Append(argv + 2);
+  if (argc >= 2 && std::wstring(argv[1]) == L"-pack") return Pack(argc - 2, argv + 2);
   if (argc >= 3 && std::wstring(argv[1]) == L"-application") return Application(argc, argv, 2);
   if (argc < 2) return Usage();
   const std::wstring out = argv[1];

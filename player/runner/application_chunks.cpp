@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "objects/extension_manager.h"
 #include "qvx/memory.h"
 #include "runner/application_opening.h"
 #include "runner/block_reader.h"

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "objects/extension_manager.h"
 #include "qvx/memory.h"
 #include "runner/application_opening.h"
 #include "runner/application_loader.h"

@@ -37,12 +37,11 @@ BlockReader EntryReader(const std::uint8_t* body, std::size_t size, std::size_t 
 }
 
 // Reads the entry's name (and second string) from `nameOffset` and lists
-// it; false when they reach past the entry or the name is not bare.
+// it; false when they reach past the entry.
 bool AddEntry(BlockReader entry, std::size_t nameOffset, bool wide, bool secondString, PluginListEntry parsed,
               PluginList& list) {
   if (!entry.Seek(nameOffset) || !ReadText(entry, wide, parsed.name)) return false;
   if (secondString && !ReadText(entry, wide, parsed.secondString)) return false;
-  if (!parsed.name.empty() && !IsBareFileName(parsed.name)) return false;
   list.entries.push_back(std::move(parsed));
   return true;
 }
@@ -89,6 +88,8 @@ bool ParseMovementPluginList(const void* body, std::uint32_t size, bool wide, Pl
     if (!AddEntry(EntryReader(bytes, size, position, entrySize), nameOffset, wide, false, {i, {}, {}}, list)) {
       return false;
     }
+    const std::wstring& name = list.entries.back().name;
+    if (!name.empty() && !IsBareFileName(name)) return false;
     position += entrySize;
   }
   return true;

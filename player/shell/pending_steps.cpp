@@ -1,5 +1,6 @@
 #include "shell/pending_steps.h"
 
+#include "objects/extension_manager.h"
 #include "qvx/play_windows.h"
 #include "runner/load_errors.h"
 
@@ -10,7 +11,9 @@ namespace {
 class NoFrameRun final : public FrameRun {
  public:
   void InitApplicationRunState(ApplicationRecord&) override {}
-  void NotifyExtensionsStartApp(ApplicationRecord&) override {}
+  void NotifyExtensionsStartApp(ApplicationRecord& application) override {
+    player::NotifyExtensionsStartApp(application);
+  }
   void FreeGlobalObjectStore(ApplicationRecord&) override {}
   void RebuildApplicationMenu(ApplicationRecord&) override {}
   std::int32_t EnterFrame(ApplicationRecord&) override { return kErrorSilent; }
@@ -22,7 +25,9 @@ class NoFrameRun final : public FrameRun {
   void EndFrameTransition(ApplicationRecord&, bool) override {}
   void ExitFrame(ApplicationRecord& application) override { application.state = ApplicationQuitting; }
   void StopApplicationSounds(ApplicationRecord&) override {}
-  void NotifyExtensionsEndApp(ApplicationRecord&) override {}
+  void NotifyExtensionsEndApp(ApplicationRecord& application) override {
+    player::NotifyExtensionsEndApp(application);
+  }
   void PauseRunningFrame(ApplicationRecord&) override {}
   void ResumeRunningFrame(ApplicationRecord&) override {}
   std::uint32_t FrameNumber() override { return 0; }
@@ -39,7 +44,7 @@ FrameRun& PendingFrameRun() {
 
 void FillHostServices() {}
 void AttachTranslationFile(HMODULE, const std::wstring&) {}
-bool ExtractEmbeddedModules() { return true; }
+void ReleaseModuleTranslation(HMODULE) {}
 void LoadFilterManagers() {}
 void CreateMainSoundManager() {}
 void SetChannelCount(MediaApp*, std::int32_t) {}
@@ -66,12 +71,10 @@ HWND MdiClientOfMainWindow() { return nullptr; }
 bool TranslateMenuAccelerator(HWND, bool, WPARAM, ApplicationRecord&) { return false; }
 
 void FreeTransitionLibraries() {}
-void DeleteExtractedFiles() {}
 void StopProgramSounds() {}
 void ReleaseSoundPlayer() {}
 void FreeImageFilterManager() {}
 
-std::int32_t LoadExtensions(ApplicationRecord&, std::int32_t, const PluginListEntry*, std::size_t) { return 0; }
 std::int32_t LoadMovementPlugins(ApplicationRecord&, std::int32_t, const PluginListEntry*, std::size_t) { return 0; }
 std::int32_t LoadObjectDefinitions(ApplicationRecord&, HANDLE, std::uint16_t, std::uint16_t, std::uint32_t) {
   return 0;
@@ -86,7 +89,6 @@ void LeaveFullScreen(ApplicationRecord&) {}
 void DeleteFrameSurface(ApplicationRecord&) {}
 void ReleaseBanks(ApplicationRecord&) {}
 void FreeObjectDefinitions(ApplicationRecord&) {}
-void UnloadExtensions(ApplicationRecord&) {}
 void UnloadMovementPlugins(ApplicationRecord&) {}
 void FreeGlobalObjectStore(ApplicationRecord&) {}
 

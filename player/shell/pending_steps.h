@@ -1,5 +1,5 @@
 // Steps of the program whose work is built later: frame loading and
-// running, the window procedures, sounds, filters, extensions, banks,
+// running, the window procedures, sounds, filters, movement plug-ins, banks,
 // definitions, the menu, full screen and the resource translator. Each
 // answers as the program does when that work has nothing to do, or
 // refuses where it cannot go on; an entry leaves this file when its work
@@ -26,8 +26,8 @@ FrameRun& PendingFrameRun();
 // Start-up.
 void FillHostServices();
 void AttachTranslationFile(HMODULE module, const std::wstring& path);
-// True when the plug-in modules packed with the program are ready.
-bool ExtractEmbeddedModules();
+// Before the module is unloaded.
+void ReleaseModuleTranslation(HMODULE module);
 void LoadFilterManagers();
 void CreateMainSoundManager();
 // Channels 1 to 32 of the library's sound code.
@@ -56,16 +56,13 @@ bool TranslateMenuAccelerator(HWND window, bool alt, WPARAM key, ApplicationReco
 
 // Teardown.
 void FreeTransitionLibraries();
-void DeleteExtractedFiles();
 void StopProgramSounds();
 void ReleaseSoundPlayer();
 void FreeImageFilterManager();
 
-// What the application loader hands on: plug-ins, definitions, banks, the
+// What the application loader hands on: movement plug-ins, definitions, banks, the
 // menu and full screen. Loading steps answer 0 (loaded nothing).
 struct PluginListEntry;
-std::int32_t LoadExtensions(ApplicationRecord& application, std::int32_t slotCount,
-                            const PluginListEntry* entries, std::size_t entryCount);
 std::int32_t LoadMovementPlugins(ApplicationRecord& application, std::int32_t slotCount,
                                  const PluginListEntry* entries, std::size_t entryCount);
 std::int32_t LoadObjectDefinitions(ApplicationRecord& application, HANDLE file, std::uint16_t id, std::uint16_t flags,
@@ -85,7 +82,6 @@ void LeaveFullScreen(ApplicationRecord& application);
 void DeleteFrameSurface(ApplicationRecord& application);
 void ReleaseBanks(ApplicationRecord& application);
 void FreeObjectDefinitions(ApplicationRecord& application);
-void UnloadExtensions(ApplicationRecord& application);
 void UnloadMovementPlugins(ApplicationRecord& application);
 void FreeGlobalObjectStore(ApplicationRecord& application);
 

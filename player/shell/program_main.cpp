@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "objects/packed_modules.h"
 #include "qvx/media_app.h"
 #include "qvx/surface_library.h"
 #include "qvx/text.h"

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "appdata/application_builder.h"
+#include "appdata/packed_modules.h"
+#include "objects/packed_modules.h"
 #include "library/services/temp_file.h"
 #include "player/runner/data_file.h"
 #include "shell/program_options.h"
@@ -72,6 +74,25 @@ TEST(ApplicationBuilder, QvxwriteWritesAWholeApplication) {
       EXPECT_EQ(header.frameCount, 2);
     }
   }
+}
+
+// qvxwrite packs plug-in modules behind a copy of the program.
+TEST(ApplicationBuilder, QvxwritePacksModulesBehindTheProgram) {
+  const std::wstring program = player::ProgramFolder() + L"\\qvxplay.exe";
+  test::TempFile module(test::Pattern(40));
+  test::TempFile out;
+  ASSERT_EQ(RunQvxwrite(L"-pack \"" + program + L"\" \"" + out.path() + L"\" one.zpx \"" + module.path() +
+                        L"\" two.zpx \"" + module.path() + L"\""),
+            0);
+  const std::vector<std::uint8_t> packed = ReadWholeFile(out.path());
+  const std::size_t programSize = ReadWholeFile(program).size();
+  const auto stamp = FindModulesStamp(packed);
+  ASSERT_TRUE(stamp);
+  player::PackedModulesStamp record;
+  std::memcpy(&record, packed.data() + *stamp, sizeof record);
+  EXPECT_EQ(record.offset, programSize);
+  EXPECT_EQ(record.count, 2);
+  EXPECT_GT(packed.size(), programSize);
 }
 
 }  // namespace

@@ -81,23 +81,6 @@ std::vector<std::uint8_t> EncodeEmbeddedFiles(StringWidth width, const std::vect
   return bytes;
 }
 
-std::vector<std::uint8_t> EncodeExtensionList(StringWidth width, std::uint16_t slots,
-                                              const std::vector<PluginSpec>& entries) {
-  constexpr std::size_t kNameOffset = 16;
-  std::vector<std::uint8_t> bytes;
-  Append(bytes, static_cast<std::uint16_t>(entries.size()));
-  Append(bytes, slots);
-  for (const PluginSpec& entry : entries) {
-    std::vector<std::uint8_t> strings = EncodeString(width, entry.name);
-    AppendBytes(strings, EncodeString(width, entry.secondString));
-    Append(bytes, static_cast<std::int16_t>(kNameOffset + strings.size()));
-    Append(bytes, entry.slot);
-    bytes.resize(bytes.size() + kNameOffset - 4);
-    AppendBytes(bytes, strings);
-  }
-  return bytes;
-}
-
 std::vector<std::uint8_t> EncodeMovementPluginList(StringWidth width, const std::vector<std::wstring>& names) {
   constexpr std::uint16_t kNameOffset = 4;
   std::vector<std::uint8_t> bytes;
@@ -182,7 +165,8 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
     writer.AddChunk(kExtendedHeaderChunk, extended);
   }
   if (!spec.extensions.empty() || spec.extensionSlots) {
-    writer.AddChunk(kExtensionListChunk2, EncodeExtensionList(spec.width, spec.extensionSlots, spec.extensions));
+    writer.AddChunk(ExtensionListChunkId(spec.extensionListForm),
+                    EncodeExtensionList(spec.width, spec.extensionSlots, spec.extensions, spec.extensionListForm));
   }
   if (!spec.movementPlugins.empty()) {
     writer.AddChunk(kMovementPluginsChunk, EncodeMovementPluginList(spec.width, spec.movementPlugins));

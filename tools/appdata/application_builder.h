@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "appdata/application_data_writer.h"
+#include "appdata/extension_lists.h"
 #include "qvx/application_record.h"
 #include "runner/chunk_ids.h"
 
@@ -37,12 +38,6 @@ struct EmbeddedFileSpec {
   std::vector<std::uint8_t> data;
 };
 
-struct PluginSpec {
-  std::uint16_t slot;
-  std::wstring name;
-  std::wstring secondString;
-};
-
 struct ApplicationSpec {
   StringWidth width = StringWidth::Narrow;
   std::uint32_t kind = kTopLevelApplicationKind;
@@ -59,6 +54,7 @@ struct ApplicationSpec {
   std::optional<std::uint32_t> extendedFlags;
   std::vector<PluginSpec> extensions;
   std::uint16_t extensionSlots = 0;
+  ExtensionListForm extensionListForm = ExtensionListForm::New;
   std::vector<std::wstring> movementPlugins;
   std::vector<std::uint16_t> frameHandles;
   std::optional<std::vector<std::int32_t>> globalValues;
@@ -80,8 +76,6 @@ std::vector<std::uint8_t> EncodeApplicationHeader(const ApplicationHeader& heade
 std::vector<std::uint8_t> EncodeFrameHeader(std::int32_t width, std::int32_t height, std::uint32_t flags);
 std::vector<std::uint8_t> EncodePalette(const Palette& palette);
 std::vector<std::uint8_t> EncodeEmbeddedFiles(StringWidth width, const std::vector<EmbeddedFileSpec>& files);
-std::vector<std::uint8_t> EncodeExtensionList(StringWidth width, std::uint16_t slots,
-                                              const std::vector<PluginSpec>& entries);
 std::vector<std::uint8_t> EncodeMovementPluginList(StringWidth width, const std::vector<std::wstring>& names);
 std::vector<std::uint8_t> EncodeGlobalValues(const std::vector<std::int32_t>& values);
 std::vector<std::uint8_t> EncodeGlobalStrings(StringWidth width, const std::vector<std::wstring>& strings);

@@ -20,14 +20,16 @@ std::array<std::uint8_t, 8> StampHead() {
 
 }  // namespace
 
-std::optional<std::size_t> FindExeStamp(std::span<const std::uint8_t> program) {
-  const auto head = StampHead();
+std::optional<std::size_t> FindUniqueRecord(std::span<const std::uint8_t> program, std::span<const std::uint8_t> head,
+                                            std::size_t recordSize) {
   const auto first = std::search(program.begin(), program.end(), head.begin(), head.end());
-  if (first == program.end() || program.end() - first < static_cast<std::ptrdiff_t>(sizeof(player::ExeStampRecord))) {
-    return std::nullopt;
-  }
+  if (first == program.end() || program.end() - first < static_cast<std::ptrdiff_t>(recordSize)) return std::nullopt;
   if (std::search(first + 1, program.end(), head.begin(), head.end()) != program.end()) return std::nullopt;
   return static_cast<std::size_t>(first - program.begin());
+}
+
+std::optional<std::size_t> FindExeStamp(std::span<const std::uint8_t> program) {
+  return FindUniqueRecord(program, StampHead(), sizeof(player::ExeStampRecord));
 }
 
 std::optional<std::vector<std::uint8_t>> AppendToProgram(std::span<const std::uint8_t> program,

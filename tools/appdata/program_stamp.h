@@ -10,6 +10,11 @@
 
 namespace qvx::tools {
 
+// The file offset of the one record of `recordSize` bytes that begins with
+// `head`, or nothing when the image holds none or more than one.
+std::optional<std::size_t> FindUniqueRecord(std::span<const std::uint8_t> program, std::span<const std::uint8_t> head,
+                                            std::size_t recordSize);
+
 // The file offset of the program's stamp, or nothing when the image holds
 // no stamp or more than one.
 std::optional<std::size_t> FindExeStamp(std::span<const std::uint8_t> program);

@@ -307,13 +307,6 @@ TEST_F(LoaderTest, MalformedChunksAreRefusedWithTheirError) {
       {"an absolute extension folder", StringWidth::Wide,
        WithChunks(StringWidth::Wide, [](W& w) { w.AddString(tools::kExtensionFolderChunk, L"C:\\plugins"); }),
        IDS_FILE_ERROR},
-      {"an extension named by a path", StringWidth::Wide,
-       WithChunks(StringWidth::Wide,
-                  [](W& w) {
-                    w.AddChunk(tools::kExtensionListChunk2,
-                               tools::EncodeExtensionList(w.width(), 1, {{0, L"..\\evil.zpx", L""}}));
-                  }),
-       IDS_FILE_ERROR},
       {"a movement plug-in named by a path", StringWidth::Narrow,
        WithChunks(StringWidth::Narrow,
                   [](W& w) {

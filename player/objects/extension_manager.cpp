@@ -1,0 +1,275 @@
+#include "objects/extension_manager.h"
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "qvx/files.h"
+#include "qvx/memory.h"
+#include "runner/heap_string.h"
+#include "runner/load_errors.h"
+#include "runner/paths.h"
+#include "runner/plugin_lists.h"
+#include "shell/error_messages.h"
+#include "shell/pending_steps.h"
+#include "shell/program_options.h"
+#include "shell/program_state.h"
+
+namespace qvx::player {
+
+namespace {
+
+// The system's critical-error and open-file boxes stay off while a plug-in
+// loads: a missing dependency is reported by our own message.
+constexpr UINT kQuietErrorMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+constexpr const wchar_t* kExtensionSuffix = L".zpx";
+constexpr const wchar_t* kTranslationSuffix = L".txt";
+
+template <typename Export>
+void Bind(HMODULE module, const char* name, Export& entry) {
+  entry = reinterpret_cast<Export>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+void BindSlotExports(HMODULE module, ExtensionSlot& slot) {
+  Bind(module, "GetInfos", slot.getInfos);
+  Bind(module, "LoadObject", slot.loadObject);
+  Bind(module, "UnloadObject", slot.unloadObject);
+  Bind(module, "UpdateFileNames", slot.updateFileNames);
+  Bind(module, "GetRunObjectInfos", slot.getRunObjectInfos);
+  Bind(module, "WindowProc", slot.windowProc);
+  Bind(module, "EnumElts", slot.enumElts);
+  Bind(module, "StartApp", slot.startApp);
+  Bind(module, "EndApp", slot.endApp);
+  Bind(module, "StartFrame", slot.startFrame);
+  Bind(module, "EndFrame", slot.endFrame);
+  Bind(module, "UpdateEditStructure", slot.updateEditStructure);
+}
+
+void BindRunRoutines(HMODULE module, ExtensionRunRoutines& routines) {
+  Bind(module, "CreateRunObject", routines.createRunObject);
+  Bind(module, "DestroyRunObject", routines.destroyRunObject);
+  Bind(module, "HandleRunObject", routines.handleRunObject);
+  Bind(module, "DisplayRunObject", routines.displayRunObject);
+  Bind(module, "GetRunObjectSurface", routines.getRunObjectSurface);
+  Bind(module, "ReInitRunObject", routines.reInitRunObject);
+  Bind(module, "PauseRunObject", routines.pauseRunObject);
+  Bind(module, "ContinueRunObject", routines.continueRunObject);
+  Bind(module, "PrepareToSaveRunObject", routines.prepareToSaveRunObject);
+  Bind(module, "RestartRunObject", routines.restartRunObject);
+  Bind(module, "GetRunObjectDataSize", routines.getRunObjectDataSize);
+  Bind(module, "SaveBackground", routines.saveBackground);
+  Bind(module, "RestoreBackground", routines.restoreBackground);
+  Bind(module, "ChangeRunData", routines.changeRunData);
+  Bind(module, "KillBackground", routines.killBackground);
+  Bind(module, "GetZoneInfo", routines.getZoneInfo);
+  Bind(module, "GetDebugTree", routines.getDebugTree);
+  Bind(module, "GetDebugItem", routines.getDebugItem);
+  Bind(module, "EditDebugItem", routines.editDebugItem);
+  Bind(module, "GetRunObjectFont", routines.getRunObjectFont);
+  Bind(module, "SetRunObjectFont", routines.setRunObjectFont);
+  Bind(module, "GetRunObjectTextColor", routines.getRunObjectTextColor);
+  Bind(module, "SetRunObjectTextColor", routines.setRunObjectTextColor);
+  Bind(module, "GetRunObjectWindow", routines.getRunObjectWindow);
+  Bind(module, "GetRunObjectCollisionMask", routines.getRunObjectCollisionMask);
+  Bind(module, "SaveRunObject", routines.saveRunObject);
+  Bind(module, "LoadRunObject", routines.loadRunObject);
+  Bind(module, "GetRunObjectMemoryUsage", routines.getRunObjectMemoryUsage);
+}
+
+// The part of a path behind its last backslash.
+const wchar_t* FileNamePart(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L'\\');
+  return path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1);
+}
+
+// The plug-in's file in the extension folder, or nothing when the name
+// would leave the folder or not fit a path.
+bool ExtensionPath(const wchar_t* name, std::wstring& path) {
+  path = Options().extensionFolder.value_or(std::wstring());
+  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  const std::size_t folderLength = path.size();
+  path += name;
+  wchar_t file[MAX_PATH];
+  if (path.size() >= MAX_PATH) return false;
+  path.copy(file, path.size());
+  file[path.size()] = 0;
+  // Only the name's own dot counts: one in the folder is no extension.
+  const bool fits = ReplaceExtension(file + folderLength, MAX_PATH - folderLength, kExtensionSuffix);
+  if (fits) path = file;
+  return fits && IsBareFileName(name);
+}
+
+bool CanBeOpened(const std::wstring& path) {
+  HANDLE file = OpenExistingFileW(path.c_str(), 0);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseFileHandle(file);
+  return true;
+}
+
+void ReportCannotFind(const std::wstring& path) {
+  if (ReportsErrors()) ShowCannotFindMessage(FileNamePart(path));
+}
+
+void ReportCannotLoad(const std::wstring& path) {
+  if (ReportsErrors()) ShowCannotLoadMessage(FileNamePart(path));
+}
+
+// The translation folder is the program's own; without it nothing is
+// translated.
+std::wstring TranslationFile(const std::wstring& path) {
+  const std::wstring& folder = Options().programFolder;
+  if (folder.empty()) return {};
+  std::wstring name = FileNamePart(path);
+  const std::size_t dot = name.find_last_of(L'.');
+  if (dot == std::wstring::npos) return {};
+  name.replace(dot, std::wstring::npos, kTranslationSuffix);
+  return folder + (folder.back() == L'\\' ? L"" : L"\\") + name;
+}
+
+void ReleaseTranslation(HMODULE module) {
+  if (!Options().programFolder.empty()) ReleaseModuleTranslation(module);
+}
+
+HMODULE LoadQuietly(const std::wstring& path) {
+  const UINT previous = SetErrorMode(kQuietErrorMode);
+  HMODULE module = LoadLibraryW(path.c_str());
+  SetErrorMode(previous);
+  // Handles up to 32 are the error codes of the system's older loaders.
+  if (reinterpret_cast<std::uintptr_t>(module) <= 32) return nullptr;
+  return module;
+}
+
+template <typename Call>
+void ForEachLoaded(ApplicationRecord& application, Call&& call) {
+  for (std::int32_t i = 0; i < application.extensionCount; ++i) {
+    if (application.extensions[i].module) call(application.extensions[i]);
+  }
+}
+
+}  // namespace
+
+std::int32_t LoadExtensions(ApplicationRecord& application, std::int32_t slotCount, const PluginListEntry* entries,
+                            std::size_t entryCount) {
+  // A second list replaces the first rather than leaking it.
+  if (application.extensions || application.extensionRoutines) UnloadExtensions(application);
+  if (slotCount > 0) {
+    const auto count = static_cast<std::size_t>(slotCount);
+    if (!AllocateBlock(count, application.extensions) || !AllocateBlock(count, application.extensionRoutines)) {
+      UnloadExtensions(application);
+      return kErrorNotEnoughMemory;
+    }
+    application.extensionCount = slotCount;
+  }
+  for (std::size_t i = 0; i < entryCount; ++i) {
+    const PluginListEntry& entry = entries[i];
+    const std::int32_t result =
+        LoadExtension(application, entry.slot, entry.name.c_str(), entry.secondString.c_str());
+    if (result != 0) {
+      UnloadExtensions(application);
+      return result;
+    }
+  }
+  return 0;
+}
+
+std::int32_t LoadExtension(ApplicationRecord& application, std::int32_t slotIndex, const wchar_t* name,
+                           const wchar_t* secondString) {
+  if (slotIndex < 0 || slotIndex >= application.extensionCount) return IDS_CANNOT_FIND;
+  ExtensionSlot& slot = application.extensions[slotIndex];
+  ExtensionRunRoutines& routines = application.extensionRoutines[slotIndex];
+  if (slot.module) return 0;
+  slot = ExtensionSlot{};
+  if (!name || !*name) return 0;
+
+  std::wstring path;
+  // A name that would leave the folder is not looked for anywhere.
+  HMODULE module = ExtensionPath(name, path) ? LoadQuietly(path) : nullptr;
+  if (!module) {
+    if (IsBareFileName(name) && CanBeOpened(path)) {
+      ReportCannotLoad(path);
+    } else {
+      ReportCannotFind(path);
+    }
+    return kErrorSilent;
+  }
+  const std::wstring translation = TranslationFile(path);
+  if (!translation.empty()) AttachTranslationFile(module, translation);
+
+  RuntimeGlobals& globals = Globals();
+  exports::Initialize initialize = nullptr;
+  Bind(module, "Initialize", initialize);
+  if (initialize && initialize(&globals, 0) != 0) {
+    ReportCannotLoad(path);
+    ReleaseTranslation(module);
+    FreeLibrary(module);
+    return kErrorSilent;
+  }
+
+  slot.module = module;
+  slot.name = NewHeapString(name);
+  const bool hasSecondString = secondString && *secondString;
+  slot.secondString = hasSecondString ? NewHeapString(secondString) : nullptr;
+  if (!slot.name || (hasSecondString && !slot.secondString)) {
+    UnloadExtension(application, slotIndex);
+    return kErrorNotEnoughMemory;
+  }
+  BindSlotExports(module, slot);
+  routines = ExtensionRunRoutines{};
+  BindRunRoutines(module, routines);
+  slot.wideStrings = slot.getInfos ? slot.getInfos(8) : 0;
+
+  if (!slot.getRunObjectInfos) return kErrorSilent;
+  globals.extensionSecondString = slot.secondString;
+  return static_cast<std::uint16_t>(slot.getRunObjectInfos(&globals, &routines.infos)) == 0 ? kErrorSilent : 0;
+}
+
+void UnloadExtension(ApplicationRecord& application, std::int32_t slotIndex) {
+  if (slotIndex < 0 || slotIndex >= application.extensionCount) return;
+  ExtensionSlot& slot = application.extensions[slotIndex];
+  if (!slot.module) return;
+  exports::Free free = nullptr;
+  Bind(slot.module, "Free", free);
+  if (free) free(&Globals());
+  ReleaseTranslation(slot.module);
+  FreeLibrary(slot.module);
+  FreeBlock(slot.name);
+  FreeBlock(slot.secondString);
+  slot = ExtensionSlot{};
+  application.extensionRoutines[slotIndex] = ExtensionRunRoutines{};
+}
+
+void UnloadExtensions(ApplicationRecord& application) {
+  if (application.extensions && application.extensionRoutines) {
+    for (std::int32_t i = 0; i < application.extensionCount; ++i) UnloadExtension(application, i);
+  }
+  FreeBlock(application.extensions);
+  FreeBlock(application.extensionRoutines);
+  application.extensionCount = 0;
+}
+
+void NotifyExtensionsStartApp(ApplicationRecord& application) {
+  ForEachLoaded(application, [&](ExtensionSlot& slot) {
+    if (slot.startApp) slot.startApp(&Globals(), &application);
+  });
+}
+
+void NotifyExtensionsEndApp(ApplicationRecord& application) {
+  ForEachLoaded(application, [&](ExtensionSlot& slot) {
+    if (slot.endApp) slot.endApp(&Globals(), &application);
+  });
+}
+
+void NotifyExtensionsStartFrame(ApplicationRecord& application, std::int32_t frame) {
+  ForEachLoaded(application, [&](ExtensionSlot& slot) {
+    if (slot.startFrame) slot.startFrame(&Globals(), &application, frame);
+  });
+}
+
+void NotifyExtensionsEndFrame(ApplicationRecord& application, std::int32_t frame) {
+  ForEachLoaded(application, [&](ExtensionSlot& slot) {
+    if (slot.endFrame) slot.endFrame(&Globals(), &application, frame);
+  });
+}
+
+}  // namespace qvx::player

@@ -1,0 +1,126 @@
+// An extension plug-in that appends a line to the file named by the
+// environment variable QVX_PROBE_LOG for every call the runtime makes:
+// "<probe> <export> [details]". Built once per variant:
+//   PROBE_FULL           every application, frame and definition export; wide strings
+//   PROBE_BARE           GetRunObjectInfos alone (no Initialize, Free or GetInfos)
+//   PROBE_REFUSING       Initialize refuses
+//   PROBE_NO_INFOS       no GetRunObjectInfos
+//   PROBE_FAILING_INFOS  GetRunObjectInfos answers a 16-bit 0
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "qvx/run_object_infos.h"
+#include "qvx/runtime_globals.h"
+
+#define PROBE_EXPORT extern "C" __declspec(dllexport)
+
+namespace {
+
+#if defined(PROBE_FULL)
+constexpr const char* kProbe = "full";
+#elif defined(PROBE_BARE)
+constexpr const char* kProbe = "bare";
+#elif defined(PROBE_REFUSING)
+constexpr const char* kProbe = "refusing";
+#elif defined(PROBE_NO_INFOS)
+constexpr const char* kProbe = "no-infos";
+#elif defined(PROBE_FAILING_INFOS)
+constexpr const char* kProbe = "failing-infos";
+#endif
+
+[[maybe_unused]] void Log(const std::string& line) {
+  char path[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableA("QVX_PROBE_LOG", path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const std::string text = std::string(kProbe) + " " + line + "\n";
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+[[maybe_unused]] std::string Hex(const void* pointer) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%p", pointer);
+  return text;
+}
+
+[[maybe_unused]] std::string Narrow(const wchar_t* text) {
+  if (!text) return "(null)";
+  std::string out;
+  for (; *text; ++text) out += static_cast<char>(*text < 0x80 ? *text : '?');
+  return out;
+}
+
+qvx::Word QVX_STDCALL Condition(ObjectHeader*, qvx::Word, qvx::Word) { return 1; }
+const qvx::ConditionRoutine kConditions[] = {Condition, nullptr};
+const qvx::ActionRoutine kActions[] = {nullptr};
+const qvx::ExpressionRoutine kExpressions[] = {nullptr};
+
+}  // namespace
+
+#if !defined(PROBE_BARE) && !defined(PROBE_NO_INFOS)
+PROBE_EXPORT std::int32_t WINAPI Initialize(RuntimeGlobals*, qvx::Word zero) {
+  Log("Initialize " + std::to_string(zero));
+#if defined(PROBE_REFUSING)
+  return 1;
+#else
+  return 0;
+#endif
+}
+
+PROBE_EXPORT void WINAPI Free(void*) { Log("Free"); }
+
+PROBE_EXPORT std::int32_t WINAPI GetInfos(std::int32_t query) {
+  Log("GetInfos " + std::to_string(query));
+#if defined(PROBE_FULL)
+  return query == 8 ? 1 : 0;
+#else
+  return 0;
+#endif
+}
+#endif
+
+#if !defined(PROBE_NO_INFOS)
+PROBE_EXPORT std::int32_t WINAPI GetRunObjectInfos(RuntimeGlobals* globals, RunObjectInfos* infos) {
+  Log("GetRunObjectInfos " + Narrow(globals->extensionSecondString));
+  infos->conditions = kConditions;
+  infos->actions = kActions;
+  infos->expressions = kExpressions;
+  infos->conditionCount = 1;
+  infos->editDataSize = 24;
+  infos->objectFlags = 0x80;
+  infos->hookPriority = 100;
+  infos->identifier = 0x50524F42;  // "PROB"
+  infos->editVersion = 3;
+#if defined(PROBE_FAILING_INFOS)
+  return 0x10000;
+#else
+  return 1;
+#endif
+}
+#endif
+
+#if defined(PROBE_FULL)
+PROBE_EXPORT void WINAPI StartApp(void*, void* application) { Log("StartApp " + Hex(application)); }
+PROBE_EXPORT void WINAPI EndApp(void*, void* application) { Log("EndApp " + Hex(application)); }
+PROBE_EXPORT void WINAPI StartFrame(void*, void* application, std::int32_t frame) {
+  Log("StartFrame " + Hex(application) + " " + std::to_string(frame));
+}
+PROBE_EXPORT void WINAPI EndFrame(void*, void* application, std::int32_t frame) {
+  Log("EndFrame " + Hex(application) + " " + std::to_string(frame));
+}
+PROBE_EXPORT void WINAPI LoadObject(void*, void*, void*, qvx::Word one) {
+  Log("LoadObject " + std::to_string(one));
+}
+PROBE_EXPORT void WINAPI UnloadObject(void*, void*, qvx::Word one) { Log("UnloadObject " + std::to_string(one)); }
+PROBE_EXPORT std::int32_t WINAPI GetRunObjectDataSize(void*, const void*) { return 400; }
+PROBE_EXPORT std::int32_t WINAPI CreateRunObject(void*, const void*, void*) { return 0; }
+PROBE_EXPORT std::int32_t WINAPI HandleRunObject(void*) { return 1; }
+PROBE_EXPORT qvx::Word WINAPI WindowProc(void*, HWND, UINT, WPARAM, LPARAM) { return 0; }
+#endif
