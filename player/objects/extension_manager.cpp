@@ -84,9 +84,11 @@ const wchar_t* FileNamePart(const std::wstring& path) {
 }
 
 // The plug-in's file in the extension folder, or nothing when the name
-// would leave the folder or not fit a path.
+// would leave the folder or not fit a path. Without an extension folder the
+// program's own is taken, where the system would look first, so that a
+// name from the data never reaches the system's search path.
 bool ExtensionPath(const wchar_t* name, std::wstring& path) {
-  path = Options().extensionFolder.value_or(std::wstring());
+  path = Options().extensionFolder.value_or(ProgramFolder());
   if (!path.empty() && path.back() != L'\\') path += L'\\';
   const std::size_t folderLength = path.size();
   path += name;
@@ -228,11 +230,14 @@ void UnloadExtension(ApplicationRecord& application, std::int32_t slotIndex) {
   if (slotIndex < 0 || slotIndex >= application.extensionCount) return;
   ExtensionSlot& slot = application.extensions[slotIndex];
   if (!slot.module) return;
+  RuntimeGlobals& globals = Globals();
   exports::Free free = nullptr;
   Bind(slot.module, "Free", free);
-  if (free) free(&Globals());
+  if (free) free(&globals);
   ReleaseTranslation(slot.module);
   FreeLibrary(slot.module);
+  // The string goes with the slot; no plug-in may read it afterwards.
+  if (globals.extensionSecondString == slot.secondString) globals.extensionSecondString = nullptr;
   FreeBlock(slot.name);
   FreeBlock(slot.secondString);
   slot = ExtensionSlot{};

@@ -180,9 +180,9 @@ TEST_F(ExtensionManagerTest, AFailingExtensionUnloadsAllWithItsResultAndMessage)
 }
 
 // The plug-ins of this repository, from the build folder, as an
-// application lists them.
+// application lists them: with no extension folder set, the program's own.
 TEST_F(ExtensionManagerTest, TheLumbrixPlugInsLoadAndUnload) {
-  Options().extensionFolder = ProgramFolder();
+  Options().extensionFolder.reset();
   const std::vector<const wchar_t*> names = {L"LumbrixMA", L"LumbrixPR", L"LumbrixCA", L"LumbrixST",
                                              L"LumbrixMO", L"LumbrixLI", L"LumbrixBI", L"LumbrixTX",
                                              L"LumbrixSK", L"LumbrixIM", L"Lumbrix2T"};

@@ -10,6 +10,7 @@
 #include "objects/packed_modules.h"
 #include "player/objects/probe_log.h"
 #include "player/program_environment.h"
+#include "support/filter_folder.h"
 #include "qvx/errors.h"
 #include "runner/load_errors.h"
 #include "shell/program_options.h"
@@ -21,39 +22,21 @@ namespace {
 using test::Bytes;
 using tools::PackedModuleSpec;
 
-// A folder of the test's own as the extension folder, emptied and removed
-// afterwards with the list of extracted files.
+// A folder of the test's own as the extension folder, removed with its
+// files afterwards, and the list of extracted files emptied.
 class PackedModulesTest : public ::testing::Test {
  protected:
   PackedModulesTest() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    folder_ = std::wstring(temp) + L"qvx-modules-" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(folder_.c_str(), nullptr);
     Options() = ProgramOptions{};
-    Options().extensionFolder = folder_;
+    Options().extensionFolder = folder_.path();
   }
   ~PackedModulesTest() override {
     DeleteExtractedFiles();
-    for (const std::wstring& name : Files()) DeleteFileW((folder_ + L"\\" + name).c_str());
-    RemoveDirectoryW(folder_.c_str());
     Options() = ProgramOptions{};
   }
 
-  // The names in the folder.
-  std::vector<std::wstring> Files() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
-  }
-
-  Bytes FileBytes(const std::wstring& name) const { return tools::ReadWholeFile(folder_ + L"\\" + name); }
+  std::vector<std::wstring> Files() const { return folder_.Listing(L"*"); }
+  Bytes FileBytes(const std::wstring& name) const { return folder_.Read(folder_.File(name)); }
 
   // Extracts the chunks of a file that holds only them.
   std::int32_t Extract(const Bytes& chunks, std::uint16_t count) {
@@ -61,7 +44,7 @@ class PackedModulesTest : public ::testing::Test {
     return ExtractModules(file.path().c_str(), 0, count);
   }
 
-  std::wstring folder_;
+  test::FilterFolder folder_{std::initializer_list<const wchar_t*>{}};
   test::FakePlatform platform;
 };
 
@@ -101,7 +84,7 @@ TEST_F(PackedModulesTest, ModulesPackedWithTheProgramAreWrittenIntoTheExtensionF
   ASSERT_EQ(ExtractModules(copy.path().c_str(), record.offset, record.count), 0);
   for (const PackedModuleSpec& module : modules) EXPECT_EQ(FileBytes(module.name), module.bytes);
   ASSERT_EQ(Globals().extractedFileCount, 3);
-  EXPECT_EQ(Globals().extractedFiles[0], folder_ + L"\\probe_full.zpx");
+  EXPECT_EQ(Globals().extractedFiles[0], folder_.File(L"probe_full.zpx"));
   DeleteExtractedFiles();
   EXPECT_TRUE(Files().empty());
   EXPECT_EQ(Globals().extractedFileCount, 0);
