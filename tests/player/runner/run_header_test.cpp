@@ -183,6 +183,23 @@ TEST_F(RunHeaderTest, InitialisationClearsTheDestroyLaterSet) {
   EXPECT_EQ(state.destroyLaterPending, 0);
 }
 
+TEST_F(RunHeaderTest, MouseControlledPlayersFindTheCursorAtTheFrameWindowsCentre) {
+  test::TestWindow window(L"RunHeaderFrame");
+  SetWindowPos(window.handle, nullptr, 100, 50, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+  application.frameWindow = window.handle;
+  RunHeader& header = MakeRunHeader();
+  InitRunHeader(header);
+  EXPECT_TRUE(platform.cursorMoves.empty()) << "no player uses the mouse";
+
+  State(header).mouseControlledPlayers = 0x2;
+  InitRunHeader(header);
+  ASSERT_EQ(platform.cursorMoves.size(), 1u);
+  EXPECT_EQ(platform.cursorMoves[0].x, 200);
+  EXPECT_EQ(platform.cursorMoves[0].y, 110);
+  EXPECT_EQ(State(header).mouseCentre.x, 200);
+  EXPECT_EQ(State(header).mouseCentre.y, 110);
+}
+
 // The areas around the visible part of the frame: objects are deactivated
 // outside the first and destroyed outside the second.
 TEST_F(RunHeaderTest, TheActivityAreaSurroundsTheWindowWithinTheFrame) {
