@@ -1,10 +1,9 @@
 // Steps of the program whose work is built later: frame loading and
 // running, the window procedures, sounds, filters, extensions, banks,
 // definitions, the menu, full screen, the resource translator and what the
-// run header hands on. Each
-// answers as the program does when that work has nothing to do, or
-// refuses where it cannot go on; an entry leaves this file when its work
-// lands.
+// run header hands on. Each answers as the program does when that work has
+// nothing to do, or refuses where it cannot go on; an entry leaves this file
+// when its work lands.
 #pragma once
 
 #include <windows.h>
