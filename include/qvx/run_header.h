@@ -1,6 +1,8 @@
 // The run-time state of the running frame. Extension plug-ins reach it from
 // every object's ObjectHeader and read some of its fields in place, so those
-// fields keep fixed offsets; the runtime's other fields live in the gaps.
+// fields keep fixed offsets. The runtime's other fields live in a record of
+// the program's own that the header points to (RunHeaderState), so that they
+// are laid out freely on every target and stay out of the plug-ins' sight.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +17,7 @@ class MediaApp;
 class PlayWindow;
 struct ApplicationRecord;
 struct FrameRecord;
+struct RunHeaderState;
 struct RuntimeGlobals;
 
 struct RunHeader {
@@ -26,7 +29,8 @@ struct RunHeader {
   HWND topWindow;  // topmost ancestor of the main window, or the main window
   ApplicationRecord* application;
   FrameRecord* frame;  // extensions read the frame's width and height from its first two words
-  std::uint8_t reserved20[0x2C - 0x20];
+  RunHeaderState* state;  // the program's own fields
+  std::uint8_t reserved24[0x2C - 0x24];
   std::uint8_t controls[4];  // players 1 to 4: bits 0-3 up, down, left, right; bits 4-7 fire 1-4
   std::int16_t endRequest;
   std::uint8_t reserved32[0x3C - 0x32];
@@ -54,6 +58,7 @@ QVX_ASSERT_OFFSET_I686(RunHeader, mainWindow, 0x010);
 QVX_ASSERT_OFFSET_I686(RunHeader, topWindow, 0x014);
 QVX_ASSERT_OFFSET_I686(RunHeader, application, 0x018);
 QVX_ASSERT_OFFSET_I686(RunHeader, frame, 0x01C);
+QVX_ASSERT_OFFSET_I686(RunHeader, state, 0x020);
 QVX_ASSERT_OFFSET_I686(RunHeader, controls, 0x02C);
 QVX_ASSERT_OFFSET_I686(RunHeader, endRequest, 0x030);
 QVX_ASSERT_OFFSET_I686(RunHeader, liveObjects, 0x03C);

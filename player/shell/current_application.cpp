@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "qvx/memory.h"
+#include "runner/frame_record.h"
 #include "shell/pending_steps.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
@@ -31,7 +32,7 @@ ApplicationRecord* SetCurrentApplication(ApplicationRecord* application) {
   if (application == previous) return previous;
   FrameRecord* frame = application ? application->currentFrame : nullptr;
   if (frame != globals.frame) {
-    globals.runHeader = frame ? RunHeaderOfFrame(frame) : nullptr;
+    globals.runHeader = frame ? frame->runHeader : nullptr;
     globals.frame = frame;
   }
   globals.application = application;

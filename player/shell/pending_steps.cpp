@@ -59,7 +59,6 @@ LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, 
   return PlayWindowProcW(window, message, wParam, lParam);
 }
 
-RunHeader* RunHeaderOfFrame(FrameRecord*) { return nullptr; }
 bool FrameVirtualSize(const ApplicationRecord&, SIZE&) { return false; }
 std::uint32_t CallFrameHooks(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return 0; }
 void ResetInactivityCounter() {}
@@ -69,6 +68,10 @@ void FreeFrameEffect(ApplicationRecord&) {}
 bool DispatchModelessDialogMessage(MSG&) { return false; }
 HWND MdiClientOfMainWindow() { return nullptr; }
 bool TranslateMenuAccelerator(HWND, bool, WPARAM, ApplicationRecord&) { return false; }
+
+void CollectFrameHooks(RunHeader&) {}
+bool StartInputRecorder(RunHeader&) { return false; }
+void DiscardDeferredCalls(RunHeader&) {}
 
 void FreeTransitionLibraries() {}
 void StopProgramSounds() {}

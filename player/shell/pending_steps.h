@@ -1,9 +1,9 @@
 // Steps of the program whose work is built later: frame loading and
 // running, the window procedures, sounds, filters, movement plug-ins, banks,
-// definitions, the menu, full screen and the resource translator. Each
-// answers as the program does when that work has nothing to do, or
-// refuses where it cannot go on; an entry leaves this file when its work
-// lands.
+// definitions, the menu, full screen, the resource translator and what the
+// run header hands on. Each answers as the program does when that work has
+// nothing to do, or refuses where it cannot go on; an entry leaves this file
+// when its work lands.
 #pragma once
 
 #include <windows.h>
@@ -36,8 +36,6 @@ void SetChannelCount(MediaApp* mediaApp, std::int32_t count);
 // The windows.
 LRESULT CALLBACK MainWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The run header of a loaded frame.
-RunHeader* RunHeaderOfFrame(FrameRecord* frame);
 // The frame's virtual size; false when the application has no frame loaded.
 bool FrameVirtualSize(const ApplicationRecord& application, SIZE& size);
 // The extension objects' window hooks: flags 0x04 handled (answer 0), 0x10
@@ -53,6 +51,13 @@ bool DispatchModelessDialogMessage(MSG& message);
 HWND MdiClientOfMainWindow();
 // The application's menu accelerators; true when one posted a command.
 bool TranslateMenuAccelerator(HWND window, bool alt, WPARAM key, ApplicationRecord& application);
+
+// The run header: the extension objects' window hooks of the frame, the
+// input recorder a frame asks for (true when it started recording), and
+// the display's deferred calls of an earlier run.
+void CollectFrameHooks(RunHeader& header);
+bool StartInputRecorder(RunHeader& header);
+void DiscardDeferredCalls(RunHeader& header);
 
 // Teardown.
 void FreeTransitionLibraries();

@@ -30,7 +30,10 @@ BOOL WINAPI CursorAtOrigin(POINT* point) {
   *point = POINT{0, 0};
   return TRUE;
 }
-BOOL WINAPI IgnoreCursorMove(int, int) { return TRUE; }
+BOOL WINAPI RecordCursorMove(int x, int y) {
+  g_fake->cursorMoves.push_back(POINT{x, y});
+  return TRUE;
+}
 
 int WINAPI RecordMessageBox(HWND, const wchar_t* text, const wchar_t*, UINT) {
   g_fake->messageBoxes.emplace_back(text ? text : L"");
@@ -38,7 +41,7 @@ int WINAPI RecordMessageBox(HWND, const wchar_t* text, const wchar_t*, UINT) {
 }
 
 const player::Platform kFakePlatform = {FakeTime,   FakeWait,     FakeSystemTime, NoKeyDown,        NoJoystick,
-                                        NoJoystickCaps, CountCursor, CursorAtOrigin, IgnoreCursorMove, RecordMessageBox};
+                                        NoJoystickCaps, CountCursor, CursorAtOrigin, RecordCursorMove, RecordMessageBox};
 
 }  // namespace
 

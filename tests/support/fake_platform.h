@@ -1,6 +1,6 @@
 // The runner's system calls for tests: a clock that moves only when told
-// to or when the runner sleeps, a settable system time, and message boxes
-// that record their text and answer at once.
+// to or when the runner sleeps, a settable system time, message boxes
+// that record their text and answer at once, and cursor moves recorded.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +29,7 @@ class FakePlatform {
   DWORD wakeAfter = INFINITE;
   SYSTEMTIME systemTime{};
   std::vector<std::wstring> messageBoxes;
+  std::vector<POINT> cursorMoves;  // where the runner put the cursor
   int messageBoxAnswer = IDOK;
 
  private:

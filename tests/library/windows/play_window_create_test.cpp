@@ -166,10 +166,10 @@ TEST_F(PlayWindowTest, AWindowThatDiesWhileMadeFreesItsRecordOnce) {
     EXPECT_EQ(DestroyedWindows().size(), 1u) << "the window saw WM_DESTROY";
   };
   attempt();
-  const std::int64_t blocks = HeapBlocksInUse();
+  const std::int64_t blocks = BusyHeapBlocks();
   const std::int32_t windows = ThreadWindowCount();
   for (int i = 0; i < 3; ++i) attempt();
-  EXPECT_EQ(HeapBlocksInUse(), blocks);
+  EXPECT_EQ(BusyHeapBlocks(), blocks);
   EXPECT_EQ(ThreadWindowCount(), windows);
   EXPECT_EQ(RecordCount(), 0);
   EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
@@ -191,10 +191,10 @@ TEST_F(PlayWindowTest, RecordsAndTheirResourcesGoWithTheirWindows) {
     EXPECT_EQ(GetObjectType(pen), 0u) << "the pen went with the record";
   };
   cycle(false);
-  const std::int64_t blocks = HeapBlocksInUse();
+  const std::int64_t blocks = BusyHeapBlocks();
   const std::int32_t windows = ThreadWindowCount();
   for (const bool byWindow : {false, true, false, true}) cycle(byWindow);
-  EXPECT_EQ(HeapBlocksInUse(), blocks);
+  EXPECT_EQ(BusyHeapBlocks(), blocks);
   EXPECT_EQ(ThreadWindowCount(), windows);
 }
 
@@ -220,11 +220,11 @@ TEST_F(PlayWindowTest, WrappedAndAdoptedRecordsGoOnlyThroughTheLibrary) {
     EXPECT_TRUE(IsWindow(existing));
   };
   cycle(true, false);
-  const std::int64_t blocks = HeapBlocksInUse();
+  const std::int64_t blocks = BusyHeapBlocks();
   for (const bool adopt : {true, false}) {
     for (const bool throughApplication : {true, false}) cycle(adopt, throughApplication);
   }
-  EXPECT_EQ(HeapBlocksInUse(), blocks);
+  EXPECT_EQ(BusyHeapBlocks(), blocks);
   DestroyWindow(existing);
 }
 

@@ -92,18 +92,6 @@ std::int32_t ThreadWindowCount() {
   return count;
 }
 
-std::int64_t HeapBlocksInUse() {
-  HANDLE heap = GetProcessHeap();
-  std::int64_t count = 0;
-  HeapLock(heap);
-  PROCESS_HEAP_ENTRY entry{};
-  while (HeapWalk(heap, &entry)) {
-    if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++count;
-  }
-  HeapUnlock(heap);
-  return count;
-}
-
 RECT ClientOf(HWND window) {
   RECT rect{};
   GetClientRect(window, &rect);

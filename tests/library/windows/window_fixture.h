@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvx/play_windows.h"
+#include "support/heap_blocks.h"
 #include "support/media_app_holder.h"
 #include "windows/play_window.h"
 
@@ -37,8 +38,6 @@ inline bool Made(const PlayWindow* window) { return reinterpret_cast<std::uintpt
 
 // The calling thread's top-level windows.
 std::int32_t ThreadWindowCount();
-// Blocks in use on the process heap, where the library allocates.
-std::int64_t HeapBlocksInUse();
 
 RECT ClientOf(HWND window);
 

@@ -17,29 +17,18 @@
 #include "runner/load_errors.h"
 #include "shell/application_run.h"
 #include "shell/exe_stamp.h"
+#include "support/heap_blocks.h"
 
 namespace qvx::player {
 namespace {
 
+using test::BusyHeapBlocks;
 using tools::ApplicationDataWriter;
 using tools::ApplicationSpec;
 using tools::StringWidth;
 
 constexpr DWORD kChildStyle = 0x42000000;
 constexpr std::int32_t kChildExtra = 4;
-
-// Busy blocks of the process heap, where the library and the program allocate.
-int BusyHeapBlocks() {
-  int busy = 0;
-  HANDLE heap = GetProcessHeap();
-  HeapLock(heap);
-  PROCESS_HEAP_ENTRY entry{};
-  while (HeapWalk(heap, &entry)) {
-    if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++busy;
-  }
-  HeapUnlock(heap);
-  return busy;
-}
 
 std::wstring ProgramString(UINT id) {
   wchar_t text[256];
