@@ -15,8 +15,8 @@
 #include "framework/edit_data.h"
 #include "images/surface_object.h"
 #include "nodes/overlays/image_overlay_run_data.h"
-#include "qvx/edit_data_items.h"
 #include "qvx/images.h"
+#include "support/enumerated_items.h"
 #include "support/image_plugin_frame.h"
 
 namespace qvx::test {
@@ -309,41 +309,18 @@ TEST_F(ImageOverlayTest, ScenarioOfAnAnimatedOverlay) {
 
 // EnumElts: the listed numbers in order, rewritten in place; a failure
 // undoes those before it, last first.
-using EnumEltsExport = Word(QVX_STDCALL*)(RuntimeGlobals*, std::byte*, BankItemRoutine, BankItemRoutine, Word, Word);
-
-std::vector<std::pair<std::size_t, bool>> itemCalls;  // offset, undo
-std::byte* enumerated = nullptr;
-std::size_t failAtCall = 0;
-
-Word QVX_STDCALL Item(std::uint16_t* number, std::int32_t kind, Word user1, Word user2) {
-  EXPECT_EQ(kind, kBankItemImage);
-  EXPECT_EQ(user1 + user2, 33);
-  itemCalls.emplace_back(static_cast<std::size_t>(reinterpret_cast<std::byte*>(number) - enumerated), false);
-  if (itemCalls.size() == failAtCall) return 77;
-  *number = static_cast<std::uint16_t>(*number + 100);
-  return 0;
-}
-
-Word QVX_STDCALL Undo(std::uint16_t* number, std::int32_t, Word, Word) {
-  itemCalls.emplace_back(static_cast<std::size_t>(reinterpret_cast<std::byte*>(number) - enumerated), true);
-  return 0;
-}
-
 TEST_F(ImageOverlayTest, EnumEltsWalksTheListedImages) {
   const auto enumerate = [&](std::vector<std::byte>& edit, std::size_t failAt) {
-    itemCalls.clear();
-    enumerated = edit.data();
-    failAtCall = failAt;
-    return frame_.plugin().Bind<EnumEltsExport>("EnumElts")(&frame_.runtime().globals(), edit.data(), &Item, &Undo,
-                                                            11, 22);
+    return EnumeratedItems::Run(frame_.plugin(), &frame_.runtime().globals(), edit, failAt);
   };
+  const std::vector<ItemCall>& itemCalls = EnumeratedItems::calls;
   std::vector<std::byte> edit = EditData({1, 2, 3});
   EXPECT_EQ(enumerate(edit, 0), 0);
-  EXPECT_EQ(itemCalls, (std::vector<std::pair<std::size_t, bool>>{{36, false}, {38, false}, {40, false}}));
+  EXPECT_EQ(itemCalls, (std::vector<ItemCall>{{36, false}, {38, false}, {40, false}}));
   EXPECT_EQ(extension::ReadEditField<std::uint16_t>(edit.data(), 40), 103);
 
   EXPECT_EQ(enumerate(edit, 3), 77);
-  EXPECT_EQ(itemCalls, (std::vector<std::pair<std::size_t, bool>>{
+  EXPECT_EQ(itemCalls, (std::vector<ItemCall>{
                            {36, false}, {38, false}, {40, false}, {38, true}, {36, true}}));
 
   std::vector<std::byte> overstated = EditData({1, 2}, -1, 40000);

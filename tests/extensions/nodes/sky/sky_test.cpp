@@ -16,8 +16,8 @@
 #include "framework/edit_data.h"
 #include "images/surface_object.h"
 #include "nodes/sky/sky_run_data.h"
-#include "qvx/edit_data_items.h"
 #include "qvx/images.h"
+#include "support/enumerated_items.h"
 #include "support/image_plugin_frame.h"
 
 namespace qvx::test {
@@ -377,44 +377,16 @@ TEST_F(SkyTest, ScenarioOfASkydome) {
 
 // EnumElts: the seven image fields in order, rewritten in place; a failure
 // undoes the failed field and those before it, last first.
-using EnumEltsExport = Word(QVX_STDCALL*)(RuntimeGlobals*, std::byte*, BankItemRoutine, BankItemRoutine, Word, Word);
-
-struct ItemCall {
-  std::size_t offset;
-  bool undo;
-};
-std::vector<ItemCall> itemCalls;
-std::byte* enumerated = nullptr;
-std::size_t failAtCall = 0;
-
-Word QVX_STDCALL Item(std::uint16_t* number, std::int32_t kind, Word user1, Word user2) {
-  EXPECT_EQ(kind, kBankItemImage);
-  EXPECT_EQ(user1, 11);
-  EXPECT_EQ(user2, 22);
-  itemCalls.push_back({static_cast<std::size_t>(reinterpret_cast<std::byte*>(number) - enumerated), false});
-  if (itemCalls.size() == failAtCall) return 77;
-  *number = static_cast<std::uint16_t>(*number + 100);
-  return 0;
-}
-
-Word QVX_STDCALL Undo(std::uint16_t* number, std::int32_t, Word, Word) {
-  itemCalls.push_back({static_cast<std::size_t>(reinterpret_cast<std::byte*>(number) - enumerated), true});
-  return 0;
-}
-
 TEST_F(SkyTest, EnumEltsWalksTheSevenImageFields) {
   const auto enumerate = [&](std::vector<std::byte>& edit, std::size_t failAt) {
-    itemCalls.clear();
-    enumerated = edit.data();
-    failAtCall = failAt;
-    return frame_.plugin().Bind<EnumEltsExport>("EnumElts")(&frame_.runtime().globals(), edit.data(), &Item, &Undo,
-                                                            11, 22);
+    return EnumeratedItems::Run(frame_.plugin(), &frame_.runtime().globals(), edit, failAt);
   };
+  const std::vector<ItemCall>& itemCalls = EnumeratedItems::calls;
   std::vector<std::byte> edit = EditData();
   extension::WriteEditField<std::uint16_t>(edit.data(), 34, 5);
   EXPECT_EQ(enumerate(edit, 0), 0);
   ASSERT_EQ(itemCalls.size(), 7u);
-  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(itemCalls[i].offset, 22 + 2 * i);
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(itemCalls[i].field, 22 + 2 * i);
   EXPECT_EQ(extension::ReadEditField<std::uint16_t>(edit.data(), 34), 105);
   EXPECT_EQ(extension::ReadEditField<std::uint16_t>(edit.data(), 22), 100);
 
@@ -422,7 +394,7 @@ TEST_F(SkyTest, EnumEltsWalksTheSevenImageFields) {
   ASSERT_EQ(itemCalls.size(), 6u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_TRUE(itemCalls[3 + i].undo);
-    EXPECT_EQ(itemCalls[3 + i].offset, 26 - 2 * i);
+    EXPECT_EQ(itemCalls[3 + i].field, 26 - 2 * i);
   }
 
   // A block that ends early has only the fields it holds whole.
