@@ -36,6 +36,15 @@ bool DeleteAddedBankImage(ObjectHeader* runData, AddedImageList& images, ObjectH
   return deleted;
 }
 
+void StoreLoadedImage(std::uint16_t& field, AddedImageList& images, bool deleted, std::uint16_t number) {
+  if (number != 0) {
+    field = number;
+    images.Append(number);
+  } else if (deleted) {
+    field = 0;
+  }
+}
+
 void DeleteEveryAddedImage(ObjectHeader* runData, AddedImageList& images, ObjectHeader* engine) {
   const bool tell = nodes::IsEngineLive(engine, runData);
   for (std::size_t entry = 0; entry < images.Count(); ++entry) {
@@ -43,6 +52,13 @@ void DeleteEveryAddedImage(ObjectHeader* runData, AddedImageList& images, Object
     if (tell) TellImageDeleted(engine, images.first[entry]);
   }
   images.Release();
+}
+
+void ReleaseAddedImages(ObjectHeader* runData, AddedImageList*& images, ObjectHeader* engine) {
+  if (images == nullptr) return;
+  DeleteEveryAddedImage(runData, *images, engine);
+  delete images;
+  images = nullptr;
 }
 
 }  // namespace qvx::images

@@ -20,8 +20,18 @@ using AddedImageList = extension::InPlaceList<std::uint16_t>;
 // add, 0 among them, change nothing.
 bool DeleteAddedBankImage(ObjectHeader* runData, AddedImageList& images, ObjectHeader* engine, std::uint16_t number);
 
+// The end of a load into an image field whose previous image
+// DeleteAddedBankImage has just dropped (`deleted` says whether): a new
+// image (`number` not 0) becomes the field's and the object's; without one
+// the field keeps its number, unless that number's image is gone.
+void StoreLoadedImage(std::uint16_t& field, AddedImageList& images, bool deleted, std::uint16_t number);
+
 // When the object goes: deletes every listed image in order, telling
 // `engine` when it is still in the frame, and frees the list's storage.
 void DeleteEveryAddedImage(ObjectHeader* runData, AddedImageList& images, ObjectHeader* engine);
+
+// The same for the list an object owns, which is freed too; null (an
+// object whose creation failed) does nothing.
+void ReleaseAddedImages(ObjectHeader* runData, AddedImageList*& images, ObjectHeader* engine);
 
 }  // namespace qvx::images

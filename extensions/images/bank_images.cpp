@@ -1,5 +1,6 @@
 #include "images/bank_images.h"
 
+#include "images/image_file_reading.h"
 #include "qvx/image_surfaces.h"
 #include "qvx/images.h"
 #include "qvx/media_app.h"
@@ -30,6 +31,13 @@ std::uint16_t AddSurfaceToImageBank(ObjectHeader* runData, cSurfaceHandle* surfa
     ReleaseImageSurface(&image);
   }
   return number;
+}
+
+std::uint16_t AddImageFileToBank(ObjectHeader* runData, const char* fileName, std::int32_t hotSpotX,
+                                 std::int32_t hotSpotY) {
+  cSurfaceHandle surface;
+  LoadImageFileIntoSurface(runData, &surface, fileName, 0);
+  return AddSurfaceToImageBank(runData, &surface, hotSpotX, hotSpotY);
 }
 
 }  // namespace qvx::images

@@ -29,4 +29,11 @@ constexpr std::int32_t HotSpotCoordinate(std::int32_t value, std::int32_t extent
 std::uint16_t AddSurfaceToImageBank(ObjectHeader* runData, cSurfaceHandle* surface, std::int32_t hotSpotX,
                                     std::int32_t hotSpotY);
 
+// The image file (image_file_reading.h) read into a temporary surface and
+// added to the bank; 0 when it added nothing. A file that no filter reads
+// leaves the surface empty, which the bank refuses; one that fails part way
+// still gives an image of its size.
+std::uint16_t AddImageFileToBank(ObjectHeader* runData, const char* fileName, std::int32_t hotSpotX,
+                                 std::int32_t hotSpotY);
+
 }  // namespace qvx::images

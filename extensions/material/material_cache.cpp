@@ -71,11 +71,7 @@ std::int32_t CreateMaterialCache(ObjectHeader* runData, const std::byte* editDat
 
 void DestroyMaterialCache(ObjectHeader* runData, Bool32) {
   MaterialRunData& cache = CacheOf(runData);
-  if (cache.addedImages != nullptr) {
-    images::DeleteEveryAddedImage(runData, *cache.addedImages, cache.imageEngine);
-    delete cache.addedImages;
-    cache.addedImages = nullptr;
-  }
+  images::ReleaseAddedImages(runData, cache.addedImages, cache.imageEngine);
   if (cache.materials != nullptr) {
     for (MaterialRecord* material = cache.materials->first; material != cache.materials->last; ++material) {
       ReleaseShaderSources(*material);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/edit_data.h"
+#include "images/enumerated_images.h"
 #include "material/material_stored_form.h"
 
 namespace qvx::material {
@@ -66,14 +67,6 @@ qvx::Word QVX_STDCALL EnumerateMaterialImages(RuntimeGlobals*, std::byte* editDa
     return reinterpret_cast<std::uint16_t*>(editData + stored.OffsetOf(material) +
                                             qvx::material::kStoredImageOffset + 2 * texture);
   };
-  const std::size_t items = stored.count * qvx::material::kTextureCount;
-  for (std::size_t position = 0; position < items; ++position) {
-    const qvx::Word failure = item(number(position), qvx::kBankItemImage, user1, user2);
-    if (failure == 0) continue;
-    if (undo != nullptr) {
-      for (std::size_t earlier = position; earlier-- > 0;) undo(number(earlier), qvx::kBankItemImage, user1, user2);
-    }
-    return failure;
-  }
-  return 0;
+  return qvx::images::EnumerateImageFields(stored.count * qvx::material::kTextureCount, number, item, undo, user1,
+                                           user2);
 }

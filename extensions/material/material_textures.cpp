@@ -7,14 +7,12 @@
 #include "framework/parameters.h"
 #include "images/added_images.h"
 #include "images/bank_images.h"
-#include "images/image_file_reading.h"
 #include "images/surface_object.h"
 #include "material/material_cache.h"
 #include "nodes/engine_requests.h"
 #include "qvx/images.h"
 #include "qvx/run_header.h"
 #include "qvx/runtime_globals.h"
-#include "qvx/surface_handle.h"
 
 namespace qvx::material {
 
@@ -45,12 +43,7 @@ void FinishLoad(ObjectHeader* runData, std::int32_t index, std::size_t texture, 
   // Looked up again: the engine told of the deletion may have run events.
   MaterialRecord* material = MaterialAt(runData, index);
   if (material == nullptr) return;
-  if (number != 0) {
-    material->image[texture] = number;
-    CacheOf(runData).addedImages->Append(number);
-  } else if (deleted) {
-    material->image[texture] = 0;
-  }
+  images::StoreLoadedImage(material->image[texture], *CacheOf(runData).addedImages, deleted, number);
 }
 
 ImageInfo InfoOfTexture(ObjectHeader* runData, Word p, std::size_t texture) {
@@ -71,11 +64,7 @@ void LoadTextureFromFile(ObjectHeader* runData, std::size_t texture) {
   NameImageEngine(runData, engine);
   bool deleted = false;
   if (!ClearForLoad(runData, index, texture, deleted)) return;
-  cSurfaceHandle surface;
-  // A file that no filter reads leaves the surface empty, which the bank
-  // refuses; one that fails part way still gives an image of its size.
-  images::LoadImageFileIntoSurface(runData, &surface, file, 0);
-  FinishLoad(runData, index, texture, deleted, images::AddSurfaceToImageBank(runData, &surface, 0, 0));
+  FinishLoad(runData, index, texture, deleted, images::AddImageFileToBank(runData, file, 0, 0));
 }
 
 void LoadTextureFromSurfaceObject(ObjectHeader* runData, std::size_t texture) {

@@ -8,14 +8,12 @@
 #include "nodes/engine_requests.h"
 #include "nodes/mesh_layer.h"
 #include "nodes/node_engine.h"
+#include "nodes/node_transform.h"
 
 namespace qvx::nodes {
 
 namespace {
 
-// The selector of request 89.
-constexpr std::int32_t kWorldRotation = 1;
-constexpr std::int32_t kLocalRotation = 2;
 // The format of request 96.
 constexpr std::int32_t kObjFormat = 0;
 constexpr std::int32_t kDaeFormat = 1;
@@ -72,26 +70,6 @@ Word EditMesh(ObjectHeader* node, const MeshEdit& edit) {
   return 0;
 }
 
-void ReadFloats(ObjectHeader* node, float (&vector)[3]) {
-  for (float& value : vector) value = extension::ReadFloatParameter(node);
-}
-
-Word RotateByAxis(ObjectHeader* node, std::int32_t selector) {
-  ObjectHeader* engine = LiveEngineOf(node);
-  if (engine == nullptr) return 0;
-  EngineMessage input = NodeRequest(node, engine);
-  ReadFloats(node, input.vector);
-  input.wide = extension::ReadFloatParameter(node);
-  input.second = selector;
-  EngineMessage reply{};
-  SendEngineRequest(engine, kReqRotateNodeByAxisAngle, input, &reply);
-  // Whatever the reply holds, even the zeros of one the engine left alone.
-  Vector3& rotation = RotationOf(node);
-  for (int axis = 0; axis < 3; ++axis) rotation[axis] = reply.vector[axis];
-  UpdateNode(node);
-  return 0;
-}
-
 Word SaveNodeMesh(ObjectHeader* node, std::int32_t format) {
   const char* name = extension::ReadTextParameter(node);
   ObjectHeader* engine = LiveEngineOf(node);
@@ -133,11 +111,11 @@ Word CornerValue(ObjectHeader* node, std::int32_t corner, Axis axis) {
 }  // namespace
 
 Word QVX_STDCALL SetNodeWorldRotationByAxis(ObjectHeader* node, Word, Word) {
-  return RotateByAxis(node, kWorldRotation);
+  return RotateNodeByAxisAngle(node, RotationFrame::kWorld, AngleForm::kFloatAt16);
 }
 
 Word QVX_STDCALL SetNodeLocalRotationByAxis(ObjectHeader* node, Word, Word) {
-  return RotateByAxis(node, kLocalRotation);
+  return RotateNodeByAxisAngle(node, RotationFrame::kLocal, AngleForm::kFloatAt16);
 }
 
 Word QVX_STDCALL SetMeshVertexX(ObjectHeader* node, Word, Word) { return EditMesh(node, kSetVertexX); }

@@ -147,9 +147,15 @@ struct MeshLayout {
   Field<MeshFileName> fileName;
 };
 
+// How a kind's add-or-update request names the node: with the node's
+// callback at 88 and its run data at 92, or, for a kind that takes no
+// callback (the sky), with its run data at 88.
+enum class UpdateForm { kWithCallback, kRunDataAt88 };
+
 struct NodeDefinition {
   NodeLayout layout;
   EngineRequest addOrUpdate;  // the kind's add-or-update request
+  UpdateForm updateForm = UpdateForm::kWithCallback;
   // The kind's numbers of "has collided with a node" and "has collided with
   // node", raised once each per collision result.
   std::int32_t collidedCondition;

@@ -29,8 +29,12 @@ EngineMessage NodeRequest(ObjectHeader* node, ObjectHeader* engine) {
 void SendNodeUpdate(ObjectHeader* node, ObjectHeader* engine) {
   EngineMessage message{};
   message.SetAddress(MessageSlot::k84, engine);
-  message.SetCallback(MessageSlot::k88, &NodeEngineCallback);
-  message.SetAddress(MessageSlot::k92, node);
+  if (kNode.updateForm == UpdateForm::kRunDataAt88) {
+    message.SetAddress(MessageSlot::k88, node);
+  } else {
+    message.SetCallback(MessageSlot::k88, &NodeEngineCallback);
+    message.SetAddress(MessageSlot::k92, node);
+  }
   SendEngineRequest(engine, kNode.addOrUpdate, message, nullptr);
 }
 

@@ -24,9 +24,10 @@ ObjectHeader* LiveEngineOf(ObjectHeader* node);
 // A zeroed request naming the node: the engine at 84, the handle at 88.
 EngineMessage NodeRequest(ObjectHeader* node, ObjectHeader* engine);
 
-// The kind's add-or-update request with the node's callback and run data:
-// the engine adds a node it does not hold and refreshes it otherwise, from
-// the run data in place. Callers have checked the engine.
+// The kind's add-or-update request naming the node in the kind's form
+// (UpdateForm), with its callback where it has one: the engine adds a node
+// it does not hold and refreshes it otherwise, from the run data in place.
+// Callers have checked the engine.
 void SendNodeUpdate(ObjectHeader* node, ObjectHeader* engine);
 
 // After every change of a setting: without a live engine the value waits

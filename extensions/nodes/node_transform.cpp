@@ -111,4 +111,24 @@ Word QVX_STDCALL SetNodePositionWhenChanged(ObjectHeader* node, Word, Word) {
   return 0;
 }
 
+Word RotateNodeByAxisAngle(ObjectHeader* node, RotationFrame frame, AngleForm angle) {
+  ObjectHeader* engine = LiveEngineOf(node);
+  if (engine == nullptr) return 0;
+  EngineMessage input = NodeRequest(node, engine);
+  for (float& axis : input.vector) axis = extension::ReadFloatParameter(node);
+  if (angle == AngleForm::kIntegerAt56) {
+    input.first = extension::ReadIntegerParameter(node);
+  } else {
+    input.wide = extension::ReadFloatParameter(node);
+  }
+  input.second = static_cast<std::int32_t>(frame);
+  EngineMessage reply{};
+  SendEngineRequest(engine, kReqRotateNodeByAxisAngle, input, &reply);
+  // Whatever the reply holds, even the zeros of one the engine left alone.
+  Vector3& rotation = RotationOf(node);
+  for (int axis = 0; axis < 3; ++axis) rotation[axis] = reply.vector[axis];
+  UpdateNode(node);
+  return 0;
+}
+
 }  // namespace qvx::nodes

@@ -4,6 +4,8 @@
 // stored value from a live engine first.
 #pragma once
 
+#include <cstdint>
+
 #include "nodes/node_definition.h"
 #include "qvx/abi.h"
 #include "qvx/object_header.h"
@@ -59,5 +61,14 @@ Word QVX_STDCALL SetNodeScale(ObjectHeader* node, Word, Word);
 // "Set Position to %0, %1, %2" of the kinds that spare the engine: nothing
 // when all three equal the stored ones, otherwise all three stored.
 Word QVX_STDCALL SetNodePositionWhenChanged(ObjectHeader* node, Word, Word);
+
+// "Set World Rotation to %0, %1, %2 by %3" and "Set Local Rotation to %0,
+// %1, %2 by %3": with a live engine only (nothing is read or stored
+// otherwise), the axis and the angle go to request 89, whose reply becomes
+// the rotation, followed by the update. The mesh nodes send the angle as a
+// float at 16, the sky as a whole number at 56.
+enum class RotationFrame : std::int32_t { kWorld = 1, kLocal = 2 };
+enum class AngleForm { kFloatAt16, kIntegerAt56 };
+Word RotateNodeByAxisAngle(ObjectHeader* node, RotationFrame frame, AngleForm angle);
 
 }  // namespace qvx::nodes

@@ -16,7 +16,6 @@ Word QVX_STDCALL AnswerZero1(Word) { return 0; }
 Word QVX_STDCALL AnswerZero2(Word, Word) { return 0; }
 Word QVX_STDCALL AnswerZero4(Word, Word, Word, Word) { return 0; }
 Word QVX_STDCALL AnswerZero5(Word, Word, Word, Word, Word) { return 0; }
-Word QVX_STDCALL AnswerZero6(Word, Word, Word, Word, Word, Word) { return 0; }
 Word QVX_STDCALL AnswerOne3(Word, Word, Word) { return 1; }
 Word QVX_STDCALL AnswerOne4(Word, Word, Word, Word) { return 1; }
 Word QVX_STDCALL AnswerOne5(Word, Word, Word, Word, Word) { return 1; }

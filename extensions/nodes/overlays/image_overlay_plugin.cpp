@@ -1,29 +1,25 @@
-// LumbrixIM: the image overlay. Its identity, the start of its run data and
-// its tables; the behaviour of its rows lands with its own work.
+// LumbrixIM: the image overlay, one image of a list shown flat over the
+// engine's scene in a rectangle of its own. The images come from the
+// application's image bank; those the overlay loads from files or Surface
+// objects are its own.
 #include <cstddef>
 #include <cstdint>
 
 #include "framework/plugin_tables.h"
-#include "framework/run_data.h"
+#include "nodes/node_definition.h"
+#include "nodes/overlays/image_overlay_routines.h"
 #include "nodes/overlays/image_overlay_rows.h"
+#include "nodes/overlays/image_overlay_run_data.h"
+#include "nodes/overlays/overlay_base.h"
 
 namespace qvx::nodes::image_overlay {
 namespace {
 
-constexpr std::uint32_t kObjectFlags = 0xB11;
-
-using ImageOverlayRunData = extension::PendingRunData<kObjectFlags, 712>;
-
-QVX_ASSERT_OFFSET_I686(ImageOverlayRunData, reader, 672);
-QVX_ASSERT_SIZE_I686(ImageOverlayRunData, 712);
-
-// Redisplayed every frame.
-std::int32_t HandleImageOverlay(ObjectHeader*) { return 2; }
-
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
 constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, ImageOverlayRunData>(
-    {extension::Identifier("IRIM"), kObjectFlags, 40, 1}, &HandleImageOverlay);
+    {extension::Identifier("IRIM"), kObjectFlags, edit::kSize, edit::kVersion},
+    {.handle = &HandleImageOverlay, .create = &CreateImageOverlay, .destroy = &DestroyImageOverlay});
 
 }  // namespace
 }  // namespace qvx::nodes::image_overlay
@@ -33,3 +29,14 @@ namespace qvx::extension {
 constinit const PluginDefinition kPlugin = nodes::image_overlay::kDefinition;
 
 }  // namespace qvx::extension
+
+namespace qvx::nodes {
+
+constinit const OverlayDefinition kOverlay = {
+    .engine = QVX_NODE_FIELD(image_overlay::ImageOverlayRunData, engine),
+    .autoAdd = QVX_NODE_FIELD(image_overlay::ImageOverlayRunData, autoAdd),
+    .add = kReqAddImageOverlay,
+    .remove = kReqRemoveImageOverlay,
+};
+
+}  // namespace qvx::nodes

@@ -1,29 +1,25 @@
-// LumbrixSK: the sky node. Its identity, the start of its run data and
-// its tables; the behaviour of its rows lands with its own work.
+// LumbrixSK: the sky of the engine's scene, a box of six images or a dome
+// textured with one, which the engine reads from the sky's run data. The
+// images come from the application's image bank; those the sky loads from
+// files or Surface objects are its own.
 #include <cstddef>
 #include <cstdint>
 
 #include "framework/plugin_tables.h"
-#include "framework/run_data.h"
+#include "nodes/node_definition.h"
+#include "nodes/node_engine.h"
+#include "nodes/sky/sky_routines.h"
 #include "nodes/sky/sky_rows.h"
+#include "nodes/sky/sky_run_data.h"
 
 namespace qvx::nodes::sky {
 namespace {
 
-constexpr std::uint32_t kObjectFlags = 0x901;
-
-using SkyRunData = extension::PendingRunData<kObjectFlags, 444>;
-
-QVX_ASSERT_OFFSET_I686(SkyRunData, reader, 360);
-QVX_ASSERT_SIZE_I686(SkyRunData, 444);
-
-// Asks for no further per-frame calls.
-std::int32_t HandleSky(ObjectHeader*) { return 1; }
-
 using Tables = extension::PluginTables<kActions, kConditions, kExpressions>;
 
 constexpr extension::PluginDefinition kDefinition = extension::DefinePlugin<Tables, SkyRunData>(
-    {extension::Identifier("IRSK"), kObjectFlags, 84, 1}, &HandleSky);
+    {extension::Identifier("IRSK"), kObjectFlags, edit::kSize, edit::kVersion},
+    {.handle = &HandleNodeOnce, .create = &CreateSky, .destroy = &DestroySky});
 
 }  // namespace
 }  // namespace qvx::nodes::sky
@@ -33,3 +29,16 @@ namespace qvx::extension {
 constinit const PluginDefinition kPlugin = nodes::sky::kDefinition;
 
 }  // namespace qvx::extension
+
+namespace qvx::nodes {
+
+// The sky hands the engine no callback and has no collision conditions.
+constinit const NodeDefinition kNode = {
+    .layout = sky::SkyLayout(),
+    .addOrUpdate = kReqAddOrUpdateSkyNode,
+    .updateForm = UpdateForm::kRunDataAt88,
+    .collidedCondition = -1,
+    .collidedWithNodeCondition = -1,
+};
+
+}  // namespace qvx::nodes

@@ -9,12 +9,12 @@
 
 #include "extensions/material/material_harness.h"
 #include "material/material_edit_data.h"
+#include "support/enumerated_items.h"
 
 namespace qvx::test {
 namespace {
 
 using UpdateEditStructureExport = Word(QVX_STDCALL*)(RuntimeGlobals*, const std::byte*);
-using EnumEltsExport = Word(QVX_STDCALL*)(RuntimeGlobals*, std::byte*, BankItemRoutine, BankItemRoutine, Word, Word);
 
 class MaterialEditData : public ::testing::Test {
  protected:
@@ -79,29 +79,6 @@ TEST_F(MaterialEditData, ACountBeyondTheBlockConvertsOnlyWhatTheBlockHolds) {
   EXPECT_EQ(Read<std::int32_t>(converted, 20), 1);
 }
 
-struct ItemCall {
-  std::size_t field;  // the offset of the number in the edit data
-  bool undo;
-};
-std::vector<ItemCall> itemCalls;
-const std::byte* enumerated = nullptr;
-std::size_t failAtCall = 0;
-
-Word QVX_STDCALL Item(std::uint16_t* number, std::int32_t kind, Word user1, Word user2) {
-  EXPECT_EQ(kind, kBankItemImage);
-  EXPECT_EQ(user1, 11);
-  EXPECT_EQ(user2, 22);
-  itemCalls.push_back({static_cast<std::size_t>(reinterpret_cast<std::byte*>(number) - enumerated), false});
-  if (itemCalls.size() == failAtCall) return 77;
-  *number = static_cast<std::uint16_t>(*number + 100);
-  return 0;
-}
-
-Word QVX_STDCALL Undo(std::uint16_t* number, std::int32_t, Word, Word) {
-  itemCalls.push_back({static_cast<std::size_t>(reinterpret_cast<std::byte*>(number) - enumerated), true});
-  return 0;
-}
-
 constexpr std::size_t ImageField(std::size_t material, std::size_t texture) {
   return 28 + 1048 * material + 156 + 2 * texture;
 }
@@ -109,11 +86,9 @@ constexpr std::size_t ImageField(std::size_t material, std::size_t texture) {
 class MaterialImages : public MaterialEditData {
  protected:
   Word Enumerate(std::vector<std::byte>& editData, bool withUndo) {
-    itemCalls.clear();
-    enumerated = editData.data();
-    return harness_.plugin().Bind<EnumEltsExport>("EnumElts")(&harness_.runtime().globals(), editData.data(),
-                                                              &Item, withUndo ? &Undo : nullptr, 11, 22);
+    return EnumeratedItems::Run(harness_.plugin(), &harness_.runtime().globals(), editData, failAtCall, withUndo);
   }
+  std::size_t failAtCall = 0;
 };
 
 TEST_F(MaterialImages, EveryTextureOfEveryMaterialInOrderRewrittenInPlace) {
@@ -122,8 +97,8 @@ TEST_F(MaterialImages, EveryTextureOfEveryMaterialInOrderRewrittenInPlace) {
   std::vector<std::byte> editData = MaterialHarness::EditData(2, {material, material});
   failAtCall = 0;
   EXPECT_EQ(Enumerate(editData, true), 0);
-  ASSERT_EQ(itemCalls.size(), 8u);
-  for (std::size_t call = 0; call < 8; ++call) EXPECT_EQ(itemCalls[call].field, ImageField(call / 4, call % 4));
+  ASSERT_EQ(EnumeratedItems::calls.size(), 8u);
+  for (std::size_t call = 0; call < 8; ++call) EXPECT_EQ(EnumeratedItems::calls[call].field, ImageField(call / 4, call % 4));
   EXPECT_EQ(Read<std::uint16_t>(editData, ImageField(1, 0)), 105);
   EXPECT_EQ(Read<std::uint16_t>(editData, ImageField(1, 3)), 109);
   EXPECT_EQ(Read<std::uint16_t>(editData, ImageField(0, 1)), 100);
@@ -135,15 +110,15 @@ TEST_F(MaterialImages, AFailureUndoesTheEarlierNumbersLastFirst) {
   EXPECT_EQ(Enumerate(editData, true), 77);
   const std::vector<std::size_t> undone = {ImageField(1, 0), ImageField(0, 3), ImageField(0, 2), ImageField(0, 1),
                                            ImageField(0, 0)};
-  ASSERT_EQ(itemCalls.size(), 11u);
-  for (std::size_t call = 0; call < 6; ++call) EXPECT_FALSE(itemCalls[call].undo) << call;
+  ASSERT_EQ(EnumeratedItems::calls.size(), 11u);
+  for (std::size_t call = 0; call < 6; ++call) EXPECT_FALSE(EnumeratedItems::calls[call].undo) << call;
   for (std::size_t undo = 0; undo < 5; ++undo) {
-    EXPECT_TRUE(itemCalls[6 + undo].undo);
-    EXPECT_EQ(itemCalls[6 + undo].field, undone[undo]) << undo;
+    EXPECT_TRUE(EnumeratedItems::calls[6 + undo].undo);
+    EXPECT_EQ(EnumeratedItems::calls[6 + undo].field, undone[undo]) << undo;
   }
   // Without an undo routine the failure is returned all the same.
   EXPECT_EQ(Enumerate(editData, false), 77);
-  EXPECT_EQ(itemCalls.size(), 6u);
+  EXPECT_EQ(EnumeratedItems::calls.size(), 6u);
 }
 
 TEST_F(MaterialImages, NoMaterialsNoCalls) {
@@ -153,7 +128,7 @@ TEST_F(MaterialImages, NoMaterialsNoCalls) {
   EXPECT_EQ(Enumerate(editData, true), 0);
   editData = MaterialHarness::EditData(2, {StoredMaterial{}}, 500);  // bounded by the block
   EXPECT_EQ(Enumerate(editData, true), 0);
-  EXPECT_EQ(itemCalls.size(), 4u);
+  EXPECT_EQ(EnumeratedItems::calls.size(), 4u);
 }
 
 TEST_F(MaterialEditData, ACacheHoldsTheStoredMaterialsAsItsOwn) {

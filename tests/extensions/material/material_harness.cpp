@@ -5,15 +5,6 @@
 
 namespace qvx::test {
 
-PluginModule& MaterialHarness::SharedPlugin() {
-  static PluginModule plugin("LumbrixMA");
-  return plugin;
-}
-
-MaterialHarness::MaterialHarness() : plugin_(SharedPlugin()) {
-  if (plugin_.Loaded()) loaded_ = runtime().Load(plugin_);
-}
-
 std::vector<std::byte> MaterialHarness::EditData(std::uint32_t version, const std::vector<StoredMaterial>& materials,
                                                  std::int32_t count) {
   const std::size_t recordSize = version == 1 ? 1044 : 1048;
@@ -33,10 +24,6 @@ std::vector<std::byte> MaterialHarness::EditData(std::uint32_t version, const st
   return data;
 }
 
-ObjectHeader* MaterialHarness::Create(const std::vector<std::byte>& editData, std::int32_t x, std::int32_t y) {
-  return runtime().Create(plugin_, loaded_.infos, editData.data(), x, y);
-}
-
 ObjectHeader* MaterialHarness::CreateWith(int count) {
   ObjectHeader* cache = Create(EditData(2, {}));
   for (int i = 0; i < count; ++i) {
@@ -45,20 +32,6 @@ ObjectHeader* MaterialHarness::CreateWith(int count) {
     Act(0, cache, {name.c_str()});
   }
   return cache;
-}
-
-Word MaterialHarness::Act(int number, ObjectHeader* cache, std::vector<Value> parameters, Word p1, Word p2) {
-  runtime().SetParameters(std::move(parameters));
-  return runtime().RunAction(loaded_.infos.actions[number], cache, p1, p2);
-}
-
-Word MaterialHarness::Test(int number, ObjectHeader* cache, std::vector<Value> parameters, bool triggerForm) {
-  runtime().SetParameters(std::move(parameters));
-  return runtime().TestCondition(loaded_.infos.conditions[number], cache, triggerForm);
-}
-
-ExpressionResult MaterialHarness::Evaluate(int number, ObjectHeader* cache, std::vector<Value> arguments) {
-  return runtime().Evaluate({cache, loaded_.infos.expressions[number], std::move(arguments)});
 }
 
 }  // namespace qvx::test

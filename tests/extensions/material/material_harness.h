@@ -12,8 +12,7 @@
 
 #include "material/material_cache.h"
 #include "support/fake_runtime.h"
-#include "support/image_frame.h"
-#include "support/plugin_module.h"
+#include "support/image_plugin_frame.h"
 
 namespace qvx::test {
 
@@ -36,19 +35,14 @@ struct StoredMaterial {
   }
 };
 
-class MaterialHarness : public ImageFrame {
+class MaterialHarness : public ImagePluginFrame {
  public:
-  MaterialHarness();
-
-  bool loaded() const { return plugin_.Loaded(); }
-  const LoadedExtension& loadedExtension() const { return loaded_; }
-  const PluginModule& plugin() const { return plugin_; }
+  MaterialHarness() : ImagePluginFrame("LumbrixMA") {}
 
   // Edit data of that version holding the materials (their first 1044 bytes
   // in version 1), with a stored count of `count` (their number by default).
   static std::vector<std::byte> EditData(std::uint32_t version, const std::vector<StoredMaterial>& materials,
                                          std::int32_t count = -1);
-  ObjectHeader* Create(const std::vector<std::byte>& editData, std::int32_t x = 0, std::int32_t y = 0);
   // A cache holding `count` fresh materials named "M0", "M1"...
   ObjectHeader* CreateWith(int count);
   static MaterialRunData& Cache(ObjectHeader* cache) { return material::CacheOf(cache); }
@@ -56,17 +50,6 @@ class MaterialHarness : public ImageFrame {
   static MaterialRecord& Material(ObjectHeader* cache, std::size_t index) {
     return Cache(cache).materials->first[index];
   }
-
-  // The plug-in's routines, by number; parameters in order.
-  Word Act(int number, ObjectHeader* cache, std::vector<Value> parameters = {}, Word p1 = 0, Word p2 = 0);
-  Word Test(int number, ObjectHeader* cache, std::vector<Value> parameters = {}, bool triggerForm = false);
-  ExpressionResult Evaluate(int number, ObjectHeader* cache, std::vector<Value> arguments = {});
-
- private:
-  // Loaded before the frame's objects are made and unloaded after they go.
-  static PluginModule& SharedPlugin();
-  PluginModule& plugin_;
-  LoadedExtension loaded_{};
 };
 
 }  // namespace qvx::test

@@ -14,7 +14,8 @@ namespace qvx::test {
 using nodes::Vector3;
 
 NodeBaseTest::NodeBaseTest()
-    : harness_(GetParam().plugin, GetParam().addOrUpdate, GetParam().layout.handle.offset) {}
+    : harness_(GetParam().plugin, GetParam().addOrUpdate, GetParam().layout.handle.offset),
+      rows_(RowsOf(GetParam())) {}
 
 void NodeBaseTest::SetUp() { ASSERT_TRUE(harness_.loaded()) << profile().plugin << ".zpx"; }
 
@@ -37,9 +38,15 @@ void WriteVector(std::vector<std::byte>& edit, std::size_t offset, Vector3 value
   }
 }
 
-// An add-or-update request to `engine` for `node`, with or without callback.
-void ExpectUpdate(const EngineCall& call, const FakeEngine& engine, const ObjectHeader* node, bool callback) {
+// An add-or-update request to `engine` for `node`, with or without callback
+// where the node's kind hands one over.
+void ExpectUpdate(const NodeProfile& profile, const EngineCall& call, const FakeEngine& engine,
+                  const ObjectHeader* node, bool callback) {
   EXPECT_EQ(call.input.Address<ObjectHeader>(MessageSlot::k84), engine.object());
+  if (profile.quirks.updateForm == nodes::UpdateForm::kRunDataAt88) {
+    EXPECT_EQ(call.input.Address<ObjectHeader>(MessageSlot::k88), node);
+    return;
+  }
   EXPECT_EQ(call.input.Address<ObjectHeader>(MessageSlot::k92), node);
   EXPECT_EQ(call.input.Callback(MessageSlot::k88) != nullptr, callback);
 }
@@ -51,6 +58,7 @@ void ExpectUpdate(const EngineCall& call, const FakeEngine& engine, const Object
 
 // Culling is taken as it stands; only the actions clamp it.
 TEST_P(NodeBaseTest, CreationTakesTheEditedSettingsAndSendsNothing) {
+  if (profile().edit.transform == 0) GTEST_SKIP() << "keeps other settings, elsewhere";
   FakeEngine& engine = harness_.AddEngine();
   std::vector<std::byte> edit = EditData();
   const std::size_t at = profile().edit.transform;
@@ -138,7 +146,7 @@ TEST_P(NodeBaseTest, FollowsItsTwoDimensionalPositionEveryFrame) {
     EXPECT_EQ(extension::MotionChangedFlag(node), c.mode != 0 ? 1 : 0);
     ASSERT_EQ(engine.CountOf(profile().addOrUpdate), c.refresh ? 1u : 0u);
     if (c.refresh) {
-      ExpectUpdate(engine.calls.back(), engine, node,
+      ExpectUpdate(profile(), engine.calls.back(), engine, node,
                    profile().quirks.frameRefresh == FrameRefresh::kWithCallback);
     }
     harness_.runtime().Destroy(node);
@@ -155,7 +163,7 @@ TEST_P(NodeBaseTest, FirstFrameAddsTheNodeToTheFramesEngines) {
   EXPECT_EQ(harness_.Handle(node), profile().quirks.handleResult);
   const bool every = profile().quirks.autoAdd == AutoAdd::kEveryEngine;
   ASSERT_EQ(first.CountOf(profile().addOrUpdate), 1u);
-  ExpectUpdate(first.Last(profile().addOrUpdate), first, node, true);
+  ExpectUpdate(profile(), first.Last(profile().addOrUpdate), first, node, true);
   EXPECT_EQ(second.CountOf(profile().addOrUpdate), every ? 1u : 0u);
   EXPECT_EQ(layout().engine.In(node), every ? second.object() : first.object());
   EXPECT_EQ(layout().autoAdd.In(node), 0);
@@ -190,7 +198,7 @@ TEST_P(NodeBaseTest, AddActionTakesOnlyAnEngine) {
   ASSERT_EQ(engine.Codes(), profile().quirks.joinsCameraStack
                                 ? (std::vector<std::int32_t>{profile().addOrUpdate, kReqInsertCameraIntoStack})
                                 : std::vector<std::int32_t>{profile().addOrUpdate});
-  ExpectUpdate(engine.calls[0], engine, node, true);
+  ExpectUpdate(profile(), engine.calls[0], engine, node, true);
   EXPECT_EQ(layout().engine.In(node), engine.object());
   ASSERT_NE(engine.NodeOf(node), nullptr);
   EXPECT_EQ(layout().handle.In(node), engine.NodeOf(node)->handle);

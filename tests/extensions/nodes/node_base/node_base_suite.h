@@ -23,7 +23,7 @@ class NodeBaseTest : public ::testing::TestWithParam<NodeProfile> {
   void SetUp() override;
 
   const NodeProfile& profile() const { return GetParam(); }
-  const NodeRows& rows() const { return GetParam().rows; }
+  const NodeRows& rows() const { return rows_; }
   const nodes::NodeLayout& layout() const { return GetParam().layout; }
 
   // Edit data of the plug-in with every node setting zero.
@@ -32,6 +32,7 @@ class NodeBaseTest : public ::testing::TestWithParam<NodeProfile> {
   ObjectHeader* AddedNode(FakeEngine& engine);
 
   NodeHarness harness_;
+  NodeRows rows_;
 };
 
 // A node added to an engine that finds three results: other nodes a, b and

@@ -67,9 +67,10 @@ struct NodeRows {
 
 // Edit-data offsets as the authoring tool writes them (0: none). From
 // `transform` on, the node base's settings lie at the same distances in
-// every kind: position, rotation, scale (12 bytes each), visible at 36,
-// culling at 38, debug at 40, collisions at 41, radii at 44, translations
-// at 56.
+// every kind that has them all: position, rotation, scale (12 bytes each),
+// visible at 36, culling at 38, debug at 40, collisions at 41, radii at 44,
+// translations at 56. A kind without them (transform 0) checks its creation
+// in its own tests.
 struct NodeEditOffsets {
   std::uint16_t size;
   std::uint16_t version;
@@ -95,16 +96,30 @@ struct NodeQuirks {
   // The add action (and the first-frame add) also appends the node to the
   // engine's camera stack, and destruction takes it out of the stack again.
   bool joinsCameraStack = false;
+  // How the add-or-update request names the node.
+  nodes::UpdateForm updateForm = nodes::UpdateForm::kWithCallback;
 };
+
+// Whether the kind opens its tables with the node base's rows under their
+// usual numbers (actions 0 to 22, conditions 0 to 6, expressions 0 to 10, as
+// nodes/node_rows.h gives them), as every kind but the camera and the sky
+// does.
+enum class SharedRows { kNone, kNodeBase };
 
 struct NodeProfile {
   const char* plugin;
   std::int32_t addOrUpdate;
   NodeEditOffsets edit;
   nodes::NodeLayout layout;  // on this target, from the plug-in's run data
-  NodeRows rows;
+  SharedRows sharedRows = SharedRows::kNone;
+  NodeRows rows;  // with kNodeBase, only those beyond the node base's
   NodeQuirks quirks;
 };
+
+// The profile's rows: its own, and with kNodeBase the node base's too,
+// except the rotation and scale rows of a kind whose layout has neither
+// (such rows do nothing there). A row the profile lists itself stands.
+NodeRows RowsOf(const NodeProfile& profile);
 
 inline std::ostream& operator<<(std::ostream& out, const NodeProfile& profile) { return out << profile.plugin; }
 
