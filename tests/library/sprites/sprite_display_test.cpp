@@ -216,6 +216,9 @@ TEST_P(SpriteDisplayTest, ScaledByTwoAndTurnedBy90TheTransformedImageSwapsItsSiz
   Frame();
   EXPECT_EQ(s->transformed, nullptr) << "no transform, no copy";
   EXPECT_TRUE(ShowsExactly({{s, kRed}}));
+  SetSpriteScale(pw, s, 0.0f, 1.0f, 0);
+  Frame();
+  EXPECT_TRUE(ShowsExactly({})) << "scaled to nothing, not drawn at its plain size";
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SpriteDisplayTest, ::testing::Values(16, 32));
@@ -259,6 +262,12 @@ TEST_F(OwnerDrawTest, CallbacksGetTheirCodesWithAndWithoutOwnSaving) {
   EXPECT_THAT(Codes(), ElementsAre(4));
   Codes().clear();
   DeleteSprite(pw, saving);
+  EXPECT_THAT(Codes(), ElementsAre(3));
+
+  // A new pool for the window frees the sprites of the old one.
+  AddOwnerDrawSprite(pw, 0, 0, 8, 8, 1, 0, 0, 0, 0, RecordCode);
+  Codes().clear();
+  EXPECT_EQ(ControlPlayWindow(pw, kControlNewSpritePool, 0, 10), 1);
   EXPECT_THAT(Codes(), ElementsAre(3));
 }
 
