@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "app/media_app.h"
 #include "library/sprites/sprite_fixture.h"
 #include "qvx/image_surfaces.h"
 #include "qvx/images.h"
@@ -143,8 +144,10 @@ TEST_P(SpriteDisplayTest, RetainedSpritesAtRestAreLeftAloneAndOthersRedrawn) {
   EXPECT_EQ(Pixel(4, 4), kGreen) << "neither erased nor drawn";
   EXPECT_EQ(Pixel(24, 4), kRed);
   ChangeSpriteState(pw, retained, kStateRedraw);
+  const std::uint32_t passes = app->drawPassCount;
   Frame();
   EXPECT_EQ(Pixel(4, 4), kRed);
+  EXPECT_EQ(app->drawPassCount, passes + 1);
   (void)plain;
 }
 
