@@ -274,6 +274,16 @@ TEST_F(OwnerDrawTest, CallbacksGetTheirCodesWithAndWithoutOwnSaving) {
   EXPECT_THAT(Codes(), ElementsAre(3));
 }
 
+// The sprites an owner-draw callback was asked to draw.
+std::vector<Sprite*>& Drawn() {
+  static std::vector<Sprite*> drawn;
+  return drawn;
+}
+Word WINAPI RecordDrawn(Sprite* s, std::int32_t code, Word) {
+  if (code == kOwnerDraw) Drawn().push_back(s);
+  return 0;
+}
+
 // A display driver's surface: sprites are drawn every frame, layer by
 // layer, and a layer whose ink shows nothing hides its sprites.
 TEST_F(SpriteTest, OnADriverSurfaceAnInvisibleLayerHidesItsSprites) {
@@ -283,12 +293,9 @@ TEST_F(SpriteTest, OnADriverSurfaceAnInvisibleLayerHidesItsSprites) {
   cSurfaceHandle handle;
   handle.SetSurfaceImplementation(screen);
   ASSERT_EQ(AttachWindowSurface(pw, &handle), 1);
-  static std::vector<Sprite*> drawn;
+  std::vector<Sprite*>& drawn = Drawn();
   drawn.clear();
-  const OwnerDrawCallback record = [](Sprite* s, std::int32_t code, Word) -> Word {
-    if (code == kOwnerDraw) drawn.push_back(s);
-    return 0;
-  };
+  const OwnerDrawCallback record = RecordDrawn;
   Sprite* first = AddOwnerDrawSprite(pw, 0, 0, 8, 8, 1, 0, 0, kSpriteRetained, 0, record);
   Sprite* second = AddOwnerDrawSprite(pw, 0, 0, 8, 8, 2, 0, 0, kSpriteRetained, 0, record);
   SetWindowLayerCount(pw, 3);
