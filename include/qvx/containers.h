@@ -52,6 +52,8 @@ QVXS2_API QVX_THISCALL qvx::Bool32 PointerArray_Insert(PointerArray* self, std::
 QVXS2_API QVX_THISCALL void PointerArray_Erase(PointerArray* self, std::int32_t index, std::int32_t n);
 QVXS2_API QVX_THISCALL void PointerArray_Free(PointerArray* self);
 QVXS2_API QVX_THISCALL std::int32_t PointerArray_GetCount(const PointerArray* self);
+// The first index whose item equals the value, -1 when none.
+QVXS2_API QVX_THISCALL std::int32_t PointerArray_IndexOf(const PointerArray* self, qvx::Word value);
 
 QVXS2_API QVX_THISCALL HandleList* HandleList_Init(HandleList* self);
 QVXS2_API QVX_THISCALL void HandleList_Free(HandleList* self);

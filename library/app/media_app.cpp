@@ -6,7 +6,6 @@
 
 #include "app/application_palette.h"
 #include "app/depth_modes.h"
-#include "app/pending_operations.h"
 #include "app/thread_media_apps.h"
 #include "banks/resource_bank.h"
 #include "palettes/shared_palette.h"

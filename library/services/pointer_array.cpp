@@ -96,3 +96,10 @@ void PointerArray_Free(PointerArray* self) {
   qvx::FreeBlock(self->items);
   self->count = 0;
 }
+
+std::int32_t PointerArray_IndexOf(const PointerArray* self, qvx::Word value) {
+  for (std::int32_t i = 0; i < self->count; ++i) {
+    if (self->items[i] == value) return i;
+  }
+  return -1;
+}

@@ -3,7 +3,6 @@
 // freed.
 #include "app/application_palette.h"
 #include "app/media_app.h"
-#include "app/pending_operations.h"
 #include "app/thread_media_apps.h"
 #include "qvx/memory.h"
 #include "qvx/surface_handle.h"
@@ -67,7 +66,6 @@ PlayWindow* NewPlayWindowRecord(MediaApp* app) {
 }
 
 void ReleasePlayWindowResources(PlayWindow* window) {
-  DeleteAllSprites(window);
   FreeSpritePool(window->spritePool);
   if (window->layers) FreeBlock(window->layers);
   window->layerCount = 0;

@@ -1,7 +1,6 @@
 // The surfaces of a play window: the caller's drawing surface attached as
 // surface 0, the library's background store as surface 1, and what reaches
 // the drawing surface through the window.
-#include "app/pending_operations.h"
 #include "qvx/surface_handle.h"
 #include "sprites/sprite_pool.h"
 #include "windows/play_window.h"
@@ -58,7 +57,6 @@ void DetachWindowSurface(PlayWindow* pw) {
   pw->surface0 = nullptr;
   pw->surface0Implementation = nullptr;
   DeleteBackgroundStore(pw);
-  DeleteAllSprites(pw);
   lib::FreeSpritePool(pw->spritePool);
   pw->flags &= static_cast<std::uint16_t>(~qvx::kWindowCallerSurface);
   pw->surfaceIndicator = 0;

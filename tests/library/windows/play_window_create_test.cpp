@@ -32,7 +32,7 @@ TEST_F(PlayWindowTest, APlayAreaGetsItsClientSizeListAndPool) {
   EXPECT_EQ(pw->updateList->count, 0u);
   ASSERT_NE(pw->spritePool, nullptr);
   ASSERT_NE(pw->spritePool->firstFree, nullptr);
-  EXPECT_EQ(pw->spritePool->firstFree->size, 400 * lib::kSpriteBlockBytes);
+  EXPECT_EQ(pw->spritePool->firstFree->blockSize, 400 * lib::kSpriteBlockBytes);
   EXPECT_EQ(pw->parent, nullptr);
   EXPECT_NE(pw->keptDC, nullptr);
   EXPECT_EQ(pw->cursor, LoadCursorW(nullptr, IDC_ARROW));

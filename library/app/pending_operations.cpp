@@ -1,3 +1,0 @@
-#include "app/pending_operations.h"
-
-void DeleteAllSprites(PlayWindow*) {}
