@@ -5,7 +5,6 @@
 // building turned or scaled masks.
 #include "qvx/sprite_collisions.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "banks/image_bank.h"
@@ -14,6 +13,7 @@
 #include "collision/transformed_tests.h"
 #include "qvx/collision.h"
 #include "qvx/sprites.h"
+#include "sprites/saturated.h"
 #include "sprites/sprite_changes.h"
 #include "sprites/sprite_list.h"
 #include "windows/play_window.h"
@@ -33,10 +33,6 @@ constexpr std::int32_t kStandingRows = 6;
 bool Scaled(float scaleX, float scaleY) { return scaleX != 1.0f || scaleY != 1.0f; }
 
 bool FineCollisions(const PlayWindow* pw) { return pw->planeArea.fineCollision != 0; }
-
-std::int32_t Clamped(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 // In background mode a platform sprite is skipped or tested by its platform
 // mask; the mask flags' platform bit, or nothing when the sprite is skipped.
@@ -242,8 +238,8 @@ bool MasksMeet(const Mover& m, const SpriteGeometry& c, const CollisionMask& mas
 
 // At most one mask: turned outlines must meet, then the one mask is tested
 // against the other's rectangle where both are unturned enough to allow it.
-bool OutlineAndMaskMeet(const Mover& m, Sprite& candidate, const CollisionMask* maskA, const CollisionMask* maskB) {
-  const SpriteGeometry& c = candidate.current;
+bool OutlineAndMaskMeet(const Mover& m, const SpriteGeometry& c, const CollisionMask* maskA,
+                        const CollisionMask* maskB) {
   if (m.shape.angle != 0.0f || c.angle != 0.0f) {
     const TransformedRect mover = OutlineOf(m.shape);
     const TransformedRect other = OutlineOf(c);
@@ -269,7 +265,7 @@ bool Touches(PlayWindow* pw, Mover& m, Sprite* c) {
   const CollisionMask* maskA = m.Mask(pw);
   const CollisionMask* maskB = CandidateMask(pw, c, kSearchMask | platform.maskBit);
   if (maskA && maskB) return MasksMeet(m, c->current, *maskA, *maskB);
-  return OutlineAndMaskMeet(m, *c, maskA, maskB);
+  return OutlineAndMaskMeet(m, c->current, maskA, maskB);
 }
 
 // The mover's size and hot spot from bank-0 image `image`; false when the
@@ -308,8 +304,8 @@ Sprite* FindSpriteAtPoint(PlayWindow* pw, Sprite* after, std::int32_t layer, std
   return FirstSelected(pw, after, layer, flags, [&](Sprite* s, std::uint32_t maskBit) {
     const SpriteGeometry& g = s->current;
     if (x < g.rect.left || x >= g.rect.right || y < g.rect.top || y >= g.rect.bottom) return false;
-    const std::int32_t dx = Clamped(std::int64_t{x} - g.x);
-    const std::int32_t dy = Clamped(std::int64_t{y} - g.y);
+    const std::int32_t dx = lib::Saturated32(std::int64_t{x} - g.x);
+    const std::int32_t dy = lib::Saturated32(std::int64_t{y} - g.y);
     const CollisionMask* mask = FineCollisions(pw) ? CandidateMask(pw, s, maskBit) : nullptr;
     if (mask) {
       if (g.angle != 0.0f || Scaled(g.scaleX, g.scaleY))
@@ -333,7 +329,7 @@ Sprite* FindSpriteInRect(PlayWindow* pw, Sprite* after, std::int32_t layer, std:
     if (x > g.rect.right || right <= g.rect.left || y > g.rect.bottom || bottom <= g.rect.top) return false;
     const CollisionMask* mask = FineCollisions(pw) ? CandidateMask(pw, s, kSearchMask | maskBit) : nullptr;
     if (mask) {
-      const RECT rect{x, y, Clamped(right), Clamped(bottom)};
+      const RECT rect{x, y, lib::Saturated32(right), lib::Saturated32(bottom)};
       return TestRectAgainstTransformedMask(&rect, mask, g.x, g.y, g.scaleX, g.scaleY, g.angle) != 0;
     }
     if (g.angle == 0.0f) return true;

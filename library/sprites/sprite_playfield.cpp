@@ -8,30 +8,41 @@
 #include "collision/mask_view.h"
 #include "qvx/playfield_planes.h"
 #include "qvx/sprites.h"
+#include "sprites/saturated.h"
 #include "windows/play_window.h"
 
 namespace {
 
 namespace lib = qvx::lib;
 
-// The rectangle the sprite would cover at (x, y): the new image's when it
+struct Area {
+  std::int32_t left, top, width, height;
+};
+
+// What the sprite would cover at (x, y): the new image's rectangle when it
 // changes, else its current rectangle moved there; with bottomRows > 0 only
 // its lowest rows.
-RECT RectAt(const PlayWindow* pw, const Sprite* s, std::int32_t image, std::int32_t x, std::int32_t y,
+Area AreaAt(const PlayWindow* pw, const Sprite* s, std::int32_t image, std::int32_t x, std::int32_t y,
             std::int32_t bottomRows) {
   const SpriteGeometry& g = s->current;
-  RECT rect{g.rect.left + (x - g.x), g.rect.top + (y - g.y), g.rect.right + (x - g.x), g.rect.bottom + (y - g.y)};
+  std::int64_t left = g.rect.left + (std::int64_t{x} - g.x);
+  std::int64_t top = g.rect.top + (std::int64_t{y} - g.y);
+  std::int64_t width = std::int64_t{g.rect.right} - g.rect.left;
+  std::int64_t height = std::int64_t{g.rect.bottom} - g.rect.top;
   const ImageHeader* header = nullptr;
   if (image != 0 && static_cast<qvx::Word>(image) != s->image && !(s->flags & qvx::kSpriteOwnerDrawn) && pw->app)
     header = lib::FindImage(pw->app, image);
   if (header) {
-    rect.left = x - header->hotSpotX;
-    rect.top = y - header->hotSpotY;
-    rect.right = rect.left + static_cast<std::int32_t>(header->width);
-    rect.bottom = rect.top + static_cast<std::int32_t>(header->height);
+    left = std::int64_t{x} - header->hotSpotX;
+    top = std::int64_t{y} - header->hotSpotY;
+    width = header->width;
+    height = header->height;
   }
-  if (bottomRows > 0 && rect.bottom - rect.top > bottomRows) rect.top = rect.bottom - bottomRows;
-  return rect;
+  if (bottomRows > 0 && height > bottomRows) {
+    top += height - bottomRows;
+    height = bottomRows;
+  }
+  return {lib::Saturated32(left), lib::Saturated32(top), lib::Saturated32(width), lib::Saturated32(height)};
 }
 
 }  // namespace
@@ -46,8 +57,8 @@ qvx::Bool32 TestSpriteAgainstPlayfield(PlayWindow* pw, Sprite* s, std::int32_t i
   if (pw->planeArea.fineCollision != 0 && !(s->flags & qvx::kSpriteRectCollision))
     mask = GetSpriteMask(pw, s, image, 0);
   if (!mask) {
-    const RECT rect = RectAt(pw, s, image, x, y, bottomRows);
-    return planes.TestRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, plane);
+    const Area area = AreaAt(pw, s, image, x, y, bottomRows);
+    return planes.TestRect(area.left, area.top, area.width, area.height, plane);
   }
   const bool ownHotSpot = !(s->flags & qvx::kSpriteNoImageHotSpot);
   return planes.TestMask(plane, lib::MaskView::Of(*mask), ownHotSpot ? mask->hotSpotX : 0,
