@@ -143,10 +143,10 @@ TEST_F(SpriteCollisionTest, WithoutFineCollisionsTheBoxMeetsTheCandidatesMask) {
   corner.Fill(0, 0, 2, 2);
   Sprite* m = Add(0, 0, &Mask(10, 10));
   Sprite* c = Add(20, 20, &corner);
-  EXPECT_EQ(Find(m, 14, 14), nullptr) << "box over the candidate's empty part";
+  EXPECT_EQ(Find(m, 22, 22), nullptr) << "box over the candidate's empty part";
   EXPECT_EQ(Find(m, 12, 12), c);
   c->flags |= kSpriteRectCollision;
-  EXPECT_EQ(Find(m, 14, 14), c) << "rectangle only";
+  EXPECT_EQ(Find(m, 22, 22), c) << "rectangle only";
 }
 
 TEST_F(SpriteCollisionTest, PlatformsAreSkippedOrTestedByTheirPlatformMask) {
@@ -312,7 +312,7 @@ TEST_F(SpriteCollisionTest, ImageSpritesNeedTheirImage) {
 TEST_F(SpriteCollisionTest, PlayfieldTestFallsBackToTheRectangleWithoutAMask) {
   pw->clientWidth = 64;
   pw->clientHeight = 64;
-  ASSERT_TRUE(CreatePlayfieldMasks(pw, 0, 0, 1));
+  ASSERT_TRUE(CreatePlayfieldMasks(pw, 0, 0, 3));
   ASSERT_TRUE(FillPlayfieldMaskRect(pw, 30, 30, 31, 31, 1));
   Sprite* maskless = Add(0, 0, nullptr);
   EXPECT_TRUE(TestSpriteAgainstPlayfield(pw, maskless, 0, 25, 25, 0, 1, 1, 0, 0));
