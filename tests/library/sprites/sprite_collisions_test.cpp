@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "library/collision/mask_reference.h"
@@ -52,6 +53,18 @@ class SpriteCollisionTest : public SpriteTest {
   Sprite* Find(Sprite* m, std::int32_t x, std::int32_t y, std::uint32_t flags = 0, float angle = 0,
                float scale = 1, std::int32_t bottomRows = 0) {
     return FindSpriteCollision(pw, m, 0, x, y, angle, scale, scale, bottomRows, flags);
+  }
+
+  // Only two sprites, the moving one far away and the candidate at 0, 0,
+  // with random masks (masks_[0] and masks_[1]) at most this wide.
+  std::pair<Sprite*, Sprite*> RandomPair(std::mt19937& random, std::int32_t maxWidth) {
+    DeleteAllSprites(pw);
+    masks_.clear();
+    shapes_.clear();
+    const TestMask& a = masks_.emplace_back(RandomMask(random, maxWidth, 24));
+    const TestMask& b = masks_.emplace_back(RandomMask(random, maxWidth, 24));
+    Sprite* m = Add(500, 500, &a);
+    return {m, Add(0, 0, &b)};
   }
 
   std::deque<TestMask> masks_;
@@ -242,13 +255,9 @@ TEST_F(SpriteCollisionTest, UnturnedSearchAgreesWithPerPixelOverlap) {
   std::mt19937 random(16);
   std::uniform_int_distribution<std::int32_t> place(-40, 40);
   for (int round = 0; round < 400; ++round) {
-    DeleteAllSprites(pw);
-    masks_.clear();
-    shapes_.clear();
-    const TestMask& a = masks_.emplace_back(RandomMask(random, 40, 24));
-    const TestMask& b = masks_.emplace_back(RandomMask(random, 40, 24));
-    Sprite* m = Add(500, 500, &a);
-    Sprite* c = Add(0, 0, &b);
+    const auto [m, c] = RandomPair(random, 40);
+    const TestMask& a = masks_[0];
+    const TestMask& b = masks_[1];
     // The moving sprite is placed by its mask's hot spot.
     const std::int32_t x = place(random);
     const std::int32_t y = place(random);
@@ -258,36 +267,43 @@ TEST_F(SpriteCollisionTest, UnturnedSearchAgreesWithPerPixelOverlap) {
 }
 
 // The same with the moving sprite scaled or turned over an unturned
-// candidate: its mask is mapped pixel by pixel as the rule says.
+// candidate, or over a scaled one: masks are mapped pixel by pixel as the
+// rule says.
 TEST_F(SpriteCollisionTest, ScaledOrTurnedSearchAgreesWithPerPixelMapping) {
   std::mt19937 random(1016);
   std::uniform_int_distribution<std::int32_t> place(-30, 60);
   std::uniform_real_distribution<float> scales(0.3f, 2.5f);
   std::uniform_int_distribution<std::int32_t> degrees(1, 359);
-  for (int round = 0; round < 600; ++round) {
-    DeleteAllSprites(pw);
-    masks_.clear();
-    shapes_.clear();
-    const TestMask& a = masks_.emplace_back(RandomMask(random, 32, 24));
-    const TestMask& b = masks_.emplace_back(RandomMask(random, 32, 24));
-    Sprite* m = Add(500, 500, &a);
-    Sprite* c = Add(0, 0, &b);
+  for (int round = 0; round < 900; ++round) {
+    const auto [m, c] = RandomPair(random, 32);
+    const TestMask& a = masks_[0];
+    const TestMask& b = masks_[1];
     const std::int32_t x = place(random);
     const std::int32_t y = place(random);
     const std::int32_t hx = a.header().hotSpotX;
     const std::int32_t hy = a.header().hotSpotY;
+    const float sx = scales(random);
+    const float sy = scales(random);
     bool expected;
     Sprite* found;
-    if (round % 2) {
-      const float sx = scales(random);
-      const float sy = scales(random);
-      found = FindSpriteCollision(pw, m, 0, x, y, 0, sx, sy, 0, 0);
-      expected = ReferenceScaled(b, 0, 0, a, x - static_cast<std::int32_t>(hx * sx),
-                                 y - static_cast<std::int32_t>(hy * sy), sx, sy);
-    } else {
-      const auto angle = static_cast<float>(degrees(random));
-      found = Find(m, x, y, 0, angle);
-      expected = ReferenceTurned(b, 0, 0, Turned{&a, false, x, y, hx, hy, a.width(), a.height(), 1, 1, angle, 0});
+    switch (round % 3) {
+      case 0: {
+        const auto angle = static_cast<float>(degrees(random));
+        found = Find(m, x, y, 0, angle);
+        expected = ReferenceTurned(b, 0, 0, Turned{&a, false, x, y, hx, hy, a.width(), a.height(), 1, 1, angle, 0});
+        break;
+      }
+      case 1:
+        found = FindSpriteCollision(pw, m, 0, x, y, 0, sx, sy, 0, 0);
+        expected = ReferenceScaled(b, 0, 0, a, x - static_cast<std::int32_t>(hx * sx),
+                                   y - static_cast<std::int32_t>(hy * sy), sx, sy);
+        break;
+      default:
+        SetSpriteScale(pw, c, sx, sy, 0);
+        Settle();
+        found = Find(m, x, y);
+        expected = ReferenceScaled(a, x - hx, y - hy, b, 0, 0, sx, sy);
+        break;
     }
     EXPECT_EQ(found == c, expected) << "round " << round;
   }
