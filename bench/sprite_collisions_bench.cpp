@@ -1,6 +1,6 @@
 // Sprite searches over a window's display list: one moving sprite against
 // 100 or 1000 owner-drawn sprites on a grid, its box over four of them
-// whose masks it never touches, so that every candidate is walked and four
+// whose pixels it never touches, so that every candidate is walked and four
 // mask tests run to the end. Figures are microseconds per call.
 #include <windows.h>
 
@@ -18,7 +18,9 @@
 
 namespace {
 
-// A mask record and its rows in one block, every pixel set or none.
+// A mask record and its rows in one block, every pixel set or none. The
+// candidates are solid and the moving sprite empty: each mask test walks
+// every candidate pixel it covers and finds nothing.
 std::vector<std::uint8_t> MaskBlock(std::int32_t size, bool solid) {
   const std::int32_t rowBytes = qvx::MaskRowBytes(size);
   std::vector<std::uint8_t> block(qvx::kCollisionMaskHeaderSize + static_cast<std::size_t>(rowBytes) * size);
@@ -48,10 +50,10 @@ void Searches(std::int32_t count, std::int32_t size) {
     const std::int32_t x = (i % columns) * spacing;
     const std::int32_t y = (i / columns) * spacing;
     AddOwnerDrawSprite(pw, x, y, x + size, y + size, 1, 0, 0, qvx::kSpriteCollidable,
-                       reinterpret_cast<qvx::Word>(empty.data()), AnswerMask);
+                       reinterpret_cast<qvx::Word>(solid.data()), AnswerMask);
   }
   Sprite* mover = AddOwnerDrawSprite(pw, 0, 0, size, size, 1, 0, 0, qvx::kSpriteCollidable,
-                                     reinterpret_cast<qvx::Word>(solid.data()), AnswerMask);
+                                     reinterpret_cast<qvx::Word>(empty.data()), AnswerMask);
   for (Sprite* s = pw->spritePool->firstSprite; s; s = s->next) s->current = s->pending;
   // Hot spot in the middle of the gap between four sprites.
   const std::int32_t at = (size + spacing) / 2;
