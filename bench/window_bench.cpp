@@ -7,6 +7,7 @@
 
 #include "harness.h"
 #include "palettes/shared_palette.h"
+#include "play_area.h"
 #include "qvx/media_app.h"
 #include "qvx/play_windows.h"
 #include "qvx/surface_handle.h"
@@ -15,39 +16,8 @@
 
 namespace {
 
-constexpr std::int32_t kWidth = 640;
-constexpr std::int32_t kHeight = 480;
-constexpr wchar_t kClass[] = L"QvxBenchPlayWindow";
-
-void RegisterClassOnce() {
-  static const bool registered = [] {
-    WNDCLASSW type{};
-    type.lpfnWndProc = PlayWindowProcW;
-    type.cbWndExtra = sizeof(void*);
-    type.hInstance = GetModuleHandleW(nullptr);
-    type.lpszClassName = kClass;
-    return RegisterClassW(&type) != 0;
-  }();
-  (void)registered;
-}
-
-PlayWindow* MakePlayArea(MediaApp* app) {
-  RegisterClassOnce();
-  WindowDescriptor d{};
-  d.size = qvx::kWindowDescriptorBasicSize;
-  d.instance = GetModuleHandleW(nullptr);
-  d.width = -kWidth;
-  d.height = -kHeight;
-  d.style = WS_POPUP;
-  d.title = L"bench";
-  d.className = kClass;
-  d.maxClientWidth = -kWidth;
-  d.maxClientHeight = -kHeight;
-  d.cursor = reinterpret_cast<HCURSOR>(std::uintptr_t{1});
-  d.kind = qvx::kPlayWindowPlayArea;
-  PlayWindow* window = CreatePlayWindowW(app, &d);
-  return reinterpret_cast<std::uintptr_t>(window) > 32 ? window : nullptr;
-}
+constexpr std::int32_t kWidth = bench::kPlayAreaWidth;
+constexpr std::int32_t kHeight = bench::kPlayAreaHeight;
 
 // Scattered 8x8 rectangles, many of them overlapping one another.
 void GatherRects(PlayWindow* window) {
@@ -98,7 +68,7 @@ void Suite() {
   CaptureSystemPalette();
   {
     MediaApp* app = CreateMediaApp(GetModuleHandleW(nullptr), nullptr);
-    PlayWindow* window = app ? MakePlayArea(app) : nullptr;
+    PlayWindow* window = app ? bench::MakePlayArea(app) : nullptr;
     cSurfaceHandle surface;
     if (window && surface.Create(kWidth, kHeight, qvx::lib::DibSectionPrototype(32)) &&
         AttachWindowSurface(window, &surface)) {

@@ -43,11 +43,8 @@ Sprite* Settle(PlayWindow* pw, Sprite* s) {
   s->pending = s->current;
   SpritePool* pool = lib::SpritePoolOf(pw);
   lib::InsertSpriteInOrder(pool, s);
-  if (UsesDisplayDriver(pw)) {
-    s->flags |= qvx::kSpriteUntracked;
-  } else {
-    lib::UpdateSpriteOverlaps(pool, s);
-  }
+  if (UsesDisplayDriver(pw)) s->flags |= qvx::kSpriteUntracked;
+  lib::PlaceSprite(pool, s);
   if ((s->flags & (qvx::kSpriteInactive | qvx::kSpriteRetained | qvx::kSpriteUntracked)) == qvx::kSpriteRetained) {
     lib::MarkOverlappingSprites(s);
   }

@@ -1,6 +1,7 @@
 #include "sprites/sprite_lifetime.h"
 
 #include "qvx/surface_implementation.h"
+#include "sprites/sprite_index.h"
 #include "sprites/sprite_list.h"
 #include "sprites/sprite_overlaps.h"
 
@@ -24,6 +25,7 @@ void FreeSprite(SpritePool* pool, Sprite* sprite) {
   }
   RemoveFromOverlapLists(sprite);
   DestroySpriteSurface(sprite->transformed);
+  UnfileSprite(pool, sprite);
   FreeSpriteBlock(pool, sprite);
 }
 

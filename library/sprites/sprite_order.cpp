@@ -31,13 +31,6 @@ void NoteReorder(Sprite* s) {
   lib::MarkFromChanged(s, lib::Marking::kUnlessInactive);
 }
 
-bool IsBefore(const Sprite* a, const Sprite* b) {
-  for (const Sprite* s = b->previous; s; s = s->previous) {
-    if (s == a) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::int32_t GetSpriteLayer(PlayWindow*, Sprite* s) { return s ? s->layerKey >> 1 : 0; }
@@ -60,41 +53,40 @@ void SetSpriteLayer(PlayWindow* pw, Sprite* s, std::int32_t layer) {
   if (pw) NoteReorder(s);
 }
 
-void MoveSpriteToBack(PlayWindow* pw, Sprite* s) {
+namespace {
+
+// Toward the back along Sprite::previous, toward the front along
+// Sprite::next.
+template <Sprite* Sprite::*kStep>
+void MoveToEndOfKey(PlayWindow* pw, Sprite* s) {
   SpritePool* pool = lib::SpritePoolOf(pw);
   if (!pool || !s) return;
-  while (s->previous && s->previous->layerKey == s->layerKey) SwapWithZOrders(pool, s, s->previous);
+  while (s->*kStep && (s->*kStep)->layerKey == s->layerKey) SwapWithZOrders(pool, s, s->*kStep);
   NoteReorder(s);
 }
 
-void MoveSpriteToFront(PlayWindow* pw, Sprite* s) {
+// Past `other`, which must lie that way in the same key.
+template <Sprite* Sprite::*kStep>
+void MovePast(PlayWindow* pw, Sprite* s, Sprite* other) {
   SpritePool* pool = lib::SpritePoolOf(pw);
-  if (!pool || !s) return;
-  while (s->next && s->next->layerKey == s->layerKey) SwapWithZOrders(pool, s, s->next);
-  NoteReorder(s);
-}
-
-void MoveSpriteBehind(PlayWindow* pw, Sprite* s, Sprite* other) {
-  SpritePool* pool = lib::SpritePoolOf(pw);
-  if (!pool || !s || !other || s->layerKey != other->layerKey || !IsBefore(other, s)) return;
+  if (!pool || !s || !other || s == other || s->layerKey != other->layerKey) return;
+  const Sprite* at = s->*kStep;
+  while (at && at != other) at = at->*kStep;
+  if (!at) return;
   Sprite* passed = nullptr;
   while (passed != other) {
-    passed = s->previous;
+    passed = s->*kStep;
     SwapWithZOrders(pool, s, passed);
   }
   NoteReorder(s);
 }
 
-void MoveSpriteInFront(PlayWindow* pw, Sprite* s, Sprite* other) {
-  SpritePool* pool = lib::SpritePoolOf(pw);
-  if (!pool || !s || !other || s->layerKey != other->layerKey || !IsBefore(s, other)) return;
-  Sprite* passed = nullptr;
-  while (passed != other) {
-    passed = s->next;
-    SwapWithZOrders(pool, s, passed);
-  }
-  NoteReorder(s);
-}
+}  // namespace
+
+void MoveSpriteToBack(PlayWindow* pw, Sprite* s) { MoveToEndOfKey<&Sprite::previous>(pw, s); }
+void MoveSpriteToFront(PlayWindow* pw, Sprite* s) { MoveToEndOfKey<&Sprite::next>(pw, s); }
+void MoveSpriteBehind(PlayWindow* pw, Sprite* s, Sprite* other) { MovePast<&Sprite::previous>(pw, s, other); }
+void MoveSpriteInFront(PlayWindow* pw, Sprite* s, Sprite* other) { MovePast<&Sprite::next>(pw, s, other); }
 
 void SwapSprites(PlayWindow* pw, Sprite* a, Sprite* b) {
   SpritePool* pool = lib::SpritePoolOf(pw);

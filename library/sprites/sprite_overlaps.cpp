@@ -1,5 +1,7 @@
 #include "sprites/sprite_overlaps.h"
 
+#include "sprites/sprite_index.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -49,8 +51,10 @@ void UpdateSpriteOverlaps(SpritePool* pool, Sprite* s) {
   const RECT box = UnionOf(s->current.rect, s->pending.rect);
   PointerArray& list = s->overlaps;
   for (std::int32_t i = 0; i < list.count; ++i) ItemOf(list, i)->flags |= kSpriteOverlapMark;
-  for (Sprite* q = pool->firstSprite; q; q = q->next) {
-    if (q == s || !MeetsEither(q, box)) continue;
+  FileSprite(pool, s, box);
+  NearbySprites nearby(pool, s, box);
+  while (Sprite* q = nearby.Next()) {
+    if (!MeetsEither(q, box)) continue;
     if (q->flags & kSpriteOverlapMark) {
       q->flags &= ~kSpriteOverlapMark;  // still meets it
     } else {
@@ -66,6 +70,14 @@ void UpdateSpriteOverlaps(SpritePool* pool, Sprite* s) {
     } else {
       ++i;
     }
+  }
+}
+
+void PlaceSprite(SpritePool* pool, Sprite* s) {
+  if (s->flags & kSpriteUntracked) {
+    FileSprite(pool, s, UnionOf(s->current.rect, s->pending.rect));
+  } else {
+    UpdateSpriteOverlaps(pool, s);
   }
 }
 

@@ -23,6 +23,10 @@ RECT UnionOf(const RECT& a, const RECT& b);
 // pending rectangles: sprites that meet it now join (both ways), those
 // that no longer do leave (both ways).
 void UpdateSpriteOverlaps(SpritePool* pool, Sprite* sprite);
+// After its rectangles changed: UpdateSpriteOverlaps, or for an untracked
+// sprite only its filing in the pool's index (whose searches must still
+// see it).
+void PlaceSprite(SpritePool* pool, Sprite* sprite);
 // Marks (kSpriteMarked) every retained sprite at rest reachable from the
 // sprite through chains of overlaps.
 void MarkOverlappingSprites(Sprite* sprite);

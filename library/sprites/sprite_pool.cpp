@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "qvx/memory.h"
+#include "sprites/sprite_index.h"
 #include "sprites/sprite_lifetime.h"
 #include "sprites/sprite_list.h"
 
@@ -53,9 +54,12 @@ std::size_t SpritePoolBytes(std::int32_t count) {
 
 SpritePool* NewSpritePool(std::int32_t count) {
   const std::size_t bytes = SpritePoolBytes(count);
+  // The pool's index of places comes first in the same block.
+  const std::size_t indexBytes = SpriteIndexBytes(count);
   std::uint8_t* block = nullptr;
-  if (bytes == 0 || !AllocateBlock(bytes, block)) return nullptr;
-  auto* pool = reinterpret_cast<SpritePool*>(block);
+  if (bytes == 0 || !AllocateBlock(indexBytes + bytes, block)) return nullptr;
+  InitSpriteIndex(block, count);
+  auto* pool = reinterpret_cast<SpritePool*>(block + indexBytes);
   if (count > 0) {
     auto* free = reinterpret_cast<Sprite*>(pool + 1);
     free->blockSize = static_cast<std::uint32_t>(count) * kSpriteBlockBytes;
@@ -69,7 +73,8 @@ SpritePool* NewSpritePool(std::int32_t count) {
 void FreeSpritePool(SpritePool*& pool) {
   if (!pool) return;
   FreeAllSprites(pool);
-  FreeBlock(pool);
+  std::uint8_t* block = SpriteIndexMemory(pool);
+  FreeBlock(block);
   pool = nullptr;
 }
 

@@ -69,7 +69,7 @@ void MarkFromChanged(Sprite* s, Marking marking) {
 
 void NoteGeometryChange(PlayWindow* pw, Sprite* s, Marking marking) {
   s->flags |= kSpriteChanged;
-  if (!(s->flags & kSpriteUntracked)) UpdateSpriteOverlaps(SpritePoolOf(pw), s);
+  PlaceSprite(SpritePoolOf(pw), s);
   MarkFromChanged(s, marking);
 }
 

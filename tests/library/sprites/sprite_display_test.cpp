@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "app/media_app.h"
 #include "library/sprites/sprite_fixture.h"
 #include "qvx/image_surfaces.h"
 #include "qvx/images.h"
@@ -143,8 +144,10 @@ TEST_P(SpriteDisplayTest, RetainedSpritesAtRestAreLeftAloneAndOthersRedrawn) {
   EXPECT_EQ(Pixel(4, 4), kGreen) << "neither erased nor drawn";
   EXPECT_EQ(Pixel(24, 4), kRed);
   ChangeSpriteState(pw, retained, kStateRedraw);
+  const std::uint32_t passes = app->drawPassCount;
   Frame();
   EXPECT_EQ(Pixel(4, 4), kRed);
+  EXPECT_EQ(app->drawPassCount, passes + 1);
   (void)plain;
 }
 
@@ -216,6 +219,9 @@ TEST_P(SpriteDisplayTest, ScaledByTwoAndTurnedBy90TheTransformedImageSwapsItsSiz
   Frame();
   EXPECT_EQ(s->transformed, nullptr) << "no transform, no copy";
   EXPECT_TRUE(ShowsExactly({{s, kRed}}));
+  SetSpriteScale(pw, s, 0.0f, 1.0f, 0);
+  Frame();
+  EXPECT_TRUE(ShowsExactly({})) << "scaled to nothing, not drawn at its plain size";
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SpriteDisplayTest, ::testing::Values(16, 32));
@@ -260,6 +266,22 @@ TEST_F(OwnerDrawTest, CallbacksGetTheirCodesWithAndWithoutOwnSaving) {
   Codes().clear();
   DeleteSprite(pw, saving);
   EXPECT_THAT(Codes(), ElementsAre(3));
+
+  // A new pool for the window frees the sprites of the old one.
+  AddOwnerDrawSprite(pw, 0, 0, 8, 8, 1, 0, 0, 0, 0, RecordCode);
+  Codes().clear();
+  EXPECT_EQ(ControlPlayWindow(pw, kControlNewSpritePool, 0, 10), 1);
+  EXPECT_THAT(Codes(), ElementsAre(3));
+}
+
+// The sprites an owner-draw callback was asked to draw.
+std::vector<Sprite*>& Drawn() {
+  static std::vector<Sprite*> drawn;
+  return drawn;
+}
+Word WINAPI RecordDrawn(Sprite* s, std::int32_t code, Word) {
+  if (code == kOwnerDraw) Drawn().push_back(s);
+  return 0;
 }
 
 // A display driver's surface: sprites are drawn every frame, layer by
@@ -271,12 +293,9 @@ TEST_F(SpriteTest, OnADriverSurfaceAnInvisibleLayerHidesItsSprites) {
   cSurfaceHandle handle;
   handle.SetSurfaceImplementation(screen);
   ASSERT_EQ(AttachWindowSurface(pw, &handle), 1);
-  static std::vector<Sprite*> drawn;
+  std::vector<Sprite*>& drawn = Drawn();
   drawn.clear();
-  const OwnerDrawCallback record = [](Sprite* s, std::int32_t code, Word) -> Word {
-    if (code == kOwnerDraw) drawn.push_back(s);
-    return 0;
-  };
+  const OwnerDrawCallback record = RecordDrawn;
   Sprite* first = AddOwnerDrawSprite(pw, 0, 0, 8, 8, 1, 0, 0, kSpriteRetained, 0, record);
   Sprite* second = AddOwnerDrawSprite(pw, 0, 0, 8, 8, 2, 0, 0, kSpriteRetained, 0, record);
   SetWindowLayerCount(pw, 3);

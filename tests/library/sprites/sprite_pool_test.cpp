@@ -36,7 +36,8 @@ TEST_F(SmallPoolTest, AnEmptyPoolAndANullWindowRefuse) {
 }
 
 // Random adds, deletes and moves against a plain model of which sprites
-// live: the blocks, both lists and the overlap lists stay consistent.
+// live: the blocks, both lists and the overlap lists (kept through the
+// pool's index of places) stay consistent with a walk of every pair.
 TEST_F(SpriteTest, RandomAddsDeletesAndMovesKeepThePoolConsistent) {
   std::mt19937 random(15);
   std::vector<Sprite*> live;
@@ -59,7 +60,9 @@ TEST_F(SpriteTest, RandomAddsDeletesAndMovesKeepThePoolConsistent) {
       Sprite* s = live[random() % live.size()];
       const auto x = static_cast<std::int32_t>(random() % 200);
       const auto y = static_cast<std::int32_t>(random() % 200);
-      SetOwnerDrawSpriteRect(pw, s, x, y, x + 10, y + 10);
+      // Now and then a wide one, filed apart from the small ones.
+      const std::int32_t side = random() % 8 == 0 ? 150 : 10;
+      SetOwnerDrawSpriteRect(pw, s, x, y, x + side, y + side);
       if (random() % 3 == 0) Settle();
     }
     if (step % 50 == 0) {
