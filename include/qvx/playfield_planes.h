@@ -15,6 +15,7 @@
 #include "qvx/collision_mask.h"
 
 struct PlayWindow;
+struct Sprite;
 
 // Planes over the window's client area widened by the margins (the left and
 // right edges to whole 16-pixel words). 1, or 0 without a window or memory.
@@ -52,6 +53,13 @@ QVXS2_API void SetPlayfieldMaskOrigin(PlayWindow* window, std::int32_t x, std::i
 QVXS2_API qvx::Bool32 TestPlayfieldPoint(PlayWindow* window, std::int32_t x, std::int32_t y, std::int32_t plane);
 QVXS2_API qvx::Bool32 TestPlayfieldRect(PlayWindow* window, std::int32_t x, std::int32_t y, std::int32_t width,
                                         std::int32_t height, std::int32_t plane);
+// Whether the sprite, shown with `image` (0: its current one) at (x, y),
+// turned by `angle` degrees and scaled, touches set pixels of the plane;
+// bottomRows > 0: only its lowest rows count. Compared by its mask when the
+// window tests finely and the mask is at hand, by its rectangle otherwise.
+QVXS2_API qvx::Bool32 TestSpriteAgainstPlayfield(PlayWindow* window, Sprite* sprite, std::int32_t image,
+                                                 std::int32_t x, std::int32_t y, float angle, float scaleX,
+                                                 float scaleY, std::int32_t bottomRows, std::int32_t plane);
 // 0: objects are tested against the planes by their rectangles only.
 // Returns the previous switch.
 QVXS2_API std::uint32_t SetFineCollision(PlayWindow* window, std::uint32_t value);
