@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "appdata/application_data_writer.h"
+#include "appdata/bank_chunks.h"
+#include "appdata/definition_chunks.h"
 #include "qvx/application_record.h"
 #include "runner/chunk_ids.h"
 
@@ -46,6 +48,7 @@ struct PluginSpec {
 struct ApplicationSpec {
   StringWidth width = StringWidth::Narrow;
   std::uint32_t kind = kTopLevelApplicationKind;
+  std::uint32_t authoringBuild = 0;
   // The frame count is filled from `frames` unless set here.
   ApplicationHeader header = DefaultHeader();
   std::optional<std::int32_t> frameCount;
@@ -66,6 +69,8 @@ struct ApplicationSpec {
   std::optional<std::vector<std::uint8_t>> menu;
   std::vector<EmbeddedFileSpec> embeddedFiles;
   std::vector<FrameSpec> frames{FrameSpec{}};
+  std::vector<DefinitionSpec> definitions;
+  BankSpec banks;  // its layout sets the header's compressed-items flag
   // The form of the chunks read with the key.
   std::uint16_t keyedForm = kEncipheredBody;
   bool dataChecksum = true;
