@@ -53,7 +53,6 @@ inline constexpr std::uint16_t kKindScore = 5;
 inline constexpr std::uint16_t kKindLives = 6;
 inline constexpr std::uint16_t kKindCounter = 7;
 inline constexpr std::uint16_t kKindSubApplication = 9;
-inline constexpr std::uint16_t kFirstExtensionKind = 32;
 
 // Stored flags.
 inline constexpr std::uint16_t kDefinitionOnDemand = 0x1;

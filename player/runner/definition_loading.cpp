@@ -13,6 +13,7 @@
 #include "runner/chunk_reader.h"
 #include "runner/load_errors.h"
 #include "runner/object_definitions.h"
+#include "objects/extension_slots.h"
 #include "runner/paths.h"
 #include "shell/program_state.h"
 
@@ -129,6 +130,13 @@ void CreatePluginMovements(ApplicationRecord& application, std::uint8_t* block, 
   });
 }
 
+// The slots start empty: the stored bytes are no object.
+void ClearPluginMovements(std::uint8_t* block, std::size_t size) {
+  ForEachPluginMovement(block, size, [](const Movement& movement) {
+    std::memset(movement.data + kMovementObjectSlot, 0, sizeof(void*));
+  });
+}
+
 void ReleasePluginMovements(std::uint8_t* block, std::size_t size) {
   const MovementPluginHooks& hooks = MovementPlugins();
   ForEachPluginMovement(block, size, [&](const Movement& movement) {
@@ -152,6 +160,77 @@ void ReplaceBlock(ObjectDefinition& definition, std::uint8_t* block) {
   definition.properties = block;
 }
 
+constexpr std::size_t kEditDataHead = 12;
+constexpr std::size_t kEditDataVersion = 8;
+
+std::uint32_t EditDataSize(const std::uint8_t* editData) { return Load<std::uint32_t>(editData); }
+
+// UpdateEditStructure's new edit data: grown into a new block, or copied
+// over the old in place. The new data must fit its handle and hold its head.
+std::int32_t ReplaceEditData(ObjectDefinition& definition, std::size_t& size, HGLOBAL handle) {
+  std::int32_t code = 0;
+  const auto* updated = static_cast<const std::uint8_t*>(GlobalLock(handle));
+  const std::size_t capacity = GlobalSize(handle);
+  if (updated && capacity >= kEditDataHead && EditDataSize(updated) >= kEditDataHead &&
+      EditDataSize(updated) <= capacity) {
+    const std::uint32_t newSize = EditDataSize(updated);
+    std::uint8_t* old = definition.properties;
+    const std::size_t offset = Load<std::uint16_t>(old + kPropertyEditData);
+    const std::uint32_t oldSize = EditDataSize(old + offset);
+    if (newSize > oldSize) {
+      const std::size_t grown = size + (newSize - oldSize);
+      std::uint8_t* block = NewBlock(grown);
+      if (block) {
+        std::memcpy(block, old, offset);
+        std::memcpy(block + offset, updated, newSize);
+        ReplaceBlock(definition, block);
+        size = grown;
+      } else {
+        code = kErrorNotEnoughMemory;
+      }
+    } else {
+      std::memcpy(old + offset, updated, newSize);
+    }
+  }
+  if (updated) GlobalUnlock(handle);
+  GlobalFree(handle);
+  return code;
+}
+
+// UpdateEditStructure when due, then LoadObject.
+std::int32_t LoadExtensionObject(ApplicationRecord& application, ObjectDefinition& definition, std::size_t& size) {
+  const ExtensionSlot* extension = ExtensionOfKind(application, definition.stored.kind);
+  if (!extension) return 0;
+  std::uint8_t* editData = ExtensionEditData(definition);
+  if (!editData) return kErrorFile;
+  if (extension->updateEditStructure) {
+    const ExtensionRunRoutines* routines = ExtensionRoutinesOfKind(application, definition.stored.kind);
+    const std::uint32_t version = Load<std::uint32_t>(editData + kEditDataVersion);
+    if (!application.wideStrings || (routines && version < routines->infos.editVersion)) {
+      if (HGLOBAL updated = extension->updateEditStructure(&Globals(), editData)) {
+        if (const std::int32_t code = ReplaceEditData(definition, size, updated)) return code;
+        editData = ExtensionEditData(definition);
+        if (!editData) return kErrorFile;
+      }
+    }
+  }
+  if (extension->loadObject) extension->loadObject(&Globals(), &definition, editData, 1);
+  return 0;
+}
+
+void UpdateExtensionFileNames(ApplicationRecord& application, ObjectDefinition& definition) {
+  const ExtensionSlot* extension = ExtensionOfKind(application, definition.stored.kind);
+  std::uint8_t* editData = ExtensionEditData(definition);
+  if (!extension || !extension->updateFileNames || !editData) return;
+  exports::PathRelocator relocator;
+  if (extension->wideStrings) {
+    relocator.wide = RelocateStoredPathW;
+  } else {
+    relocator.narrow = RelocateStoredPathA;
+  }
+  extension->updateFileNames(&Globals(), 0, editData, relocator);
+}
+
 // An 8-bit sub-application's block, 520 bytes longer with its file name
 // wide in place.
 std::int32_t WidenSubApplication(ObjectDefinition& definition, std::size_t size) {
@@ -161,7 +240,10 @@ std::int32_t WidenSubApplication(ObjectDefinition& definition, std::size_t size)
   if (nameEnd > size) return kErrorFile;
   const std::uint32_t tail = Load<std::uint32_t>(old + kind + kSubAppTail);
   const bool secondField = Load<std::uint16_t>(old + kind + kSubAppSecondField) != 0;
-  const std::size_t restFrom = kind + (secondField ? kSubAppFileName + 2 * kSubAppNameUnits : kSubAppFileName + kSubAppNameUnits);
+  // What follows the name, or the second field, moves behind the wide name
+  // and the room left for a wide second field.
+  const std::size_t restFrom = kind + kSubAppFileName + (secondField ? 2 : 1) * kSubAppNameUnits;
+  const std::size_t restTo = kind + kSubAppFileName + (secondField ? 4 : 2) * kSubAppNameUnits;
   if (tail && restFrom > size) return kErrorFile;
   std::uint8_t* block = NewBlock(size + kSubAppWidening);
   if (!block) return kErrorNotEnoughMemory;
@@ -172,7 +254,6 @@ std::int32_t WidenSubApplication(ObjectDefinition& definition, std::size_t size)
                                          wide.data(), static_cast<int>(kSubAppNameUnits - 1));
   std::memcpy(block + kind + kSubAppFileName, wide.data(), static_cast<std::size_t>(std::max(length, 0)) * 2);
   if (tail) {
-    const std::size_t restTo = restFrom + kSubAppWidening;
     std::memcpy(block + restTo, old + restFrom, size - restFrom);
     Store<std::uint32_t>(block + kind + kSubAppTail, tail + static_cast<std::uint32_t>(kSubAppWidening));
   }
@@ -235,6 +316,14 @@ std::int32_t WidenTexts(ObjectDefinition& definition, std::size_t size) {
   return 0;
 }
 
+// The block and the movement objects made for it.
+void FreePropertyBlock(ObjectDefinition& definition) {
+  if (definition.stored.kind >= kKindActive) {
+    ReleasePluginMovements(definition.properties, GetMemorySize(definition.properties));
+  }
+  FreeBlock(definition.properties);
+}
+
 std::int32_t ReadPropertyBlock(ApplicationRecord& application, ObjectDefinition& definition, std::uint32_t& size) {
   HANDLE file = application.file;
   if (!definition.propertyChunkPosition ||
@@ -251,7 +340,7 @@ std::int32_t ReadPropertyBlock(ApplicationRecord& application, ObjectDefinition&
   return 0;
 }
 
-std::int32_t PrepareBlock(ApplicationRecord& application, ObjectDefinition& definition, std::uint32_t size) {
+std::int32_t PrepareBlock(ApplicationRecord& application, ObjectDefinition& definition, std::size_t size) {
   const std::uint16_t kind = definition.stored.kind;
   if (kind < kKindActive) return 0;
   SwapStoredFields(definition.properties);
@@ -259,7 +348,13 @@ std::int32_t PrepareBlock(ApplicationRecord& application, ObjectDefinition& defi
     std::uint8_t* flags = definition.properties + kPropertyObjectFlags;
     Store<std::uint32_t>(flags, Load<std::uint32_t>(flags) & ~kObjectFlagDriverCleared);
   }
+  ClearPluginMovements(definition.properties, size);
+  const bool extension = kind >= kFirstExtensionKind;
+  if (extension) {
+    if (const std::int32_t code = LoadExtensionObject(application, definition, size)) return code;
+  }
   CreatePluginMovements(application, definition.properties, size);
+  if (extension) UpdateExtensionFileNames(application, definition);
   const bool narrow = !application.wideStrings;
   if (kind == kKindSubApplication) {
     if (narrow) {
@@ -273,6 +368,17 @@ std::int32_t PrepareBlock(ApplicationRecord& application, ObjectDefinition& defi
 }
 
 }  // namespace
+
+std::uint8_t* ExtensionEditData(ObjectDefinition& definition) {
+  std::uint8_t* block = definition.properties;
+  if (!block) return nullptr;
+  const std::size_t size = GetMemorySize(block);
+  if (size < kSwappedFieldsEnd) return nullptr;
+  const std::size_t offset = Load<std::uint16_t>(block + kPropertyEditData);
+  if (offset == 0 || offset > size || size - offset < kEditDataHead) return nullptr;
+  const std::uint32_t editSize = EditDataSize(block + offset);
+  return editSize >= kEditDataHead && editSize <= size - offset ? block + offset : nullptr;
+}
 
 MovementPluginHooks& MovementPlugins() {
   static MovementPluginHooks hooks;
@@ -289,7 +395,7 @@ std::int32_t LoadObjectDefinition(ApplicationRecord& application, ObjectDefiniti
     return kErrorFile;
   }
   if (const std::int32_t code = PrepareBlock(application, definition, size)) {
-    UnloadObjectDefinition(application, definition);
+    FreePropertyBlock(definition);
     return code;
   }
   definition.runFlags |= kDefinitionLoaded;
@@ -297,12 +403,12 @@ std::int32_t LoadObjectDefinition(ApplicationRecord& application, ObjectDefiniti
   return 0;
 }
 
-void UnloadObjectDefinition(ApplicationRecord&, ObjectDefinition& definition) {
+void UnloadObjectDefinition(ApplicationRecord& application, ObjectDefinition& definition) {
   if (definition.properties) {
-    if (definition.stored.kind >= kKindActive) {
-      ReleasePluginMovements(definition.properties, GetMemorySize(definition.properties));
-    }
-    FreeBlock(definition.properties);
+    const ExtensionSlot* extension = ExtensionOfKind(application, definition.stored.kind);
+    std::uint8_t* editData = ExtensionEditData(definition);
+    if (extension && extension->unloadObject && editData) extension->unloadObject(&Globals(), editData, 1);
+    FreePropertyBlock(definition);
   }
   definition.runFlags &= ~(kDefinitionLoaded | kDefinitionConverted | kDefinitionToUnload);
 }

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "qvx/memory.h"
+#include "objects/extension_slots.h"
 #include "runner/bank_items.h"
 #include "runner/block_reader.h"
 #include "runner/load_errors.h"
 #include "runner/object_definitions.h"
+#include "shell/program_state.h"
 
 namespace qvx::player {
 
@@ -132,9 +134,15 @@ void EnumDefinitionResources(ApplicationRecord& application, ObjectDefinition& d
       case kKindCounter:
         EnumCounterImages(block, kindData);
         break;
-      default:
+      default: {
         EnumAnimationImages(block);
+        const ExtensionSlot* extension = ExtensionOfKind(application, kind);
+        std::uint8_t* editData = ExtensionEditData(definition);
+        if (extension && extension->enumElts && editData) {
+          extension->enumElts(&Globals(), editData, callback, nullptr, counts, arrays);
+        }
         break;
+      }
     }
   }
   if ((definition.stored.inkEffect & 0xFFFF) == kInkEffectFromBank && definition.effectRecord) {

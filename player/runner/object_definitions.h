@@ -63,6 +63,10 @@ std::int32_t LoadDefinitionResources(ApplicationRecord& application, ObjectDefin
 // Before an object is created: the on-demand step when it is due.
 std::int32_t EnsureDefinitionResources(ApplicationRecord& application, ObjectDefinition& definition);
 
+// The edit data of an extension definition's loaded block, or null when
+// the block holds none that fits (its u32 size and u32 version included).
+std::uint8_t* ExtensionEditData(ObjectDefinition& definition);
+
 // Creates the plug-in movement object of a movement (type 14), or null:
 // filled by the movement plug-ins' work. `name` is the plug-in's name.
 struct MovementPluginHooks {

@@ -202,6 +202,7 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
   }
   if (spec.menu) writer.AddChunk(kMenuChunk, *spec.menu);
   if (!spec.embeddedFiles.empty()) writer.AddChunk(kEmbeddedFilesChunk, EncodeEmbeddedFiles(spec.width, spec.embeddedFiles));
+  if (spec.effectBank) writer.AddChunk(kEffectBankChunk, *spec.effectBank);
   if (!spec.definitions.empty()) {
     writer.AddRawChunk(kObjectDefinitionsChunk, kPlainBody,
                        EncodeDefinitions(spec.definitions, spec.width, spec.keyedForm, writer.key()));

@@ -70,6 +70,7 @@ struct ApplicationSpec {
   std::vector<EmbeddedFileSpec> embeddedFiles;
   std::vector<FrameSpec> frames{FrameSpec{}};
   std::vector<DefinitionSpec> definitions;
+  std::optional<std::vector<std::uint8_t>> effectBank;
   BankSpec banks;  // its layout sets the header's compressed-items flag
   // The form of the chunks read with the key.
   std::uint16_t keyedForm = kEncipheredBody;

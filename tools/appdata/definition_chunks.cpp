@@ -168,6 +168,31 @@ std::vector<std::uint8_t> EncodeEditData(std::uint32_t version, const std::vecto
   return block;
 }
 
+std::vector<std::uint8_t> EncodeEffectBank(const std::vector<std::vector<std::uint8_t>>& parameterTypes) {
+  std::vector<std::uint8_t> bank(4 + parameterTypes.size() * 4, 0);
+  Put(bank, 0, static_cast<std::uint32_t>(parameterTypes.size()));
+  for (std::size_t i = 0; i < parameterTypes.size(); ++i) {
+    const std::vector<std::uint8_t>& types = parameterTypes[i];
+    const std::size_t entry = bank.size();
+    Put(bank, 4 + i * 4, static_cast<std::uint32_t>(entry));
+    // name, source, parameter block, flags; then the texts and the block.
+    bank.resize(entry + 16, 0);
+    Put(bank, entry, std::uint32_t{16});
+    Append(bank, std::vector<std::uint8_t>{'f', 'x', 0, 0});
+    Put(bank, entry + 4, std::uint32_t{19});
+    Put(bank, entry + 8, types.empty() ? std::uint32_t{0} : std::uint32_t{20});
+    if (types.empty()) continue;
+    const std::size_t block = bank.size();
+    bank.resize(block + 12, 0);
+    Put(bank, block, static_cast<std::uint32_t>(types.size()));
+    Put(bank, block + 4, std::uint32_t{12});
+    Append(bank, types);
+    Put(bank, block + 8, static_cast<std::uint32_t>(bank.size() - block));
+    bank.resize(bank.size() + types.size(), 0);  // empty names
+  }
+  return bank;
+}
+
 std::vector<std::uint8_t> EncodeDefinitions(const std::vector<DefinitionSpec>& definitions, StringWidth width,
                                             std::uint16_t keyedForm, const MaskedKey& key) {
   std::vector<std::uint8_t> bytes;

@@ -71,6 +71,10 @@ std::vector<std::uint8_t> EncodeMovements(StringWidth width, const std::vector<M
 // Edit data: u32 size, u32 unread, u32 version, then the extension's data.
 std::vector<std::uint8_t> EncodeEditData(std::uint32_t version, const std::vector<std::uint8_t>& data);
 
+// The application's effect bank: per effect, the types of its parameters
+// (1 float, 3 image, others integer).
+std::vector<std::uint8_t> EncodeEffectBank(const std::vector<std::vector<std::uint8_t>>& parameterTypes);
+
 // The definitions chunk's body; keyed chunks in `keyedForm`.
 std::vector<std::uint8_t> EncodeDefinitions(const std::vector<DefinitionSpec>& definitions, StringWidth width,
                                             std::uint16_t keyedForm, const MaskedKey& key);

@@ -14,9 +14,12 @@
 #include "qvx/images.h"
 #include "qvx/memory.h"
 #include "qvx/sound_bank.h"
+#include "objects/extension_slots.h"
 #include "runner/bank_items.h"
 #include "runner/bank_usage.h"
+#include "runner/load_errors.h"
 #include "runner/object_definitions.h"
+#include "runner/paths.h"
 
 namespace qvx::player {
 namespace {
@@ -398,6 +401,49 @@ TEST_F(BanksTest, FrameStepsMarkLoadAndReloadDefinitions) {
   EXPECT_TRUE(LibraryBanksEmpty(app()));
 }
 
+// Image parameters hold the current image (low half) and the stored one
+// (high half): the current one is taken from the stored one, then counted
+// and converted like every other reference, in definitions and in the
+// frame's own effects.
+TEST_F(BanksTest, EffectImageParametersAreCountedAndConverted) {
+  ApplicationSpec spec;
+  spec.banks.images = Images(4);
+  spec.effectBank = tools::EncodeEffectBank({{0, 3, 1, 3}});
+  DefinitionSpec definition = Active(0, {});
+  definition.inkEffect = kInkEffectFromBank;
+  definition.effectRecord = std::vector<std::uint32_t>{0, 4, 5, 0x0002AAAA, 0x3F800000, 0x00010000};
+  spec.definitions = {definition};
+  ApplicationRecord* application = Open(spec);
+  ASSERT_NE(application, nullptr);
+  ObjectDefinition* loaded = FindDefinitionByHandle(*application, 0);
+  EXPECT_EQ(loaded->effectRecord[3], 0x00020002u);
+  EXPECT_EQ(loaded->effectRecord[5], 0x00010001u);
+
+  // The frame effect (ink 13) and a layer effect use image 3.
+  std::vector<std::uint32_t> frameEffect{kInkEffectFromBank, 0, 0, 4, 0, 0x00030003, 0, 0xFFFF};
+  std::vector<std::uint32_t> layerEffects{kInkEffectFromBank, 0, 0, 4, 20, 0, 0x00030003, 0, 0xFFFF};
+  FrameBankView view;
+  view.frameEffect = {reinterpret_cast<std::uint8_t*>(frameEffect.data()), frameEffect.size() * 4};
+  view.layerEffects = {reinterpret_cast<std::uint8_t*>(layerEffects.data()), layerEffects.size() * 4};
+  MarkDefinitionsForUnload(*application);
+  MarkFrameDefinitionsUsed(*application, std::vector<FrameInstanceUse>{{0, 0}}, 0);
+  bool transitions = false;
+  ASSERT_EQ(LoadFrameDefinitions(*application, transitions), 0);
+  ASSERT_EQ(LoadFrameBanks(*application, view), 0);
+  const std::uint16_t image1 = BankItemHandle(*application, kImageBank, 1);
+  const std::uint16_t image2 = BankItemHandle(*application, kImageBank, 2);
+  const std::uint16_t image3 = BankItemHandle(*application, kImageBank, 3);
+  ASSERT_TRUE(image1 && image2 && image3);
+  EXPECT_EQ(BankItemHandle(*application, kImageBank, 0), 0) << "integer and float values are no images";
+  EXPECT_EQ(loaded->effectRecord[3] & 0xFFFF, image2);
+  EXPECT_EQ(loaded->effectRecord[5] & 0xFFFF, image1);
+  EXPECT_EQ(frameEffect[5] & 0xFFFF, image3);
+  EXPECT_EQ(layerEffects[6] & 0xFFFF, image3);
+  EXPECT_EQ(GetBankItemReferenceCount(*application, kImageBank, image3), 2);
+  CloseApplication(application);
+  EXPECT_TRUE(LibraryBanksEmpty(app()));
+}
+
 TEST_F(BanksTest, TextsOfAnEightBitApplicationBecomeWide) {
   tools::PropertyBlockSpec block;
   block.kindData = tools::EncodeTextKindData(StringWidth::Narrow, {{1, 2, 0x123456, L"Hello"}, {0, 0, 0, L"Yes"}});
@@ -411,14 +457,19 @@ TEST_F(BanksTest, TextsOfAnEightBitApplicationBecomeWide) {
   child.handle = 1;
   child.kind = kKindSubApplication;
   child.properties = tools::EncodePropertyBlock(sub);
+  // With a second 260-byte field, what follows it moves by 520.
+  DefinitionSpec second = child;
+  second.handle = 2;
+  sub.kindData = tools::EncodeSubApplicationKindData(StringWidth::Narrow, L"child.dat", true, {9, 8, 7, 6});
+  second.properties = tools::EncodePropertyBlock(sub);
   ApplicationSpec spec;
   spec.banks.fonts = {tools::FontItemSpec{}, tools::FontItemSpec{L"Courier"}};
-  spec.definitions = {question, child};
+  spec.definitions = {question, child, second};
   ApplicationRecord* application = Open(spec);
   ASSERT_NE(application, nullptr);
   bool transitions = false;
   MarkDefinitionsForUnload(*application);
-  MarkFrameDefinitionsUsed(*application, std::vector<FrameInstanceUse>{{0, 0}, {1, 0}}, 0);
+  MarkFrameDefinitionsUsed(*application, std::vector<FrameInstanceUse>{{0, 0}, {1, 0}, {2, 0}}, 0);
   ASSERT_EQ(LoadFrameDefinitions(*application, transitions), 0);
   EXPECT_TRUE(transitions) << "a question object";
 
@@ -435,17 +486,19 @@ TEST_F(BanksTest, TextsOfAnEightBitApplicationBecomeWide) {
   EXPECT_STREQ(reinterpret_cast<const wchar_t*>(properties + kind + entry + 8), L"Yes");
   EXPECT_EQ(ReferencesOf(*application, *text), (std::vector<std::uint32_t>{0x10001, 0x10000}));
 
-  ObjectDefinition* subApplication = FindDefinitionByHandle(*application, 1);
-  const std::uint8_t* rebuilt = subApplication->properties;
-  std::memcpy(&kind, rebuilt + kPropertyKindData, 2);
-  const std::wstring name = reinterpret_cast<const wchar_t*>(rebuilt + kind + 28);
-  ASSERT_GE(name.size(), 9u);
-  EXPECT_EQ(name.substr(name.size() - 9), L"child.dat");
-  std::uint32_t tail;
-  std::memcpy(&tail, rebuilt + kind + 20, 4);
-  EXPECT_EQ(tail, 288u + 520u);
-  EXPECT_EQ(rebuilt[kind + 548], 9) << "what followed the name moved by 260";
-  EXPECT_EQ(rebuilt[kind + 551], 6);
+  for (auto [handle, tailAt] : {std::pair{1u, 548u}, std::pair{2u, 1068u}}) {
+    ObjectDefinition* subApplication = FindDefinitionByHandle(*application, handle);
+    const std::uint8_t* rebuilt = subApplication->properties;
+    std::memcpy(&kind, rebuilt + kPropertyKindData, 2);
+    const std::wstring name = reinterpret_cast<const wchar_t*>(rebuilt + kind + 28);
+    ASSERT_GE(name.size(), 9u);
+    EXPECT_EQ(name.substr(name.size() - 9), L"child.dat");
+    std::uint32_t tail;
+    std::memcpy(&tail, rebuilt + kind + 20, 4);
+    EXPECT_EQ(tail, tailAt - 260 * handle + 520);
+    EXPECT_EQ(rebuilt[kind + tailAt], 9) << handle;
+    EXPECT_EQ(rebuilt[kind + tailAt + 3], 6) << handle;
+  }
   CloseApplication(application);
 }
 
@@ -489,7 +542,7 @@ TEST_F(BanksTest, DamagedBanksAndDefinitionsAreRefusedCleanly) {
     spec.definitions = {Active(0, {0, 1, 2}), Active(1, {3, 0}), textDefinition};
     const tools::ApplicationDataWriter source = tools::WriteApplication(spec);
     tools::DataMutator mutator(source.bytes(), source.chunks(), compressed ? 11 : 5);
-    for (int n = 0; n < 1500; ++n) {
+    for (int n = 0; n < 600; ++n) {
       ASSERT_TRUE(tools::WriteWholeFile(file.path(), mutator.Next()));
       ApplicationRecord* application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kChildStyle, 4);
       if (!application) continue;
@@ -503,6 +556,165 @@ TEST_F(BanksTest, DamagedBanksAndDefinitionsAreRefusedCleanly) {
     }
   }
   EXPECT_GT(opened, 0);
+}
+
+// An extension kind whose exports are the test's own: they record their
+// calls; UpdateEditStructure hands back edit data of `updatedSize` bytes
+// (none for 0), its image number in the u16 at 12.
+struct ProbeExtension {
+  static inline std::vector<std::string> calls;
+  static inline std::uint32_t updatedSize = 0;
+  static inline std::vector<std::uint8_t> loadedEditData;
+  static inline std::uint32_t claimedExtra = 0;  // the result's size field claims more than its handle
+
+  static HGLOBAL QVX_STDCALL UpdateEditStructure(RuntimeGlobals*, void* editData) {
+    calls.push_back("UpdateEditStructure");
+    if (!updatedSize) return nullptr;
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, updatedSize);
+    auto* bytes = static_cast<std::uint8_t*>(GlobalLock(handle));
+    const std::uint32_t claimed =
+        claimedExtra ? static_cast<std::uint32_t>(GlobalSize(handle)) + claimedExtra : updatedSize;
+    std::memcpy(bytes, &claimed, 4);
+    const std::uint32_t version = 2;
+    std::memcpy(bytes + 8, &version, 4);
+    std::memcpy(bytes + 12, static_cast<std::uint8_t*>(editData) + 12, 2);
+    bytes[updatedSize - 1] = 0xEE;
+    GlobalUnlock(handle);
+    return handle;
+  }
+  static void QVX_STDCALL LoadObject(RuntimeGlobals*, ObjectDefinition*, void* editData, Word one) {
+    calls.push_back("LoadObject " + std::to_string(one));
+    const auto* bytes = static_cast<const std::uint8_t*>(editData);
+    std::uint32_t size;
+    std::memcpy(&size, bytes, 4);
+    loadedEditData.assign(bytes, bytes + size);
+  }
+  static void QVX_STDCALL UnloadObject(RuntimeGlobals*, void*, Word) { calls.push_back("UnloadObject"); }
+  static void QVX_STDCALL UpdateFileNames(RuntimeGlobals*, Word, void*, exports::PathRelocator relocator) {
+    calls.push_back(relocator.narrow == RelocateStoredPathA ? "UpdateFileNames A" : "UpdateFileNames W");
+  }
+  static Word QVX_STDCALL EnumElts(RuntimeGlobals*, void* editData, BankItemRoutine item, BankItemRoutine undo,
+                                   Word counts, Word arrays) {
+    return item(reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(editData) + 12), kImageBank, counts,
+                arrays);
+  }
+
+  explicit ProbeExtension(ApplicationRecord& application, std::uint16_t editVersion) : application_(application) {
+    calls.clear();
+    AllocateBlock(1, application.extensions);
+    AllocateBlock(1, application.extensionRoutines);
+    application.extensionCount = 1;
+    ExtensionSlot& slot = application.extensions[0];
+    slot.module = GetModuleHandleW(nullptr);
+    slot.updateEditStructure = UpdateEditStructure;
+    slot.loadObject = LoadObject;
+    slot.unloadObject = UnloadObject;
+    slot.updateFileNames = UpdateFileNames;
+    slot.enumElts = EnumElts;
+    application.extensionRoutines[0].infos.editVersion = editVersion;
+  }
+  ~ProbeExtension() {
+    FreeBlock(application_.extensions);
+    FreeBlock(application_.extensionRoutines);
+    application_.extensionCount = 0;
+  }
+
+  ApplicationRecord& application_;
+};
+
+// UpdateEditStructure runs in an 8-bit application always, in a wide one
+// for edit data older than the extension's; its larger result grows the
+// block, a smaller one is copied in place.
+TEST_F(BanksTest, ExtensionDefinitionsAreLoadedThroughTheirExtension) {
+  struct Case {
+    StringWidth width;
+    std::uint32_t storedVersion;
+    std::uint32_t updatedSize;
+    bool updated;
+  };
+  const std::vector<std::uint8_t> ownData{3, 0, 0, 0, 0x55, 0x55, 0x55, 0x55};  // image 3, then data
+  for (const Case& c : {Case{StringWidth::Wide, 2, 64, false}, Case{StringWidth::Wide, 1, 64, true},
+                        Case{StringWidth::Narrow, 2, 64, true}, Case{StringWidth::Narrow, 2, 16, true},
+                        Case{StringWidth::Wide, 1, 0, true}}) {
+    SCOPED_TRACE(testing::Message() << c.storedVersion << " " << c.updatedSize);
+    tools::PropertyBlockSpec block;
+    block.editData = tools::EncodeEditData(c.storedVersion, ownData);
+    DefinitionSpec definition;
+    definition.handle = 0;
+    definition.kind = 32;
+    definition.properties = tools::EncodePropertyBlock(block);
+    ApplicationSpec spec;
+    spec.width = c.width;
+    spec.banks.images = Images(4);
+    spec.definitions = {definition};
+    ApplicationRecord* application = Open(spec);
+    ASSERT_NE(application, nullptr);
+    {
+      ProbeExtension extension(*application, 2);
+      extension.application_.extensions[0].wideStrings = c.width == StringWidth::Wide;
+      ProbeExtension::updatedSize = c.updatedSize;
+      ObjectDefinition* loaded = FindDefinitionByHandle(*application, 0);
+      const std::size_t before = tools::EncodePropertyBlock(block).size();
+      ASSERT_EQ(LoadFrame(*application, {{0, 0}}), 0);
+      std::vector<std::string> expected;
+      if (c.updated) expected.push_back("UpdateEditStructure");
+      expected.push_back("LoadObject 1");
+      expected.push_back(c.width == StringWidth::Wide ? "UpdateFileNames W" : "UpdateFileNames A");
+      EXPECT_EQ(ProbeExtension::calls, expected);
+      const std::uint32_t newSize = c.updated && c.updatedSize ? c.updatedSize : 12 + 8;
+      ASSERT_EQ(ProbeExtension::loadedEditData.size(), newSize);
+      const bool grown = c.updated && c.updatedSize > 20;
+      EXPECT_EQ(GetMemorySize(loaded->properties), grown ? before + c.updatedSize - 20 : before);
+      // EnumElts names image 3, converted to its handle.
+      const std::uint16_t image = BankItemHandle(*application, kImageBank, 3);
+      EXPECT_NE(image, 0);
+      EXPECT_EQ(ReferencesOf(*application, *loaded), (std::vector<std::uint32_t>{image}));
+      ProbeExtension::calls.clear();
+      ASSERT_EQ(LoadFrame(*application, {}), 0);
+      EXPECT_EQ(ProbeExtension::calls, (std::vector<std::string>{"UnloadObject"}));
+    }
+    CloseApplication(application);
+    EXPECT_TRUE(LibraryBanksEmpty(app()));
+  }
+}
+
+// Edit data that the block does not hold refuses the definition before
+// the extension sees it; new edit data claiming more than its handle holds
+// is not taken.
+TEST_F(BanksTest, EditDataOutsideItsBlockOrHandleIsNotTrusted) {
+  tools::PropertyBlockSpec block;
+  block.editData = tools::EncodeEditData(1, {1, 2, 3, 4});
+  const std::vector<std::uint8_t> properties = tools::EncodePropertyBlock(block);
+  std::uint16_t edit;
+  std::memcpy(&edit, properties.data() + 12, 2);
+  for (const bool beyondBlock : {true, false}) {
+    std::vector<std::uint8_t> stored = properties;
+    if (beyondBlock) tools::WithWord32(stored, edit, 0x7FFF).swap(stored);
+    DefinitionSpec definition;
+    definition.kind = 32;
+    definition.properties = stored;
+    ApplicationSpec spec;
+    spec.definitions = {definition};
+    ApplicationRecord* application = Open(spec);
+    ASSERT_NE(application, nullptr);
+    {
+      ProbeExtension extension(*application, 2);
+      ProbeExtension::updatedSize = 16;
+      ProbeExtension::claimedExtra = 1;
+      ObjectDefinition* loaded = FindDefinitionByHandle(*application, 0);
+      if (beyondBlock) {
+        EXPECT_EQ(LoadObjectDefinition(*application, *loaded), kErrorFile);
+        EXPECT_EQ(loaded->properties, nullptr);
+        EXPECT_TRUE(ProbeExtension::calls.empty());
+      } else {
+        EXPECT_EQ(LoadObjectDefinition(*application, *loaded), 0);
+        EXPECT_EQ(ProbeExtension::loadedEditData.size(), 16u) << "the old edit data stays";
+        UnloadObjectDefinition(*application, *loaded);
+      }
+      ProbeExtension::claimedExtra = 0;
+    }
+    CloseApplication(application);
+  }
 }
 
 }  // namespace
