@@ -1,8 +1,8 @@
 // The bank step of a frame load: switching between two frames of N
 // compressed 32 x 32 images, half of them shared, so that each switch
 // releases N / 2 images and loads N / 2 others. Printed: the step's time
-// for N = 1000 and 2000 and their ratio, and the library's own inflate of
-// the same items' streams, the floor the step cannot go under.
+// for N = 1000 and 2000 and their ratio, and the library's inflate of the
+// loaded items' streams from memory, the floor the step cannot go under.
 #include <windows.h>
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "runner/application_loader.h"
 #include "runner/bank_items.h"
 #include "runner/bank_usage.h"
+#include "runner/inflate.h"
 #include "runner/object_definitions.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"
@@ -88,19 +89,30 @@ Figures Measure(int imagesPerFrame) {
   };
   step();
   double fastest = 1e300;
-  for (int r = 0; r < 21; ++r) fastest = std::min(fastest, step());
+  for (int r = 0; r < 41; ++r) fastest = std::min(fastest, step());
 
-  // The library inflating the streams of the images a switch loads.
-  std::vector<std::uint8_t> out;
+  // The library inflating, from memory, the streams of the images a switch
+  // loads: the part of the step no reader can avoid.
   const ApplicationBank& bank = application->banks[kImageBank];
+  struct Stream {
+    std::uint32_t size;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Stream> streams;
+  for (int i = 0; i < imagesPerFrame / 2; ++i) {
+    HANDLE handle = application->file;
+    SeekFileFromStart(handle, static_cast<std::int32_t>(bank.offsets[i]));
+    std::uint32_t sizes[2];
+    ReadFileBytes(handle, sizes, sizeof sizes);
+    Stream stream{sizes[0], std::vector<std::uint8_t>(sizes[1])};
+    ReadFileBytes(handle, stream.bytes.data(), sizes[1]);
+    streams.push_back(std::move(stream));
+  }
+  std::vector<std::uint8_t> out;
   auto inflateAll = [&] {
-    for (int i = 0; i < imagesPerFrame / 2; ++i) {
-      HANDLE handle = application->file;
-      SeekFileFromStart(handle, static_cast<std::int32_t>(bank.offsets[i]));
-      std::uint32_t sizes[2];
-      ReadFileBytes(handle, sizes, sizeof sizes);
-      out.resize(sizes[0]);
-      InflateHandleToMemory(out.data(), sizes[0], handle, sizes[1]);
+    for (const Stream& stream : streams) {
+      out.resize(stream.size);
+      InflateMemory(out.data(), stream.size, stream.bytes.data(), static_cast<std::uint32_t>(stream.bytes.size()));
     }
   };
   inflateAll();
@@ -125,7 +137,9 @@ int wmain() {
   std::printf("frame banks: switch, 1000 images (500 shared)   %8.2f ms\n", small.switchSeconds * 1e3);
   std::printf("frame banks: switch, 2000 images (1000 shared)  %8.2f ms\n", large.switchSeconds * 1e3);
   std::printf("frame banks: 2000 / 1000                        %8.2f\n", large.switchSeconds / small.switchSeconds);
-  std::printf("frame banks: library inflate of the 1000 loaded %8.2f ms (%.0f %% of the switch)\n",
+  std::printf("frame banks: inflate alone, the 500 loaded      %8.2f ms (%.0f %% of the switch)\n",
+              small.inflateSeconds * 1e3, 100.0 * small.inflateSeconds / small.switchSeconds);
+  std::printf("frame banks: inflate alone, the 1000 loaded     %8.2f ms (%.0f %% of the switch)\n",
               large.inflateSeconds * 1e3, 100.0 * large.inflateSeconds / large.switchSeconds);
   DestroyMediaApp(Globals().mediaApp);
   return 0;

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "qvx/banks.h"
-#include "qvx/compressed_streams.h"
 #include "qvx/files.h"
 #include "qvx/fonts.h"
 #include "qvx/images.h"
 #include "qvx/media_app.h"
 #include "qvx/memory.h"
 #include "qvx/sound_bank.h"
+#include "runner/inflate.h"
 #include "runner/load_errors.h"
 #include "runner/temp_folders.h"
 #include "shell/program_options.h"
@@ -111,20 +111,21 @@ ItemBuffer& Scratch() {
   return buffer;
 }
 
-// The file at the item's position, bounded by the file's end.
+// The file at the item's position, bounded by the file's end. The position
+// is kept here: a frame's thousands of items would otherwise ask the system
+// for it again and again.
 class ItemReader {
  public:
-  ItemReader(HANDLE file, std::uint32_t position) : file_(file), end_(GetFileLength(file)) {
+  ItemReader(HANDLE file, std::uint32_t position) : file_(file), end_(GetFileLength(file)), position_(position) {
     ok_ = position < end_ && SeekFileFromStart(file, static_cast<std::int32_t>(position)) == position;
   }
   bool ok() const { return ok_; }
   HANDLE file() const { return file_; }
-  std::uint32_t Remaining() const {
-    const std::uint32_t at = GetFilePosition(file_);
-    return at < end_ ? end_ - at : 0;
-  }
+  std::uint32_t position() const { return position_; }
+  std::uint32_t Remaining() const { return ok_ && position_ < end_ ? end_ - position_ : 0; }
   bool Read(void* destination, std::uint32_t size) {
     ok_ = ok_ && size <= Remaining() && ReadFileBytes(file_, destination, size) == 0;
+    if (ok_) position_ += size;
     return ok_;
   }
   template <typename T>
@@ -137,10 +138,12 @@ class ItemReader {
     std::uint32_t length = 0;
     return Read(length) && InflateBytes(destination, size, length);
   }
-  // `length` bytes of zlib stream unpacking to exactly `size` bytes.
+  // `length` bytes of zlib stream unpacking to exactly `size` bytes: read
+  // whole, then inflated from memory.
   bool InflateBytes(void* destination, std::uint32_t size, std::uint32_t length) {
     if (!ok_ || length > Remaining() || size > length * kLargestInflateRatio + kInflateSlack) return ok_ = false;
-    ok_ = InflateHandleToMemory(destination, size, file_, length) == 0;
+    std::uint8_t* stream = StreamBuffer().Take(length);
+    ok_ = stream && Read(stream, length) && InflateMemory(destination, size, stream, length) == 0;
     return ok_;
   }
   // Whether `size` unpacked bytes could come from what follows.
@@ -149,8 +152,14 @@ class ItemReader {
   }
 
  private:
+  static ItemBuffer& StreamBuffer() {
+    static ItemBuffer buffer;
+    return buffer;
+  }
+
   HANDLE file_;
   std::uint32_t end_;
+  std::uint32_t position_;
   bool ok_;
 };
 
@@ -266,7 +275,7 @@ std::uint16_t AddSoundReferenceItem(ApplicationRecord& application, ItemReader& 
   const bool streamed = header.flags & kSoundStreamFromFile;
   const bool pathKnown = application.filePath && application.filePath[0];
   reference.file = streamed && pathKnown ? INVALID_HANDLE_VALUE : reader.file();
-  reference.offset = GetFilePosition(reader.file());
+  reference.offset = reader.position();
   reference.length = header.dataSize;
   reference.nameCharacters = header.nameLength;
   reference.compressed = compressed ? 1 : 0;
