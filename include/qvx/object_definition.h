@@ -5,6 +5,7 @@
 // object kind reads its own fields there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "qvx/abi.h"
@@ -42,6 +43,45 @@ QVX_ASSERT_OFFSET_I686(ObjectDefinition, instanceCount, 34);
 QVX_ASSERT_OFFSET_I686(ObjectDefinition, effectRecord, 36);
 QVX_ASSERT_OFFSET_I686(ObjectDefinition, effectObject, 40);
 
+// The fixed head of a property block in memory, after the swaps of kinds 2
+// and above (offsets from the block's start; the offsets it holds count
+// from there too). Blocks are read field by field, never through this.
+#pragma pack(push, 2)
+struct ObjectPropertiesHead {
+  std::uint32_t size;
+  std::uint16_t movements;   // stored at 6
+  std::uint16_t animations;  // stored at 4
+  std::uint16_t unread8;
+  std::uint16_t storedAt14;
+  std::uint16_t kindData;  // stored at 36
+  std::uint16_t cleared;   // 0 after the swaps
+  std::uint32_t objectFlags;
+  std::uint8_t unread20[16];
+  std::uint16_t editData;  // stored at 12
+  std::uint16_t values;
+  std::uint16_t strings;
+  std::uint16_t secondFlags;
+  std::uint16_t unread44;
+  std::uint32_t identifier;
+  std::uint32_t unread50;
+  std::uint32_t fadeIn;  // transition offsets, 0 = none
+  std::uint32_t fadeOut;
+};
+#pragma pack(pop)
+QVX_ASSERT_SIZE(ObjectPropertiesHead, 62);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, movements, 4);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, animations, 6);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, storedAt14, 10);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, kindData, 12);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, objectFlags, 16);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, editData, 36);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, values, 38);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, strings, 40);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, secondFlags, 42);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, identifier, 46);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, fadeIn, 54);
+QVX_ASSERT_OFFSET(ObjectPropertiesHead, fadeOut, 58);
+
 namespace qvx {
 
 inline constexpr std::uint16_t kKindBackdrop = 0;
@@ -67,21 +107,21 @@ inline constexpr std::uint32_t kDefinitionUsed = 0x10;
 inline constexpr std::uint32_t kDefinitionReload = 0x20;
 inline constexpr std::uint32_t kDefinitionNeededAtStart = 0x40;
 
-// The property block in memory (after the swaps of kinds 2 and above);
-// offsets from its start, which holds its u32 size.
-inline constexpr std::size_t kPropertyMovements = 4;    // u16 offset
-inline constexpr std::size_t kPropertyAnimations = 6;   // u16 offset
-inline constexpr std::size_t kPropertyCleared10 = 10;   // u16, the stored u16 at 14
-inline constexpr std::size_t kPropertyKindData = 12;    // u16 offset
-inline constexpr std::size_t kPropertyStored14 = 14;    // u16, cleared
-inline constexpr std::size_t kPropertyObjectFlags = 16;  // u32
-inline constexpr std::size_t kPropertyEditData = 36;    // u16 offset
-inline constexpr std::size_t kPropertyValues = 38;
-inline constexpr std::size_t kPropertyStrings = 40;
-inline constexpr std::size_t kPropertySecondFlags = 42;
-inline constexpr std::size_t kPropertyIdentifier = 46;
-inline constexpr std::size_t kPropertyFadeIn = 54;   // u32 offset, 0 = none
-inline constexpr std::size_t kPropertyFadeOut = 58;  // u32 offset, 0 = none
+// Offsets in the property block as the object kinds read it (kinds 2 and
+// above, after the runtime's swaps).
+inline constexpr std::size_t kPropertyMovements = offsetof(ObjectPropertiesHead, movements);
+inline constexpr std::size_t kPropertyAnimations = offsetof(ObjectPropertiesHead, animations);
+inline constexpr std::size_t kPropertyCleared10 = offsetof(ObjectPropertiesHead, storedAt14);
+inline constexpr std::size_t kPropertyKindData = offsetof(ObjectPropertiesHead, kindData);
+inline constexpr std::size_t kPropertyStored14 = offsetof(ObjectPropertiesHead, cleared);
+inline constexpr std::size_t kPropertyObjectFlags = offsetof(ObjectPropertiesHead, objectFlags);
+inline constexpr std::size_t kPropertyEditData = offsetof(ObjectPropertiesHead, editData);
+inline constexpr std::size_t kPropertyValues = offsetof(ObjectPropertiesHead, values);
+inline constexpr std::size_t kPropertyStrings = offsetof(ObjectPropertiesHead, strings);
+inline constexpr std::size_t kPropertySecondFlags = offsetof(ObjectPropertiesHead, secondFlags);
+inline constexpr std::size_t kPropertyIdentifier = offsetof(ObjectPropertiesHead, identifier);
+inline constexpr std::size_t kPropertyFadeIn = offsetof(ObjectPropertiesHead, fadeIn);
+inline constexpr std::size_t kPropertyFadeOut = offsetof(ObjectPropertiesHead, fadeOut);
 inline constexpr std::uint32_t kObjectFlagDriverCleared = 0x1000;
 
 }  // namespace qvx

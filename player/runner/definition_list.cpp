@@ -6,6 +6,7 @@
 #include "qvx/files.h"
 #include "qvx/memory.h"
 #include "runner/block_reader.h"
+#include "runner/chunk_ids.h"
 #include "runner/chunk_reader.h"
 #include "runner/heap_string.h"
 #include "runner/load_errors.h"
@@ -16,10 +17,7 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::uint16_t kObjectHeaderChunk = 0x4444;
-constexpr std::uint16_t kObjectNameChunk = 0x4445;
-constexpr std::uint16_t kObjectPropertiesChunk = 0x4446;
-constexpr std::uint16_t kObjectEffectChunk = 0x4448;
+using namespace chunks;
 
 Word QVX_STDCALL ResetCurrentImage(std::uint16_t* reference, std::int32_t, Word, Word) {
   std::uint16_t stored;

@@ -10,6 +10,7 @@
 #include "qvx/media_app.h"
 #include "qvx/memory.h"
 #include "runner/block_reader.h"
+#include "runner/chunk_ids.h"
 #include "runner/chunk_reader.h"
 #include "runner/load_errors.h"
 #include "runner/object_definitions.h"
@@ -21,7 +22,7 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::uint16_t kObjectPropertiesChunk = 0x4446;
+using chunks::kObjectPropertiesChunk;
 constexpr std::size_t kSwappedFieldsEnd = 38;
 constexpr std::size_t kMovementEntrySize = 16;
 constexpr std::uint16_t kPluginMovement = 14;

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runner/chunk_ids.h"
 #include "runner/chunk_reader.h"
 
 namespace qvx::tools {
 
 namespace {
 
-constexpr std::uint16_t kObjectHeaderChunk = 0x4444;
-constexpr std::uint16_t kObjectNameChunk = 0x4445;
-constexpr std::uint16_t kObjectPropertiesChunk = 0x4446;
-constexpr std::uint16_t kObjectEffectChunk = 0x4448;
+using namespace player::chunks;
 constexpr std::size_t kFixedFields = 64;
 constexpr std::size_t kSubAppNameUnits = 260;
 

@@ -12,6 +12,7 @@
 #include "qvx/banks.h"
 #include "qvx/fonts.h"
 #include "qvx/images.h"
+#include "qvx/media_app.h"
 #include "qvx/memory.h"
 #include "qvx/sound_bank.h"
 #include "objects/extension_slots.h"
@@ -297,6 +298,28 @@ TEST_F(BanksTest, FramesCountTheirReferencesIntoTheLibrary) {
   EXPECT_EQ(ReferencesOf(*application, *second), (std::vector<std::uint32_t>{image1, image2, image1}));
   CloseApplication(application);
   EXPECT_TRUE(LibraryBanksEmpty(app()));
+}
+
+// Images made while a frame ran (replaced and backdrop images) go at the
+// next frame's bank step, whatever references they gathered.
+TEST_F(BanksTest, RunTimeImagesAreReleasedAtTheNextBankStep) {
+  ApplicationRecord* application = Open(ApplicationSpec{});
+  ASSERT_NE(application, nullptr);
+  const std::vector<std::uint8_t> pixels = tools::PatternPixels(32, 32, 9);
+  const std::int32_t made = AddImage(app(), 32, 32, 0, 0, 0, 0, 0, kMode24Bit, pixels.data(), nullptr);
+  ASSERT_GT(made, 0);
+  AddImageReference(app(), made);
+  for (auto table : {&ApplicationRecord::replacedImages, &ApplicationRecord::backdropImages}) {
+    std::uint8_t*& images = application->*table;
+    ASSERT_TRUE(AllocateBlock(static_cast<std::size_t>(made) + 1, images));
+    images[made] = 1;
+  }
+  application->replacedImageCount = application->backdropImageCount = static_cast<std::uint32_t>(made) + 1;
+  ASSERT_EQ(LoadFrame(*application, {}), 0);
+  EXPECT_EQ(GetBankEntry(app(), kBankImages, made), nullptr);
+  EXPECT_EQ(application->replacedImages, nullptr);
+  EXPECT_EQ(application->backdropImageCount, 0u);
+  CloseApplication(application);
 }
 
 TEST_F(BanksTest, PropertyBlocksAreRearrangedAtLoad) {
