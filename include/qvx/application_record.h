@@ -328,6 +328,7 @@ struct ApplicationRecord {
   std::int32_t bitsPerPixel;       // of the display: 8, 15, 16, 24 or 32
   cSurfaceHandle* surfacePrototype;  // the library's; not owned
   HPALETTE palette;               // made from the first frame palette
+  std::uint8_t menuImagesConverted;  // the menu images name library handles
 };
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, fileHeader, 0);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, header, 16);
@@ -349,7 +350,7 @@ QVX_ASSERT_OFFSET_I686(ApplicationRecord, globalObjects, 592);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, headerChecksum, 728);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, fullScreen, 744);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, extendedHeader, 808);
-QVX_ASSERT_SIZE_I686(ApplicationRecord, 876);
+QVX_ASSERT_SIZE_I686(ApplicationRecord, 880);
 
 namespace qvx {
 

@@ -4,11 +4,13 @@
 #include "objects/extension_manager.h"
 #include "qvx/memory.h"
 #include "runner/application_opening.h"
+#include "runner/bank_items.h"
 #include "runner/block_reader.h"
 #include "runner/chunk_cipher.h"
 #include "runner/chunk_ids.h"
 #include "runner/heap_string.h"
 #include "runner/load_errors.h"
+#include "runner/object_definitions.h"
 #include "runner/paths.h"
 #include "runner/plugin_lists.h"
 #include "runner/wide_strings.h"
@@ -209,7 +211,7 @@ std::int32_t ReadObjectDefinitions(ApplicationOpening& opening, const ChunkHeade
     application.sharesLives = application.sharesScores = 0;
     application.sharesGlobalValues = application.sharesGlobalStrings = 0;
   }
-  return LoadObjectDefinitions(application, opening.file, header.id, header.flags, header.size);
+  return LoadObjectDefinitionList(application, opening.file, header.size);
 }
 
 std::int32_t ReadFrameHandles(ApplicationOpening& opening, const ChunkHeader& header) {
@@ -455,11 +457,10 @@ std::int32_t ReadApplicationChunk(ApplicationOpening& opening, const ChunkHeader
       return ReadFrameChunk(opening, header, body);
     default:
       if (header.id >= kFirstBankOffsetsChunk && header.id <= kLastBankOffsetsChunk) {
-        return ReadBankOffsets(application, header.id - kFirstBankOffsetsChunk, opening.file, header.flags,
-                               header.size);
+        return ReadBankOffsets(application, header.id - kFirstBankOffsetsChunk, opening.file, header);
       }
       if (header.id >= kFirstBankChunk && header.id <= kLastBankChunk) {
-        return RecordBankChunk(application, header.id - kFirstBankChunk, body);
+        return RecordBankPosition(application, header.id - kFirstBankChunk, opening.file, body);
       }
       return 0;
   }

@@ -4,6 +4,8 @@
 #include "qvx/memory.h"
 #include "runner/application_opening.h"
 #include "runner/application_loader.h"
+#include "runner/bank_items.h"
+#include "runner/object_definitions.h"
 #include "runner/chunk_cipher.h"
 #include "shell/current_application.h"
 #include "shell/locale_names.h"
@@ -97,7 +99,7 @@ void CloseApplication(ApplicationRecord* application) {
   FreeApplicationLocale(record);
   DestroyApplicationMenu(record);
   FreeMemory(&record.menuBlock);
-  ReleaseBanks(record);
+  FreeApplicationBanks(record);
   FreeObjectDefinitions(record);
   UnloadExtensions(record);
   UnloadMovementPlugins(record);

@@ -49,6 +49,14 @@ enum FrameChunkId : std::uint16_t {
   kFramePaletteChunk = 0x3337,
 };
 
+// Inside each definition's stream of the definitions chunk.
+enum DefinitionChunkId : std::uint16_t {
+  kObjectHeaderChunk = 0x4444,
+  kObjectNameChunk = 0x4445,
+  kObjectPropertiesChunk = 0x4446,
+  kObjectEffectChunk = 0x4448,
+};
+
 // The frame header's flags.
 inline constexpr std::uint32_t kFrameHasPassword = 0x40;
 

@@ -79,19 +79,12 @@ void ReleaseSoundPlayer() {}
 void FreeImageFilterManager() {}
 
 std::int32_t LoadMovementPlugins(ApplicationRecord&, std::int32_t, const PluginListEntry*, std::size_t) { return 0; }
-std::int32_t LoadObjectDefinitions(ApplicationRecord&, HANDLE, std::uint16_t, std::uint16_t, std::uint32_t) {
-  return 0;
-}
-std::int32_t ReadBankOffsets(ApplicationRecord&, int, HANDLE, std::uint16_t, std::uint32_t) { return 0; }
-std::int32_t RecordBankChunk(ApplicationRecord&, int, std::uint32_t) { return 0; }
 void CreateApplicationMenu(ApplicationRecord&) {}
 void TrimApplicationMenu(ApplicationRecord&, bool, bool) {}
 void DestroyApplicationMenu(ApplicationRecord&) {}
 void EnterFullScreen(ApplicationRecord&) {}
 void LeaveFullScreen(ApplicationRecord&) {}
 void DeleteFrameSurface(ApplicationRecord&) {}
-void ReleaseBanks(ApplicationRecord&) {}
-void FreeObjectDefinitions(ApplicationRecord&) {}
 void UnloadMovementPlugins(ApplicationRecord&) {}
 void FreeGlobalObjectStore(ApplicationRecord&) {}
 

@@ -65,16 +65,11 @@ void StopProgramSounds();
 void ReleaseSoundPlayer();
 void FreeImageFilterManager();
 
-// What the application loader hands on: movement plug-ins, definitions, banks, the
-// menu and full screen. Loading steps answer 0 (loaded nothing).
+// What the application loader hands on: movement plug-ins, the menu and
+// full screen. Loading steps answer 0 (loaded nothing).
 struct PluginListEntry;
 std::int32_t LoadMovementPlugins(ApplicationRecord& application, std::int32_t slotCount,
                                  const PluginListEntry* entries, std::size_t entryCount);
-std::int32_t LoadObjectDefinitions(ApplicationRecord& application, HANDLE file, std::uint16_t id, std::uint16_t flags,
-                                   std::uint32_t size);
-std::int32_t ReadBankOffsets(ApplicationRecord& application, int bank, HANDLE file, std::uint16_t flags,
-                             std::uint32_t size);
-std::int32_t RecordBankChunk(ApplicationRecord& application, int bank, std::uint32_t bodyPosition);
 // Builds the menu from the menu chunk's block, then takes out the
 // commands the application does not offer.
 void CreateApplicationMenu(ApplicationRecord& application);
@@ -82,11 +77,9 @@ void TrimApplicationMenu(ApplicationRecord& application, bool framePasswords, bo
 void DestroyApplicationMenu(ApplicationRecord& application);
 void EnterFullScreen(ApplicationRecord& application);
 void LeaveFullScreen(ApplicationRecord& application);
-// What frames leave in the record, and the definitions, banks, plug-ins
-// and the global objects' store the application holds.
+// What frames leave in the record, and the movement plug-ins and the global
+// objects' store the application holds.
 void DeleteFrameSurface(ApplicationRecord& application);
-void ReleaseBanks(ApplicationRecord& application);
-void FreeObjectDefinitions(ApplicationRecord& application);
 void UnloadMovementPlugins(ApplicationRecord& application);
 void FreeGlobalObjectStore(ApplicationRecord& application);
 

@@ -145,7 +145,9 @@ Palette RampPalette() {
 
 ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
   ApplicationDataWriter writer(spec.width, spec.kind);
+  writer.fileHeader().authoringBuild = spec.authoringBuild;
   ApplicationHeader header = spec.header;
+  if (spec.banks.compressed) header.flags1 |= kHeaderCompressedBankItems;
   header.frameCount = spec.frameCount.value_or(static_cast<std::int32_t>(spec.frames.size()));
   writer.AddChunk(kApplicationHeaderChunk, EncodeApplicationHeader(header));
   writer.AddString(kApplicationNameChunk, spec.name);
@@ -184,9 +186,15 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
   }
   if (spec.menu) writer.AddChunk(kMenuChunk, *spec.menu);
   if (!spec.embeddedFiles.empty()) writer.AddChunk(kEmbeddedFilesChunk, EncodeEmbeddedFiles(spec.width, spec.embeddedFiles));
+  if (spec.effectBank) writer.AddChunk(kEffectBankChunk, *spec.effectBank);
+  if (!spec.definitions.empty()) {
+    writer.AddRawChunk(kObjectDefinitionsChunk, kPlainBody,
+                       EncodeDefinitions(spec.definitions, spec.width, spec.keyedForm, writer.key()));
+  }
   for (const FrameSpec& frame : spec.frames) {
     writer.AddRawChunk(kFrameChunk, kPlainBody, EncodeFrame(frame, spec.width, spec.keyedForm, writer.key()));
   }
+  AddBankChunks(writer, spec.banks, spec.banks.compressed && writer.fileHeader().authoringBuild > 283);
   if (spec.dataChecksum) writer.AddDataChecksum(kDataChecksumChunk, region.offset, spec.keyedForm);
   writer.End();
   return writer;

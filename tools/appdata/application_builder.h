@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "appdata/application_data_writer.h"
+#include "appdata/bank_chunks.h"
+#include "appdata/definition_chunks.h"
 #include "appdata/extension_lists.h"
 #include "qvx/application_record.h"
 #include "runner/chunk_ids.h"
@@ -41,6 +43,7 @@ struct EmbeddedFileSpec {
 struct ApplicationSpec {
   StringWidth width = StringWidth::Narrow;
   std::uint32_t kind = kTopLevelApplicationKind;
+  std::uint32_t authoringBuild = 0;
   // The frame count is filled from `frames` unless set here.
   ApplicationHeader header = DefaultHeader();
   std::optional<std::int32_t> frameCount;
@@ -62,6 +65,9 @@ struct ApplicationSpec {
   std::optional<std::vector<std::uint8_t>> menu;
   std::vector<EmbeddedFileSpec> embeddedFiles;
   std::vector<FrameSpec> frames{FrameSpec{}};
+  std::vector<DefinitionSpec> definitions;
+  std::optional<std::vector<std::uint8_t>> effectBank;
+  BankSpec banks;  // its layout sets the header's compressed-items flag
   // The form of the chunks read with the key.
   std::uint16_t keyedForm = kEncipheredBody;
   bool dataChecksum = true;

@@ -14,16 +14,6 @@ namespace {
 
 void AppendWord32(std::vector<std::uint8_t>& out, std::uint32_t value) { AppendBytes(out, &value, sizeof value); }
 
-std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data) {
-  uLongf length = compressBound(static_cast<uLong>(data.size()));
-  std::vector<std::uint8_t> packed(length);
-  if (compress2(packed.data(), &length, data.data(), static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
-    throw std::runtime_error("zlib refused to compress a chunk body");
-  }
-  packed.resize(length);
-  return packed;
-}
-
 // Enciphered as the reader deciphers: the cipher, then the odd-id mask on
 // the first byte.
 void Encipher(std::uint16_t id, std::span<std::uint8_t> bytes, const MaskedKey& key) {
@@ -49,6 +39,16 @@ void AppendKeyText(std::uint8_t* key, StringWidth width, std::wstring_view text)
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data) {
+  uLongf length = compressBound(static_cast<uLong>(data.size()));
+  std::vector<std::uint8_t> packed(length);
+  if (compress2(packed.data(), &length, data.data(), static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("zlib refused to compress a chunk body");
+  }
+  packed.resize(length);
+  return packed;
+}
 
 void AppendBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
   if (size == 0) return;

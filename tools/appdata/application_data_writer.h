@@ -45,6 +45,9 @@ void AppendBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t s
 MaskedKey BuildMaskedKey(StringWidth width, std::wstring_view name, std::wstring_view aboutLine,
                          std::wstring_view authoringFilePath);
 
+// A zlib stream of the data.
+std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data);
+
 // A chunk body holding `data` in a body form, enciphered with `key`.
 std::vector<std::uint8_t> EncodeChunkBody(std::uint16_t id, std::span<const std::uint8_t> data, std::uint16_t form,
                                           const MaskedKey& key);

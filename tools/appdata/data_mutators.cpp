@@ -58,7 +58,7 @@ const ChunkRecord& DataMutator::AnyChunk() { return chunks_[random_() % chunks_.
 
 std::vector<std::uint8_t> DataMutator::Next() {
   const std::size_t size = data_.size();
-  switch (random_() % 7) {
+  switch (random_() % 8) {
     case 0:
       return Truncated(data_, random_() % (size + 1));
     case 1:
@@ -71,6 +71,15 @@ std::vector<std::uint8_t> DataMutator::Next() {
       return WithWord32(data_, AnyChunk().offset + kCompressedLengthField, Lie());
     case 5:
       return WithWord16(data_, AnyChunk().offset + kFlagsField, static_cast<std::uint16_t>(random_() % 4));
+    case 7: {
+      // A lying word at an aligned place of a body: the sizes, counts and
+      // offsets inside bank items, offset tables and property blocks.
+      const ChunkRecord& chunk = AnyChunk();
+      if (chunk.size < 4) return data_;
+      const std::size_t at = (random_() % (chunk.size - 3)) & ~std::size_t{1};
+      const std::size_t offset = chunk.offset + sizeof(player::ChunkHeader) + at;
+      return random_() % 2 ? WithWord32(data_, offset, Lie()) : WithWord16(data_, offset, static_cast<std::uint16_t>(Lie()));
+    }
     default: {
       // Several flipped bytes inside one body.
       const ChunkRecord& chunk = AnyChunk();

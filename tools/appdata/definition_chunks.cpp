@@ -1,0 +1,219 @@
+#include "appdata/definition_chunks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runner/chunk_ids.h"
+#include "runner/chunk_reader.h"
+
+namespace qvx::tools {
+
+namespace {
+
+using namespace player::chunks;
+constexpr std::size_t kFixedFields = 64;
+constexpr std::size_t kSubAppNameUnits = 260;
+
+template <typename T>
+void Append(std::vector<std::uint8_t>& out, const T& value) {
+  AppendBytes(out, &value, sizeof value);
+}
+void Append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
+  AppendBytes(out, bytes.data(), bytes.size());
+}
+template <typename T>
+void Put(std::vector<std::uint8_t>& out, std::size_t offset, T value) {
+  std::memcpy(out.data() + offset, &value, sizeof value);
+}
+
+// A part behind the block's end; its offset, or 0 for an empty part.
+std::uint16_t Place(std::vector<std::uint8_t>& block, const std::vector<std::uint8_t>& part) {
+  if (part.empty()) return 0;
+  block.resize((block.size() + 1) & ~std::size_t{1});
+  const auto offset = static_cast<std::uint16_t>(block.size());
+  Append(block, part);
+  return offset;
+}
+
+void SealSize(std::vector<std::uint8_t>& block) { Put(block, 0, static_cast<std::uint32_t>(block.size())); }
+
+void AppendChunk(std::vector<std::uint8_t>& out, std::uint16_t id, const std::vector<std::uint8_t>& data,
+                 std::uint16_t form, const MaskedKey& key) {
+  const std::vector<std::uint8_t> body = EncodeChunkBody(id, data, form, key);
+  Append(out, player::ChunkHeader{id, form, static_cast<std::uint32_t>(body.size())});
+  Append(out, body);
+}
+
+// A fixed-size field of `units` characters in the data's width.
+std::vector<std::uint8_t> FixedText(StringWidth width, const std::wstring& text, std::size_t units) {
+  std::vector<std::uint8_t> bytes = EncodeString(width, text);
+  bytes.resize(units * (width == StringWidth::Wide ? 2 : 1), 0);
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePropertyBlock(const PropertyBlockSpec& spec) {
+  std::vector<std::uint8_t> block(kFixedFields, 0);
+  Put(block, 16, spec.objectFlags);
+  Put(block, 14, spec.storedAt14);
+  Put(block, 54, spec.fadeIn);
+  Put(block, 58, spec.fadeOut);
+  // The stored layout before the runtime's swaps.
+  Put(block, 6, Place(block, spec.movements));
+  Put(block, 4, Place(block, spec.animations));
+  Put(block, 36, Place(block, spec.kindData));
+  Put(block, 12, Place(block, spec.editData));
+  SealSize(block);
+  return block;
+}
+
+std::vector<std::uint8_t> EncodeBackdropProperties(std::uint16_t fillType, std::uint16_t image) {
+  std::vector<std::uint8_t> block(32, 0);
+  Put(block, 24, fillType);
+  Put(block, 26, image);
+  SealSize(block);
+  return block;
+}
+
+std::vector<std::uint8_t> EncodeQuickBackdropProperties(std::uint16_t image) {
+  std::vector<std::uint8_t> block(32, 0);
+  Put(block, 16, image);
+  SealSize(block);
+  return block;
+}
+
+std::vector<std::uint8_t> EncodeAnimations(const std::vector<std::vector<std::vector<std::uint16_t>>>& animations) {
+  std::vector<std::uint8_t> block(4 + animations.size() * 2, 0);
+  Put(block, 2, static_cast<std::uint16_t>(animations.size()));
+  for (std::size_t a = 0; a < animations.size(); ++a) {
+    const std::size_t animation = block.size();
+    Put(block, 4 + a * 2, static_cast<std::int16_t>(animation));
+    block.resize(animation + 64, 0);
+    for (std::size_t d = 0; d < animations[a].size() && d < 32; ++d) {
+      const std::vector<std::uint16_t>& images = animations[a][d];
+      if (images.empty()) continue;
+      const std::size_t direction = block.size();
+      Put(block, animation + d * 2, static_cast<std::int16_t>(direction - animation));
+      block.resize(direction + 8, 0);
+      Put(block, direction + 6, static_cast<std::uint16_t>(images.size()));
+      for (std::uint16_t image : images) Append(block, image);
+    }
+  }
+  return block;
+}
+
+std::vector<std::uint8_t> EncodeTextKindData(StringWidth width, const std::vector<TextEntrySpec>& entries) {
+  std::vector<std::uint8_t> block(16 + entries.size() * 4, 0);
+  Put(block, 12, static_cast<std::uint32_t>(entries.size()));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Put(block, 16 + i * 4, static_cast<std::uint32_t>(block.size()));
+    Append(block, entries[i].font);
+    Append(block, entries[i].flags);
+    Append(block, entries[i].colour);
+    Append(block, EncodeString(width, entries[i].text));
+  }
+  return block;
+}
+
+std::vector<std::uint8_t> EncodeCounterKindData(std::uint16_t displayType, const std::vector<std::uint16_t>& images,
+                                                std::uint16_t font) {
+  std::vector<std::uint8_t> block(22, 0);
+  Put(block, 14, displayType);
+  Put(block, 18, font);
+  Put(block, 20, static_cast<std::uint16_t>(images.size()));
+  for (std::uint16_t image : images) Append(block, image);
+  return block;
+}
+
+std::vector<std::uint8_t> EncodeSubApplicationKindData(StringWidth width, const std::wstring& fileName,
+                                                       bool secondField, const std::vector<std::uint8_t>& tail) {
+  std::vector<std::uint8_t> block(28, 0);
+  Put(block, 12, static_cast<std::uint16_t>(secondField ? 1 : 0));
+  Append(block, FixedText(width, fileName, kSubAppNameUnits));
+  if (secondField) Append(block, FixedText(width, L"", kSubAppNameUnits));
+  if (!tail.empty()) Put(block, 20, static_cast<std::uint32_t>(block.size()));
+  Append(block, tail);
+  return block;
+}
+
+std::vector<std::uint8_t> EncodeMovements(StringWidth width, const std::vector<MovementSpec>& movements) {
+  std::vector<std::uint8_t> block(4 + movements.size() * 16, 0);
+  Put(block, 0, static_cast<std::uint32_t>(movements.size()));
+  for (std::size_t i = 0; i < movements.size(); ++i) {
+    const MovementSpec& movement = movements[i];
+    const std::size_t entry = 4 + i * 16;
+    Put(block, entry, static_cast<std::uint32_t>(block.size()));
+    Append(block, EncodeString(width, movement.pluginName));
+    block.resize((block.size() + 3) & ~std::size_t{3}, 0);
+    const std::size_t data = block.size();
+    block.resize(data + 26, 0);
+    Put(block, data + 2, movement.type);
+    Append(block, movement.pluginData);
+    Put(block, entry + 4, movement.identifier);
+    Put(block, entry + 8, static_cast<std::uint32_t>(data));
+    Put(block, entry + 12, static_cast<std::uint32_t>(block.size() - data));
+  }
+  return block;
+}
+
+std::vector<std::uint8_t> EncodeEditData(std::uint32_t version, const std::vector<std::uint8_t>& data) {
+  std::vector<std::uint8_t> block;
+  Append(block, static_cast<std::uint32_t>(12 + data.size()));
+  Append(block, std::uint32_t{0});
+  Append(block, version);
+  Append(block, data);
+  return block;
+}
+
+std::vector<std::uint8_t> EncodeEffectBank(const std::vector<std::vector<std::uint8_t>>& parameterTypes) {
+  std::vector<std::uint8_t> bank(4 + parameterTypes.size() * 4, 0);
+  Put(bank, 0, static_cast<std::uint32_t>(parameterTypes.size()));
+  for (std::size_t i = 0; i < parameterTypes.size(); ++i) {
+    const std::vector<std::uint8_t>& types = parameterTypes[i];
+    const std::size_t entry = bank.size();
+    Put(bank, 4 + i * 4, static_cast<std::uint32_t>(entry));
+    // name, source, parameter block, flags; then the texts and the block.
+    bank.resize(entry + 16, 0);
+    Put(bank, entry, std::uint32_t{16});
+    Append(bank, std::vector<std::uint8_t>{'f', 'x', 0, 0});
+    Put(bank, entry + 4, std::uint32_t{19});
+    Put(bank, entry + 8, types.empty() ? std::uint32_t{0} : std::uint32_t{20});
+    if (types.empty()) continue;
+    const std::size_t block = bank.size();
+    bank.resize(block + 12, 0);
+    Put(bank, block, static_cast<std::uint32_t>(types.size()));
+    Put(bank, block + 4, std::uint32_t{12});
+    Append(bank, types);
+    Put(bank, block + 8, static_cast<std::uint32_t>(bank.size() - block));
+    bank.resize(bank.size() + types.size(), 0);  // empty names
+  }
+  return bank;
+}
+
+std::vector<std::uint8_t> EncodeDefinitions(const std::vector<DefinitionSpec>& definitions, StringWidth width,
+                                            std::uint16_t keyedForm, const MaskedKey& key) {
+  std::vector<std::uint8_t> bytes;
+  Append(bytes, static_cast<std::uint32_t>(definitions.size()));
+  for (const DefinitionSpec& definition : definitions) {
+    std::vector<std::uint8_t> header;
+    Append(header, definition.handle);
+    Append(header, definition.kind);
+    Append(header, definition.flags);
+    Append(header, std::uint16_t{0});
+    Append(header, definition.inkEffect);
+    Append(header, std::uint32_t{0});
+    AppendChunk(bytes, kObjectHeaderChunk, header, keyedForm, key);
+    AppendChunk(bytes, kObjectNameChunk, EncodeString(width, definition.name), keyedForm, key);
+    if (definition.properties) AppendChunk(bytes, kObjectPropertiesChunk, *definition.properties, keyedForm, key);
+    if (definition.effectRecord) {
+      std::vector<std::uint8_t> record;
+      for (std::uint32_t value : *definition.effectRecord) Append(record, value);
+      AppendChunk(bytes, kObjectEffectChunk, record, kPlainBody, key);
+    }
+    Append(bytes, player::ChunkHeader{player::kEndChunk, 0, 0});
+  }
+  return bytes;
+}
+
+}  // namespace qvx::tools

@@ -1,0 +1,82 @@
+// Object definitions as the authoring tool stores them: the definitions
+// chunk (a count, then per definition its header, name, property block and
+// effect record), and the property blocks of each kind in their stored
+// layout, before the runtime's swaps.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "appdata/application_data_writer.h"
+
+namespace qvx::tools {
+
+// The parts of a property block; each is placed behind the fixed fields
+// and its offset written where the stored layout keeps it.
+struct PropertyBlockSpec {
+  std::vector<std::uint8_t> movements;
+  std::vector<std::uint8_t> animations;
+  std::vector<std::uint8_t> kindData;
+  std::vector<std::uint8_t> editData;
+  std::uint32_t objectFlags = 0;
+  std::uint16_t storedAt14 = 0;  // the in-memory u16 at 10
+  std::uint32_t fadeIn = 0;
+  std::uint32_t fadeOut = 0;
+};
+
+struct DefinitionSpec {
+  std::uint16_t handle = 0;
+  std::uint16_t kind = 2;
+  std::uint16_t flags = 0;
+  std::uint32_t inkEffect = 0;
+  std::wstring name = L"Object";
+  // The whole stored block (its u32 size at 0 is filled in); none: no
+  // property chunk.
+  std::optional<std::vector<std::uint8_t>> properties;
+  std::optional<std::vector<std::uint32_t>> effectRecord;  // index, count, values
+};
+
+// Kinds 2 and above.
+std::vector<std::uint8_t> EncodePropertyBlock(const PropertyBlockSpec& spec);
+// Backdrop kind 0 (fill type, and the image of fill type 3) and kind 1.
+std::vector<std::uint8_t> EncodeBackdropProperties(std::uint16_t fillType, std::uint16_t image);
+std::vector<std::uint8_t> EncodeQuickBackdropProperties(std::uint16_t image);
+
+// Animations: per animation, per direction (up to 32), the image numbers;
+// an empty direction is absent.
+std::vector<std::uint8_t> EncodeAnimations(const std::vector<std::vector<std::vector<std::uint16_t>>>& animations);
+struct TextEntrySpec {
+  std::uint16_t font = 0;
+  std::uint16_t flags = 0;
+  std::uint32_t colour = 0;
+  std::wstring text;
+};
+std::vector<std::uint8_t> EncodeTextKindData(StringWidth width, const std::vector<TextEntrySpec>& entries);
+// Score, lives and counter: display type 1 or 4 with images, 5 with a font.
+std::vector<std::uint8_t> EncodeCounterKindData(std::uint16_t displayType, const std::vector<std::uint16_t>& images,
+                                                std::uint16_t font);
+// Sub-application: the file name (260 characters of the data's width), a
+// second 260-character field when `secondField`, then `tail`.
+std::vector<std::uint8_t> EncodeSubApplicationKindData(StringWidth width, const std::wstring& fileName,
+                                                       bool secondField, const std::vector<std::uint8_t>& tail);
+struct MovementSpec {
+  std::wstring pluginName;
+  std::uint32_t identifier = 0;
+  std::uint16_t type = 14;
+  std::vector<std::uint8_t> pluginData;
+};
+std::vector<std::uint8_t> EncodeMovements(StringWidth width, const std::vector<MovementSpec>& movements);
+// Edit data: u32 size, u32 unread, u32 version, then the extension's data.
+std::vector<std::uint8_t> EncodeEditData(std::uint32_t version, const std::vector<std::uint8_t>& data);
+
+// The application's effect bank: per effect, the types of its parameters
+// (1 float, 3 image, others integer).
+std::vector<std::uint8_t> EncodeEffectBank(const std::vector<std::vector<std::uint8_t>>& parameterTypes);
+
+// The definitions chunk's body; keyed chunks in `keyedForm`.
+std::vector<std::uint8_t> EncodeDefinitions(const std::vector<DefinitionSpec>& definitions, StringWidth width,
+                                            std::uint16_t keyedForm, const MaskedKey& key);
+
+}  // namespace qvx::tools
