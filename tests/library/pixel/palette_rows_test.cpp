@@ -158,6 +158,19 @@ TEST(PaletteRows, ColourInksMatchThePixelRoutines) {
   }
 }
 
+// A palette and its twin of random colours, and surfaces of random pixels
+// large enough for the pair tables.
+struct LargeInkBlits {
+  explicit LargeInkBlits(std::mt19937& random) {
+    PaintPalette(palette, random);
+    CopyPalette(twin, palette);
+    PaintInkSurfaces(source, destination, palette, random);
+  }
+  std::int32_t w = 133;
+  TestPalette palette{{}}, twin{{}};
+  TestSurface source{8, 133, 125}, destination{8, 133, 125};
+};
+
 // Large rectangles keep each index pair's index from blit to blit; those
 // answers hold only while the palette's colours and the cache bytes they
 // were read from stay. Whatever changes between blits (nothing, colours, a
@@ -166,12 +179,8 @@ TEST(PaletteRows, ColourInksMatchThePixelRoutines) {
 // the pixel routines store and leave the cache as they do.
 TEST(PaletteRows, KeptPairsFollowThePaletteAndItsCache) {
   std::mt19937 random(47);
-  const std::int32_t w = 133, h = 125;
-  TestPalette palette({}), twin({});
-  PaintPalette(palette, random);
-  CopyPalette(twin, palette);
-  TestSurface source(8, w, h), destination(8, w, h);
-  PaintInkSurfaces(source, destination, palette, random);
+  LargeInkBlits blits(random);
+  auto& [w, palette, twin, source, destination] = blits;
   std::string step;
   const auto check = [&](const InkRun& run) {
     std::vector<std::uint32_t> expected = destination.Pixels();
@@ -228,12 +237,8 @@ TEST(PaletteRows, KeptPairsFollowThePaletteAndItsCache) {
 // rectangle instead of waiting.
 TEST(PaletteRows, ABlitWhileTheKeptPairsAreHeldKeepsItsOwn) {
   std::mt19937 random(53);
-  const std::int32_t w = 133, h = 125;
-  TestPalette palette({}), twin({});
-  PaintPalette(palette, random);
-  CopyPalette(twin, palette);
-  TestSurface source(8, w, h), destination(8, w, h);
-  PaintInkSurfaces(source, destination, palette, random);
+  LargeInkBlits blits(random);
+  auto& [w, palette, twin, source, destination] = blits;
   std::promise<bool> held;
   std::promise<void> done;
   std::thread holder([&] {
