@@ -3,6 +3,7 @@
 #include "app/default_depth.h"
 #include "app/thread_media_apps.h"
 #include "palettes/shared_palette.h"
+#include "pixel/palette_pair_memo.h"
 #include "qvx/surface_library.h"
 #include "surfaces/factory/surface_prototypes.h"
 
@@ -40,6 +41,7 @@ void DetachLibraryProcess() {
   // before the palettes they hold.
   ReleaseAllPrototypes();
   FreeAllSharedPalettes();
+  pixel::FreePalettePairMemos();
   FreeThreadMediaAppList();
   FreeMediaAppSlot();
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "palettes/shared_palette.h"
+#include "pixel/palette_pair_memo.h"
 #include "pixel/simd.h"
 
 namespace qvx::pixel {
@@ -138,59 +139,113 @@ void ThroughTables(const PaletteRectJob& j) {
   }
 }
 
-// The rectangle's 65536 index pairs, source index | destination index << 8,
-// each with its index once the cache knows one that is not 0 (0: not yet),
-// cleared for each rectangle. A cache byte that is not 0 never changes, so
-// the pair says what the cache would; a pair whose source index is the key
-// keeps its destination index. A pixel then costs two loads: its pair, taken
-// eight at a time by interleaving the source and destination bytes, and the
-// pair's index.
-template <PaletteOp kOp, bool kKeyed>
-void ThroughPairs(const PaletteRectJob& j) {
-  const FieldTables<kOp> tables(j);
-  std::uint8_t known[65536];
-  std::memset(known, 0, sizeof known);
-  if constexpr (kKeyed) {
-    for (std::uint32_t di = 0; di < 256; ++di) known[j.key | di << 8] = static_cast<std::uint8_t>(di);
+#if QVX_PIXEL_SSE2
+// The known index of pair k of eight interleaved ones, in byte k.
+template <int k>
+std::uint64_t KnownAt(const std::uint8_t* known, __m128i pairs) {
+  return std::uint64_t{known[_mm_extract_epi16(pairs, k)]} << (8 * k);
+}
+
+std::uint64_t Low64(__m128i v) {
+  std::uint64_t low;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&low), v);
+  return low;
+}
+#else
+// Bytes of `v` equal to `key`'s low byte as 0xFF, others as 0.
+std::uint64_t BytesEqualTo(std::uint64_t v, std::uint32_t key) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t x = v ^ (0x0101010101010101ull * (key & 0xFF));
+  const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+  return (zero >> 7) * 0xFF;
+}
+#endif
+
+// Eight pixels at i of which `indices` (source pixels equal to the key, as
+// `kept` marks, already hold their destination index) misses some: their
+// pairs are looked up in the cache, and the group goes to PalettePixel, in
+// pixel order, if the cache does not know one of them yet (or an index 0 is
+// kept).
+template <PaletteOp kOp>
+[[gnu::noinline]] void UnknownGroup(const PaletteRectJob& j, const FieldTables<kOp>& tables, KnownPairs pairs,
+                                    const std::uint8_t* s, std::uint8_t* d, std::int32_t i, std::uint64_t indices,
+                                    std::uint64_t kept) {
+  for (std::int32_t k = 0; k < 8; ++k) {
+    if ((indices >> (8 * k) & 0xFF) != 0 || (kept >> (8 * k) & 0xFF) != 0) continue;
+    const std::uint32_t si = s[i + k], di = d[i + k];
+    const std::uint32_t key = tables.Key(si, di, 0);
+    const std::uint8_t index = j.cache[key];
+    if (index == 0) continue;
+    pairs.known[si | di << 8] = index;
+    if (pairs.relied != nullptr) pairs.relied[key] = index;
+    indices |= std::uint64_t{index} << (8 * k);
   }
+  if (HasZeroByte(indices)) {
+    for (std::int32_t k = 0; k < 8; ++k) PalettePixel<kOp>(j, s, d, nullptr, i + k);
+  } else {
+    std::memcpy(d + i, &indices, sizeof indices);
+  }
+}
+
+// A pixel costs two loads: its pair, taken eight at a time by interleaving
+// the source and destination bytes, and the pair's index. A cache byte that
+// is not 0 never changes, so a known pair says what the cache would. Source
+// pixels equal to the key keep their destination index whatever their
+// pair's.
+template <PaletteOp kOp, bool kKeyed>
+void ThroughKnownPairs(const PaletteRectJob& j, KnownPairs pairs) {
+  const FieldTables<kOp> tables(j);
+  const std::uint8_t* const known = pairs.known;
+#if QVX_PIXEL_SSE2
+  const __m128i keyBytes = _mm_set1_epi8(static_cast<char>(j.key));
+#endif
   const PixelRect& r = j.rect;
   const std::uint8_t* s = r.source;
   std::uint8_t* d = r.destination;
   for (std::int32_t y = 0; y < r.h; ++y, s += r.sourceStep, d += r.destinationStep) {
     std::int32_t i = 0;
     for (; i + 8 <= r.w; i += 8) {
-      alignas(16) std::uint16_t pairs[8];
+      std::uint64_t indices = 0, kept = 0;
 #if QVX_PIXEL_SSE2
       const __m128i sources = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
       const __m128i destinations = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + i));
-      _mm_store_si128(reinterpret_cast<__m128i*>(pairs), _mm_unpacklo_epi8(sources, destinations));
-#else
-      for (std::int32_t k = 0; k < 8; ++k) pairs[k] = static_cast<std::uint16_t>(s[i + k] | d[i + k] << 8);
-#endif
-      std::uint8_t found[8];
-      for (std::int32_t k = 0; k < 8; ++k) found[k] = known[pairs[k]];
-      std::uint64_t indices;
-      std::memcpy(&indices, found, sizeof indices);
-      if (HasZeroByte(indices)) {
-        for (std::int32_t k = 0; k < 8; ++k) {
-          if (found[k] != 0) continue;
-          const std::uint32_t si = pairs[k] & 0xFF, di = pairs[k] >> 8;
-          // A key pair unknown here has destination index 0, which it keeps.
-          if (kKeyed && si == j.key) continue;
-          found[k] = known[pairs[k]] = j.cache[tables.Key(si, di, 0)];
-        }
-        std::memcpy(&indices, found, sizeof indices);
+      const __m128i both = _mm_unpacklo_epi8(sources, destinations);
+      indices = KnownAt<0>(known, both) | KnownAt<1>(known, both) | KnownAt<2>(known, both) |
+                KnownAt<3>(known, both) | KnownAt<4>(known, both) | KnownAt<5>(known, both) |
+                KnownAt<6>(known, both) | KnownAt<7>(known, both);
+      if constexpr (kKeyed) {
+        kept = Low64(_mm_cmpeq_epi8(sources, keyBytes));
+        indices = (indices & ~kept) | (Low64(destinations) & kept);
       }
-      // A pair the cache does not know yet (or an index 0 kept) sends the
-      // group to PalettePixel, in pixel order.
+#else
+      for (std::int32_t k = 0; k < 8; ++k) indices |= std::uint64_t{known[s[i + k] | d[i + k] << 8]} << (8 * k);
+      if constexpr (kKeyed) {
+        std::uint64_t sourceBytes, destinationBytes;
+        std::memcpy(&sourceBytes, s + i, sizeof sourceBytes);
+        std::memcpy(&destinationBytes, d + i, sizeof destinationBytes);
+        kept = BytesEqualTo(sourceBytes, j.key);
+        indices = (indices & ~kept) | (destinationBytes & kept);
+      }
+#endif
       if (HasZeroByte(indices)) {
-        for (std::int32_t k = 0; k < 8; ++k) PalettePixel<kOp>(j, s, d, nullptr, i + k);
+        UnknownGroup<kOp>(j, tables, pairs, s, d, i, indices, kept);
       } else {
         std::memcpy(d + i, &indices, sizeof indices);
       }
     }
     for (; i < r.w; ++i) PalettePixel<kOp>(j, s, d, nullptr, i);
   }
+}
+
+// Through the memo kept for the operation and its palettes, or when another
+// thread holds the memos, one of the rectangle's own.
+template <PaletteOp kOp, bool kKeyed>
+void ThroughPairs(const PaletteRectJob& j) {
+  const HeldPairMemo memo(kOp, j);
+  if (memo.held()) return ThroughKnownPairs<kOp, kKeyed>(j, memo.pairs());
+  std::uint8_t known[kIndexPairs];
+  std::memset(known, 0, sizeof known);
+  ThroughKnownPairs<kOp, kKeyed>(j, {known, nullptr});
 }
 
 template <PaletteOp kOp>

@@ -13,7 +13,8 @@
 // searches and fills the cache exactly as the pixel loop does. A cache byte
 // that is not 0 never changes, so the other groups read what the pixel loop
 // would have read. On large rectangles the inks (whose index depends on the
-// two indices alone) also remember each pair's known index.
+// two indices alone) also remember each pair's known index, from blit to
+// blit (pixel/palette_pair_memo.h).
 #pragma once
 
 #include <windows.h>
@@ -71,8 +72,9 @@ inline void PalettePixel(const PaletteRectJob& j, const std::uint8_t* s, std::ui
 
 // Below this many pixels the tables do not pay: PalettePixel alone.
 inline constexpr std::int64_t kPaletteTablePixels = 512;
-// From this many pixels on, clearing a table of the 65536 index pairs pays
-// for itself: the inks other than the alpha blend remember each pair's index.
+// From this many pixels on, checking the kept table of the 65536 index pairs
+// (or clearing one of the rectangle's own) pays for itself: the inks other
+// than the alpha blend go through each pair's index.
 inline constexpr std::int64_t kPalettePairPixels = 16384;
 
 // The rectangle's pixels, each as PalettePixel gives it. kBlend needs

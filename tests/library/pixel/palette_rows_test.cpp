@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <future>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "pixel/formats.h"
 #include "pixel/ink.h"
 #include "pixel/palette_lookup.h"
+#include "pixel/palette_pair_memo.h"
 #include "pixel/palette_rows.h"
 #include "random_pixels.h"
 #include "test_palette.h"
@@ -84,6 +88,51 @@ struct InkRun {
   bool transparent;  // op 4 without alpha plane; else op 6
 };
 
+constexpr std::uint32_t kSourceKey = 7;
+
+// Random source pixels, the key in every ninth column, and random
+// destination pixels on `palette`.
+void PaintInkSurfaces(TestSurface& source, TestSurface& destination, TestPalette& palette, std::mt19937& random) {
+  source->transparentValue = kSourceKey;
+  destination->palette = palette.get();
+  for (std::int32_t y = 0; y < source->height; ++y)
+    for (std::int32_t x = 0; x < source->width; ++x) {
+      source.SetRaw(x, y, x % 9 == 4 ? kSourceKey : random() & 0xFF);
+      destination.SetRaw(x, y, random() & 0xFF);
+    }
+}
+
+// What the run stores over `expected`, the destination's pixels: its pixel
+// routine, pixel by pixel in order, with `twin` as the destination palette.
+void ExpectInk(const InkRun& run, TestSurface& source, TestPalette& twin, std::vector<std::uint32_t>& expected) {
+  InkContext context{};
+  context.destinationPalette = twin.get();
+  context.parameter = run.parameter;
+  context.sourceTransparentValue = kSourceKey;
+  const InkCodeRoutines r = InkRoutinesFor(kFormat8, run.mmx, run.code, 8);
+  r.setup(&context);
+  const std::int32_t w = source->width;
+  for (std::int32_t y = 0; y < source->height; ++y)
+    for (std::int32_t x = 0; x < w; ++x) {
+      const std::uint32_t s = source.Raw(x, y);
+      std::uint32_t& d = expected[static_cast<std::size_t>(y) * w + x];
+      if (!(run.transparent && s == kSourceKey)) d = r.pixel(&context, s, d);
+    }
+}
+
+void BlitInk(const InkRun& run, TestSurface& source, TestSurface& destination) {
+  const PixelRoutineRow& row = *source->routines;
+  destination->flags = run.mmx ? kFeatureMmx : 0;
+  (run.transparent ? row.blitTransparentInk : row.blitOpaqueInk)(destination.get(), 0, 0, source.get(), 0, 0,
+                                                                  source->width, source->height, run.code,
+                                                                  run.parameter);
+}
+
+std::string Trace(const InkRun& run, std::int32_t w) {
+  return "w " + std::to_string(w) + " code " + std::to_string(run.code) + " k " + std::to_string(run.parameter) +
+         " mmx " + std::to_string(run.mmx) + " transparent " + std::to_string(run.transparent);
+}
+
 TEST(PaletteRows, ColourInksMatchThePixelRoutines) {
   std::mt19937 random(41);
   const InkRun runs[] = {
@@ -101,37 +150,114 @@ TEST(PaletteRows, ColourInksMatchThePixelRoutines) {
       PaintPalette(palette, random);
       CopyPalette(twin, palette);
       TestSurface source(8, w, h), destination(8, w, h, {.mmx = run.mmx});
-      source->transparentValue = 7;
-      destination->palette = palette.get();
-      for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x) {
-          source.SetRaw(x, y, x % 9 == 4 ? 7 : random() & 0xFF);
-          destination.SetRaw(x, y, random() & 0xFF);
-        }
-      InkContext context{};
-      context.destinationPalette = twin.get();
-      context.parameter = run.parameter;
-      context.sourceTransparentValue = 7;
-      const InkCodeRoutines r = InkRoutinesFor(kFormat8, run.mmx, run.code, 8);
-      r.setup(&context);
-      const auto expect = [&](std::vector<std::uint32_t>& expected) {
-        for (std::int32_t y = 0; y < h; ++y)
-          for (std::int32_t x = 0; x < w; ++x) {
-            const std::uint32_t s = source.Raw(x, y);
-            std::uint32_t& d = expected[static_cast<std::size_t>(y) * w + x];
-            if (!(run.transparent && s == 7)) d = r.pixel(&context, s, d);
-          }
-      };
-      const auto blit = [&] {
-        const PixelRoutineRow& row = *source->routines;
-        (run.transparent ? row.blitTransparentInk : row.blitOpaqueInk)(destination.get(), 0, 0, source.get(), 0, 0, w,
-                                                                        h, run.code, run.parameter);
-      };
-      ThreeBlits(destination, palette, twin, random, expect, blit,
-                 "w " + std::to_string(w) + " code " + std::to_string(run.code) + " k " +
-                     std::to_string(run.parameter) + " mmx " + std::to_string(run.mmx));
+      PaintInkSurfaces(source, destination, palette, random);
+      const auto expect = [&](std::vector<std::uint32_t>& expected) { ExpectInk(run, source, twin, expected); };
+      const auto blit = [&] { BlitInk(run, source, destination); };
+      ThreeBlits(destination, palette, twin, random, expect, blit, Trace(run, w));
     }
   }
+}
+
+// A palette and its twin of random colours, and surfaces of random pixels
+// large enough for the pair tables.
+struct LargeInkBlits {
+  explicit LargeInkBlits(std::mt19937& random) {
+    PaintPalette(palette, random);
+    CopyPalette(twin, palette);
+    PaintInkSurfaces(source, destination, palette, random);
+  }
+  std::int32_t w = 133;
+  TestPalette palette{{}}, twin{{}};
+  TestSurface source{8, 133, 125}, destination{8, 133, 125};
+};
+
+// Large rectangles keep each index pair's index from blit to blit; those
+// answers hold only while the palette's colours and the cache bytes they
+// were read from stay. Whatever changes between blits (nothing, colours, a
+// cleared cache, cache bytes written over, another cache block, blits of
+// other inks, more of them than the memos kept), each blit must store what
+// the pixel routines store and leave the cache as they do.
+TEST(PaletteRows, KeptPairsFollowThePaletteAndItsCache) {
+  std::mt19937 random(47);
+  LargeInkBlits blits(random);
+  auto& [w, palette, twin, source, destination] = blits;
+  std::string step;
+  const auto check = [&](const InkRun& run) {
+    std::vector<std::uint32_t> expected = destination.Pixels();
+    ExpectInk(run, source, twin, expected);
+    BlitInk(run, source, destination);
+    ASSERT_EQ(destination.Pixels(), expected) << Trace(run, w) << " after " << step;
+    ASSERT_TRUE(SameCaches(palette, twin)) << Trace(run, w) << " after " << step;
+  };
+  std::vector<std::uint8_t> otherCache(32768), otherTwinCache(32768);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing", [] {}},
+      {"new colours",
+       [&] {
+         for (int i = 1; i < 256; i += 3) {
+           const auto c = static_cast<std::uint32_t>(random());
+           palette.get()->entries[i] =
+               PALETTEENTRY{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
+         }
+         CopyPalette(twin, palette);
+       }},
+      {"a cleared cache",
+       [&] {
+         palette.ClearCache();
+         twin.ClearCache();
+       }},
+      {"cache bytes written over",
+       [&] {
+         for (int i = 0; i < 32768; i += 2) palette.get()->colorCache[i] = static_cast<std::uint8_t>(1 + random() % 255);
+         CopyPalette(twin, palette);
+       }},
+      {"another cache",
+       [&] {
+         for (auto& index : otherCache) index = static_cast<std::uint8_t>(random() % 4 == 0 ? 0 : random());
+         otherTwinCache = otherCache;
+         palette.get()->colorCache = otherCache.data();
+         twin.get()->colorCache = otherTwinCache.data();
+       }},
+      {"other inks",
+       [&] {
+         for (const InkRun& run : {InkRun{10, 0, false, false}, InkRun{1, 32, true, false}, InkRun{1, 96, false, true}})
+           for (int blit = 0; blit < 2; ++blit) check(run);
+       }},
+  };
+  const InkRun inks[] = {{1, 64, false, false}, {1, 64, false, true}, {9, 0, false, false}, {11, 0, false, true}};
+  for (const auto& [name, change] : changes) {
+    step = name;
+    change();
+    for (const InkRun& run : inks)
+      for (int blit = 0; blit < 2; ++blit) check(run);
+  }
+}
+
+// While another thread holds the kept pairs, a blit keeps its own for the
+// rectangle instead of waiting.
+TEST(PaletteRows, ABlitWhileTheKeptPairsAreHeldKeepsItsOwn) {
+  std::mt19937 random(53);
+  LargeInkBlits blits(random);
+  auto& [w, palette, twin, source, destination] = blits;
+  std::promise<bool> held;
+  std::promise<void> done;
+  std::thread holder([&] {
+    const PaletteRectJob job{{}, palette.get()->entries, palette.get()->entries, palette.get()->colorCache, 0, 0, 0x100};
+    const HeldPairMemo memo(PaletteOp::kAdd, job);
+    held.set_value(memo.held());
+    done.get_future().wait();
+  });
+  ASSERT_TRUE(held.get_future().get());
+  const InkRun run{9, 0, false, true};
+  for (int blit = 0; blit < 2; ++blit) {
+    std::vector<std::uint32_t> expected = destination.Pixels();
+    ExpectInk(run, source, twin, expected);
+    BlitInk(run, source, destination);
+    EXPECT_EQ(destination.Pixels(), expected) << "blit " << blit;
+    EXPECT_TRUE(SameCaches(palette, twin)) << "blit " << blit;
+  }
+  done.set_value();
+  holder.join();
 }
 
 // Through an alpha plane the source index is coloured by the source's

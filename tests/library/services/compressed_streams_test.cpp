@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "qvx/compressed_streams.h"
 #include "qvx/errors.h"
@@ -149,6 +150,63 @@ TEST(CompressedStreams, ABoundedDestinationTakesExactlyItsSize) {
     }
     if (c.code == 0) {
       EXPECT_EQ(Bytes(destination.begin(), destination.begin() + c.size), data);
+    }
+  }
+}
+
+// A memory input of a class of its own: inflated through 8192-byte reads,
+// as every input but the library's own memory input is.
+class ReadByReadMemFile : public CInputMemFile {};
+
+struct Inflated {
+  std::uint32_t code;
+  Bytes bytes;
+  std::uint32_t inputPosition;
+  bool operator==(const Inflated&) const = default;
+};
+
+// n bytes from `at` of `input` inflated into exactly `size` bytes.
+template <class Input>
+Inflated InflateFrom(const Bytes& input, std::uint32_t at, std::uint32_t n, std::uint32_t size) {
+  Input in;
+  in.Attach(input.data(), static_cast<std::uint32_t>(input.size()));
+  in.Seek(static_cast<std::int32_t>(at), qvx::kSeekFromStart);
+  Bytes destination(size);
+  const std::uint32_t code = qvx::InflateToMemory(destination.data(), size, &in, n);
+  return {code, destination, in.GetPosition()};
+}
+
+// From the library's own memory input into a fixed buffer the bytes are
+// inflated where they lie, all at once; the code, the output and where the
+// input stops must be those of the 8192-byte reads, whatever the data, the
+// start, n (short, exact, with trailing data, past the end, the whole
+// stream) and the destination's size.
+TEST(CompressedStreams, FromMemoryIntoMemoryAsTheReadsDo) {
+  std::mt19937 random(61);
+  for (int trial = 0; trial < 40; ++trial) {
+    const Bytes data = Text(1 + random() % 100000);
+    const Bytes packed = ZlibCompress(data, static_cast<int>(random() % 7));
+    const auto size = static_cast<std::uint32_t>(packed.size());
+    Bytes input = Pattern(random() % 3 == 0 ? random() % 20000 : 0, trial);
+    const auto at = static_cast<std::uint32_t>(input.size());
+    input.insert(input.end(), packed.begin(), packed.end());
+    if (random() % 4 == 0) input[at + random() % size] ^= 0x5A;
+    const Bytes trailing = Pattern(random() % 2 == 0 ? random() % 30000 : 0, trial + 100);
+    input.insert(input.end(), trailing.begin(), trailing.end());
+    const std::uint32_t ns[] = {qvx::kWholeStream, size, size - 1 - random() % size,
+                                size + static_cast<std::uint32_t>(random() % (trailing.size() + 20000))};
+    const std::uint32_t n = ns[random() % 4];
+    const auto exact = static_cast<std::uint32_t>(data.size());
+    const std::uint32_t sizes[] = {exact, exact, static_cast<std::uint32_t>(random() % exact), exact + 1 + random() % 100};
+    const std::uint32_t destinationSize = sizes[random() % 4];
+    const Inflated inPlace = InflateFrom<CInputMemFile>(input, at, n, destinationSize);
+    const Inflated readByRead = InflateFrom<ReadByReadMemFile>(input, at, n, destinationSize);
+    EXPECT_EQ(inPlace, readByRead) << "trial " << trial << " n " << n << " packed " << size << " at " << at
+                                   << " destination " << destinationSize << " codes " << inPlace.code << " "
+                                   << readByRead.code << " positions " << inPlace.inputPosition << " "
+                                   << readByRead.inputPosition;
+    if (inPlace.code == 0) {
+      EXPECT_EQ(inPlace.bytes, data) << "trial " << trial;
     }
   }
 }
