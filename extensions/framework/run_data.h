@@ -18,17 +18,6 @@ struct RuntimeObjectParts {
   std::byte parts[ExtensionOwnFieldsOffset(ObjectFlags) - sizeof(ObjectHeader)];
 };
 
-// The run data of a plug-in whose own fields after the reader are not laid
-// out yet: `ReleaseSize` bytes in all on the release target, as its
-// GetRunObjectDataSize reports. A plug-in replaces it with its own record
-// when its work lands.
-template <std::uint32_t ObjectFlags, std::size_t ReleaseSize>
-struct PendingRunData {
-  RuntimeObjectParts<ObjectFlags> runtime;
-  ExpressionParameterReader* reader;
-  std::byte pendingFields[ReleaseSize - ReleaseOwnFieldsOffset(ObjectFlags) - 4];
-};
-
 // The head of the runtime's motion part, which follows ObjectHeader in an
 // object with a movement, up to the changed flag that plug-ins set to have
 // the object redisplayed.

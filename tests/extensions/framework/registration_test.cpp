@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "framework/pending_routines.h"
 #include "framework/registration.h"
 #include "framework/routines.h"
 #include "qvx/run_object_infos.h"
@@ -41,7 +40,8 @@ constexpr auto kActionWithFlags = std::to_array<ActionRow>({{0, kTestedCondition
 constexpr auto kUnknownParameterNamed = std::to_array<ActionRow>({{0, 0, "A %1", {{kNumber, "a"}}, &EmptyRoutine}});
 constexpr auto kNoRoutine = std::to_array<ActionRow>({{0, 0, "A", {}, nullptr}});
 constexpr auto kConditionFlags = std::to_array<ConditionRow>({{0, 0x200, "%o : A", {}, &EmptyRoutine}});
-constexpr auto kExpressionType = std::to_array<ExpressionRow>({{0, 3, "A(", {}, &PendingIntegerExpression}});
+Word QVX_STDCALL ZeroExpression(ObjectHeader*, Word) { return 0; }
+constexpr auto kExpressionType = std::to_array<ExpressionRow>({{0, 3, "A(", {}, &ZeroExpression}});
 static_assert(IsWellFormed(kInOrder, TableKind::kActions));
 static_assert(!IsWellFormed(kOutOfOrder, TableKind::kActions));
 static_assert(!IsWellFormed(kActionWithFlags, TableKind::kActions));
