@@ -21,6 +21,7 @@
 #include "runner/load_errors.h"
 #include "runner/object_definitions.h"
 #include "runner/paths.h"
+#include "player/runner/banks_fixture.h"
 
 namespace qvx::player {
 namespace {
@@ -29,29 +30,6 @@ using tools::ApplicationSpec;
 using tools::DefinitionSpec;
 using tools::ImageItemSpec;
 using tools::StringWidth;
-
-constexpr DWORD kChildStyle = 0x42000000;
-
-// An active object showing the given images in its first direction.
-DefinitionSpec Active(std::uint16_t handle, std::vector<std::uint16_t> images) {
-  tools::PropertyBlockSpec block;
-  block.animations = tools::EncodeAnimations({{images}});
-  DefinitionSpec definition;
-  definition.handle = handle;
-  definition.kind = kKindActive;
-  definition.properties = tools::EncodePropertyBlock(block);
-  return definition;
-}
-
-std::vector<std::optional<ImageItemSpec>> Images(int count) {
-  std::vector<std::optional<ImageItemSpec>> images;
-  for (int i = 0; i < count; ++i) {
-    ImageItemSpec image;
-    image.transparentColour = static_cast<std::uint32_t>(i + 1);  // also the pattern's seed
-    images.emplace_back(image);
-  }
-  return images;
-}
 
 // The references EnumDefinitionResources reports: bank * 0x10000 + value.
 std::vector<std::uint32_t> references;
@@ -65,41 +43,6 @@ std::vector<std::uint32_t> ReferencesOf(ApplicationRecord& application, ObjectDe
   EnumDefinitionResources(application, definition, Record, 0, 0);
   return references;
 }
-
-// Every entry of the library's image, font and sound banks is gone.
-bool LibraryBanksEmpty(MediaApp* app) {
-  for (std::int32_t bank : {kBankImages, kBankFonts, kBankSounds}) {
-    for (std::int32_t i = 1; i <= GetBankCount(app, bank); ++i) {
-      if (GetBankEntry(app, bank, i)) return false;
-    }
-  }
-  return true;
-}
-
-class BanksTest : public test::ProgramEnvironment {
- protected:
-  ApplicationRecord* Open(const std::vector<std::uint8_t>& data) {
-    files_.push_back(std::make_unique<test::TempFile>(data));
-    return OpenApplication(files_.back()->path().c_str(), 0, nullptr, nullptr, kChildStyle, 4);
-  }
-  ApplicationRecord* Open(const ApplicationSpec& spec) { return Open(tools::WriteApplication(spec).bytes()); }
-
-  // The steps a frame load takes, with the frame's instances given.
-  static std::int32_t LoadFrame(ApplicationRecord& application, std::vector<FrameInstanceUse> instances,
-                                std::uint32_t flags = 0) {
-    MarkDefinitionsForUnload(application);
-    MarkFrameDefinitionsUsed(application, instances, flags);
-    bool transitions = false;
-    if (const std::int32_t code = LoadFrameDefinitions(application, transitions)) return code;
-    FrameBankView view;
-    view.flags = flags;
-    return LoadFrameBanks(application, view);
-  }
-
-  MediaApp* app() const { return Globals().mediaApp; }
-
-  std::vector<std::unique_ptr<test::TempFile>> files_;
-};
 
 // Offsets count from the bank chunk's body; with compressed items in a
 // build above 283 they are stored 256 bytes on.
