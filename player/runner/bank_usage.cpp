@@ -8,6 +8,7 @@
 #include "runner/block_reader.h"
 #include "runner/load_errors.h"
 #include "runner/object_definitions.h"
+#include "runner/unaligned.h"
 
 namespace qvx::player {
 
@@ -22,12 +23,6 @@ BankWork::Arrays& ArraysOf(Word arrays) { return *reinterpret_cast<BankWork::Arr
 const std::uint16_t* CountsOf(Word counts) { return reinterpret_cast<const std::uint16_t*>(counts); }
 
 bool ValidBank(std::int32_t bank) { return bank >= 0 && bank < kApplicationBankCount; }
-
-std::uint16_t Load16(const std::uint8_t* bytes) {
-  std::uint16_t value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
 
 // Calls the callback with the low half of each image value; the values are
 // `count` 32-bit slots at `values` (not aligned).
@@ -199,7 +194,7 @@ void EnumEffectRecordImages(const ApplicationRecord& application, std::span<std:
 void EnumFrameEffectImages(const ApplicationRecord& application, const FrameBankView& frame, BankItemRoutine callback,
                            Word counts, Word arrays) {
   if (frame.frameEffect.size() >= kFrameEffectHead &&
-      Load16(frame.frameEffect.data()) == kInkEffectFromBank) {
+      Load<std::uint16_t>(frame.frameEffect.data()) == kInkEffectFromBank) {
     EnumEffectRecordImages(application, frame.frameEffect.subspan(kFrameEffectHead), callback, counts, arrays);
   }
   const std::span<std::uint8_t> block = frame.layerEffects;

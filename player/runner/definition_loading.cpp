@@ -16,6 +16,7 @@
 #include "runner/object_definitions.h"
 #include "objects/extension_slots.h"
 #include "runner/paths.h"
+#include "runner/unaligned.h"
 #include "shell/program_state.h"
 
 namespace qvx::player {
@@ -42,17 +43,6 @@ constexpr std::size_t kSubAppWidening = 520;
 constexpr std::size_t kTextHead = 16;
 constexpr std::size_t kTextEntryCount = 12;
 constexpr std::size_t kTextEntryHead = 8;
-
-template <typename T>
-T Load(const std::uint8_t* at) {
-  T value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-template <typename T>
-void Store(std::uint8_t* at, T value) {
-  std::memcpy(at, &value, sizeof value);
-}
 
 void SwapStoredFields(std::uint8_t* block) {
   const auto at4 = Load<std::uint16_t>(block + 4);
