@@ -1,0 +1,56 @@
+// Run-time objects: creation and destruction, their identity, instance
+// lists and per-frame routines, the deferred destruction and the walks over
+// all objects.
+#pragma once
+
+#include <cstdint>
+
+#include "qvx/object_header.h"
+#include "qvx/run_header.h"
+
+struct ObjectProperties;
+
+namespace qvx::player {
+
+// Record bytes of an object of that kind: built-in kinds by their size
+// routine, extensions by their GetRunObjectDataSize; 0 refuses the object.
+std::int32_t GetObjectRecordSize(RunHeader& header, std::int16_t kind, const std::uint8_t* properties);
+
+// x or y kUseInstanceCoordinate take the frame instance's; layer -1 the
+// instance's; slot < 0 the first free one. The object number, or -1.
+inline constexpr std::int32_t kUseInstanceCoordinate = static_cast<std::int32_t>(0x80000000u);
+std::int32_t CreateObjectInstance(RunHeader& header, std::int32_t frameInstance, std::int16_t definitionHandle,
+                                  std::int32_t x, std::int32_t y, std::int32_t direction, std::uint16_t creationFlags,
+                                  std::int32_t layer, std::int32_t slot);
+
+// fast: failed creations and frame end.
+void DestroyObject(RunHeader& header, std::int32_t number, bool fast);
+// Frees a destroyed record still held by its slot: clears the slot, frees
+// the record, takes it from the live count.
+void FreeObjectRecord(RunHeader& header, ObjectHeader* object);
+
+void MarkObjectForDestruction(RunHeader& header, std::int32_t number);
+void DestroyMarkedObjects(RunHeader& header);
+void DisplayChangedObjects(RunHeader& header);
+void RedisplayObject(ObjectHeader* object);
+void RedisplayAllObjects(RunHeader& header);
+
+// Broadcast mask lists: {mask, routine} entries ended by kEndOfMaskList.
+using ObjectBroadcastRoutine = void (*)(ObjectHeader* object, std::int32_t argument);
+struct ObjectMaskEntry {
+  std::uint32_t mask;
+  ObjectBroadcastRoutine routine;
+};
+inline constexpr std::uint32_t kEndOfMaskList = 0xFFFF;
+using KindRoutine = void (*)(ObjectHeader* object);
+void BroadcastToObjects(RunHeader& header, const KindRoutine* kindTable, std::int32_t code,
+                        const ObjectMaskEntry* masks);
+
+void LinkObjectInstance(RunHeader& header, ObjectHeader* object);
+void UnlinkObjectInstance(RunHeader& header, ObjectHeader* object);
+ObjectHeader* FindObjectByFrameInstance(RunHeader& header, std::int32_t frameInstance);
+
+// The display routine of background objects.
+std::int32_t QVX_STDCALL RequestBackgroundRedraw(ObjectHeader* object);
+
+}  // namespace qvx::player
