@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "qvx/abi.h"
+#include "qvx/palettes.h"
 
 struct SharedPalette {
   std::uint16_t version;     // 0x300
@@ -47,7 +48,6 @@ static_assert(ColorCacheKey(0x00F80000) == 31u);
 }  // namespace qvx
 
 QVXS2_API SharedPalette* AddSharedPaletteReference(SharedPalette* palette);
-QVXS2_API void ReleaseSharedPalette(SharedPalette* palette);
 // The calling thread's first palette (made when it registered), referenced.
 QVXS2_API SharedPalette* GetThreadScreenPalette();
 
@@ -64,11 +64,6 @@ QVXS2_QUALIFIED_API std::int32_t GetNearestPaletteIndex(SharedPalette* palette, 
 // The library's application object (app/media_app.h).
 struct MediaApp;
 
-// The calling thread's palette equal to `palette` (all 256 entries; pure black
-// and (8,0,0) count as equal in entries 1..255) with one more reference, or a
-// new one; null when the thread is not registered or memory is short. A
-// palette of fewer than 256 entries is read as padded with black.
-QVXS2_API SharedPalette* AcquireSharedPalette(const LOGPALETTE* palette);
 // The GDI palette of the record, made on first request and owned by it.
 QVXS2_API HPALETTE GetSharedPaletteHandle(SharedPalette* palette);
 // Makes sure the 5-5-5 colour cache exists; false for null or when memory is short.

@@ -48,13 +48,7 @@ std::int32_t ReadBlock(ApplicationOpening& opening, const ChunkHeader& header, c
 // A string chunk into a wide record field, replacing what it held.
 std::int32_t ReadWideField(ApplicationOpening& opening, const ChunkHeader& header, const std::uint8_t* key,
                            wchar_t*& field) {
-  ChunkText text;
-  if (const std::int32_t code = ReadChunkText(opening, header, key, text)) return code;
-  wchar_t* wide = HeapWideText(opening, text);
-  if (!wide) return kErrorNotEnoughMemory;
-  FreeBlock(field);
-  field = wide;
-  return 0;
+  return ReadChunkString(opening.file, opening.application, header, key, field);
 }
 
 // The name and the about line of an 8-bit application stay 8-bit until
@@ -63,7 +57,7 @@ std::int32_t ReadKeyText(ApplicationOpening& opening, const ChunkHeader& header,
                          std::optional<std::string>& narrow) {
   if (opening.application.wideStrings || opening.authoringFilePathRead) return ReadWideField(opening, header, nullptr, field);
   ChunkText text;
-  if (const std::int32_t code = ReadChunkText(opening, header, nullptr, text)) return code;
+  if (const std::int32_t code = ReadChunkText(opening.file, opening.application, header, nullptr, text)) return code;
   narrow = std::move(text.narrow);
   return 0;
 }
@@ -112,8 +106,8 @@ void AppendKeyText(const ApplicationOpening& opening, std::uint8_t* key, const w
 std::int32_t ReadAuthoringFilePath(ApplicationOpening& opening, const ChunkHeader& header) {
   ApplicationRecord& application = opening.application;
   ChunkText path;
-  if (const std::int32_t code = ReadChunkText(opening, header, nullptr, path)) return code;
-  wchar_t* wide = HeapWideText(opening, path);
+  if (const std::int32_t code = ReadChunkText(opening.file, opening.application, header, nullptr, path)) return code;
+  wchar_t* wide = HeapWideText(opening.application, path);
   if (!wide) return kErrorNotEnoughMemory;
   FreeBlock(application.authoringFilePath);
   application.authoringFilePath = wide;
@@ -168,8 +162,8 @@ std::int32_t ReadExtensionFolder(ApplicationOpening& opening, const ChunkHeader&
   ProgramOptions& options = Options();
   if (options.extensionFolder && !options.extensionFolder->empty()) return 0;
   ChunkText text;
-  if (const std::int32_t code = ReadChunkText(opening, header, nullptr, text)) return code;
-  wchar_t* name = HeapWideText(opening, text);
+  if (const std::int32_t code = ReadChunkText(opening.file, opening.application, header, nullptr, text)) return code;
+  wchar_t* name = HeapWideText(opening.application, text);
   if (!name) return kErrorNotEnoughMemory;
   const std::wstring folderName = name;
   FreeBlock(name);
@@ -345,33 +339,6 @@ std::int32_t ReadWord(ApplicationOpening& opening, const ChunkHeader& header, st
 }
 
 }  // namespace
-
-std::int32_t ReadChunkText(ApplicationOpening& opening, const ChunkHeader& header, const std::uint8_t* key,
-                           ChunkText& text) {
-  void* block = nullptr;
-  std::uint32_t size = 0;
-  if (const std::int32_t code = ReadChunkAlloc(opening.file, header, &block, key, &size)) return code;
-  BlockReader reader(block, size);
-  if (opening.application.wideStrings) {
-    for (std::uint32_t i = 0; i + 1 < size; i += 2) {
-      const std::uint16_t unit = reader.U16();
-      if (unit == 0) break;
-      text.wide.push_back(static_cast<char16_t>(unit));
-    }
-  } else {
-    const auto* bytes = static_cast<const char*>(block);
-    text.narrow.assign(bytes, strnlen(bytes, size));
-  }
-  FreeMemory(&block);
-  return 0;
-}
-
-wchar_t* HeapWideText(const ApplicationOpening& opening, const ChunkText& text) {
-  if (opening.application.wideStrings) {
-    return NewHeapString(std::wstring_view(reinterpret_cast<const wchar_t*>(text.wide.data()), text.wide.size()));
-  }
-  return AnsiToHeapWide(text.narrow);
-}
 
 std::int32_t WidenPendingTexts(ApplicationOpening& opening) {
   ApplicationRecord& application = opening.application;

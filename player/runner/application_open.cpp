@@ -14,10 +14,6 @@
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 
-// Takes the GDI palette as the application object's palette and selects it
-// into its windows.
-QVXS2_API void RealizeMediaAppPalette(MediaApp* app, HPALETTE gdiPalette);
-
 namespace qvx::player {
 
 namespace {
@@ -73,14 +69,7 @@ std::int32_t SetUpApplication(ApplicationOpening& opening, std::int32_t startVal
     DisableInputMethod(0);
   }
   if (opening.topLevel && !opening.checksumMismatch) {
-    if (opening.paletteFound) {
-      HPALETTE palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&opening.firstPalette));
-      if (palette) {
-        RealizeMediaAppPalette(globals.mediaApp, palette);
-        if (globals.palette) DeleteObject(globals.palette);
-        globals.palette = palette;
-      }
-    }
+    if (opening.paletteFound) RealizeProgramPalette(*reinterpret_cast<const LOGPALETTE*>(&opening.firstPalette));
     if (!globals.mainWindow) {
       if (const std::int32_t code = CreateMainWindow(application)) return code;
     }

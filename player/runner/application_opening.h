@@ -10,6 +10,7 @@
 
 #include "qvx/application_record.h"
 #include "runner/chunk_reader.h"
+#include "runner/chunk_text.h"
 #include "shell/palette_preparation.h"
 
 namespace qvx::player {
@@ -55,15 +56,5 @@ std::int32_t WidenPendingTexts(ApplicationOpening& opening);
 
 // Switches the input method off for a thread (0 this one, -1 all).
 void DisableInputMethod(DWORD thread);
-
-// A string chunk's text up to its terminator or its body's end.
-struct ChunkText {
-  std::u16string wide;   // wide applications
-  std::string narrow;    // 8-bit applications
-};
-std::int32_t ReadChunkText(ApplicationOpening& opening, const ChunkHeader& header, const std::uint8_t* key,
-                           ChunkText& text);
-// The text as a wide heap string (null when memory runs out).
-wchar_t* HeapWideText(const ApplicationOpening& opening, const ChunkText& text);
 
 }  // namespace qvx::player

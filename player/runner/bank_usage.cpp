@@ -6,6 +6,7 @@
 #include "qvx/memory.h"
 #include "runner/bank_items.h"
 #include "runner/block_reader.h"
+#include "runner/frame_loader.h"
 #include "runner/load_errors.h"
 #include "runner/object_definitions.h"
 #include "runner/unaligned.h"
@@ -177,8 +178,7 @@ FrameResourceHooks& FrameResources() {
 }
 
 FrameBankView CurrentFrameBankView(ApplicationRecord& application) {
-  const FrameResourceHooks& hooks = FrameResources();
-  return hooks.currentFrame ? hooks.currentFrame(application) : FrameBankView{};
+  return application.currentFrame ? FrameBankViewOf(*application.currentFrame) : FrameBankView{};
 }
 
 void EnumEffectRecordImages(const ApplicationRecord& application, std::span<std::uint8_t> record,

@@ -75,16 +75,15 @@ inline constexpr std::uint32_t kFrameLoadsOnDemand = 0x400;
 inline constexpr std::uint32_t kFrameBackdropsUsedAtStart = 0x10000;
 inline constexpr std::uint16_t kInkEffectFromBank = 13;
 
-// What later work fills: the font cache's release, the bank references of
-// the frame's events, and the current frame's view for definitions loaded
-// on demand while it runs. Null entries do nothing (no references, a frame
-// view of flags 0).
+// What later work fills: the font cache's release and the bank references
+// of the frame's events. Null entries do nothing (no references).
 struct FrameResourceHooks {
   void (*releaseCachedFonts)(ApplicationRecord& application) = nullptr;
   void (*enumFrameEvents)(ApplicationRecord& application, BankItemRoutine callback, Word counts, Word arrays) = nullptr;
-  FrameBankView (*currentFrame)(ApplicationRecord& application) = nullptr;
 };
 FrameResourceHooks& FrameResources();
+// The view of the application's current frame, for definitions loaded on
+// demand while it runs (flags 0 without a frame).
 FrameBankView CurrentFrameBankView(ApplicationRecord& application);
 
 // Calls the callback for each image parameter (type 3) of a stored effect

@@ -45,8 +45,20 @@ enum ApplicationChunkId : std::uint16_t {
 // Inside a frame chunk.
 enum FrameChunkId : std::uint16_t {
   kFrameHeaderChunk = 0x3334,
+  kFrameNameChunk = 0x3335,
   kFramePasswordChunk = 0x3336,
   kFramePaletteChunk = 0x3337,
+  kFrameInstancesChunk = 0x3338,
+  kFadeInChunk = 0x333B,
+  kFadeOutChunk = 0x333C,
+  kFrameEventsChunk = 0x333D,
+  kFrameLayersChunk = 0x3341,
+  kVirtualRectChunk = 0x3342,
+  kFrameTextChunk = 0x3343,
+  kFrameSeedChunk = 0x3344,
+  kLayerEffectsChunk = 0x3345,
+  kFrameExtraChunk = 0x3347,
+  kFrameEffectChunk = 0x3349,
 };
 
 // Inside each definition's stream of the definitions chunk.

@@ -42,8 +42,8 @@ std::int32_t ReadFrameChunk(ApplicationOpening& opening, const ChunkHeader& head
             if (!(frameHeader.flags & kFrameHasPassword)) passwordSettled = true;
           } else if (sub.id == kFramePasswordChunk && application.framePasswords) {
             ChunkText text;
-            if (const std::int32_t read = ReadChunkText(opening, sub, key, text)) return read;
-            wchar_t* password = HeapWideText(opening, text);
+            if (const std::int32_t read = ReadChunkText(opening.file, application, sub, key, text)) return read;
+            wchar_t* password = HeapWideText(application, text);
             if (!password) return kErrorNotEnoughMemory;
             FreeBlock(application.framePasswords[frame]);
             application.framePasswords[frame] = password;

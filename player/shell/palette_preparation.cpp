@@ -3,11 +3,15 @@
 #include <cstring>
 
 #include "qvx/media_app.h"
+#include "shell/program_state.h"
 
 struct MediaApp;
 // The mode's palette as a LOGPALETTE: in the 8-bit mode without an
 // application, the default palette whose static entries are the screen's.
 QVXS2_API std::int32_t GetModePaletteEntries(LOGPALETTE* buffer, std::int32_t mode, MediaApp* app);
+// Takes the GDI palette as the application object's palette and selects it
+// into its windows.
+QVXS2_API void RealizeMediaAppPalette(MediaApp* app, HPALETTE gdiPalette);
 
 namespace qvx::player {
 
@@ -28,6 +32,15 @@ void PreparePalette(PALETTEENTRY* destination, const PALETTEENTRY* source) {
     entry.peFlags = PC_NOCOLLAPSE;
     if (entry.peRed == 0 && entry.peGreen == 0 && entry.peBlue == 0) entry.peRed = 8;
   }
+}
+
+void RealizeProgramPalette(const LOGPALETTE& palette) {
+  HPALETTE handle = CreatePalette(&palette);
+  if (!handle) return;
+  RuntimeGlobals& globals = Globals();
+  RealizeMediaAppPalette(globals.mediaApp, handle);
+  if (globals.palette) DeleteObject(globals.palette);
+  globals.palette = handle;
 }
 
 }  // namespace qvx::player

@@ -22,4 +22,8 @@ struct Palette256 {
 // that no entry duplicates the static black.
 void PreparePalette(PALETTEENTRY* destination, const PALETTEENTRY* source);
 
+// Makes a system palette of the logical one, realises it in the library's
+// application object and puts it in place of the program's previous one.
+void RealizeProgramPalette(const LOGPALETTE& palette);
+
 }  // namespace qvx::player

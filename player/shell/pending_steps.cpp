@@ -59,7 +59,6 @@ LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, 
   return PlayWindowProcW(window, message, wParam, lParam);
 }
 
-bool FrameVirtualSize(const ApplicationRecord&, SIZE&) { return false; }
 std::uint32_t CallFrameHooks(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return 0; }
 void ResetInactivityCounter() {}
 void RaiseFilesDroppedEvent(HDROP) {}

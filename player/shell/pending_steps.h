@@ -36,8 +36,6 @@ void SetChannelCount(MediaApp* mediaApp, std::int32_t count);
 // The windows.
 LRESULT CALLBACK MainWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The frame's virtual size; false when the application has no frame loaded.
-bool FrameVirtualSize(const ApplicationRecord& application, SIZE& size);
 // The extension objects' window hooks: flags 0x04 handled (answer 0), 0x10
 // pass on, 0x40 answer what the hooks left in `answer`.
 std::uint32_t CallFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);

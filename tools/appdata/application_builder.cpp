@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runner/memory_checksum.h"
+
 namespace qvx::tools {
 
 namespace {
@@ -15,14 +17,6 @@ void Append(std::vector<std::uint8_t>& out, const T& value) {
 
 void AppendBytes(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
   AppendBytes(out, bytes.data(), bytes.size());
-}
-
-// A chunk with its header, as it lies inside another chunk's body.
-void AppendChunk(std::vector<std::uint8_t>& out, std::uint16_t id, const std::vector<std::uint8_t>& data,
-                 std::uint16_t form, const MaskedKey& key) {
-  const std::vector<std::uint8_t> body = EncodeChunkBody(id, data, form, key);
-  Append(out, player::ChunkHeader{id, form, static_cast<std::uint32_t>(body.size())});
-  AppendBytes(out, body);
 }
 
 // The string without its terminator.
@@ -47,23 +41,6 @@ ApplicationHeader ApplicationSpec::DefaultHeader() {
 std::vector<std::uint8_t> EncodeApplicationHeader(const ApplicationHeader& header) {
   std::vector<std::uint8_t> bytes;
   Append(bytes, header);
-  return bytes;
-}
-
-std::vector<std::uint8_t> EncodeFrameHeader(std::int32_t width, std::int32_t height, std::uint32_t flags) {
-  std::vector<std::uint8_t> bytes;
-  Append(bytes, width);
-  Append(bytes, height);
-  Append(bytes, std::uint32_t{0});
-  Append(bytes, flags);
-  return bytes;
-}
-
-std::vector<std::uint8_t> EncodePalette(const Palette& palette) {
-  std::vector<std::uint8_t> bytes;
-  Append(bytes, std::uint16_t{0x300});
-  Append(bytes, static_cast<std::uint16_t>(palette.size()));
-  Append(bytes, palette);
   return bytes;
 }
 
@@ -123,33 +100,15 @@ std::vector<std::uint8_t> EncodeMenu(const std::vector<std::uint8_t>& menuTempla
   return bytes;
 }
 
-std::vector<std::uint8_t> EncodeFrame(const FrameSpec& frame, StringWidth width, std::uint16_t keyedForm,
-                                      const MaskedKey& key) {
-  std::vector<std::uint8_t> bytes;
-  const std::uint32_t flags = frame.password ? kFrameHasPassword : 0;
-  AppendChunk(bytes, kFrameHeaderChunk, EncodeFrameHeader(frame.width, frame.height, flags), keyedForm, key);
-  if (frame.password) AppendChunk(bytes, kFramePasswordChunk, EncodeString(width, *frame.password), keyedForm, key);
-  if (frame.palette) AppendChunk(bytes, kFramePaletteChunk, EncodePalette(*frame.palette), keyedForm, key);
-  Append(bytes, player::ChunkHeader{player::kEndChunk, 0, 0});
-  return bytes;
-}
-
-Palette RampPalette() {
-  Palette palette{};
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    const auto level = static_cast<BYTE>(i);
-    palette[i] = PALETTEENTRY{level, static_cast<BYTE>(255 - level), static_cast<BYTE>(level / 2), 0};
-  }
-  return palette;
-}
-
 ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
   ApplicationDataWriter writer(spec.width, spec.kind);
   writer.fileHeader().authoringBuild = spec.authoringBuild;
   ApplicationHeader header = spec.header;
   if (spec.banks.compressed) header.flags1 |= kHeaderCompressedBankItems;
   header.frameCount = spec.frameCount.value_or(static_cast<std::int32_t>(spec.frames.size()));
-  writer.AddChunk(kApplicationHeaderChunk, EncodeApplicationHeader(header));
+  const std::vector<std::uint8_t> headerBytes = EncodeApplicationHeader(header);
+  writer.AddChunk(kApplicationHeaderChunk, headerBytes);
+  const std::uint32_t headerChecksum = player::ChecksumMemory(headerBytes.data(), headerBytes.size(), 0);
   writer.AddString(kApplicationNameChunk, spec.name);
   writer.AddString(kAboutLineChunk, spec.aboutLine);
   // The checked region starts at the folder, before the key's last text;
@@ -192,7 +151,7 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
                        EncodeDefinitions(spec.definitions, spec.width, spec.keyedForm, writer.key()));
   }
   for (const FrameSpec& frame : spec.frames) {
-    writer.AddRawChunk(kFrameChunk, kPlainBody, EncodeFrame(frame, spec.width, spec.keyedForm, writer.key()));
+    writer.AddRawChunk(kFrameChunk, kPlainBody, EncodeFrame(frame, spec.width, spec.keyedForm, writer.key(), headerChecksum));
   }
   AddBankChunks(writer, spec.banks, spec.banks.compressed && writer.fileHeader().authoringBuild > 283);
   if (spec.dataChecksum) writer.AddDataChecksum(kDataChecksumChunk, region.offset, spec.keyedForm);

@@ -1,8 +1,8 @@
 // Writes a whole application as the authoring tool lays it out: header,
 // texts, the key and the checked region, the reserved block, the extended
 // header, plug-in lists, help and about texts, frame handles, global values
-// and strings, the menu, embedded files, the frames with their headers,
-// passwords and palettes, and the data checksum. Each part is optional;
+// and strings, the menu, embedded files, the frames (frame_chunks.h),
+// and the data checksum. Each part is optional;
 // the encoders of the bodies serve tests that write chunks of their own.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include "appdata/bank_chunks.h"
 #include "appdata/definition_chunks.h"
 #include "appdata/extension_lists.h"
+#include "appdata/frame_chunks.h"
 #include "qvx/application_record.h"
 #include "runner/chunk_ids.h"
 
@@ -25,15 +26,6 @@ namespace qvx::tools {
 
 // The chunk ids, as the loader names them.
 using namespace player::chunks;
-
-using Palette = std::array<PALETTEENTRY, 256>;
-
-struct FrameSpec {
-  std::int32_t width = 640;
-  std::int32_t height = 480;
-  std::optional<std::wstring> password;
-  std::optional<Palette> palette;
-};
 
 struct EmbeddedFileSpec {
   std::wstring name;
@@ -43,7 +35,8 @@ struct EmbeddedFileSpec {
 struct ApplicationSpec {
   StringWidth width = StringWidth::Narrow;
   std::uint32_t kind = kTopLevelApplicationKind;
-  std::uint32_t authoringBuild = 0;
+  // Inside the builds whose frame instances are trusted.
+  std::uint32_t authoringBuild = player::kSignedInstanceBuilds.first;
   // The frame count is filled from `frames` unless set here.
   ApplicationHeader header = DefaultHeader();
   std::optional<std::int32_t> frameCount;
@@ -79,8 +72,6 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec);
 
 // Bodies.
 std::vector<std::uint8_t> EncodeApplicationHeader(const ApplicationHeader& header);
-std::vector<std::uint8_t> EncodeFrameHeader(std::int32_t width, std::int32_t height, std::uint32_t flags);
-std::vector<std::uint8_t> EncodePalette(const Palette& palette);
 std::vector<std::uint8_t> EncodeEmbeddedFiles(StringWidth width, const std::vector<EmbeddedFileSpec>& files);
 std::vector<std::uint8_t> EncodeMovementPluginList(StringWidth width, const std::vector<std::wstring>& names);
 std::vector<std::uint8_t> EncodeGlobalValues(const std::vector<std::int32_t>& values);
@@ -88,11 +79,5 @@ std::vector<std::uint8_t> EncodeGlobalStrings(StringWidth width, const std::vect
 // A menu chunk of a template and accelerators (either may be empty).
 std::vector<std::uint8_t> EncodeMenu(const std::vector<std::uint8_t>& menuTemplate,
                                      const std::vector<std::uint8_t>& accelerators);
-// A frame chunk's body: sub-chunks in their forms, then the end chunk.
-std::vector<std::uint8_t> EncodeFrame(const FrameSpec& frame, StringWidth width, std::uint16_t keyedForm,
-                                      const MaskedKey& key);
-
-// A palette with every colour different from its neighbours'.
-Palette RampPalette();
 
 }  // namespace qvx::tools

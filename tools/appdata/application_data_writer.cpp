@@ -84,6 +84,13 @@ std::vector<std::uint8_t> EncodeChunkBody(std::uint16_t id, std::span<const std:
   return body;
 }
 
+void AppendSubChunk(std::vector<std::uint8_t>& out, std::uint16_t id, std::span<const std::uint8_t> data,
+                    std::uint16_t form, const MaskedKey& key) {
+  const std::vector<std::uint8_t> body = EncodeChunkBody(id, data, form, key);
+  AppendValue(out, player::ChunkHeader{id, form, static_cast<std::uint32_t>(body.size())});
+  AppendBytes(out, body.data(), body.size());
+}
+
 std::vector<std::uint8_t> EncodeString(StringWidth width, std::wstring_view text) {
   std::vector<std::uint8_t> bytes;
   if (width == StringWidth::Wide) {

@@ -39,6 +39,10 @@ using MaskedKey = std::array<std::uint8_t, player::kApplicationKeySize>;
 
 // Appends `size` bytes to a body being built.
 void AppendBytes(std::vector<std::uint8_t>& out, const void* data, std::size_t size);
+template <typename T>
+void AppendValue(std::vector<std::uint8_t>& out, const T& value) {
+  AppendBytes(out, &value, sizeof value);
+}
 
 // The masked key the reader builds from the texts it has read by the time
 // it builds it (UTF-16 texts, or their 8-bit form in a "PAME" application).
@@ -51,6 +55,10 @@ std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data);
 // A chunk body holding `data` in a body form, enciphered with `key`.
 std::vector<std::uint8_t> EncodeChunkBody(std::uint16_t id, std::span<const std::uint8_t> data, std::uint16_t form,
                                           const MaskedKey& key);
+
+// A chunk with its header, as it lies inside another chunk's body.
+void AppendSubChunk(std::vector<std::uint8_t>& out, std::uint16_t id, std::span<const std::uint8_t> data,
+                    std::uint16_t form, const MaskedKey& key);
 
 // The text in the data's width, zero-terminated (8-bit text in the
 // system's ANSI code page).

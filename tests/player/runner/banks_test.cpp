@@ -18,6 +18,7 @@
 #include "objects/extension_slots.h"
 #include "runner/bank_items.h"
 #include "runner/bank_usage.h"
+#include "runner/frame_record.h"
 #include "runner/load_errors.h"
 #include "runner/object_definitions.h"
 #include "runner/paths.h"
@@ -337,13 +338,11 @@ TEST_F(BanksTest, FrameStepsMarkLoadAndReloadDefinitions) {
   const std::uint16_t image = BankItemHandle(*application, kImageBank, 0);
   EXPECT_EQ(GetBankItemReferenceCount(*application, kImageBank, image), 2);
 
-  FrameResources().currentFrame = [](ApplicationRecord&) {
-    FrameBankView current;
-    current.flags = kFrameLoadsOnDemand;
-    return current;
-  };
+  FrameRecord current{};
+  current.flags = kFrameLoadsOnDemand;
+  application->currentFrame = &current;
   EXPECT_EQ(EnsureDefinitionResources(*application, *onDemand), 0);
-  FrameResources() = FrameResourceHooks{};
+  application->currentFrame = nullptr;
   EXPECT_TRUE(onDemand->runFlags & kDefinitionConverted);
   EXPECT_EQ(GetBankItemReferenceCount(*application, kImageBank, image), 3);
 
