@@ -187,19 +187,9 @@ std::vector<tools::ChunkRecord> FrameSubChunks(const tools::ApplicationDataWrite
 TEST_F(FrameTest, DamagedFramesAreRefusedCleanly) {
   Options().reportFlags = 0;
   spec.definitions.push_back(Backdrop(20, 1));
-  frame.name = L"Hall";
-  frame.text = L"Text";
-  frame.palette = tools::RampPalette();
-  frame.virtualRect = RECT{0, 0, 1600, 1200};
+  WriteEverySubChunk();
   frame.instances = std::vector{Instance(1, 20), Instance(2, 10, 1), Instance(3, 11, 1)};
   frame.layers = {{L"Back", 0x10, 1, 1, 1, 0}, {L"Front", 0x10, 1, 1, 2, 1}};
-  frame.fadeIn = tools::TransitionSpec{};
-  frame.fadeOut = tools::TransitionSpec{2, 250, RGB(9, 9, 9), L"Wipes", {1, 2, 3}};
-  frame.events = tools::EventsHeaderSpec{450, 12, 2, {}, {{0x8001, 2}, {0x8003, 7}}};
-  frame.seed = 77;
-  frame.movementTimeMultiplier = 3;
-  frame.layerEffects = tools::EncodeLayerEffects({{1, 64, 0, 0, 0}, {13, 0, 0, 0, 0}}, {{}, {5, 6}});
-  frame.frameEffect = std::vector<std::uint8_t>(8, 0);
   CloseApplication(OpenWithFrame());  // the main window stays for the run
   const int windows = test::CountThreadWindows();
   test::TempFile file;

@@ -39,6 +39,26 @@ class FrameTest : public BanksTest {
     }
   }
 
+  // A frame with every sub-chunk the loader reads.
+  void WriteEverySubChunk() {
+    frame.background = RGB(1, 2, 3);
+    frame.flags = kFrameTitleShowsName;
+    frame.name = L"Hall";
+    frame.text = L"Some text";
+    frame.palette = tools::RampPalette();
+    frame.virtualRect = RECT{0, 0, 1600, 1200};
+    frame.instances = std::vector{Instance(7, 10), Instance(3, 11, 1)};
+    frame.layers = {{L"Back", 0x11, 0.5f, 1.0f, 1, 0}, {L"Front", 0x10, 1.0f, 1.0f, 1, 1}};
+    frame.fadeIn = tools::TransitionSpec{};
+    frame.fadeOut = tools::TransitionSpec{2, 250, RGB(9, 9, 9), L"Wipes", {1, 2, 3}};
+    frame.events = tools::EventsHeaderSpec{450, 12, 2, {}, {{0x8001, 2}, {0x8003, 7}}};
+    frame.seed = 77;
+    frame.movementTimeMultiplier = 3;
+    frame.layerEffects =
+        tools::EncodeLayerEffects({{1, 64, 0, 0, 0}, {kInkEffectFromBank, 0, 0, 0, 0}}, {{}, {5}});
+    frame.frameEffect = std::vector<std::uint8_t>(8, 0);
+  }
+
   // Writes `spec` with `frame` as its first frame and opens it.
   ApplicationRecord* OpenWithFrame() {
     spec.frames = {frame};
