@@ -59,13 +59,20 @@ Sprite* CreateImageSprite(ObjectHeader* object, Sprite* behind) {
 
 Sprite* CreateOwnerDrawSprite(ObjectHeader* object, Sprite* behind) {
   ObjectSprite* part = SpriteOf(object);
+  const std::uint32_t flags = part->spriteFlags;
   part->spriteFlags |= kOwnerDrawAdded;
   if (!(part->spriteFlags & kSpriteRectCollision)) part->spriteFlags |= kSpriteOwnerDrawExtra;
   part->visibility |= kVisibleStatic;
   object->state |= kStateOwnerDraw;
   UseOwnerDrawRoutines(object);
   Sprite* sprite = AddObjectOwnerDrawSprite(object, DisplayRectOf(object), part->zOrder, part->spriteFlags);
-  if (!sprite) return nullptr;
+  if (!sprite) {
+    // Without a sprite no kill callback comes to free the destroyed object:
+    // its destruction must free it at once.
+    part->spriteFlags = flags;
+    object->state &= ~kStateOwnerDraw;
+    return nullptr;
+  }
   MotionOf(object)->sprite = sprite;
   if (behind) MoveSpriteBehind(WindowOf(*object), sprite, behind);
   return sprite;

@@ -9,6 +9,7 @@
 
 #include "player/runner/run_header_fixture.h"
 #include "qvx/memory.h"
+#include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
 #include "qvx/sprites.h"
 #include "qvx/surface_handle.h"
@@ -24,6 +25,7 @@ class ObjectSpriteFixture : public RunHeaderFixture {
 
   void SetUp() override {
     MakeFramePlayWindow(kWidth, kHeight);
+    ControlPlayWindow(Window(), kControlNewSpritePool, 0, 64);
     cSurfaceHandle* prototype = nullptr;
     ASSERT_TRUE(GetSurfacePrototype(&prototype, 32, kTypeMemory, kDriverBuiltIn));
     ASSERT_NE(surface.Create(kWidth, kHeight, prototype), nullptr);

@@ -24,7 +24,17 @@ using player::kObjectKeptOutside;
 using player::kObjectOwnBackground;
 using player::kObjectSavesBackground;
 
-class ObjectSpriteTest : public ObjectSpriteFixture {};
+class ObjectSpriteTest : public ObjectSpriteFixture {
+ protected:
+  // Whether a comes before b in the display list, so is drawn behind it.
+  bool DrawnBehind(const Sprite* a, const Sprite* b) {
+    for (const Sprite* s = GetFirstSprite(Window(), -1, 0); s; s = s->next) {
+      if (s == b) return false;
+      if (s == a) return true;
+    }
+    return false;
+  }
+};
 
 // ---- Sprite flags --------------------------------------------------------
 
@@ -169,10 +179,12 @@ TEST_F(ObjectSpriteTest, OtherObjectsGetAnOwnerDrawSpriteOverTheirDisplayRectang
 TEST_F(ObjectSpriteTest, AReplacementSpriteStandsBehindTheOneItReplaces) {
   ObjectHeader* first = MakeObject(0, 0);
   ObjectHeader* second = MakeObject(1, 0);
+  SpriteOf(second)->zOrder = 10;
   Sprite* front = player::CreateObjectSprite(first, nullptr);
   Sprite* behind = player::CreateObjectSprite(second, front);
   ASSERT_TRUE(front && behind);
-  EXPECT_TRUE(IsSpriteBehind(Window(), behind, front));
+  EXPECT_TRUE(DrawnBehind(behind, front));
+  EXPECT_TRUE(IsSpriteBehind(Window(), behind, front)) << "z-orders follow the places";
 }
 
 TEST_F(ObjectSpriteTest, RedrawListObjectsGetNoLibrarySprite) {
@@ -399,7 +411,7 @@ TEST_F(ObjectSpriteTest, TheEndedAppearTransitionsSpriteDoesNotFreeTheObject) {
   EXPECT_NE(normal, transition);
   EXPECT_FALSE(object->state & kStateAppearing);
   EXPECT_TRUE(GetSpriteFlags(Window(), transition) & player::kSpriteKeepObject);
-  EXPECT_TRUE(IsSpriteBehind(Window(), normal, transition));
+  EXPECT_TRUE(DrawnBehind(normal, transition));
   EXPECT_EQ(SpriteOf(object)->spriteFlags & 0xFFFF, kSpriteCollidable | kSpriteOwnerDrawn | kSpriteRetained);
 
   // Destroyed before the erase pass: both sprites go in it, and only the
@@ -427,6 +439,8 @@ TEST_F(ObjectSpriteTest, ARebuiltWindowGivesBackTheSpritesObjectsHadInTheirPlace
   ObjectHeader* image = MakeObject(0, kObjectHasAnimations);
   ObjectHeader* owner = MakeObject(1, 0);
   ObjectHeader* none = MakeObject(2, 0);
+  SpriteOf(image)->zOrder = 3;
+  SpriteOf(owner)->zOrder = 5;
   ASSERT_NE(player::CreateObjectSprite(image, nullptr), nullptr);
   ASSERT_NE(player::CreateObjectSprite(owner, nullptr), nullptr);
   MoveSpriteToBack(Window(), MotionOf(owner)->sprite);
@@ -440,7 +454,7 @@ TEST_F(ObjectSpriteTest, ARebuiltWindowGivesBackTheSpritesObjectsHadInTheirPlace
   ASSERT_NE(MotionOf(owner)->sprite, nullptr);
   EXPECT_EQ(MotionOf(none)->sprite, nullptr);
   EXPECT_EQ(MotionOf(owner)->sprite->zOrder, ownerZ);
-  EXPECT_TRUE(IsSpriteBehind(Window(), MotionOf(owner)->sprite, MotionOf(image)->sprite));
+  EXPECT_TRUE(DrawnBehind(MotionOf(owner)->sprite, MotionOf(image)->sprite)) << "made again after, still behind";
 }
 
 }  // namespace

@@ -98,7 +98,9 @@ TEST_F(RedrawListTest, TheRestorePassFreesDestroyedObjects) {
     player::RestoreRedrawListBackgrounds(*header);
     EXPECT_EQ(Order(), c.order);
     EXPECT_EQ(Tail() < 0 ? -1 : Tail(), c.tail);
-    if (c.tail >= 0) EXPECT_EQ(header->objects[c.tail].object->redrawLink, -3);
+    if (c.tail >= 0) {
+      EXPECT_EQ(header->objects[c.tail].object->redrawLink, -3);
+    }
     for (std::int32_t number : c.dead) EXPECT_EQ(header->objects[number].object, nullptr) << number;
     EXPECT_EQ(header->liveObjects, 3 - static_cast<std::int32_t>(c.dead.size()));
     FreeObjects();
