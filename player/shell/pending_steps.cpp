@@ -75,7 +75,6 @@ void DiscardDeferredCalls(RunHeader&) {}
 
 FrameInstance* FindFrameInstance(FrameRecord&, std::int32_t) { return nullptr; }
 std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
-std::int32_t QVX_STDCALL DisplaySurfaceObject(ObjectHeader*) { return 0; }
 
 void FreeTransitionLibraries() {}
 void StopProgramSounds() {}

@@ -61,14 +61,12 @@ void CollectFrameHooks(RunHeader& header);
 bool StartInputRecorder(RunHeader& header);
 void DiscardDeferredCalls(RunHeader& header);
 
-// What objects ask of the loaded frame and the display: the initial
-// instance of that number (null: none loaded), the z-order value of the
-// next object of a layer (the layer's creation counter after its
-// increment; 0 without loaded layers), and the display routine of
-// extension objects that hand the runtime a surface (draws nothing).
+// What objects ask of the loaded frame: the initial instance of that
+// number (null: none loaded) and the z-order value of the next object of a
+// layer (the layer's creation counter after its increment; 0 without
+// loaded layers).
 FrameInstance* FindFrameInstance(FrameRecord& frame, std::int32_t number);
 std::int32_t NextLayerZOrder(FrameRecord& frame, std::int32_t layer);
-std::int32_t QVX_STDCALL DisplaySurfaceObject(ObjectHeader* object);
 
 // Teardown.
 void FreeTransitionLibraries();
