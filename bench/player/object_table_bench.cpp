@@ -14,6 +14,7 @@
 
 #include "harness.h"
 #include "objects/object_instances.h"
+#include "qvx/extension_run_data.h"
 #include "qvx/memory.h"
 #include "qvx/object_definition.h"
 #include "runner/frame_record.h"
