@@ -15,6 +15,7 @@
 #include "harness.h"
 #include "objects/free_slots.h"
 #include "objects/object_instances.h"
+#include "qvx/extension_run_data.h"
 #include "qvx/memory.h"
 #include "qvx/extension_run_data.h"
 #include "qvx/object_definition.h"
