@@ -112,6 +112,12 @@ void FreeFrameInstances(FrameRecord& frame) {
   frame.instanceIterator = 0;
 }
 
+FrameInstance* FindFrameInstance(FrameRecord& frame, std::int32_t number) {
+  if (number < 0 || static_cast<std::uint32_t>(number) >= frame.instanceMapSize || !frame.instanceMap) return nullptr;
+  const std::uint16_t index = frame.instanceMap[number];
+  return index < frame.instanceCount ? &frame.instances[index] : nullptr;
+}
+
 FrameInstance* FirstFrameInstance(FrameRecord& frame) { return NextObjectFrom(frame, 0); }
 
 FrameInstance* NextFrameInstance(FrameRecord& frame) { return NextObjectFrom(frame, frame.instanceIterator); }

@@ -43,6 +43,9 @@ void SetUpLayerEffects(ApplicationRecord& application, FrameRecord& frame);
 // platform; with the collision kinds of the frame's events.
 std::uint32_t GetFrameCollisionKinds(ApplicationRecord& application, const FrameRecord& frame);
 
+// The instance of that number, or null when it names none.
+FrameInstance* FindFrameInstance(FrameRecord& frame, std::int32_t number);
+
 // The initial instances that are objects (kind 2 and above), in order;
 // null at the end.
 FrameInstance* FirstFrameInstance(FrameRecord& frame);

@@ -72,6 +72,8 @@ void CollectFrameHooks(RunHeader&) {}
 bool StartInputRecorder(RunHeader&) { return false; }
 void DiscardDeferredCalls(RunHeader&) {}
 
+std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
+
 void FreeTransitionLibraries() {}
 void StopProgramSounds() {}
 void ReleaseSoundPlayer() {}

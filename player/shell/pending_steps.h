@@ -14,7 +14,9 @@
 #include <string>
 
 #include "qvx/application_record.h"
+#include "qvx/frame_instance.h"
 #include "qvx/run_header.h"
+#include "runner/frame_record.h"
 #include "shell/frame_run.h"
 
 namespace qvx::player {
@@ -56,6 +58,11 @@ bool TranslateMenuAccelerator(HWND window, bool alt, WPARAM key, ApplicationReco
 void CollectFrameHooks(RunHeader& header);
 bool StartInputRecorder(RunHeader& header);
 void DiscardDeferredCalls(RunHeader& header);
+
+// The z-order value of the next object of a layer: the layer's creation
+// counter after its increment, kept with the layers' run-time state (0
+// until that is built).
+std::int32_t NextLayerZOrder(FrameRecord& frame, std::int32_t layer);
 
 // Teardown.
 void FreeTransitionLibraries();

@@ -56,6 +56,7 @@ std::vector<std::uint8_t> FixedText(StringWidth width, const std::wstring& text,
 std::vector<std::uint8_t> EncodePropertyBlock(const PropertyBlockSpec& spec) {
   std::vector<std::uint8_t> block(kFixedFields, 0);
   Put(block, 16, spec.objectFlags);
+  Put(block, 42, spec.secondFlags);
   Put(block, 14, spec.storedAt14);
   Put(block, 54, spec.fadeIn);
   Put(block, 58, spec.fadeOut);

@@ -21,6 +21,7 @@ struct PropertyBlockSpec {
   std::vector<std::uint8_t> kindData;
   std::vector<std::uint8_t> editData;
   std::uint32_t objectFlags = 0;
+  std::uint16_t secondFlags = 0;  // 0x08: visible at start
   std::uint16_t storedAt14 = 0;  // the in-memory u16 at 10
   std::uint32_t fadeIn = 0;
   std::uint32_t fadeOut = 0;
