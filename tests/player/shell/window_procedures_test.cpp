@@ -13,6 +13,7 @@
 #include "shell/menu_commands.h"
 #include "shell/modal_loop.h"
 #include "shell/play_windows.h"
+#include "support/canvas.h"
 #include "support/fake_frame_run.h"
 
 namespace qvx::player {
@@ -37,40 +38,6 @@ struct RunningApplication {
     record.state = ApplicationFrameRunning;
     record.header.frameRate = 50;
   }
-};
-
-// A device context over a white 32-bit picture, to erase windows into.
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    previous_ = SelectObject(dc_, bitmap_);
-    for (int i = 0; i < width * height; ++i) bits_[i] = 0xFFFFFF;
-  }
-  ~Canvas() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC dc() const { return dc_; }
-  COLORREF At(int x, int y) const {
-    GdiFlush();
-    const std::uint32_t pixel = bits_[y * width_ + x];
-    return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
-  }
-
- private:
-  int width_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ previous_;
-  std::uint32_t* bits_ = nullptr;
 };
 
 class WindowProceduresTest : public test::ProgramEnvironment {
@@ -201,7 +168,7 @@ TEST_F(WindowProceduresTest, TheBorderIsPaintedAroundTheFrameWindow) {
     SCOPED_TRACE(showsDesktop ? "frame shows the desktop" : "plain frame");
     top.frame.flags = showsDesktop ? kFrameShowsDesktop : 0;
     UpdateWindow(main);
-    Canvas canvas(400, 300);
+    test::Canvas canvas(400, 300, 0xFFFFFF);
     EXPECT_EQ(SendMessageW(main, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.dc()), 0), 1);
     const COLORREF border = showsDesktop ? kWhite : top.record.borderColour;
     EXPECT_EQ(canvas.At(5, 5), border);
@@ -226,7 +193,7 @@ TEST_F(WindowProceduresTest, EachWindowRunsWithItsApplicationCurrent) {
   child.frame.backgroundColour = RGB(40, 50, 60);
 
   SetCurrentApplication(&top.record);
-  Canvas canvas(320, 240);
+  test::Canvas canvas(320, 240, 0xFFFFFF);
   UpdateWindow(child.record.frameWindow);
   EXPECT_EQ(SendMessageW(child.record.frameWindow, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.dc()), 0), 1);
   EXPECT_EQ(canvas.At(160, 120), child.frame.backgroundColour);
