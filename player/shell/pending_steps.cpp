@@ -63,6 +63,9 @@ bool StartInputRecorder(RunHeader&) { return false; }
 void DiscardDeferredCalls(RunHeader&) {}
 void RedrawForDisplayRequests(RunHeader&) {}
 
+FrameInstance* FindFrameInstance(FrameRecord&, std::int32_t) { return nullptr; }
+std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
+
 void FreeTransitionLibraries() {}
 void StopProgramSounds() {}
 void ReleaseSoundPlayer() {}
