@@ -3,6 +3,7 @@
 // is created.
 #include "objects/display_flags.h"
 #include "objects/object_display_support.h"
+#include "objects/object_instances.h"
 #include "objects/object_sprites.h"
 #include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
@@ -19,7 +20,6 @@ constexpr std::uint16_t kPropertiesRectCollision = 0x04;
 
 // The object's events test sprite collisions and points.
 constexpr std::uint16_t kInfoSpriteCollisions = 0x0100;
-constexpr std::uint16_t kCreateHidden = 0x0002;
 constexpr std::int32_t kStaticMovement = 0;
 
 }  // namespace

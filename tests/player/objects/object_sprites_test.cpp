@@ -176,6 +176,22 @@ TEST_F(ObjectSpriteTest, OtherObjectsGetAnOwnerDrawSpriteOverTheirDisplayRectang
   }
 }
 
+TEST_F(ObjectSpriteTest, AnObjectWhoseSpriteCannotBeMadeIsShownByNothing) {
+  ControlPlayWindow(Window(), kControlNewSpritePool, 0, 0);  // no room for a sprite
+  for (const std::uint32_t flags : {0u, kObjectHasAnimations}) {
+    SCOPED_TRACE(flags);
+    ObjectHeader* object = MakeObject(0, flags);
+    EXPECT_EQ(player::CreateObjectSprite(object, nullptr), nullptr);
+    EXPECT_EQ(MotionOf(object)->sprite, nullptr);
+    EXPECT_FALSE(object->state & (kStateSpriteExists | kStateOwnerDraw));
+    // Destruction frees a record without an owner-draw sprite at once.
+    EXPECT_FALSE(SpriteOf(object)->spriteFlags & kSpriteOwnerDrawn);
+    object->display(object);
+    object->firstDisplay(object);
+    FreeObjects();
+  }
+}
+
 TEST_F(ObjectSpriteTest, AReplacementSpriteStandsBehindTheOneItReplaces) {
   ObjectHeader* first = MakeObject(0, 0);
   ObjectHeader* second = MakeObject(1, 0);
