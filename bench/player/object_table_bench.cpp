@@ -1,9 +1,9 @@
 // Object creation and destruction in a full table: capacity C, 90 % of it
 // live, and every cycle C / 10 objects destroyed at random and as many
 // created, which take the first free slots. Printed: microseconds per
-// creation and per destruction at three capacities; the creation time must
-// not grow with the capacity, since the first free slot is found through a
-// two-level bit set rather than by walking the table.
+// creation and per destruction at three capacities, and the search for
+// the first free slot alone: through the two-level bit set it does not grow
+// with the capacity, where a walk of the table would.
 #include <windows.h>
 
 #include <algorithm>
@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "harness.h"
+#include "objects/free_slots.h"
 #include "objects/object_instances.h"
 #include "qvx/memory.h"
+#include "qvx/extension_run_data.h"
 #include "qvx/object_definition.h"
 #include "runner/frame_record.h"
 #include "runner/object_info_setup.h"
@@ -32,6 +34,8 @@ struct Figures {
   double creation;     // seconds per object
   double destruction;  // seconds per object
   bool firstFreeSlots;
+  double bitSetSearch;  // seconds to find and give back the first free slot
+  double tableWalk;     // the same by walking the table
 };
 
 // An active object with alterable values and strings (no sprite).
@@ -72,7 +76,7 @@ Figures Measure(std::int16_t capacity) {
   std::vector<std::int32_t> numbers(static_cast<std::size_t>(live));
   for (std::int32_t i = 0; i < live; ++i) numbers[static_cast<std::size_t>(i)] = i;
 
-  Figures figures{1e300, 1e300, true};
+  Figures figures{1e300, 1e300, true, 0, 0};
   for (int cycle = 0; cycle < 41; ++cycle) {
     std::shuffle(numbers.begin(), numbers.end(), random);
     std::vector<std::int32_t> gone(numbers.end() - churn, numbers.end());
@@ -88,6 +92,16 @@ Figures Measure(std::int16_t capacity) {
     figures.firstFreeSlots = figures.firstFreeSlots && made == gone;
     numbers.insert(numbers.end(), made.begin(), made.end());
   }
+  // The search alone, with the free slots where a walk of the table meets
+  // them last (after the live objects, as first filled), against that walk.
+  DestroyAllObjects(header);
+  for (std::int32_t i = 0; i < live; ++i) CreateObjectInstance(header, -1, 0, 0, 0, 0, 0, 0, -1);
+  figures.bitSetSearch = bench::FastestSeconds([&] { ReleaseSlot(header, TakeFirstFreeSlot(header)); });
+  figures.tableWalk = bench::FastestSeconds([&] {
+    std::int32_t slot = 0;
+    while (slot < header.objectCapacity && header.objects[slot].object) ++slot;
+    bench::Keep(slot);
+  });
   DestroyAllObjects(header);
   FreeRunHeader(frame);
   FreeBlock(definition.properties);
@@ -98,11 +112,14 @@ Figures Measure(std::int16_t capacity) {
 
 int wmain() {
   qvx::test::FakePlatform platform;
-  std::printf("objects: capacity, live, created and destroyed per cycle: us per creation, per destruction\n");
+  std::printf(
+      "objects: capacity, live, churn per cycle: us per creation, per destruction; ns to find the first free "
+      "slot (bit set, table walk)\n");
   for (const std::int16_t capacity : {1000, 10000, 30000}) {
     const Figures figures = Measure(capacity);
-    std::printf("objects: %5d %5d %4d   %6.3f us  %6.3f us%s\n", capacity, capacity / 10 * 9, capacity / 10,
-                figures.creation * 1e6, figures.destruction * 1e6,
+    std::printf("objects: %5d %5d %4d   %6.3f us  %6.3f us   %6.1f ns  %7.1f ns%s\n", capacity, capacity / 10 * 9,
+                capacity / 10, figures.creation * 1e6, figures.destruction * 1e6, figures.bitSetSearch * 1e9,
+                figures.tableWalk * 1e9,
                 figures.firstFreeSlots ? "" : "   (a slot other than the first free one was taken)");
   }
   return 0;

@@ -106,12 +106,13 @@ void ChooseRoutines(ObjectHeader& object, const Definition& definition) {
 
 void PlaceParts(ObjectHeader& object, const ObjectPartsLayout& layout, const ObjectCreateParams& params,
                 const std::uint8_t* properties) {
-  if (!layout.motion) return;
-  ObjectMotion& motion = *MotionOf(&object);
-  SetUpObjectMotion(motion);
-  motion.animationOffset = static_cast<std::int32_t>(layout.animation);
-  motion.spriteOffset = static_cast<std::int32_t>(layout.sprite);
-  if (layout.sprite) InitObjectSprite(&object, params);
+  if (layout.motion) {
+    ObjectMotion& motion = *MotionOf(&object);
+    SetUpObjectMotion(motion);
+    motion.animationOffset = static_cast<std::int32_t>(layout.animation);
+    motion.spriteOffset = static_cast<std::int32_t>(layout.sprite);
+    if (layout.sprite) InitObjectSprite(&object, params);
+  }
   if (layout.values) {
     object.valuesOffset = static_cast<std::int32_t>(layout.values);
     CreateObjectValues(&object, properties);

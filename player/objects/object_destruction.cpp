@@ -120,6 +120,8 @@ void DestroyObject(RunHeader& header, std::int32_t number, bool fast) {
 
   const bool freeNow = FreedAtOnce(object, fast);
   object->creationNumber = 0;
+  // A mark left for the end of the cycle would fall on the slot's next object.
+  state.destroyLater[number / 32] &= ~(1u << (number % 32));
   header.objects[number].frameRoutine = nullptr;
   if (freeNow) {
     if (object->flags & kObjectRedrawList) RemoveFromRedrawList(object);
