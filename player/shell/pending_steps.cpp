@@ -1,7 +1,6 @@
 #include "shell/pending_steps.h"
 
 #include "objects/extension_manager.h"
-#include "qvx/play_windows.h"
 #include "runner/load_errors.h"
 
 namespace qvx::player {
@@ -49,16 +48,6 @@ void LoadFilterManagers() {}
 void CreateMainSoundManager() {}
 void SetChannelCount(MediaApp*, std::int32_t) {}
 
-// Until the program handles messages of its own, its windows are the
-// library's play windows and nothing more.
-LRESULT CALLBACK MainWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return PlayWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return PlayWindowProcW(window, message, wParam, lParam);
-}
-
 std::uint32_t CallFrameHooks(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return 0; }
 void ResetInactivityCounter() {}
 void RaiseFilesDroppedEvent(HDROP) {}
@@ -71,6 +60,7 @@ bool TranslateMenuAccelerator(HWND, bool, WPARAM, ApplicationRecord&) { return f
 void CollectFrameHooks(RunHeader&) {}
 bool StartInputRecorder(RunHeader&) { return false; }
 void DiscardDeferredCalls(RunHeader&) {}
+void RedrawForDisplayRequests(RunHeader&) {}
 
 std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
 
