@@ -3,6 +3,7 @@
 #include "objects/extension_manager.h"
 #include "qvx/play_windows.h"
 #include "runner/load_errors.h"
+#include "runner/run_state.h"
 
 namespace qvx::player {
 
@@ -10,7 +11,9 @@ namespace {
 
 class NoFrameRun final : public FrameRun {
  public:
-  void InitApplicationRunState(ApplicationRecord&) override {}
+  void InitApplicationRunState(ApplicationRecord& application) override {
+    player::InitApplicationRunState(application);
+  }
   void NotifyExtensionsStartApp(ApplicationRecord& application) override {
     player::NotifyExtensionsStartApp(application);
   }
