@@ -66,7 +66,9 @@ struct ObjectHeader {
   ObjectRoutine firstDisplay;
   std::uint16_t infoFlags;   // from the ObjectInfo
   std::int16_t redrawLink;   // -1 not listed, -2 skipped, -3 last, else the next object number
-  std::uint8_t savedBackground[20];  // the runtime library's saved-background record
+  // The runtime library's saved-background record (a surface pointer and a
+  // rectangle: 20 bytes on the release target).
+  alignas(void*) std::uint8_t savedBackground[sizeof(void*) + 16];
   const void* parameterCursor;       // next parameter a routine of the object reads
   std::int32_t windowListOffset;     // of {count, window handles} in the record, 0 none
   std::uint32_t identifier;          // four characters of the kind

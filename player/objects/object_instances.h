@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "events/object_info.h"
+#include "qvx/abi.h"
 #include "qvx/object_header.h"
 #include "qvx/run_header.h"
 
@@ -23,16 +25,33 @@ std::int32_t CreateObjectInstance(RunHeader& header, std::int32_t frameInstance,
                                   std::int32_t x, std::int32_t y, std::int32_t direction, std::uint16_t creationFlags,
                                   std::int32_t layer, std::int32_t slot);
 
+// ObjectCreateParams::creationFlags.
+inline constexpr std::uint16_t kCreateWithoutMovement = 0x1;
+inline constexpr std::uint16_t kCreateHidden = 0x2;
+
 // fast: failed creations and frame end.
 void DestroyObject(RunHeader& header, std::int32_t number, bool fast);
+// Every object, the physics engine object last, as a frame ends; the
+// redraw lists are empty afterwards.
+void DestroyAllObjects(RunHeader& header);
 // Frees a destroyed record still held by its slot: clears the slot, frees
 // the record, takes it from the live count.
 void FreeObjectRecord(RunHeader& header, ObjectHeader* object);
 
+// Numbers outside the table are ignored.
 void MarkObjectForDestruction(RunHeader& header, std::int32_t number);
 void DestroyMarkedObjects(RunHeader& header);
+
+// Chooses the object's per-frame routine in its slot again. 0.
+std::int32_t SetObjectFrameRoutine(ObjectHeader* object);
+// Service slot 0 (object, -, -).
+Word QVX_STDCALL SetObjectFrameRoutineService(ObjectHeader* object, Word unused1, Word unused2);
+
 void DisplayChangedObjects(RunHeader& header);
 void RedisplayObject(ObjectHeader* object);
+// Service slot 12 (object, -, -): RedisplayObject under the object's
+// application. 0.
+Word QVX_STDCALL CallDisplayRoutine(ObjectHeader* object, Word unused1, Word unused2);
 void RedisplayAllObjects(RunHeader& header);
 
 // Broadcast mask lists: {mask, routine} entries ended by kEndOfMaskList.
@@ -42,10 +61,16 @@ struct ObjectMaskEntry {
   ObjectBroadcastRoutine routine;
 };
 inline constexpr std::uint32_t kEndOfMaskList = 0xFFFF;
+// Broadcast codes that extension objects answer.
+inline constexpr std::int32_t kBroadcastPause = 20;
+inline constexpr std::int32_t kBroadcastContinue = 24;
+// A kind table has an entry per built-in kind (kBuiltInKinds), null none.
 using KindRoutine = void (*)(ObjectHeader* object);
 void BroadcastToObjects(RunHeader& header, const KindRoutine* kindTable, std::int32_t code,
                         const ObjectMaskEntry* masks);
 
+// The entry of the frame's object-info array for a definition, or null.
+ObjectInfo* FindObjectInfo(RunHeader& header, std::int16_t definitionHandle);
 void LinkObjectInstance(RunHeader& header, ObjectHeader* object);
 void UnlinkObjectInstance(RunHeader& header, ObjectHeader* object);
 ObjectHeader* FindObjectByFrameInstance(RunHeader& header, std::int32_t frameInstance);

@@ -360,8 +360,9 @@ std::int32_t PrepareBlock(ApplicationRecord& application, ObjectDefinition& defi
 
 }  // namespace
 
-std::uint8_t* ExtensionEditData(ObjectDefinition& definition) {
-  std::uint8_t* block = definition.properties;
+std::uint8_t* ExtensionEditData(ObjectDefinition& definition) { return ExtensionEditData(definition.properties); }
+
+std::uint8_t* ExtensionEditData(std::uint8_t* block) {
   if (!block) return nullptr;
   const std::size_t size = GetMemorySize(block);
   if (size < kSwappedFieldsEnd) return nullptr;

@@ -66,6 +66,8 @@ std::int32_t EnsureDefinitionResources(ApplicationRecord& application, ObjectDef
 // The edit data of an extension definition's loaded block, or null when
 // the block holds none that fits (its u32 size and u32 version included).
 std::uint8_t* ExtensionEditData(ObjectDefinition& definition);
+// The same in a loaded property block.
+std::uint8_t* ExtensionEditData(std::uint8_t* properties);
 
 // Creates the plug-in movement object of a movement (type 14), or null:
 // filled by the movement plug-ins' work. `name` is the plug-in's name.

@@ -24,9 +24,6 @@ Word QVX_CDECL PendingCdeclService(Arguments...) {
 }  // namespace
 
 void FillPendingServices(RunServiceTable& table) {
-  // Object instances and their display.
-  table.setObjectFrameRoutine = PendingService<0>;
-  table.callDisplayRoutine = PendingService<12>;
   // Event evaluation and selection.
   table.generateEvent = PendingService<1>;
   table.pushEvent = PendingService<2>;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "events/object_info.h"
+#include "objects/free_slots.h"
 #include "qvx/memory.h"
 #include "qvx/play_windows.h"
 #include "qvx/playfield_planes.h"
@@ -48,9 +50,14 @@ HWND TopmostAncestor(HWND window) {
   return window;
 }
 
-bool AllocateTables(RunHeader& header, RunHeaderState& state, std::int32_t capacity) {
+bool AllocateTables(RunHeader& header, RunHeaderState& state, std::int32_t capacity, std::int32_t objectInfos) {
   header.objectCapacity = capacity;
   if (!AllocateBlock(capacity + kObjectTableSlack, header.objects)) return false;
+  if (!AllocateFreeSlots(header)) return false;
+  MarkAllSlotsFree(header);
+  // Room for the entry that ends the array even in a frame that uses none.
+  state.objectInfoCount = std::max(objectInfos, 1);
+  if (!AllocateBlock(state.objectInfoCount, state.objectInfos)) return false;
   if (!AllocateBlock(std::max(DestroyLaterWords(capacity), 1), state.destroyLater)) return false;
   const std::uint32_t half = ScratchHalfSize(capacity);
   if (!AllocateBlock(2 * std::size_t{half}, state.scratchBlock)) return false;
@@ -135,7 +142,8 @@ std::int32_t CreateRunHeader(ApplicationRecord& application) {
   frame->runHeader = header;
   Globals().runHeader = header;
   if (!AllocateBlock(1, header->state) ||
-      !AllocateTables(*header, *header->state, std::max<std::int32_t>(frame->maximumObjects, 0))) {
+      !AllocateTables(*header, *header->state, std::max<std::int32_t>(frame->maximumObjects, 0),
+                      frame->objectInfoCount)) {
     FreeRunHeader(*frame);
     return -1;
   }
@@ -161,6 +169,8 @@ void FreeRunHeader(FrameRecord& frame) {
   if (!header) return;
   if (RunHeaderState* state = header->state) {
     FreeBlock(state->destroyLater);
+    FreeFreeSlots(*header);
+    FreeBlock(state->objectInfos);
     FreeBlock(state->scratchBlock);
     FreeBlock(state);
   }
@@ -175,6 +185,7 @@ std::int32_t ResetObjectSlots(RunHeader& header) {
   if (header.state->fineCollisionsOff) return 0;
   SetFineCollision(header.framePlayWindow, 1);
   std::fill_n(header.objects, header.objectCapacity, ObjectSlot{});
+  MarkAllSlotsFree(header);
   return 0;
 }
 

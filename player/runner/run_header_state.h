@@ -14,6 +14,7 @@
 #include "qvx/run_header.h"
 
 struct ExtensionRunRoutines;
+struct ObjectInfo;
 
 namespace qvx::player {
 
@@ -102,6 +103,19 @@ struct RunHeaderState {
   // Destruction at the end of the game cycle: a bit per object slot.
   std::uint32_t* destroyLater;
   std::uint16_t destroyLaterPending;
+
+  // The object table's free slots (objects/free_slots.h).
+  std::uint64_t* freeSlots;
+  std::uint64_t* freeSlotWords;
+  std::uint16_t creationCounter;  // of the last object made
+  std::int32_t focusObjects;      // live objects that take the keyboard focus
+  ObjectHeader* currentObject;    // the object whose routine runs, or null
+
+  // One entry per object definition the frame uses, ended by an entry
+  // numbered kObjectInfoEnd.
+  ObjectInfo* objectInfos;
+  std::int32_t objectInfoCount;
+  std::int32_t eventCode;  // (condition << 16) | kind of the event being raised
 
   // The object loop of the game cycle.
   std::int32_t loopSlot;

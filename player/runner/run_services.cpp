@@ -1,5 +1,6 @@
 #include "runner/run_services.h"
 
+#include "objects/object_instances.h"
 #include "runner/pending_services.h"
 #include "runner/random_generator.h"
 #include "runner/run_header_state.h"
@@ -19,6 +20,8 @@ RunHeader* RunHeaderFor(ObjectHeader* object) { return object ? object->runHeade
 void FillServiceTable(RunServiceTable& table) {
   table = RunServiceTable{};
   FillPendingServices(table);
+  table.setObjectFrameRoutine = SetObjectFrameRoutineService;
+  table.callDisplayRoutine = CallDisplayRoutine;
   table.redrawFrame = RedrawFrame;
   table.destroyObjectLater = DestroyObjectLater;
   table.returnZero20 = ReturnZero;
@@ -26,13 +29,6 @@ void FillServiceTable(RunServiceTable& table) {
   table.randomService = RandomService;
   table.randomBitOfMask = RandomBitOfMaskService;
   table.getPlayerControlBits = GetPlayerControlBits;
-}
-
-void MarkObjectForDestruction(RunHeader& header, std::int32_t number) {
-  if (number < 0 || number >= header.objectCapacity) return;
-  RunHeaderState& state = *header.state;
-  state.destroyLater[number / 32] |= 1u << (number % 32);
-  state.destroyLaterPending = 1;
 }
 
 Word QVX_STDCALL RedrawFrame(ObjectHeader* object, Word, Word) {

@@ -13,10 +13,6 @@ namespace qvx::player {
 
 void FillServiceTable(RunServiceTable& table);
 
-// Sets the object's bit in the destroy-later set: it is destroyed at the
-// end of the game cycle. Numbers outside the table are ignored.
-void MarkObjectForDestruction(RunHeader& header, std::int32_t number);
-
 // Slot 9 (object or null): the next display pass redraws the whole frame.
 Word QVX_STDCALL RedrawFrame(ObjectHeader* object, Word unused1, Word unused2);
 // Slot 13: the object is destroyed at the end of the game cycle.

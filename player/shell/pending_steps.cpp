@@ -76,6 +76,9 @@ void CollectFrameHooks(RunHeader&) {}
 bool StartInputRecorder(RunHeader&) { return false; }
 void DiscardDeferredCalls(RunHeader&) {}
 
+FrameInstance* FindFrameInstance(FrameRecord&, std::int32_t) { return nullptr; }
+std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
+
 void FreeTransitionLibraries() {}
 void StopProgramSounds() {}
 void ReleaseSoundPlayer() {}

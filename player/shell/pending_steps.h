@@ -14,7 +14,9 @@
 #include <string>
 
 #include "qvx/application_record.h"
+#include "qvx/frame_instance.h"
 #include "qvx/run_header.h"
+#include "runner/frame_record.h"
 #include "shell/frame_run.h"
 
 namespace qvx::player {
@@ -58,6 +60,13 @@ bool TranslateMenuAccelerator(HWND window, bool alt, WPARAM key, ApplicationReco
 void CollectFrameHooks(RunHeader& header);
 bool StartInputRecorder(RunHeader& header);
 void DiscardDeferredCalls(RunHeader& header);
+
+// What objects ask of the loaded frame: the initial instance of that
+// number (null: none loaded) and the z-order value of the next object of a
+// layer (the layer's creation counter after its increment; 0 without
+// loaded layers).
+FrameInstance* FindFrameInstance(FrameRecord& frame, std::int32_t number);
+std::int32_t NextLayerZOrder(FrameRecord& frame, std::int32_t layer);
 
 // Teardown.
 void FreeTransitionLibraries();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "qvx/object_create_params.h"
 #include "qvx/run_object_infos.h"
 #include "qvx/runtime_globals.h"
 
@@ -119,8 +120,54 @@ PROBE_EXPORT void WINAPI LoadObject(void*, void*, void*, qvx::Word one) {
   Log("LoadObject " + std::to_string(one));
 }
 PROBE_EXPORT void WINAPI UnloadObject(void*, void*, qvx::Word one) { Log("UnloadObject " + std::to_string(one)); }
-PROBE_EXPORT std::int32_t WINAPI GetRunObjectDataSize(void*, const void*) { return 400; }
-PROBE_EXPORT std::int32_t WINAPI CreateRunObject(void*, const void*, void*) { return 0; }
-PROBE_EXPORT std::int32_t WINAPI HandleRunObject(void*) { return 1; }
+// The edit data of a probe object says how its run objects behave: the
+// run-data size (0: 400), the result of CreateRunObject and the result of
+// every HandleRunObject, which creation keeps in the last word of the run
+// data. A run object's log lines name its object number.
+struct ProbeEditData {
+  std::uint32_t size;
+  std::uint32_t unused;
+  std::uint32_t version;
+  std::uint32_t runDataSize;
+  std::int32_t createResult;
+  std::int32_t handleResult;
+};
+
+std::int16_t NumberOf(const void* object) { return *static_cast<const std::int16_t*>(object); }
+std::int32_t* HandleResultOf(void* object) {
+  const auto size = *reinterpret_cast<const std::int32_t*>(static_cast<const std::uint8_t*>(object) + 4);
+  return reinterpret_cast<std::int32_t*>(static_cast<std::uint8_t*>(object) + size - 4);
+}
+
+PROBE_EXPORT std::int32_t WINAPI GetRunObjectDataSize(void*, const void* editData) {
+  const auto* probe = static_cast<const ProbeEditData*>(editData);
+  return probe && probe->runDataSize ? static_cast<std::int32_t>(probe->runDataSize) : 400;
+}
+PROBE_EXPORT std::int32_t WINAPI CreateRunObject(void* object, const void* editData, const ObjectCreateParams* params) {
+  const auto* probe = static_cast<const ProbeEditData*>(editData);
+  Log("CreateRunObject " + std::to_string(NumberOf(object)) + " flags " + std::to_string(params->creationFlags));
+  *HandleResultOf(object) = probe->handleResult;
+  return probe->createResult;
+}
+PROBE_EXPORT std::int32_t WINAPI HandleRunObject(void* object) {
+  Log("HandleRunObject " + std::to_string(NumberOf(object)));
+  return *HandleResultOf(object);
+}
+PROBE_EXPORT std::int32_t WINAPI DestroyRunObject(void* object, qvx::Bool32 fast) {
+  Log("DestroyRunObject " + std::to_string(NumberOf(object)) + " fast " + std::to_string(fast));
+  return 0;
+}
+PROBE_EXPORT qvx::Word WINAPI DisplayRunObject(void* object) {
+  Log("DisplayRunObject " + std::to_string(NumberOf(object)));
+  return 0;
+}
+PROBE_EXPORT qvx::Word WINAPI PauseRunObject(void* object) {
+  Log("PauseRunObject " + std::to_string(NumberOf(object)));
+  return 0;
+}
+PROBE_EXPORT qvx::Word WINAPI ContinueRunObject(void* object) {
+  Log("ContinueRunObject " + std::to_string(NumberOf(object)));
+  return 0;
+}
 PROBE_EXPORT qvx::Word WINAPI WindowProc(void*, HWND, UINT, WPARAM, LPARAM) { return 0; }
 #endif

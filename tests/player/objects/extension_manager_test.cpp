@@ -62,7 +62,7 @@ TEST_F(ExtensionManagerTest, ListedExtensionsAreBoundIntoTheirSlotsCalledAtEachS
   EXPECT_NE(routines->createRunObject, nullptr);
   EXPECT_NE(routines->handleRunObject, nullptr);
   EXPECT_EQ(routines->getRunObjectDataSize(nullptr, nullptr), 400);
-  EXPECT_EQ(routines->destroyRunObject, nullptr);
+  EXPECT_EQ(routines->getRunObjectSurface, nullptr);
   EXPECT_EQ(routines->infos.identifier, 0x50524F42u);
   EXPECT_EQ(routines->infos.editVersion, 3);
   EXPECT_EQ(routines->infos.conditionCount, 1);

@@ -1,0 +1,36 @@
+#include "objects/object_kinds.h"
+
+#include <array>
+
+#include "objects/object_layout.h"
+
+namespace qvx::player {
+
+namespace {
+
+// An active object has every part and nothing of its own after them.
+std::int32_t ActiveObjectSize(const std::uint8_t*) {
+  return static_cast<std::int32_t>(PartsLayoutOf(kAllObjectParts).end);
+}
+
+// The question kind makes its object without a step of its own, and has
+// nothing to measure; neither has the rich-text kind.
+std::int32_t CreateQuestionObject(ObjectHeader*, const std::uint8_t*, ObjectCreateParams*) { return 0; }
+std::int32_t QVX_STDCALL MeasureNothing(ObjectHeader*) { return 0; }
+
+constexpr std::array<KindRoutines, kBuiltInKinds> kKinds = [] {
+  std::array<KindRoutines, kBuiltInKinds> kinds{};
+  kinds[2].size = ActiveObjectSize;
+  kinds[4].create = CreateQuestionObject;
+  kinds[4].measure = MeasureNothing;
+  kinds[8].measure = MeasureNothing;
+  return kinds;
+}();
+
+}  // namespace
+
+const KindRoutines* KindRoutinesOf(std::int32_t kind) {
+  return kind >= 0 && kind < kBuiltInKinds ? &kKinds[static_cast<std::size_t>(kind)] : nullptr;
+}
+
+}  // namespace qvx::player
