@@ -16,6 +16,8 @@
 //       Writes a whole application: header, texts and key, reserved
 //       block, plug-in lists, embedded files, frames (the first with a
 //       palette when asked) and the data checksum.
+//   qvxwrite -demo OUT
+//       Writes the demo application that scripts/play plays.
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -27,6 +29,7 @@
 #include "appdata/application_data_writer.h"
 #include "appdata/packed_modules.h"
 #include "appdata/program_stamp.h"
+#include "demo/demo_application.h"
 
 using namespace qvx::tools;
 
@@ -40,7 +43,8 @@ int Usage() {
                 L"       qvxwrite -pack PROGRAM OUT NAME FILE [NAME FILE]...\n"
                 L"       qvxwrite -application OUT [-wide] [-name TEXT] [-frames N] [-palette] "
                 L"[-password FRAME TEXT] [-help TEXT] [-embed NAME FILE] [-extension SLOT NAME] "
-                L"[-movement NAME] [-no-checksum]\n");
+                L"[-movement NAME] [-no-checksum]\n"
+                L"       qvxwrite -demo OUT\n");
   return 2;
 }
 
@@ -153,6 +157,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 5 && std::wstring(argv[1]) == L"-append") return Append(argv + 2);
   if (argc >= 2 && std::wstring(argv[1]) == L"-pack") return Pack(argc - 2, argv + 2);
   if (argc >= 3 && std::wstring(argv[1]) == L"-application") return Application(argc, argv, 2);
+  if (argc == 3 && std::wstring(argv[1]) == L"-demo") return WriteApplication(DemoApplication()).WriteTo(argv[2]) ? 0 : 1;
   if (argc < 2) return Usage();
   const std::wstring out = argv[1];
   int i = 2;

@@ -133,6 +133,8 @@ inline constexpr std::uint32_t kSubApplicationDockRight = 0x800000;
 inline constexpr std::uint32_t kSubApplicationDockBottom = 0xC00000;
 inline constexpr std::uint32_t kSubApplicationOuterSizeOnce = 0x1000000;
 inline constexpr std::uint32_t kSubApplicationStartsHidden = 0x4000000;
+// Runs and takes menu commands whether or not its MDI child window is active.
+inline constexpr std::uint32_t kSubApplicationIgnoresActivation = 0x2000000;
 // Sharing flags that a descriptor's flags word grants.
 inline constexpr std::uint32_t kShareGlobals = 0x1;  // values and strings
 inline constexpr std::uint32_t kShareLives = 0x2;

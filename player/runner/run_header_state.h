@@ -93,6 +93,7 @@ struct RunHeaderState {
   std::uint8_t redrawFlags;      // kRedraw*
   std::uint16_t redrawLists[2];  // heads, kEmptyRedrawList when empty
   POINT lastDisplayOrigin;
+  std::uint8_t windowUpdated;  // by a display pass since the frame started
   RECT activityRect;              // objects outside are deactivated
   RECT destructionRect;           // objects outside are destroyed
   qvx::Bool32 fineCollisionsOff;  // for this frame

@@ -1,7 +1,6 @@
 #include "shell/pending_steps.h"
 
 #include "objects/extension_manager.h"
-#include "qvx/play_windows.h"
 #include "runner/load_errors.h"
 #include "runner/frame_pause.h"
 #include "runner/game_cycle.h"
@@ -65,16 +64,6 @@ void LoadFilterManagers() {}
 void CreateMainSoundManager() {}
 void SetChannelCount(MediaApp*, std::int32_t) {}
 
-// Until the program handles messages of its own, its windows are the
-// library's play windows and nothing more.
-LRESULT CALLBACK MainWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return PlayWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return PlayWindowProcW(window, message, wParam, lParam);
-}
-
 bool FrameVirtualSize(const ApplicationRecord&, SIZE&) { return false; }
 std::uint32_t CallFrameHooks(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return 0; }
 void ResetInactivityCounter() {}
@@ -88,6 +77,7 @@ bool TranslateMenuAccelerator(HWND, bool, WPARAM, ApplicationRecord&) { return f
 void CollectFrameHooks(RunHeader&) {}
 bool StartInputRecorder(RunHeader&) { return false; }
 void DiscardDeferredCalls(RunHeader&) {}
+void RedrawForDisplayRequests(RunHeader&) {}
 
 FrameInstance* FindFrameInstance(FrameRecord&, std::int32_t) { return nullptr; }
 std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }

@@ -1,7 +1,7 @@
 // Steps of the program whose work is built later: frame loading and
-// running, the window procedures, sounds, filters, movement plug-ins, banks,
-// definitions, the menu, full screen, the resource translator and what the
-// run header hands on. Each answers as the program does when that work has
+// running, what the window procedures reach, sounds, filters, movement
+// plug-ins, banks, definitions, the menu, full screen, the resource
+// translator and what the run header hands on. Each answers as the program does when that work has
 // nothing to do, or refuses where it cannot go on; an entry leaves this file
 // when its work lands.
 #pragma once
@@ -36,8 +36,6 @@ void CreateMainSoundManager();
 void SetChannelCount(MediaApp* mediaApp, std::int32_t count);
 
 // The windows.
-LRESULT CALLBACK MainWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The frame's virtual size; false when the application has no frame loaded.
 bool FrameVirtualSize(const ApplicationRecord& application, SIZE& size);
 // The extension objects' window hooks: flags 0x04 handled (answer 0), 0x10
@@ -60,6 +58,9 @@ bool TranslateMenuAccelerator(HWND window, bool alt, WPARAM key, ApplicationReco
 void CollectFrameHooks(RunHeader& header);
 bool StartInputRecorder(RunHeader& header);
 void DiscardDeferredCalls(RunHeader& header);
+// The display pass of a cycle with display requests: the layers redrawn or
+// scrolled as the requests ask.
+void RedrawForDisplayRequests(RunHeader& header);
 
 // What objects ask of the loaded frame: the initial instance of that
 // number (null: none loaded) and the z-order value of the next object of a

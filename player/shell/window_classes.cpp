@@ -4,7 +4,8 @@
 #include <commctrl.h>
 
 #include "runner/temp_folders.h"
-#include "shell/pending_steps.h"
+#include "shell/frame_window_procedure.h"
+#include "shell/main_window_procedure.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 #include "shell/resource_ids.h"

@@ -11,6 +11,7 @@
 #include "library/filters/filter_fixture.h"
 #include "qvx/image_file_dialog.h"
 #include "qvx/surface_handle.h"
+#include "support/canvas.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -170,40 +171,9 @@ TEST_F(HookTest, APickedTypeGivesItsFiltersDefaultExtension) {
   }
 }
 
-// A 32-bit DIB section selected into a memory device context.
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-    for (int i = 0; i < width * height; ++i) bits_[i] = 0x123456;
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  COLORREF At(int x, int y) const {
-    GdiFlush();
-    const std::uint32_t p = bits_[y * width_ + x];
-    return RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF);
-  }
-
- private:
-  int width_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
-};
-
 TEST_F(HookTest, DrawsThePreviewCentredInsideItsEdges) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  Canvas empty(20, 10);
+  Canvas empty(20, 10, 0x123456);
   lib::DrawPreviewArea(empty.dc(), RECT{0, 0, 20, 10}, nullptr);
   EXPECT_EQ(empty.At(10, 5), face);
   EXPECT_NE(empty.At(0, 0), face) << "a sunken edge";
@@ -213,7 +183,7 @@ TEST_F(HookTest, DrawsThePreviewCentredInsideItsEdges) {
   cSurfaceHandle image;
   ASSERT_NE(image.Create(4, 2, prototype), nullptr);
   image.Fill(RGB(200, 0, 0));
-  Canvas drawn(22, 12);
+  Canvas drawn(22, 12, 0x123456);
   lib::DrawPreviewArea(drawn.dc(), RECT{1, 1, 21, 11}, &image);
   EXPECT_EQ(drawn.At(0, 0), RGB(0x12, 0x34, 0x56)) << "nothing outside the area";
   EXPECT_EQ(drawn.At(1, 1), GetSysColor(COLOR_BTNHIGHLIGHT));

@@ -46,7 +46,7 @@ class RunHeaderFixture : public ProgramEnvironment {
     descriptor.height = -height;
     descriptor.maxClientWidth = -width;
     descriptor.maxClientHeight = -height;
-    descriptor.kind = kPlayWindowPlain;
+    descriptor.kind = windowKind;
     PlayWindow* window = CreatePlayWindowW(player::Globals().mediaApp, &descriptor);
     ASSERT_GT(reinterpret_cast<std::uintptr_t>(window), 32u);
     application.framePlayWindow = window;
@@ -61,6 +61,8 @@ class RunHeaderFixture : public ProgramEnvironment {
 
   FrameRecord frame{};
   ApplicationRecord application{};
+  // Of the frame's play window: a play area has an update list.
+  std::int32_t windowKind = kPlayWindowPlain;
 };
 
 }  // namespace qvx::test

@@ -1,0 +1,15 @@
+// The display pass of a game cycle: brings the frame's play window up to
+// date after the objects moved and the events ran.
+#pragma once
+
+#include "qvx/run_header.h"
+
+namespace qvx::player {
+
+// Without a display request: the library's sprite pass around the
+// runtime's own redraw list, then the changed rectangles copied to the
+// window, except on the first pass of a frame, which only draws. With a
+// request, the layers are redrawn or scrolled instead.
+void UpdateFrameDisplay(RunHeader& header);
+
+}  // namespace qvx::player

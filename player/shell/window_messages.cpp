@@ -1,0 +1,55 @@
+#include "shell/window_messages.h"
+
+#include "qvx/media_app.h"
+#include "runner/run_header_state.h"
+#include "shell/pending_steps.h"
+#include "shell/program_state.h"
+
+namespace qvx::player {
+
+namespace {
+
+constexpr std::uint32_t kHookHandled = 0x04;
+constexpr std::uint32_t kHookPassOn = 0x10;
+constexpr std::uint32_t kHookAnswer = 0x40;
+constexpr COLORREF kPaletteRelative = 0x02000000;
+
+bool EightBitDisplay() { return Globals().displayModePrivate == kMode8Bit; }
+
+}  // namespace
+
+void RequestFrameEnd(RunHeader& header, std::int16_t request, std::int32_t parameter) {
+  header.endRequest = request;
+  header.state->endParameter = parameter;
+}
+
+HookOutcome OfferToFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT answer = 0;
+  const std::uint32_t hooks = CallFrameHooks(window, message, wParam, lParam, answer);
+  if (hooks & kHookHandled) return {false, 0};
+  if (hooks & kHookPassOn) return {true, std::nullopt};
+  if (hooks & kHookAnswer) return {false, answer};
+  return {};
+}
+
+void FillWindowBackground(HWND window, HDC dc, COLORREF colour, const RECT* excluded) {
+  if (EightBitDisplay()) {
+    if (HPALETTE palette = Globals().palette) {
+      SelectPalette(dc, palette, FALSE);
+      RealizePalette(dc);
+    }
+    colour |= kPaletteRelative;
+  }
+  RECT area;
+  if (!GetUpdateRect(window, &area, FALSE)) GetClientRect(window, &area);
+  // The device context may be the window's own: the exclusion must not
+  // outlive this fill.
+  const int saved = SaveDC(dc);
+  if (excluded) ExcludeClipRect(dc, excluded->left, excluded->top, excluded->right, excluded->bottom);
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+  RestoreDC(dc, saved);
+}
+
+}  // namespace qvx::player

@@ -1,0 +1,43 @@
+// What the main and frame window procedures share: the private query they
+// answer, offering a message to the extension objects' window hooks, the
+// end requests their messages make, and painting a window's background in
+// one colour.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "qvx/run_header.h"
+
+namespace qvx::player {
+
+// Answered 0 by the program's windows.
+inline constexpr UINT kPrivateQueryMessage = 0x807B;
+inline constexpr WPARAM kMainWindowQuery = 10101;
+
+// End requests a window message makes.
+inline constexpr std::int16_t kEndRequestQuit = -2;
+inline constexpr std::int16_t kEndRequestRestartApplication = 4;
+
+// The frame ends at the end of its cycle with `request`.
+void RequestFrameEnd(RunHeader& header, std::int16_t request, std::int32_t parameter);
+
+// Offers the message to the hooks: the answer when they handled it (0, or
+// the value they left), `passOn` when they ask for the message to go on
+// to the window's default procedure, nothing when the window handles it.
+struct HookOutcome {
+  bool passOn = false;
+  std::optional<LRESULT> answer;
+};
+HookOutcome OfferToFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Fills the part of the client area that needs painting (the update
+// rectangle, or the whole client area) with a solid colour, but not
+// `excluded` (client coordinates) when given. In the 8-bit mode the
+// program's palette is selected and realised first and the colour is
+// palette-relative.
+void FillWindowBackground(HWND window, HDC dc, COLORREF colour, const RECT* excluded);
+
+}  // namespace qvx::player

@@ -1,0 +1,209 @@
+// qvxplaycheck: what `scripts/play --check` needs of the Windows side and
+// of the screenshot.
+//
+//   qvxplaycheck locate TIMEOUT_MS CLASS [CHILD_CLASS]
+//       Waits for a visible top-level window of CLASS and prints the
+//       client rectangle, on the screen, of the window or of its child of
+//       CHILD_CLASS: "left top right bottom".
+//   qvxplaycheck post CLASS COMMAND
+//       Posts WM_COMMAND with COMMAND to the top-level window of CLASS.
+//   qvxplaycheck show RRGGBB WIDTH HEIGHT
+//       Shows a window of class QvxPlayCheckWindow whose client area is
+//       that colour, until it receives WM_COMMAND 1008 (exit code 0).
+//   qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB
+//       Compares pixels of an xwd screenshot inside the rectangle (its
+//       centre and near its corners) with the colour.
+//   qvxplaycheck demo-colour
+//       Prints the demo's background colour as RRGGBB.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "appdata/application_data_writer.h"
+#include "demo/demo_application.h"
+#include "playcheck/xwd_image.h"
+
+using namespace qvx::tools;
+
+namespace {
+
+constexpr const wchar_t* kCheckWindowClass = L"QvxPlayCheckWindow";
+constexpr WPARAM kQuitCommand = 1008;
+constexpr DWORD kPollMilliseconds = 50;
+// Corner samples stay clear of a frame's edge by this much.
+constexpr std::int32_t kCornerInset = 3;
+
+int Usage() {
+  std::fwprintf(stderr,
+                L"usage: qvxplaycheck locate TIMEOUT_MS CLASS [CHILD_CLASS]\n"
+                L"       qvxplaycheck post CLASS COMMAND\n"
+                L"       qvxplaycheck show RRGGBB WIDTH HEIGHT\n"
+                L"       qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
+                L"       qvxplaycheck demo-colour\n");
+  return 2;
+}
+
+std::optional<long> Number(const wchar_t* text, int base = 0) {
+  wchar_t* end = nullptr;
+  const long value = std::wcstol(text, &end, base);
+  if (!*text || *end) return std::nullopt;
+  return value;
+}
+
+std::optional<std::uint32_t> Colour(const wchar_t* text) {
+  const auto value = Number(text, 16);
+  if (!value || std::wcslen(text) != 6) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
+}
+
+COLORREF ToColorRef(std::uint32_t rgb) { return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF); }
+std::uint32_t FromColorRef(COLORREF colour) {
+  return std::uint32_t{GetRValue(colour)} << 16 | std::uint32_t{GetGValue(colour)} << 8 | GetBValue(colour);
+}
+
+HWND VisibleWindow(const wchar_t* className) {
+  HWND window = FindWindowW(className, nullptr);
+  return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+int Locate(long timeout, const wchar_t* className, const wchar_t* childClass) {
+  const DWORD start = GetTickCount();
+  HWND window = nullptr;
+  while (!(window = VisibleWindow(className)) && GetTickCount() - start < static_cast<DWORD>(timeout)) {
+    Sleep(kPollMilliseconds);
+  }
+  if (!window) {
+    std::fwprintf(stderr, L"no visible window of class %ls within %ld ms\n", className, timeout);
+    return 1;
+  }
+  if (childClass) {
+    HWND child = FindWindowExW(window, nullptr, childClass, nullptr);
+    if (!child) {
+      std::fwprintf(stderr, L"the %ls window has no %ls child\n", className, childClass);
+      return 1;
+    }
+    window = child;
+  }
+  RECT client{};
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  std::wprintf(L"%ld %ld %ld %ld\n", client.left, client.top, client.right, client.bottom);
+  return 0;
+}
+
+int Post(const wchar_t* className, long command) {
+  HWND window = FindWindowW(className, nullptr);
+  if (!window || !PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(command), 0)) {
+    std::fwprintf(stderr, L"no window of class %ls to post to\n", className);
+    return 1;
+  }
+  return 0;
+}
+
+LRESULT CALLBACK CheckWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kQuitCommand) DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+int Show(std::uint32_t rgb, long width, long height) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = CheckWindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hbrBackground = CreateSolidBrush(ToColorRef(rgb));
+  windowClass.lpszClassName = kCheckWindowClass;
+  if (!RegisterClassW(&windowClass)) return 1;
+  RECT outer{0, 0, width, height};
+  AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+  HWND window = CreateWindowW(kCheckWindowClass, L"qvxplaycheck", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
+                              CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                              instance, nullptr);
+  if (!window) return 1;
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+int Sample(const wchar_t* file, const RECT& box, std::uint32_t expected) {
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
+  std::string error;
+  const auto image = XwdImage::Parse(bytes, &error);
+  if (!image) {
+    std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
+    return 1;
+  }
+  if (box.right - box.left <= 2 * kCornerInset || box.bottom - box.top <= 2 * kCornerInset) {
+    std::fwprintf(stderr, L"a rectangle of %ld x %ld is too small to sample\n", box.right - box.left,
+                  box.bottom - box.top);
+    return 1;
+  }
+  const POINT points[] = {
+      {(box.left + box.right) / 2, (box.top + box.bottom) / 2},
+      {box.left + kCornerInset, box.top + kCornerInset},
+      {box.right - 1 - kCornerInset, box.top + kCornerInset},
+      {box.left + kCornerInset, box.bottom - 1 - kCornerInset},
+      {box.right - 1 - kCornerInset, box.bottom - 1 - kCornerInset},
+  };
+  int wrong = 0;
+  for (const POINT& point : points) {
+    const auto rgb = image->Rgb(point.x, point.y);
+    if (!rgb) {
+      std::wprintf(L"(%ld, %ld) lies outside the %d x %d screenshot\n", point.x, point.y, image->width(),
+                   image->height());
+      ++wrong;
+    } else if (*rgb != expected) {
+      std::wprintf(L"(%ld, %ld) is %06X, not %06X\n", point.x, point.y, *rgb, expected);
+      ++wrong;
+    }
+  }
+  if (wrong == 0) std::wprintf(L"%zu samples are %06X\n", std::size(points), expected);
+  return wrong == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return Usage();
+  const std::wstring command = argv[1];
+  if (command == L"locate" && (argc == 4 || argc == 5)) {
+    const auto timeout = Number(argv[2]);
+    return timeout ? Locate(*timeout, argv[3], argc == 5 ? argv[4] : nullptr) : Usage();
+  }
+  if (command == L"post" && argc == 4) {
+    const auto code = Number(argv[3]);
+    return code ? Post(argv[2], *code) : Usage();
+  }
+  if (command == L"show" && argc == 5) {
+    const auto rgb = Colour(argv[2]);
+    const auto width = Number(argv[3]);
+    const auto height = Number(argv[4]);
+    return rgb && width && height ? Show(*rgb, *width, *height) : Usage();
+  }
+  if (command == L"sample" && argc == 8) {
+    std::optional<long> sides[4];
+    for (int i = 0; i < 4; ++i) sides[i] = Number(argv[3 + i]);
+    const auto rgb = Colour(argv[7]);
+    if (!rgb || !sides[0] || !sides[1] || !sides[2] || !sides[3]) return Usage();
+    return Sample(argv[2], RECT{*sides[0], *sides[1], *sides[2], *sides[3]}, *rgb);
+  }
+  if (command == L"demo-colour" && argc == 2) {
+    std::wprintf(L"%06X\n", FromColorRef(kDemoBackground));
+    return 0;
+  }
+  return Usage();
+}
