@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "events/event_engine.h"
+#include "objects/frame_display.h"
 #include "objects/object_instances.h"
 #include "runner/frame_pause.h"
 #include "runner/frame_record.h"
@@ -199,8 +200,9 @@ std::int32_t RunGameCycle(RunHeader& header) {
   ResetCycleInputs(state);
 
   // Catch-up cycles leave the screen alone: only the last of a decision's
-  // ticks, or one that ends the frame, is to update it.
+  // ticks, or one that ends the frame, updates it.
   if (state.catchUpTicks > 0) --state.catchUpTicks;
+  if (state.catchUpTicks == 0 || EndRequest(header) != 0) UpdateFrameDisplay(header);
   return ReturnPending(header);
 }
 

@@ -106,14 +106,16 @@ TEST_F(GameCycle, FixedSpeedCatchesUpAtMostThreeTicksAndDropsTheRest) {
   ASSERT_EQ(state.cycleCount, 1u) << "the first cycle runs at once";
 
   platform.now = 100;  // six frame periods later
-  std::vector<std::uint32_t> ticksLeft;
+  // The display pass shows the window once it has drawn the frame's
+  // first picture: a pass sets the flag.
+  std::vector<std::uint8_t> displayed;
   for (int call = 0; call < 5; ++call) {
+    state.windowUpdated = 0;
     RunGameCycle(header);
-    ticksLeft.push_back(state.catchUpTicks);
+    displayed.push_back(state.windowUpdated);
   }
   EXPECT_EQ(state.cycleCount, 4u) << "three catch-up cycles, then none due";
-  // The screen is updated when no catch-up tick is left: after the third.
-  EXPECT_EQ(ticksLeft, (std::vector<std::uint32_t>{2, 1, 0, 0, 0}));
+  EXPECT_EQ(displayed, (std::vector<std::uint8_t>{0, 0, 1, 0, 0})) << "only the last catch-up cycle displays";
 
   platform.now = 117;  // the next period
   RunGameCycle(header);
