@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "harness.h"
+#include "player/active_definition.h"
 #include "objects/object_instances.h"
 #include "qvx/extension_run_data.h"
 #include "qvx/memory.h"
@@ -19,7 +20,6 @@
 #include "runner/object_info_setup.h"
 #include "runner/run_header_setup.h"
 #include "runner/run_header_state.h"
-#include "runner/unaligned.h"
 #include "shell/current_application.h"
 #include "qvx/media_app.h"
 #include "qvx/play_windows.h"
@@ -97,15 +97,6 @@ class CountedHeap {
   bool counting_ = false;
 };
 
-// An active object whose only part is its sprite.
-std::uint8_t* SpriteOnlyProperties() {
-  std::uint8_t* block = nullptr;
-  AllocateBlock(64, block);
-  Store<std::uint32_t>(block, 64);
-  Store<std::uint32_t>(block + kPropertyObjectFlags, kObjectHasSprite);
-  return block;
-}
-
 PlayWindow* MakePlayWindow() {
   WindowDescriptor descriptor{};
   descriptor.size = kWindowDescriptorBasicSize;
@@ -126,18 +117,9 @@ int wmain() {
   RegisterWindowClasses();
   Globals().mediaApp = CreateMediaApp(GetModuleHandleW(nullptr), nullptr);
 
-  ObjectDefinition definition{};
-  definition.stored.handle = 0;
-  definition.stored.kind = kKindActive;
-  definition.properties = SpriteOnlyProperties();
-  definition.runFlags = kDefinitionLoaded | kDefinitionConverted | kDefinitionUsed;
-  ObjectDefinition* definitions[] = {&definition};
-  std::uint16_t handleMap[] = {0};
-  ApplicationRecord application{};
-  application.definitions = definitions;
-  application.definitionCount = 1;
-  application.definitionHandleMap = handleMap;
-  application.definitionHandleMapSize = 1;
+  // Active objects whose only part is their sprite.
+  bench::ActiveDefinitionApplication active(kObjectHasSprite, 0);
+  ApplicationRecord& application = active.application;
   application.header.frameRate = 60;
   application.framePlayWindow = MakePlayWindow();
   FrameRecord frame{};
@@ -192,7 +174,6 @@ int wmain() {
   FreeRunHeader(frame);
   SetCurrentApplication(nullptr);
   DestroyPlayWindow(application.framePlayWindow);
-  FreeBlock(definition.properties);
   DestroyMediaApp(Globals().mediaApp);
   return 0;
 }
