@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "player/active_definition.h"
 #include "objects/free_slots.h"
 #include "objects/object_instances.h"
 #include "qvx/extension_run_data.h"
@@ -22,7 +23,6 @@
 #include "runner/frame_record.h"
 #include "runner/object_info_setup.h"
 #include "runner/run_header_setup.h"
-#include "runner/unaligned.h"
 #include "shell/program_state.h"
 #include "support/fake_platform.h"
 
@@ -39,29 +39,10 @@ struct Figures {
   double tableWalk;     // the same by walking the table
 };
 
-// An active object with alterable values and strings (no sprite).
-std::uint8_t* PropertyBlock() {
-  std::uint8_t* block = nullptr;
-  AllocateBlock(64, block);
-  Store<std::uint32_t>(block, 64);
-  Store<std::uint32_t>(block + kPropertyObjectFlags, kObjectHasValues);
-  Store<std::uint16_t>(block + kPropertySecondFlags, 0x08);
-  return block;
-}
-
 Figures Measure(std::int16_t capacity) {
-  ObjectDefinition definition{};
-  definition.stored.handle = 0;
-  definition.stored.kind = kKindActive;
-  definition.properties = PropertyBlock();
-  definition.runFlags = kDefinitionLoaded | kDefinitionConverted | kDefinitionUsed;
-  ObjectDefinition* definitions[] = {&definition};
-  std::uint16_t handleMap[] = {0};
-  ApplicationRecord application{};
-  application.definitions = definitions;
-  application.definitionCount = 1;
-  application.definitionHandleMap = handleMap;
-  application.definitionHandleMapSize = 1;
+  // Active objects with alterable values and strings (no sprite).
+  bench::ActiveDefinitionApplication active(kObjectHasValues, 0x08);
+  ApplicationRecord& application = active.application;
   FrameRecord frame{};
   frame.maximumObjects = capacity;
   frame.objectInfoCount = 2;
@@ -105,7 +86,6 @@ Figures Measure(std::int16_t capacity) {
   });
   DestroyAllObjects(header);
   FreeRunHeader(frame);
-  FreeBlock(definition.properties);
   return figures;
 }
 

@@ -13,6 +13,7 @@
 
 #include "qvx/abi.h"
 #include "qvx/containers.h"
+#include "qvx/player_controls.h"
 
 struct MediaApp;
 struct FrameRecord;
@@ -44,7 +45,7 @@ struct ApplicationHeader {
   std::int16_t windowHeight;
   std::int32_t initialScore;
   std::int32_t initialLives;
-  std::uint16_t playerControls[36];  // the first four are the control types
+  PlayerControls playerControls;
   std::uint32_t fadeInColour;
   std::int32_t frameCount;
   std::uint32_t frameRate;
@@ -286,7 +287,7 @@ struct ApplicationRecord {
   qvx::Bool32 sharesScores;
   qvx::Bool32 sharesGlobalValues;
   qvx::Bool32 sharesGlobalStrings;
-  std::uint16_t* controls;  // 72 bytes
+  PlayerControls* controls;
   wchar_t* playerNames;     // 4 x 100 characters
   std::int32_t* lives;
   std::int32_t* scores;

@@ -32,9 +32,6 @@ constexpr DWORD kPopupStyle = 0x80000000;
 // A sub-application keeps the sharing its descriptor gave, unless its
 // definitions are never shared and the descriptor does not insist.
 constexpr std::uint32_t kDescriptorKeepsSharing = 0x4000;
-// A global-values block keeps this many zero bytes behind its data, so
-// that a value read as 8 bytes from the last 4-byte slot stays inside it.
-constexpr std::uint32_t kValueSlotSlack = 8;
 constexpr std::size_t kEffectFlagsOffset = 12;
 constexpr std::uint32_t kEffectDrawsIntoSurface = 0xF;
 constexpr std::uint32_t kEffectHasParameters = 0x100;
@@ -218,7 +215,7 @@ std::int32_t ReadFrameHandles(ApplicationOpening& opening, const ChunkHeader& he
   return code;
 }
 
-// u16 count, count 4-byte value slots, count type bytes; kept with slack.
+// u16 count, count 4-byte value slots, count type bytes.
 std::int32_t ReadGlobalValues(ApplicationOpening& opening, const ChunkHeader& header) {
   ApplicationRecord& application = opening.application;
   void* body = nullptr;
@@ -230,15 +227,8 @@ std::int32_t ReadGlobalValues(ApplicationOpening& opening, const ChunkHeader& he
     FreeMemory(&body);
     return kErrorFile;
   }
-  std::uint8_t* kept;
-  if (!AllocateBlock(static_cast<std::size_t>(size) + kValueSlotSlack, kept)) {
-    FreeMemory(&body);
-    return kErrorNotEnoughMemory;
-  }
-  std::memcpy(kept, body, size);
-  FreeMemory(&body);
   FreeMemory(&application.globalValuesBlock);
-  application.globalValuesBlock = kept;
+  application.globalValuesBlock = body;
   return 0;
 }
 

@@ -1,11 +1,10 @@
-#include <algorithm>
-
 #include "objects/extension_manager.h"
 #include "qvx/memory.h"
 #include "runner/application_opening.h"
 #include "runner/application_loader.h"
 #include "runner/bank_items.h"
 #include "runner/object_definitions.h"
+#include "runner/run_state.h"
 #include "runner/chunk_cipher.h"
 #include "shell/current_application.h"
 #include "shell/locale_names.h"
@@ -58,25 +57,6 @@ void DestroyFramePlayWindow(ApplicationRecord& application) {
 }
 
 }  // namespace
-
-void FreeRunStateTables(ApplicationRecord& application, bool all) {
-  if (all) FreeMemory(&application.globalStringsBlock);
-  if (!application.sharesGlobalStrings) {
-    FreeStringArray(application.globalStrings, static_cast<std::uint32_t>(std::max(application.globalStringCount, 0)));
-    application.globalStringCount = 0;
-  }
-  if (all) FreeMemory(&application.globalValuesBlock);
-  if (!application.sharesGlobalValues) {
-    Free(application.globalValues);
-    application.globalValueCount = 0;
-  }
-  if (!application.sharesScores) Free(application.scores);
-  if (!application.sharesLives) Free(application.lives);
-  if (!application.sharesControls) {
-    Free(application.controls);
-    Free(application.playerNames);
-  }
-}
 
 void CloseApplication(ApplicationRecord* application) {
   if (!application) return;

@@ -22,10 +22,6 @@ ApplicationRecord* OpenApplication(const wchar_t* path, std::int32_t startValue,
 // Frees the record and everything it holds; null does nothing.
 void CloseApplication(ApplicationRecord* application);
 
-// Frees the run-state tables the application does not share with its
-// parent, and with `all` the global values' and strings' blocks too.
-void FreeRunStateTables(ApplicationRecord& application, bool all);
-
 // Deletes an embedded file's temporary copy, when it has one, and frees it.
 void ReleaseEmbeddedFile(EmbeddedFile* file);
 

@@ -39,9 +39,6 @@ void FillPendingServices(RunServiceTable& table) {
   table.getComparisonValue = PendingService<19>;
   table.createDispatcherRecord = PendingService<24>;
   table.getExpressionParameter = PendingObjectService<28>;
-  // Pausing the frame.
-  table.pauseFrame = PendingService<7>;
-  table.continueFrame = PendingService<8>;
   // Application paths, object windows and running programs.
   table.getApplicationPath = PendingService<10>;
   table.subclassWindows = PendingService<11>;

@@ -131,6 +131,15 @@ struct RunHeaderState {
   double timeFactor;  // of the movements in the last cycle
   std::uint8_t firstCycleDone;
 
+  // The control event being raised and the inputs that events see for one
+  // game cycle.
+  std::int32_t controlEventPlayer;  // 0 to 3
+  std::uint8_t controlEventChanged;
+  std::int16_t controlEventExtra;
+  std::int32_t lastClick;  // kNoClick when none
+  std::int32_t menuCommand;
+  qvx::Bool32 filesDropped;
+
   HINSTANCE instance;
   ATOM knum;
   ATOM krdp;
@@ -143,6 +152,8 @@ namespace qvx::player {
 inline constexpr std::uint16_t kRecorderNone = 0;
 inline constexpr std::uint16_t kRecorderRecording = 1;
 inline constexpr std::uint16_t kRecorderPlayingBack = 2;
+
+inline constexpr std::int32_t kNoClick = -1;
 
 // The game-cycle count of a run header that saved no position yet: below
 // every count the storyboard compares it with.

@@ -1,6 +1,7 @@
 #include "runner/run_services.h"
 
 #include "objects/object_instances.h"
+#include "runner/frame_pause.h"
 #include "runner/pending_services.h"
 #include "runner/random_generator.h"
 #include "runner/run_header_state.h"
@@ -22,6 +23,8 @@ void FillServiceTable(RunServiceTable& table) {
   FillPendingServices(table);
   table.setObjectFrameRoutine = SetObjectFrameRoutineService;
   table.callDisplayRoutine = CallDisplayRoutine;
+  table.pauseFrame = PauseFrame;
+  table.continueFrame = ContinueFrame;
   table.redrawFrame = RedrawFrame;
   table.destroyObjectLater = DestroyObjectLater;
   table.returnZero20 = ReturnZero;

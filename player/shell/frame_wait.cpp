@@ -55,7 +55,8 @@ std::uint32_t FramesElapsed() {
   ApplicationRecord* application = CurrentApplication();
   if (!application) return 0;
   const std::uint32_t elapsed = SystemCalls().timeGetTime() - application->frameStartTime;
-  const std::uint32_t rate = TopLevelApplication(application)->header.frameRate;
+  // A rate of 0 counts as 1, or no frame period would ever end.
+  const std::uint32_t rate = std::max<std::uint32_t>(TopLevelApplication(application)->header.frameRate, 1);
   return Truncated(static_cast<double>(elapsed) * rate / 1000.0);
 }
 

@@ -13,7 +13,7 @@ namespace qvx::player {
 std::uint32_t TimerPeriodForRate(std::uint32_t rate);
 
 // Frame periods of the topmost application since the current
-// application's frame start time.
+// application's frame start time. A frame rate of 0 counts as 1.
 std::uint32_t FramesElapsed();
 
 // The time at which WaitForNextFrame returns for frame number n: 2 ms

@@ -2,6 +2,11 @@
 
 #include "objects/extension_manager.h"
 #include "runner/load_errors.h"
+#include "runner/frame_pause.h"
+#include "runner/game_cycle.h"
+#include "runner/run_header_state.h"
+#include "runner/run_state.h"
+#include "shell/program_state.h"
 
 namespace qvx::player {
 
@@ -9,14 +14,16 @@ namespace {
 
 class NoFrameRun final : public FrameRun {
  public:
-  void InitApplicationRunState(ApplicationRecord&) override {}
+  void InitApplicationRunState(ApplicationRecord& application) override {
+    player::InitApplicationRunState(application);
+  }
   void NotifyExtensionsStartApp(ApplicationRecord& application) override {
     player::NotifyExtensionsStartApp(application);
   }
   void FreeGlobalObjectStore(ApplicationRecord&) override {}
   void RebuildApplicationMenu(ApplicationRecord&) override {}
   std::int32_t EnterFrame(ApplicationRecord&) override { return kErrorSilent; }
-  std::int32_t RunFrameCycle(ApplicationRecord&) override { return 0; }
+  std::int32_t RunFrameCycle(ApplicationRecord& application) override { return player::RunFrameCycle(application); }
   std::int32_t FrameEndCode(ApplicationRecord&) override { return 0; }
   void SetFrameEndCode(ApplicationRecord&, std::int32_t) override {}
   bool StartFadeOut(ApplicationRecord&) override { return false; }
@@ -27,11 +34,20 @@ class NoFrameRun final : public FrameRun {
   void NotifyExtensionsEndApp(ApplicationRecord& application) override {
     player::NotifyExtensionsEndApp(application);
   }
-  void PauseRunningFrame(ApplicationRecord&) override {}
-  void ResumeRunningFrame(ApplicationRecord&) override {}
-  std::uint32_t FrameNumber() override { return 0; }
-  std::uint32_t PauseCount() override { return 0; }
-  std::int32_t EndRequest() override { return 0; }
+  void PauseRunningFrame(ApplicationRecord& application) override {
+    if (RunHeader* header = RunHeaderOf(application)) player::PauseRunningFrame(*header);
+  }
+  void ResumeRunningFrame(ApplicationRecord& application) override {
+    if (RunHeader* header = RunHeaderOf(application)) player::ResumeRunningFrame(*header);
+  }
+  std::uint32_t FrameNumber() override { return Globals().runHeader ? Globals().runHeader->state->frameNumber : 0; }
+  std::uint32_t PauseCount() override { return Globals().runHeader ? Globals().runHeader->state->pauseCount : 0; }
+  std::int32_t EndRequest() override { return Globals().runHeader ? Globals().runHeader->endRequest : 0; }
+
+ private:
+  static RunHeader* RunHeaderOf(const ApplicationRecord& application) {
+    return application.currentFrame ? application.currentFrame->runHeader : nullptr;
+  }
 };
 
 }  // namespace

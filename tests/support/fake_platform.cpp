@@ -19,9 +19,30 @@ DWORD WINAPI FakeWait(DWORD milliseconds) {
 }
 
 void WINAPI FakeSystemTime(SYSTEMTIME* time) { *time = g_fake->systemTime; }
-SHORT WINAPI NoKeyDown(int) { return 0; }
-MMRESULT WINAPI NoJoystick(UINT, JOYINFOEX*) { return JOYERR_UNPLUGGED; }
-MMRESULT WINAPI NoJoystickCaps(UINT_PTR, JOYCAPSW*, UINT) { return JOYERR_UNPLUGGED; }
+SHORT WINAPI FakeKeyState(int key) {
+  return key >= 0 && key < 256 && g_fake->keysDown[static_cast<std::size_t>(key)] ? static_cast<SHORT>(0x8000) : 0;
+}
+
+const FakePlatform::Joystick* PluggedJoystick(UINT_PTR joystick) {
+  if (joystick >= g_fake->joysticks.size() || !g_fake->joysticks[joystick].plugged) return nullptr;
+  return &g_fake->joysticks[joystick];
+}
+
+MMRESULT WINAPI FakeJoystick(UINT joystick, JOYINFOEX* info) {
+  const FakePlatform::Joystick* device = PluggedJoystick(joystick);
+  if (!device) return JOYERR_UNPLUGGED;
+  if (info->dwFlags & JOY_RETURNX) info->dwXpos = device->x;
+  if (info->dwFlags & JOY_RETURNY) info->dwYpos = device->y;
+  if (info->dwFlags & JOY_RETURNBUTTONS) info->dwButtons = device->buttons;
+  return JOYERR_NOERROR;
+}
+
+MMRESULT WINAPI FakeJoystickCaps(UINT_PTR joystick, JOYCAPSW* caps, UINT size) {
+  const FakePlatform::Joystick* device = PluggedJoystick(joystick);
+  if (!device || device->capabilitiesFail || size != sizeof *caps) return JOYERR_UNPLUGGED;
+  *caps = device->capabilities;
+  return JOYERR_NOERROR;
+}
 int WINAPI CountCursor(BOOL show) {
   static int count = 0;
   return show ? ++count : --count;
@@ -40,8 +61,9 @@ int WINAPI RecordMessageBox(HWND, const wchar_t* text, const wchar_t*, UINT) {
   return g_fake->messageBoxAnswer;
 }
 
-const player::Platform kFakePlatform = {FakeTime,   FakeWait,     FakeSystemTime, NoKeyDown,        NoJoystick,
-                                        NoJoystickCaps, CountCursor, CursorAtOrigin, RecordCursorMove, RecordMessageBox};
+const player::Platform kFakePlatform = {FakeTime,         FakeWait,    FakeSystemTime, FakeKeyState,
+                                        FakeJoystick,     FakeJoystickCaps, CountCursor, CursorAtOrigin,
+                                        RecordCursorMove, RecordMessageBox};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,20 @@ class FakePlatform {
   std::vector<std::wstring> messageBoxes;
   std::vector<POINT> cursorMoves;  // where the runner put the cursor
   int messageBoxAnswer = IDOK;
+
+  // Joysticks 0 to 3: an unplugged one fails every call; a plugged one
+  // answers with its position and buttons, and with its capabilities
+  // unless they fail.
+  struct Joystick {
+    bool plugged = false;
+    bool capabilitiesFail = false;
+    JOYCAPSW capabilities{};
+    DWORD x = 0;
+    DWORD y = 0;
+    DWORD buttons = 0;
+  };
+  std::array<Joystick, 4> joysticks{};
+  std::array<bool, 256> keysDown{};  // by virtual-key code
 
  private:
   player::ScopedPlatform scope_;

@@ -1,5 +1,6 @@
 #include "appdata/application_builder.h"
 
+#include <bit>
 #include <cstring>
 
 #include "runner/memory_checksum.h"
@@ -71,11 +72,25 @@ std::vector<std::uint8_t> EncodeMovementPluginList(StringWidth width, const std:
   return bytes;
 }
 
-std::vector<std::uint8_t> EncodeGlobalValues(const std::vector<std::int32_t>& values) {
+std::vector<std::uint8_t> EncodeGlobalValues(const std::vector<GlobalValue>& values) {
+  std::vector<std::uint32_t> slots;
+  std::vector<std::uint8_t> types;
+  for (const GlobalValue& value : values) {
+    if (const auto* integer = std::get_if<std::int32_t>(&value)) {
+      slots.push_back(static_cast<std::uint32_t>(*integer));
+      types.push_back(0);
+      continue;
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(std::get<double>(value));
+    slots.push_back(static_cast<std::uint32_t>(bits));
+    types.push_back(1);
+    slots.push_back(static_cast<std::uint32_t>(bits >> 32));
+    types.push_back(0);
+  }
   std::vector<std::uint8_t> bytes;
-  Append(bytes, static_cast<std::uint16_t>(values.size()));
-  for (std::int32_t value : values) Append(bytes, value);
-  bytes.resize(bytes.size() + values.size(), 0);  // all integers
+  Append(bytes, static_cast<std::uint16_t>(slots.size()));
+  for (std::uint32_t slot : slots) Append(bytes, slot);
+  AppendBytes(bytes, types);
   return bytes;
 }
 

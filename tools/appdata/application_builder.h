@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "appdata/application_data_writer.h"
@@ -26,6 +27,9 @@ namespace qvx::tools {
 
 // The chunk ids, as the loader names them.
 using namespace player::chunks;
+
+// A global value as the application starts with it.
+using GlobalValue = std::variant<std::int32_t, double>;
 
 struct EmbeddedFileSpec {
   std::wstring name;
@@ -53,7 +57,7 @@ struct ApplicationSpec {
   ExtensionListForm extensionListForm = ExtensionListForm::New;
   std::vector<std::wstring> movementPlugins;
   std::vector<std::uint16_t> frameHandles;
-  std::optional<std::vector<std::int32_t>> globalValues;
+  std::optional<std::vector<GlobalValue>> globalValues;
   std::optional<std::vector<std::wstring>> globalStrings;
   std::optional<std::vector<std::uint8_t>> menu;
   std::vector<EmbeddedFileSpec> embeddedFiles;
@@ -74,7 +78,10 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec);
 std::vector<std::uint8_t> EncodeApplicationHeader(const ApplicationHeader& header);
 std::vector<std::uint8_t> EncodeEmbeddedFiles(StringWidth width, const std::vector<EmbeddedFileSpec>& files);
 std::vector<std::uint8_t> EncodeMovementPluginList(StringWidth width, const std::vector<std::wstring>& names);
-std::vector<std::uint8_t> EncodeGlobalValues(const std::vector<std::int32_t>& values);
+// A double is read as the 8 bytes from its 4-byte slot on: its low word
+// fills its slot and its high word the next one, an integer entry of its
+// own that the writer adds. So each double takes two entries.
+std::vector<std::uint8_t> EncodeGlobalValues(const std::vector<GlobalValue>& values);
 std::vector<std::uint8_t> EncodeGlobalStrings(StringWidth width, const std::vector<std::wstring>& strings);
 // A menu chunk of a template and accelerators (either may be empty).
 std::vector<std::uint8_t> EncodeMenu(const std::vector<std::uint8_t>& menuTemplate,

@@ -1,16 +1,18 @@
 #include "demo/demo_application.h"
 
+#include <algorithm>
+
 #include "qvx/media_app.h"
+#include "qvx/player_controls.h"
 
 namespace qvx::tools {
 
 namespace {
 
 constexpr std::uint32_t kDemoFrameRate = 60;
-constexpr std::uint16_t kKeyboard = 5;
 // Up, down, left, right, fire 1 to 4.
-constexpr std::uint16_t kPlayerOneKeys[8] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_SHIFT, VK_CONTROL, VK_SPACE, VK_RETURN};
-constexpr std::size_t kControlTypes = 4;
+constexpr std::uint16_t kPlayerOneKeys[kControlKeyCount] = {VK_UP,    VK_DOWN,    VK_LEFT,  VK_RIGHT,
+                                                            VK_SHIFT, VK_CONTROL, VK_SPACE, VK_RETURN};
 
 }  // namespace
 
@@ -23,8 +25,8 @@ ApplicationSpec DemoApplication() {
   spec.header.windowWidth = kDemoWidth;
   spec.header.windowHeight = kDemoHeight;
   spec.header.frameRate = kDemoFrameRate;
-  spec.header.playerControls[0] = kKeyboard;
-  for (std::size_t i = 0; i < std::size(kPlayerOneKeys); ++i) spec.header.playerControls[kControlTypes + i] = kPlayerOneKeys[i];
+  spec.header.playerControls.types[0] = kControlKeyboard;
+  std::copy_n(kPlayerOneKeys, kControlKeyCount, spec.header.playerControls.keys[0]);
   FrameSpec frame;
   frame.width = kDemoWidth;
   frame.height = kDemoHeight;

@@ -68,7 +68,7 @@ ApplicationSpec FullSpec(StringWidth width) {
   spec.helpFile = L"help.txt";
   spec.extendedFlags = kExtendedRightToLeftReading;
   spec.frameHandles = {0, 1};
-  spec.globalValues = std::vector<std::int32_t>{5, -7};
+  spec.globalValues = std::vector<tools::GlobalValue>{5, -7};
   spec.globalStrings = std::vector<std::wstring>{L"one", L"two"};
   spec.embeddedFiles = {{L"C:\\Authoring\\data\\level.txt", test::Pattern(300)}};
   tools::FrameSpec first;

@@ -8,7 +8,6 @@ namespace qvx::player {
 namespace {
 
 constexpr DWORD kFrameStyle = WS_CHILD | WS_CLIPCHILDREN;
-constexpr std::uint16_t kKeyboard = 5;
 
 using DemoApplicationTest = test::ProgramEnvironment;
 
@@ -22,7 +21,7 @@ TEST_F(DemoApplicationTest, OpensAsAWideApplicationOfOneFrame) {
   EXPECT_EQ(demo->header.frameRate, 60u);
   EXPECT_EQ(demo->header.windowWidth, tools::kDemoWidth);
   EXPECT_EQ(demo->header.windowHeight, tools::kDemoHeight);
-  EXPECT_EQ(demo->header.playerControls[0], kKeyboard);
+  EXPECT_EQ(demo->header.playerControls.types[0], kControlKeyboard);
   EXPECT_NE(demo->frameWindow, nullptr);
 }
 

@@ -80,6 +80,10 @@ TEST_F(FrameWaitTest, WhilePausedTheFrameNumberIsTheElapsedTime) {
   WaitForNextFrame();
   EXPECT_EQ(platform.sleeps, (std::vector<DWORD>{19}));
   EXPECT_EQ(FramesElapsed(), 5u);
+  application.header.frameRate = 0;
+  EXPECT_EQ(FramesElapsed(), 0u);
+  platform.now = 4000;
+  EXPECT_EQ(FramesElapsed(), 3u) << "a rate of 0 counts as 1";
 }
 
 TEST_F(FrameWaitTest, SubApplicationsWaitOnlyWithTheirOwnWaitAndModalStepsNever) {

@@ -1,0 +1,179 @@
+// The game cycle of a frame of 1000 active objects with nothing to do but
+// their per-frame step, no events and no screen update: microseconds per
+// cycle, and the blocks the cycle asks of the library's heap. The heap is
+// counted at the memory services themselves: the program's imports of
+// them are pointed at counting forms for the length of the measure.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "harness.h"
+#include "player/active_definition.h"
+#include "objects/object_instances.h"
+#include "qvx/extension_run_data.h"
+#include "qvx/memory.h"
+#include "qvx/object_definition.h"
+#include "runner/frame_record.h"
+#include "runner/game_cycle.h"
+#include "runner/object_info_setup.h"
+#include "runner/run_header_setup.h"
+#include "runner/run_header_state.h"
+#include "shell/current_application.h"
+#include "qvx/media_app.h"
+#include "qvx/play_windows.h"
+#include "shell/program_state.h"
+#include "shell/window_classes.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+using namespace qvx;
+using namespace qvx::player;
+
+constexpr std::int16_t kObjects = 1000;
+
+// Counting forms of the library's allocating services.
+struct HeapCounter {
+  static inline long allocations = 0;
+  static inline decltype(&AllocMemory) alloc = nullptr;
+  static inline decltype(&AllocZeroedMemory) allocZeroed = nullptr;
+  static inline decltype(&ReallocMemory) realloc = nullptr;
+  static Bool32 CountedAlloc(std::size_t size, void** block) {
+    ++allocations;
+    return alloc(size, block);
+  }
+  static Bool32 CountedAllocZeroed(std::size_t size, void** block) {
+    ++allocations;
+    return allocZeroed(size, block);
+  }
+  static Bool32 CountedRealloc(std::size_t size, void** block) {
+    ++allocations;
+    return realloc(size, block);
+  }
+};
+
+// Points the program's import of `original` at `replacement`; the
+// previous address, or null when the program does not import it.
+void* Redirect(void* original, void* replacement) {
+  auto* base = reinterpret_cast<std::uint8_t*>(GetModuleHandleW(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
+       ++module) {
+    for (auto* slot = reinterpret_cast<void**>(base + module->FirstThunk); *slot; ++slot) {
+      if (*slot != original) continue;
+      DWORD protection;
+      VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+      *slot = replacement;
+      VirtualProtect(slot, sizeof *slot, protection, &protection);
+      return original;
+    }
+  }
+  return nullptr;
+}
+
+class CountedHeap {
+ public:
+  CountedHeap() {
+    HeapCounter::alloc = &AllocMemory;
+    HeapCounter::allocZeroed = &AllocZeroedMemory;
+    HeapCounter::realloc = &ReallocMemory;
+    counting_ = Redirect(reinterpret_cast<void*>(HeapCounter::alloc), reinterpret_cast<void*>(HeapCounter::CountedAlloc)) &&
+                Redirect(reinterpret_cast<void*>(HeapCounter::allocZeroed),
+                         reinterpret_cast<void*>(HeapCounter::CountedAllocZeroed)) &&
+                Redirect(reinterpret_cast<void*>(HeapCounter::realloc), reinterpret_cast<void*>(HeapCounter::CountedRealloc));
+  }
+  ~CountedHeap() {
+    Redirect(reinterpret_cast<void*>(HeapCounter::CountedAlloc), reinterpret_cast<void*>(HeapCounter::alloc));
+    Redirect(reinterpret_cast<void*>(HeapCounter::CountedAllocZeroed), reinterpret_cast<void*>(HeapCounter::allocZeroed));
+    Redirect(reinterpret_cast<void*>(HeapCounter::CountedRealloc), reinterpret_cast<void*>(HeapCounter::realloc));
+  }
+  bool counting() const { return counting_; }
+
+ private:
+  bool counting_ = false;
+};
+
+PlayWindow* MakePlayWindow() {
+  WindowDescriptor descriptor{};
+  descriptor.size = kWindowDescriptorBasicSize;
+  descriptor.instance = GetModuleHandleW(nullptr);
+  descriptor.title = L"";
+  descriptor.className = kMainWindowClass;
+  descriptor.style = WS_POPUP;
+  descriptor.width = descriptor.maxClientWidth = -640;
+  descriptor.height = descriptor.maxClientHeight = -480;
+  descriptor.kind = kPlayWindowPlain;
+  return CreatePlayWindowW(Globals().mediaApp, &descriptor);
+}
+
+}  // namespace
+
+int wmain() {
+  qvx::test::FakePlatform platform;
+  RegisterWindowClasses();
+  Globals().mediaApp = CreateMediaApp(GetModuleHandleW(nullptr), nullptr);
+
+  // Active objects whose only part is their sprite.
+  bench::ActiveDefinitionApplication active(kObjectHasSprite, 0);
+  ApplicationRecord& application = active.application;
+  application.header.frameRate = 60;
+  application.framePlayWindow = MakePlayWindow();
+  FrameRecord frame{};
+  frame.width = 640;
+  frame.height = 480;
+  frame.virtualRect = {0, 0, 640, 480};
+  frame.maximumObjects = kObjects + 10;
+  frame.objectInfoCount = 2;
+  frame.players = 1;
+  application.currentFrame = &frame;
+  SetCurrentApplication(&application);
+  CreateRunHeader(application);
+  RunHeader& header = *frame.runHeader;
+  SetUpObjectInfos(header);
+  InitRunHeader(header);
+  for (std::int32_t i = 0; i < kObjects; ++i) CreateObjectInstance(header, -1, 0, i % 640, i / 2 % 480, 0, 0, 0, -1);
+
+  // A period passes before every cycle, and each cycle is the last of its
+  // decision so that it would update the screen: the display pass is left
+  // out by ending the decision with catch-up ticks still to come.
+  RunHeaderState& state = *header.state;
+  state.flags |= kRunFixedSpeed;
+  auto cycle = [&] {
+    platform.now += 17;
+    state.catchUpTicks = 2;
+    RunGameCycle(header);
+  };
+  const std::uint32_t cyclesBefore = state.cycleCount;
+  const double seconds = bench::FastestSeconds(cycle);
+  const bool ran = state.cycleCount > cyclesBefore;
+
+  long allocations = -1;
+  constexpr int kCountedCycles = 1000;
+  {
+    CountedHeap heap;
+    if (heap.counting()) {
+      HeapCounter::allocations = 0;
+      for (int i = 0; i < kCountedCycles; ++i) cycle();
+      allocations = HeapCounter::allocations;
+    }
+  }
+  std::printf("game cycle: %d objects (sprite step), no events, no display: %8.2f us per cycle%s\n",
+              header.liveObjects, seconds * 1e6, ran ? "" : " (no cycle ran)");
+  if (allocations >= 0) {
+    std::printf("game cycle: heap blocks asked per cycle:                      %8.3f\n",
+                static_cast<double>(allocations) / kCountedCycles);
+  } else {
+    std::printf("game cycle: the heap services could not be counted\n");
+  }
+
+  DestroyAllObjects(header);
+  FreeRunHeader(frame);
+  SetCurrentApplication(nullptr);
+  DestroyPlayWindow(application.framePlayWindow);
+  DestroyMediaApp(Globals().mediaApp);
+  return 0;
+}

@@ -1,0 +1,52 @@
+// What the frame's run asks of the event engine: the storyboard's and the
+// player object's triggered conditions, the lists evaluated every game
+// cycle, and the strings freed after every frame cycle. There is no
+// evaluator yet and no frame has event lists, so the engine in force by
+// default evaluates nothing; tests put their own in place to see what the
+// run raises.
+#pragma once
+
+#include <cstdint>
+
+#include "qvx/run_header.h"
+
+namespace qvx::player {
+
+// Event codes: the condition's number in the high 16 bits, the object kind
+// in the low ones.
+inline constexpr std::uint32_t kFrameEndRequested = 0xFFFEFFFD;  // storyboard condition -2
+inline constexpr std::uint32_t kApplicationEnding = 0xFFFCFFFD;  // storyboard condition -4
+inline constexpr std::uint32_t kPauseEndedByJoystick = 0xFFF8FFFD;  // storyboard condition -8
+inline constexpr std::uint32_t kPlayerControlChanged = 0xFFFCFFF9;  // player object condition -4
+
+class EventEngine {
+ public:
+  virtual ~EventEngine() = default;
+
+  // Evaluates the triggered condition's list with trigger argument 1.
+  virtual void RaiseStoryboardEvent(RunHeader& header, std::uint32_t code) = 0;
+  // Evaluates the player object's control-change list with the argument;
+  // the run header holds the control-event context.
+  virtual void RaiseControlEvent(RunHeader& header, std::int32_t argument) = 0;
+  // The game cycle's pass: the event loop, the timers, the every-cycle
+  // list (not while the frame fades in) and the deferred events.
+  virtual void RunCycleEvents(RunHeader& header) = 0;
+  // The strings that expressions and services made during the cycle.
+  virtual void FreeTemporaryStrings(RunHeader& header) = 0;
+};
+
+EventEngine& Events();
+
+// Puts another engine in force until it goes out of scope.
+class ScopedEventEngine {
+ public:
+  explicit ScopedEventEngine(EventEngine& engine);
+  ~ScopedEventEngine();
+  ScopedEventEngine(const ScopedEventEngine&) = delete;
+  ScopedEventEngine& operator=(const ScopedEventEngine&) = delete;
+
+ private:
+  EventEngine* previous_;
+};
+
+}  // namespace qvx::player
