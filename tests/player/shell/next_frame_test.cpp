@@ -31,7 +31,9 @@ TEST_P(NextFrameTest, ChoosesStateAndIndex) {
   application.nextFrameIndex = c.current;
   const NextFrame next = ChooseNextFrame(application, MakeEndCode(c.request, c.parameter));
   EXPECT_EQ(next.state, c.state);
-  if (c.state != ApplicationQuitting) EXPECT_EQ(next.index, c.next);
+  if (c.state != ApplicationQuitting) {
+    EXPECT_EQ(next.index, c.next);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
