@@ -1,4 +1,4 @@
-#include "shell/next_frame.h"
+#include "runner/next_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/next_frame.h"
+#include "runner/next_frame.h"
 
 namespace qvx::player {
 
