@@ -1,0 +1,85 @@
+// Walking a frame's event buffer in place: the chain of groups, each with
+// its conditions then its actions, each record with its parameters. Every
+// step is checked against the buffer's end and the enclosing record, so a
+// damaged chain ends the walk instead of leading it out of the buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace qvx::player {
+
+inline constexpr std::size_t kEventGroupHeaderSize = 16;
+inline constexpr std::size_t kConditionHeaderSize = 16;
+inline constexpr std::size_t kActionHeaderSize = 14;
+inline constexpr std::size_t kParameterHeaderSize = 4;
+
+// Group header offsets.
+inline constexpr std::size_t kGroupConditionCount = 2;
+inline constexpr std::size_t kGroupActionCount = 3;
+inline constexpr std::size_t kGroupFlags = 4;
+inline constexpr std::size_t kGroupWordA = 8;
+inline constexpr std::size_t kGroupWordB = 12;
+// Record offsets.
+inline constexpr std::size_t kRecordCode = 2;
+inline constexpr std::size_t kRecordFlags = 10;
+inline constexpr std::size_t kRecordParameterCount = 12;
+
+// Group flags.
+inline constexpr std::uint16_t kGroupInactive = 0x4000;
+// The bits a group keeps when the frame's run starts.
+inline constexpr std::uint16_t kGroupFlagsKeptAtStart = 0x2100;
+
+// The markers of nested groups, as the first condition of a group of their
+// own, and the parameter that holds a group's definition.
+inline constexpr std::uint32_t kGroupStartCode = 0xFFF6FFFF;
+inline constexpr std::uint32_t kGroupEndCode = 0xFFF5FFFF;
+inline constexpr std::int16_t kGroupDefinitionParameter = 38;
+
+// Group-definition flags (the first word of that parameter's data).
+inline constexpr std::uint16_t kDefinitionInactiveAtStart = 0x01;
+inline constexpr std::uint16_t kDefinitionInsideInactive = 0x04;
+inline constexpr std::uint16_t kDefinitionInactive = 0x08;
+
+struct EventRecordView {
+  std::byte* at;
+  std::size_t size;
+  bool condition;
+
+  std::uint32_t Code() const;
+};
+
+struct EventGroupView {
+  std::byte* at;
+  std::size_t size;
+
+  std::uint16_t Flags() const;
+  void SetFlags(std::uint16_t flags);
+  // The group's first condition's code, 0 when it has none.
+  std::uint32_t FirstCode() const;
+  // The group-definition flags word of a group-start marker, or null.
+  std::byte* DefinitionFlags() const;
+};
+
+// Calls `visit` for each group of the chain that starts at the buffer's
+// start, until a group of size 0 or one that does not fit.
+template <typename Visit>
+void ForEachEventGroup(std::span<std::byte> buffer, Visit&& visit);
+
+// Calls `visit` for each condition then action of the group that fits it.
+template <typename Visit>
+void ForEachEventRecord(const EventGroupView& group, Visit&& visit);
+
+// Calls `visit(code, data, dataSize)` for each parameter of the record.
+template <typename Visit>
+void ForEachEventParameter(const EventRecordView& record, Visit&& visit);
+
+// The groups as they must be when a frame's run starts: restriction bits
+// and repeat words cleared, groups inside inactive nested groups disabled,
+// record flags trimmed and running values back at their initial values.
+void ResetEventGroupsForRun(std::span<std::byte> buffer);
+
+}  // namespace qvx::player
+
+#include "events/event_groups_walk.h"

@@ -1,0 +1,62 @@
+// The walkers declared in event_groups.h.
+#pragma once
+
+#include <cstring>
+
+namespace qvx::player {
+
+namespace event_walk {
+
+inline std::int16_t LoadI16(const std::byte* at) {
+  std::int16_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+}  // namespace event_walk
+
+template <typename Visit>
+void ForEachEventGroup(std::span<std::byte> buffer, Visit&& visit) {
+  std::size_t offset = 0;
+  while (offset + kEventGroupHeaderSize <= buffer.size()) {
+    const std::int16_t stored = event_walk::LoadI16(buffer.data() + offset);
+    // Sizes are stored negated; 0 ends the chain.
+    const std::int32_t size = -static_cast<std::int32_t>(stored);
+    if (size < static_cast<std::int32_t>(kEventGroupHeaderSize) || offset + size > buffer.size()) return;
+    visit(EventGroupView{buffer.data() + offset, static_cast<std::size_t>(size)});
+    offset += static_cast<std::size_t>(size);
+  }
+}
+
+template <typename Visit>
+void ForEachEventRecord(const EventGroupView& group, Visit&& visit) {
+  const auto conditions = static_cast<std::uint8_t>(group.at[kGroupConditionCount]);
+  const auto actions = static_cast<std::uint8_t>(group.at[kGroupActionCount]);
+  std::size_t offset = kEventGroupHeaderSize;
+  for (int i = 0; i < conditions + actions; ++i) {
+    if (offset + kActionHeaderSize > group.size) return;
+    const std::int16_t size = event_walk::LoadI16(group.at + offset);
+    EventRecordView record{group.at + offset, static_cast<std::size_t>(size < 0 ? 0 : size), false};
+    if (record.size < kActionHeaderSize || offset + record.size > group.size) return;
+    record.condition = static_cast<std::int32_t>(record.Code()) < 0;
+    if (record.condition && record.size < kConditionHeaderSize) return;
+    visit(record);
+    offset += record.size;
+  }
+}
+
+template <typename Visit>
+void ForEachEventParameter(const EventRecordView& record, Visit&& visit) {
+  const auto count = static_cast<std::int8_t>(record.at[kRecordParameterCount]);
+  std::size_t offset = record.condition ? kConditionHeaderSize : kActionHeaderSize;
+  for (int i = 0; i < count; ++i) {
+    if (offset + kParameterHeaderSize > record.size) return;
+    const std::int16_t size = event_walk::LoadI16(record.at + offset);
+    if (size < static_cast<std::int16_t>(kParameterHeaderSize) || offset + size > record.size) return;
+    const std::int16_t code = event_walk::LoadI16(record.at + offset + 2);
+    visit(code, record.at + offset + kParameterHeaderSize, static_cast<std::size_t>(size) - kParameterHeaderSize);
+    offset += static_cast<std::size_t>(size);
+  }
+}
+
+}  // namespace qvx::player
