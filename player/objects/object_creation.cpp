@@ -1,6 +1,7 @@
 // Making an object: its record with the parts its flags select, its slot
 // and identity, its links to its definition's ObjectInfo, its routines, and
 // the kind's or the extension's own creation step.
+#include "objects/display_flags.h"
 #include "objects/extension_slots.h"
 #include "objects/free_slots.h"
 #include "objects/motion_setup.h"
@@ -23,14 +24,6 @@ namespace qvx::player {
 
 namespace {
 
-// Second flag word: the object is visible when the frame starts.
-constexpr std::uint16_t kPropertiesVisibleAtStart = 0x08;
-
-constexpr std::uint32_t kObjectBackground = 0x0002;
-constexpr std::uint32_t kObjectTakesFocus = 0x0040;
-constexpr std::uint32_t kObjectFocusBits = 0x00C0;
-constexpr std::uint32_t kObjectNeverDeactivated = 0x4000;
-constexpr std::uint32_t kObjectKeepsActivation = 0x8000;
 // Info flags that keep an object active outside the activation area.
 constexpr std::uint16_t kInfoBackgroundCollisions = 0x0200;
 constexpr std::uint16_t kInfoAlwaysActive = 0x0100 | 0x0400;
@@ -76,10 +69,10 @@ std::uint16_t NextCreationNumber(RunHeaderState& state) {
 
 void ChooseActivation(ObjectHeader& object, const FrameRecord* frame) {
   if (object.flags & kObjectKeepsActivation) return;
-  object.flags &= ~kObjectNeverDeactivated;
+  object.flags &= ~kObjectAlwaysActive;
   const bool masks = frame && (frame->flags & kFrameMasksWithMargins);
   if (((object.infoFlags & kInfoBackgroundCollisions) && masks) || (object.infoFlags & kInfoAlwaysActive))
-    object.flags |= kObjectNeverDeactivated;
+    object.flags |= kObjectAlwaysActive;
 }
 
 // The extension's DisplayRunObject, whose result is a word.

@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "events/object_events.h"
+#include "objects/display_flags.h"
 #include "objects/extension_slots.h"
 #include "objects/free_slots.h"
 #include "objects/object_instances.h"
@@ -24,9 +25,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::uint32_t kObjectFocusBits = 0x00C0;  // both: counted among the focus objects
-constexpr std::uint32_t kObjectRedrawList = 0x1000;
-constexpr std::uint32_t kSpriteOwnerDraw = 0x2000;
 constexpr std::uint16_t kInkEffectObject = 13;
 // The last-instance condition every kind has.
 constexpr std::int16_t kConditionLastInstanceDestroyed = -33;
@@ -66,7 +64,7 @@ bool FreedAtOnce(ObjectHeader* object, bool fast) {
     KillObjectBackground(object);
     return true;
   }
-  if (object->flags & kObjectRedrawList) {
+  if (object->flags & kObjectInRedrawList) {
     if (object->redrawLink == -1 || object->redrawLink == -2) {
       object->redrawLink = -1;
       AddToRedrawList(object);
@@ -74,7 +72,7 @@ bool FreedAtOnce(ObjectHeader* object, bool fast) {
     return false;
   }
   const ObjectSprite* sprite = SpriteOf(object);
-  return !sprite || !(sprite->spriteFlags & kSpriteOwnerDraw) || (sprite->visibility & kVisibleInactive);
+  return !sprite || !(sprite->spriteFlags & kSpriteOwnerDrawn) || (sprite->visibility & kVisibleInactive);
 }
 
 }  // namespace
@@ -124,7 +122,7 @@ void DestroyObject(RunHeader& header, std::int32_t number, bool fast) {
   state.destroyLater[number / 32] &= ~(1u << (number % 32));
   header.objects[number].frameRoutine = nullptr;
   if (freeNow) {
-    if (object->flags & kObjectRedrawList) RemoveFromRedrawList(object);
+    if (object->flags & kObjectInRedrawList) RemoveFromRedrawList(object);
     FreeObjectRecord(header, object);
   }
 }

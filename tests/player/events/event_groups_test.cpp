@@ -153,9 +153,8 @@ TEST(EventGroupsTest, RecordsLoseRunFlagsAndRunningValuesRestart) {
   EXPECT_EQ(Get32(buffer.bytes, action + kActionHeaderSize + kParameterHeaderSize + 4), initial);
 }
 
-// Damaged chains and records end the walk inside the buffer: run under a
-// buffer of exactly the damaged size so that any overrun is an access past
-// the allocation's end.
+// Damaged chains and records end the walk inside the buffer: each runs on a
+// buffer of exactly the damaged size, so a walk led far outside it faults.
 TEST(EventGroupsTest, DamagedBuffersAreWalkedWithinTheirBounds) {
   Buffer model;
   model.AddGroup(0, {Start(kDefinitionInactiveAtStart)}, {});
@@ -171,7 +170,6 @@ TEST(EventGroupsTest, DamagedBuffersAreWalkedWithinTheirBounds) {
     std::vector<std::byte> exact(damaged.begin(), damaged.end());
     ResetEventGroupsForRun(exact);
   }
-  SUCCEED();
 }
 
 }  // namespace
