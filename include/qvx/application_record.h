@@ -50,7 +50,8 @@ struct ApplicationHeader {
   std::int32_t frameCount;
   std::uint32_t frameRate;
   std::uint8_t menuOption;
-  std::uint8_t unread109[3];
+  std::uint8_t presentValue;  // with vertical-blank waits: present mode value x 16 + 5
+  std::uint8_t unread110[2];
 };
 QVX_ASSERT_SIZE(ApplicationHeader, 112);
 QVX_ASSERT_OFFSET(ApplicationHeader, flags1, 4);
@@ -65,13 +66,16 @@ QVX_ASSERT_OFFSET(ApplicationHeader, fadeInColour, 96);
 QVX_ASSERT_OFFSET(ApplicationHeader, frameCount, 100);
 QVX_ASSERT_OFFSET(ApplicationHeader, frameRate, 104);
 QVX_ASSERT_OFFSET(ApplicationHeader, menuOption, 108);
+QVX_ASSERT_OFFSET(ApplicationHeader, presentValue, 109);
 
 namespace qvx {
 // flags1 (header offset 4)
 inline constexpr std::uint16_t kHeaderCaptionTakesHeight = 0x0001;
 inline constexpr std::uint16_t kHeaderNoBorder = 0x0002;
 inline constexpr std::uint16_t kHeaderKeepAspectRatio = 0x0004;  // with kHeaderStretchedWindow
+inline constexpr std::uint16_t kHeaderFixedSpeed = 0x0008;
 inline constexpr std::uint16_t kHeaderStretchedWindow = 0x0010;
+inline constexpr std::uint16_t kHeaderMenuBarHidden = 0x0080;
 inline constexpr std::uint16_t kHeaderHasMenuBar = 0x0100;
 inline constexpr std::uint16_t kHeaderStartMaximised = 0x0200;
 inline constexpr std::uint16_t kHeaderSeveralSamples = 0x0400;
@@ -90,6 +94,7 @@ inline constexpr std::uint16_t kHeaderNoMaximiseBox = 0x0020;
 inline constexpr std::uint16_t kHeaderNoSizingBorder = 0x0040;
 inline constexpr std::uint16_t kHeaderFrameNotCentred = 0x0080;
 inline constexpr std::uint16_t kHeaderCloseDoesNotQuit = 0x0200;
+inline constexpr std::uint16_t kHeaderMainWindowHidden = 0x0400;
 inline constexpr std::uint16_t kHeaderUnrestrictedVisualStyles = 0x0800;
 inline constexpr std::uint16_t kHeaderWaitForVerticalBlank = 0x1000;
 inline constexpr std::uint16_t kHeaderRunWhileMinimised = 0x2000;
@@ -327,7 +332,6 @@ struct ApplicationRecord {
   std::uint32_t localeId;
   std::uint8_t localeMade;
   _locale_t locale;
-  void(QVX_STDCALL* releaseDisplayResources)(cSurfaceHandle* surface, void* application);
   std::uint8_t effectParameters;
 
   // Set up when the application opens.
@@ -356,7 +360,7 @@ QVX_ASSERT_OFFSET_I686(ApplicationRecord, globalObjects, 592);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, headerChecksum, 728);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, fullScreen, 744);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, extendedHeader, 808);
-QVX_ASSERT_SIZE_I686(ApplicationRecord, 880);
+QVX_ASSERT_SIZE_I686(ApplicationRecord, 876);
 
 namespace qvx {
 

@@ -11,6 +11,10 @@ class FrameWithoutEvents final : public EventEngine {
   void RaiseControlEvent(RunHeader&, std::int32_t) override {}
   void RunCycleEvents(RunHeader&) override {}
   void FreeTemporaryStrings(RunHeader&) override {}
+  void ScanEventsForFrameOptions(ApplicationRecord&, FrameRecord&) override {}
+  std::int16_t PrepareFrameEvents(RunHeader&) override { return 0; }
+  void FreeEventLists(RunHeader&) override {}
+  void ResetPreparedEvents(RunHeader&) override {}
 };
 
 FrameWithoutEvents g_withoutEvents;

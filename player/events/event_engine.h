@@ -1,6 +1,7 @@
 // What the frame's run asks of the event engine: the storyboard's and the
 // player object's triggered conditions, the lists evaluated every game
-// cycle, and the strings freed after every frame cycle. There is no
+// cycle, the strings freed after every frame cycle, and the lists made and
+// given back as frames start and end. There is no
 // evaluator yet and no frame has event lists, so the engine in force by
 // default evaluates nothing; tests put their own in place to see what the
 // run raises.
@@ -8,7 +9,9 @@
 
 #include <cstdint>
 
+#include "qvx/application_record.h"
 #include "qvx/run_header.h"
+#include "runner/frame_record.h"
 
 namespace qvx::player {
 
@@ -33,6 +36,17 @@ class EventEngine {
   virtual void RunCycleEvents(RunHeader& header) = 0;
   // The strings that expressions and services made during the cycle.
   virtual void FreeTemporaryStrings(RunHeader& header) = 0;
+
+  // At frame entry, before the play-field planes are made: what the
+  // frame's events ask of the run (the collision kinds among it).
+  virtual void ScanEventsForFrameOptions(ApplicationRecord& application, FrameRecord& frame) = 0;
+  // The run's event lists, built once its objects exist; 0, or an error
+  // number. Sets the frame's eventsPrepared when there are lists.
+  virtual std::int16_t PrepareFrameEvents(RunHeader& header) = 0;
+  // Gives the lists back and clears the frame's eventsPrepared.
+  virtual void FreeEventLists(RunHeader& header) = 0;
+  // Before a restart: the lists are kept, their run-time state is not.
+  virtual void ResetPreparedEvents(RunHeader& header) = 0;
 };
 
 EventEngine& Events();

@@ -27,9 +27,6 @@ namespace {
 // Info flags that keep an object active outside the activation area.
 constexpr std::uint16_t kInfoBackgroundCollisions = 0x0200;
 constexpr std::uint16_t kInfoAlwaysActive = 0x0100 | 0x0400;
-// Frame flag: play-field masks with margins, which background collisions
-// test everywhere.
-constexpr std::uint32_t kFrameMasksWithMargins = 0x20;
 
 struct Definition {
   ObjectDefinition* definition = nullptr;

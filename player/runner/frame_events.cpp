@@ -39,6 +39,8 @@ std::int32_t ReadEventsHeader(FrameRecord& frame, BlockReader& reader) {
 void ResetFrameEventState(FrameRecord& frame) {
   FreeBlock(frame.qualifiers);
   frame.qualifierCount = 0;
+  FreeBlock(frame.events);
+  frame.eventsSize = 0;
   frame.players = 0;
 }
 

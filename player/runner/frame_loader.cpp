@@ -209,7 +209,7 @@ std::int32_t ReadSubChunk(FrameReading& reading, const ChunkHeader& header) {
 }
 
 // The definitions of the frame's instances, as the definition steps take
-// them.
+// them; they stay marked as the frame's for its runs.
 void MarkInstanceDefinitions(ApplicationRecord& application, const FrameRecord& frame) {
   FrameInstanceUse* uses = nullptr;
   std::size_t listed = static_cast<std::size_t>(std::max(frame.instanceCount, 0));
@@ -217,7 +217,9 @@ void MarkInstanceDefinitions(ApplicationRecord& application, const FrameRecord& 
   for (std::size_t i = 0; i < listed; ++i) {
     uses[i] = FrameInstanceUse{frame.instances[i].definitionHandle, frame.instances[i].parentType};
   }
-  MarkFrameDefinitionsUsed(application, std::span<const FrameInstanceUse>(uses, listed), frame.flags);
+  const std::span<const FrameInstanceUse> instances(uses, listed);
+  MarkFrameDefinitionsUsed(application, instances, frame.flags);
+  MarkFrameDefinitions(application, instances);
   FreeBlock(uses);
 }
 

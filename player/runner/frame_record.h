@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "qvx/abi.h"
@@ -112,10 +113,22 @@ struct FrameRecord {
   std::int16_t conditionCounts[qvx::player::kConditionCountKinds];
   std::int16_t qualifierCount;
   qvx::player::QualifierEntry* qualifiers;
+  // The event groups, kept as stored (null while the frame has none).
+  std::byte* events;
+  std::uint32_t eventsSize;
+  // The run's event lists are built (by the event engine).
+  std::uint8_t eventsPrepared;
 
   std::int32_t endCode;
   qvx::Bool32 runHeaderExists;
   RunHeader* runHeader;
+  // The visible size this run was entered with, the play-field planes it
+  // made, and the time and frame periods a fade-in held back.
+  std::int32_t virtualWindowWidth;
+  std::int32_t virtualWindowHeight;
+  std::uint32_t playfieldPlanes;
+  std::uint32_t fadeInTimeOffset;
+  std::uint32_t fadeInFrameOffset;
 
   // Found by the event scan: bit 0 obstacles, bit 1 platforms.
   std::uint32_t collisionKinds;
@@ -152,6 +165,9 @@ namespace qvx {
 
 // FrameRecord::flags.
 inline constexpr std::uint32_t kFrameTitleShowsName = 0x1;
+inline constexpr std::uint32_t kFrameResizesWindows = 0x2;
+inline constexpr std::uint32_t kFrameKeepsPicture = 0x4;  // the previous frame's picture starts this one
+inline constexpr std::uint32_t kFrameMasksWithMargins = 0x20;
 inline constexpr std::uint32_t kFrameTakesScreenSize = 0x100;
 inline constexpr std::uint32_t kFrameNoSurfaceOfItsOwn = 0x800;
 inline constexpr std::uint32_t kFrameFirstOfMultipleDocument = kFrameTakesScreenSize | kFrameNoSurfaceOfItsOwn;

@@ -6,12 +6,19 @@
 #include "events/event_engine.h"
 #include "objects/frame_display.h"
 #include "objects/object_instances.h"
+#include "objects/object_sprites.h"
+#include "qvx/object_parts.h"
 #include "runner/frame_pause.h"
+#include "runner/frame_loader.h"
 #include "runner/frame_record.h"
+#include "runner/frame_run_start.h"
+#include "runner/next_frame.h"
+#include "runner/physics_link.h"
 #include "runner/platform.h"
 #include "runner/player_input.h"
 #include "runner/run_header_state.h"
 #include "shell/frame_wait.h"
+#include "shell/pending_steps.h"
 
 namespace qvx::player {
 
@@ -19,22 +26,13 @@ namespace {
 
 constexpr std::uint32_t kMostTicksPerDecision = 3;
 
-// End requests (the run header's 16-bit word, sign-extended).
-constexpr std::int32_t kRequestNextFrame = 1;
-constexpr std::int32_t kRequestPreviousFrame = 2;
-constexpr std::int32_t kRequestJump = 3;
-constexpr std::int32_t kRequestRestartApplication = 4;
-constexpr std::int32_t kRequestPause = 5;
-constexpr std::int32_t kRequestQuit = 100;
-constexpr std::int32_t kRequestClose = -2;
-
 std::int32_t EndRequest(const RunHeader& header) { return header.endRequest; }
 
 // The storyboard hears of an end that a cycle leaves pending; a restart of
 // the application counts only when the cycle itself asked for it.
 std::int32_t ReturnPending(RunHeader& header) {
   const std::int32_t request = EndRequest(header);
-  if (EndsFrame(request) || request == kRequestRestartApplication) Events().RaiseStoryboardEvent(header, kFrameEndRequested);
+  if (EndsFrame(request) || request == kEndRestartApplication) Events().RaiseStoryboardEvent(header, kFrameEndRequested);
   return request;
 }
 
@@ -52,6 +50,30 @@ bool JoystickEndsPause(RunHeader& header) {
   state.pauseEndedCycle = static_cast<std::int32_t>(state.cycleCount);
   Events().RaiseStoryboardEvent(header, kPauseEndedByJoystick);
   return true;
+}
+
+// The one cycle a frame runs before its fade-in has drawn its first
+// picture: the sprites, layers and event lists are given back while the
+// transition plays, and the time it takes is kept out of the run's.
+void ReleaseRunForFadeIn(ApplicationRecord& application, FrameRecord& frame, RunHeader& header) {
+  static constexpr ObjectMaskEntry kRelease[] = {{kObjectHasSprite, ReleaseObjectSprite}, {kEndOfMaskList, nullptr}};
+  BroadcastToObjects(header, nullptr, 0, kRelease);
+  RunHeaderState& state = *header.state;
+  frame.fadeInTimeOffset = timeGetTime() - state.runStartTime;
+  frame.fadeInFrameOffset = FramesElapsed() - state.frameNumber;
+  ResetFrameLayers(application, frame, false);
+  if (frame.eventsPrepared) {
+    Events().FreeEventLists(header);
+    frame.eventsPrepared = 0;
+  }
+}
+
+// A position loaded into the running frame; when none can be, the frame
+// starts again as it would on a restart.
+std::int32_t LoadPositionIntoFrame(ApplicationRecord& application, FrameRecord& frame, RunHeader& header) {
+  header.endRequest = 0;
+  if (LoadPosition(header)) return 0;
+  return RestartFrameRun(application, frame);
 }
 
 // Whether a tick is due, and how many cycles this decision runs.
@@ -177,14 +199,18 @@ void ResetCycleInputs(RunHeaderState& state) {
 }  // namespace
 
 bool EndsFrame(std::int32_t request) {
-  return request == kRequestNextFrame || request == kRequestPreviousFrame || request == kRequestClose ||
-         request == kRequestJump || request == kRequestQuit;
+  return request == kEndNextFrame || request == kEndPreviousFrame || request == kEndQuit ||
+         request == kEndJump || request == kEndApplication;
 }
 
 std::int32_t RunGameCycle(RunHeader& header) {
   RunHeaderState& state = *header.state;
   if (state.pauseCount && !JoystickEndsPause(header)) return 0;
   const bool topLevel = !header.application || !header.application->parent;
+  if (!state.firstCycleDone) {
+    LinkPhysicsAtFirstCycle(header);
+    state.firstCycleDone = 1;
+  }
   if (!TickDue(header, topLevel)) return ReturnPending(header);
 
   SwapScratchHalves(state);
@@ -224,7 +250,7 @@ std::int32_t RunFrameCycle(ApplicationRecord& application) {
       const std::int32_t keptParameter = header->state->endParameter;
       WaitForNextFrame();
       const std::int32_t now = EndRequest(*header);
-      if (now == kRequestQuit || now == kRequestClose) {
+      if (now == kEndApplication || now == kEndQuit) {
         request = now;
       } else {
         header->endRequest = kept;
@@ -233,15 +259,34 @@ std::int32_t RunFrameCycle(ApplicationRecord& application) {
     }
   }
   Events().FreeTemporaryStrings(*header);
+  if (header->state->flags & kRunFadingIn) ReleaseRunForFadeIn(application, *frame, *header);
+  if (header->state->saveRequest == kSaveRequested) {
+    header->state->saveRequest = 0;
+    SavePosition(*header);
+  }
 
   if (request == 0 || application.modalStep) return request;
   switch (request) {
-    case kRequestPause:
+    case kEndPause:
       header->endRequest = 0;
       PauseRunningFrame(*header);
       return 0;
-    case kRequestQuit:
-    case kRequestClose:
+    case kEndLoadChosenPosition: {
+      const std::int32_t index = LoadPositionAtFrameStart(application);
+      if (index < 0) return request;
+      if (index != application.currentFrameIndex) {
+        header->endRequest = kEndJump;
+        header->state->endParameter = index | kJumpToIndex;
+        return kEndJump;
+      }
+      return LoadPositionIntoFrame(application, *frame, *header);
+    }
+    case kEndLoadPosition:
+      return LoadPositionIntoFrame(application, *frame, *header);
+    case kEndRestartFrame:
+      return RestartFrameRun(application, *frame);
+    case kEndApplication:
+    case kEndQuit:
       Events().RaiseStoryboardEvent(*header, kApplicationEnding);
       return request;
     default:

@@ -15,6 +15,11 @@ inline constexpr std::int16_t kEndJump = 3;
 inline constexpr std::int16_t kEndRestartApplication = 4;
 inline constexpr std::int16_t kEndApplication = 100;
 inline constexpr std::int16_t kEndQuit = -2;
+// Requests the frame cycle carries out itself.
+inline constexpr std::int16_t kEndPause = 5;
+inline constexpr std::int16_t kEndLoadChosenPosition = 7;
+inline constexpr std::int16_t kEndLoadPosition = 9;
+inline constexpr std::int16_t kEndRestartFrame = 101;
 // A jump parameter with this bit names a frame index, otherwise a handle.
 inline constexpr std::uint16_t kJumpToIndex = 0x8000;
 inline constexpr std::uint16_t kNoFrameHandle = 0xFFFF;

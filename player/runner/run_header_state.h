@@ -21,6 +21,7 @@ namespace qvx::player {
 // RunHeaderState::flags.
 inline constexpr std::uint16_t kRunFixedSpeed = 0x0002;  // game time follows the clock, with catch-up ticks
 inline constexpr std::uint16_t kRunCreated = 0x0004;     // confines centring to the virtual area
+inline constexpr std::uint16_t kSaveRequested = 8;
 inline constexpr std::uint16_t kRunFadingIn = 0x0010;    // only the start-of-frame events run
 inline constexpr std::uint16_t kRunScaleMouse = 0x0040;  // to the play window's size
 
@@ -125,11 +126,15 @@ struct RunHeaderState {
   // Positions and the input recorder.
   std::int32_t positionNumber;
   std::uint16_t recorderMode;  // kRecorder*
-  std::uint16_t saveRequest;
+  std::uint16_t saveRequest;  // kSaveRequested: the frame cycle saves a position
   std::int32_t positionSavedCycle;  // the cycle count of the last save
 
   double timeFactor;  // of the movements in the last cycle
   std::uint8_t firstCycleDone;
+  // Set as the first cycle links the physics objects, and the engine
+  // object it found.
+  std::uint8_t physicsLinked;
+  ObjectHeader* physicsEngine;
 
   // The control event being raised and the inputs that events see for one
   // game cycle.

@@ -23,7 +23,7 @@ LRESULT PassOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ForgetWindows(RunHeader& header) {
-  RequestFrameEnd(header, kEndRequestQuit, kClosedWindow);
+  RequestFrameEnd(header, kEndQuit, kClosedWindow);
   header.framePlayWindow = nullptr;
   header.mainPlayWindow = nullptr;
   header.frameWindow = nullptr;

@@ -49,10 +49,10 @@ std::optional<LRESULT> HandleMenuCommand(ApplicationRecord& application, RunHead
   switch (command) {
     case kCommandQuit:
     case kCommandQuitToo:
-      if (!RaiseCloseRequestEvent()) RequestFrameEnd(header, kEndRequestQuit, kFromMenu);
+      if (!RaiseCloseRequestEvent()) RequestFrameEnd(header, kEndQuit, kFromMenu);
       break;
     case kCommandRestartApplication:
-      RequestFrameEnd(header, kEndRequestRestartApplication, kFromMenu);
+      RequestFrameEnd(header, kEndRestartApplication, kFromMenu);
       break;
     default:
       break;

@@ -17,13 +17,8 @@
 #include "qvx/frame_instance.h"
 #include "qvx/run_header.h"
 #include "runner/frame_record.h"
-#include "shell/frame_run.h"
 
 namespace qvx::player {
-
-// The frame run before frames can be loaded: entering a frame fails
-// without a message, which ends the application.
-FrameRun& PendingFrameRun();
 
 // Start-up.
 void FillHostServices();
@@ -59,6 +54,23 @@ void DiscardDeferredCalls(RunHeader& header);
 // The display pass of a cycle with display requests: the layers redrawn or
 // scrolled as the requests ask.
 void RedrawForDisplayRequests(RunHeader& header);
+
+// Frame entry: the menu shown with a main window that shows for the first
+// time, and the frame's effect surface.
+void ShowApplicationMenu(ApplicationRecord& application);
+void CreateFrameEffectSurface(ApplicationRecord& application);
+// The global objects kept from frame to frame: stored as a frame ends,
+// given back to the next frame's run.
+void StoreGlobalObjects(ApplicationRecord& application);
+void RestoreGlobalObjects(ApplicationRecord& application);
+// The application's samples and music, stopped as a frame restarts.
+void StopSamplesAndMusic(ApplicationRecord& application);
+// Positions: saved on request; loaded into the running frame (true when
+// loaded) or chosen by the user for a frame start (the frame index, -1
+// when none was chosen).
+void SavePosition(RunHeader& header);
+bool LoadPosition(RunHeader& header);
+std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
 
 // The z-order value of the next object of a layer: the layer's creation
 // counter after its increment, kept with the layers' run-time state (0

@@ -10,16 +10,13 @@
 #include <optional>
 
 #include "qvx/run_header.h"
+#include "runner/next_frame.h"
 
 namespace qvx::player {
 
 // Answered 0 by the program's windows.
 inline constexpr UINT kPrivateQueryMessage = 0x807B;
 inline constexpr WPARAM kMainWindowQuery = 10101;
-
-// End requests a window message makes.
-inline constexpr std::int16_t kEndRequestQuit = -2;
-inline constexpr std::int16_t kEndRequestRestartApplication = 4;
 
 // The frame ends at the end of its cycle with `request`.
 void RequestFrameEnd(RunHeader& header, std::int16_t request, std::int32_t parameter);

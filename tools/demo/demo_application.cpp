@@ -31,6 +31,7 @@ ApplicationSpec DemoApplication() {
   frame.width = kDemoWidth;
   frame.height = kDemoHeight;
   frame.background = kDemoBackground;
+  frame.virtualRect = RECT{0, 0, kDemoWidth, kDemoHeight};
   // Events without groups: the frame runs with nothing to evaluate.
   frame.events = EventsHeaderSpec{};
   spec.frames = {frame};

@@ -10,6 +10,7 @@
 #include "appdata/program_stamp.h"
 #include "player/objects/probe_log.h"
 #include "shell/program_options.h"
+#include "support/quit_when_shown.h"
 
 namespace qvx::player {
 namespace {
@@ -17,9 +18,12 @@ namespace {
 // The calls without the addresses they name.
 std::vector<std::string> WithoutAddresses(std::vector<std::string> lines) {
   for (std::string& line : lines) {
-    for (const char* call : {"StartApp ", "EndApp "}) {
+    for (const char* call : {"StartApp ", "EndApp ", "StartFrame ", "EndFrame "}) {
       const std::size_t at = line.find(call);
-      if (at != std::string::npos) line.resize(at + std::string(call).size() - 1);
+      if (at == std::string::npos) continue;
+      const std::size_t address = at + std::string(call).size();
+      const std::size_t end = line.find(' ', address);
+      line.erase(address - 1, end == std::string::npos ? std::string::npos : end - address + 1);
     }
   }
   return lines;
@@ -80,7 +84,11 @@ TEST(PackedProgram, RunsTheApplicationWithThePlugInPackedBesideIt) {
       CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
   SetEnvironmentVariableW(L"TMP", savedTmp[0] ? savedTmp : nullptr);
   ASSERT_TRUE(started);
-  EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+  {
+    test::QuitWhenShown quit(process.dwProcessId);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+    EXPECT_TRUE(quit.Posted());
+  }
   DWORD code = 1;
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hThread);
@@ -90,7 +98,8 @@ TEST(PackedProgram, RunsTheApplicationWithThePlugInPackedBesideIt) {
   EXPECT_EQ(code, 0u);
   EXPECT_EQ(WithoutAddresses(log.Take()),
             (std::vector<std::string>{"full Initialize 0", "full GetInfos 8", "full GetRunObjectInfos two",
-                                      "full StartApp", "full EndApp", "full Free"}));
+                                      "full StartApp", "full StartFrame 0", "full EndFrame 0", "full EndApp",
+                                      "full Free"}));
   EXPECT_EQ(FolderContents(tmp), std::vector<std::wstring>{}) << "the extracted plug-in and its folder are gone";
   RemoveDirectoryW(tmp.c_str());
 }

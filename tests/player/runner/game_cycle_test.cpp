@@ -34,6 +34,10 @@ class RecordingEvents : public EventEngine {
   }
   void RunCycleEvents(RunHeader&) override { ++cyclePasses; }
   void FreeTemporaryStrings(RunHeader&) override { ++stringReleases; }
+  void ScanEventsForFrameOptions(ApplicationRecord&, FrameRecord&) override {}
+  std::int16_t PrepareFrameEvents(RunHeader&) override { return 0; }
+  void FreeEventLists(RunHeader&) override {}
+  void ResetPreparedEvents(RunHeader&) override {}
 
   int Count(std::uint32_t code) const {
     int count = 0;

@@ -12,6 +12,7 @@
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 #include "shell/window_classes.h"
+#include "support/quit_when_shown.h"
 
 namespace qvx::player {
 namespace {
@@ -119,7 +120,9 @@ TEST_F(ProgramMainTest, AStartUpFailureIsReportedUnlessSilencedAndTornDown) {
 TEST_F(ProgramMainTest, AnApplicationOpensRunsToItsEndAndIsTornDownWithNothingLeft) {
   const test::TempFile file(tools::WriteApplication(tools::ApplicationSpec{}).bytes());
   const std::wstring line = L"qvxplay.exe /SF \"" + ProgramFileName() + L"\" /F \"" + file.path() + L"\"";
+  test::QuitWhenShown quit;
   EXPECT_EQ(ProgramMain(GetModuleHandleW(nullptr), nullptr, line.c_str(), SW_SHOW), 0);
+  EXPECT_TRUE(quit.Posted()) << "the frame ran until its window was shown and quit";
   EXPECT_TRUE(platform.messageBoxes.empty()) << testing::PrintToString(platform.messageBoxes);
   EXPECT_EQ(ThreadWindows(), 0);
   EXPECT_EQ(OpenApplicationCount(), 0);

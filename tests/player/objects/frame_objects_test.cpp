@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "appdata/application_builder.h"
+#include "library/services/temp_file.h"
+#include "objects/extension_slots.h"
+#include "player/objects/probe_log.h"
+#include "player/program_environment.h"
+#include "player/runner/banks_fixture.h"
+#include "qvx/object_parts.h"
+#include "runner/bank_items.h"
+#include "runner/frame_chunks.h"
+#include "runner/frame_record.h"
+#include "runner/next_frame.h"
+#include "runner/run_header_state.h"
+#include "shell/application_run.h"
+#include "support/heap_blocks.h"
+
+namespace qvx::player {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr DWORD kProgramWindowStyle = WS_CHILD | WS_CLIPSIBLINGS;
+
+// A probe object: run-data size, creation result, handler result.
+tools::DefinitionSpec ProbeObject(std::uint16_t handle, std::uint32_t flags, std::int32_t handleResult) {
+  const std::int32_t own[] = {1200, 0, handleResult};
+  tools::PropertyBlockSpec block;
+  block.objectFlags = flags;
+  block.secondFlags = 0x08;  // visible at start
+  block.editData = tools::EncodeEditData(3, std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(own),
+                                                                      reinterpret_cast<const std::uint8_t*>(own) + sizeof own));
+  tools::DefinitionSpec definition;
+  definition.handle = handle;
+  definition.kind = kFirstExtensionKind;
+  definition.properties = tools::EncodePropertyBlock(block);
+  return definition;
+}
+
+Lines Matching(const Lines& lines, const std::string& prefix) {
+  Lines found;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+               [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+  return found;
+}
+
+class FrameObjectsTest : public test::ProgramEnvironment {
+ protected:
+  FrameObjectsTest() { Options().extensionFolder = test::ProbeFolder(); }
+
+  // Two frames of the same instances: two active objects, an owner-draw
+  // probe object, a probe object that asks to be destroyed, and an active
+  // object that the frame does not make at start.
+  static tools::ApplicationSpec Application() {
+    tools::ApplicationSpec spec;
+    spec.width = tools::StringWidth::Wide;
+    spec.header.graphicMode = kMode32Bit;
+    spec.header.windowWidth = 320;
+    spec.header.windowHeight = 240;
+    spec.header.frameRate = 50;
+    spec.extensionSlots = 1;
+    spec.extensions = {{0, L"probe_full", L""}};
+    spec.banks.images = Images(1);
+    tools::DefinitionSpec active = Active(10, {0});
+    tools::PropertyBlockSpec activeBlock;
+    activeBlock.animations = tools::EncodeAnimations({{{0}}});
+    activeBlock.objectFlags = 0x0320;  // animations, values, sprite
+    activeBlock.secondFlags = 0x08;
+    active.properties = tools::EncodePropertyBlock(activeBlock);
+    tools::DefinitionSpec notAtStart = active;
+    notAtStart.handle = 11;
+    activeBlock.objectFlags |= 0x20000;
+    notAtStart.properties = tools::EncodePropertyBlock(activeBlock);
+    spec.definitions = {active, notAtStart, ProbeObject(12, 0x0200, 0), ProbeObject(13, 0, 1)};
+    tools::FrameSpec frame;
+    frame.width = 320;
+    frame.height = 240;
+    frame.virtualRect = RECT{0, 0, 320, 240};
+    frame.layers = {tools::LayerSpec{}};
+    tools::EventsHeaderSpec events;
+    events.maximumObjects = 16;
+    frame.events = events;
+    frame.instances = std::vector<StoredFrameInstance>{
+        {0, 10, 40, 30, 0, 0, 0, 0}, {1, 10, 200, 30, 0, 0, 0, 0}, {2, 12, 100, 150, 0, 0, 0, 0},
+        {3, 13, 0, 0, 0, 0, 0, 0},   {4, 11, 60, 60, 0, 0, 0, 0}};
+    spec.frames = {frame, frame};
+    return spec;
+  }
+
+  RunHeader& Run() { return *application->currentFrame->runHeader; }
+
+  void Steps(int count) {
+    for (int step = 0; step < count; ++step) ASSERT_EQ(StepApplication(*application, false), 1);
+  }
+
+  ApplicationRecord* application = nullptr;
+  test::ProbeLog log;
+};
+
+// A written application's frame instances become objects as the frame is
+// entered, step and draw through the game cycles, and go with the frame;
+// the second frame's run, which finds the library's image caches in
+// place, ends with no more heap blocks than the first.
+TEST_F(FrameObjectsTest, InstancesBecomeObjectsThatRunAndGoWithTheirFrame) {
+  const test::TempFile file(tools::WriteApplication(Application()).bytes());
+  application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
+  ASSERT_NE(application, nullptr);
+  platform.stepPerRead = 5;
+  ASSERT_EQ(BeginApplicationRun(*application), 1);
+  log.Take();
+
+  ASSERT_NO_FATAL_FAILURE(Steps(1));
+  Lines entered = log.Take();
+  int blocks = 0;
+  for (std::int32_t frameIndex : {0, 1}) {
+    ASSERT_EQ(application->currentFrameIndex, frameIndex);
+    RunHeader& run = Run();
+    EXPECT_EQ(run.liveObjects, 4) << "the instance that asks for no object at start has none";
+    EXPECT_EQ(Matching(entered, "full CreateRunObject"),
+              (Lines{"full CreateRunObject 2 flags 8", "full CreateRunObject 3 flags 8"}));
+    ASSERT_NE(run.objects[0].object, nullptr);
+    EXPECT_EQ(run.objects[0].object->x, 40);
+    EXPECT_EQ(run.objects[1].object->x, 200);
+
+    // Animations are not built: the image an animation would choose is set here.
+    const std::uint16_t image = BankItemHandle(*application, kImageBank, 0);
+    for (std::int32_t n : {0, 1}) {
+      MotionOf(run.objects[n].object)->image = image;
+      MotionOf(run.objects[n].object)->changed = 1;
+    }
+    ASSERT_NO_FATAL_FAILURE(Steps(3));
+    Lines calls = entered;
+    for (std::string& line : log.Take()) calls.push_back(std::move(line));
+    EXPECT_EQ(Matching(calls, "full HandleRunObject 3"), Lines{"full HandleRunObject 3"}) << "it answered 1";
+    EXPECT_GE(Matching(calls, "full HandleRunObject 2").size(), 2u);
+    EXPECT_FALSE(Matching(calls, "full DisplayRunObject 2").empty()) << "drawn through its owner-draw sprite";
+    for (std::int32_t n : {0, 1}) EXPECT_TRUE(run.objects[n].object->state & kStateSpriteExists) << n;
+    if (frameIndex == 1) {
+      EXPECT_LE(test::BusyHeapBlocks(), blocks);
+    }
+
+    // The next frame: the first one's objects go, the second's come in the
+    // same step; the last frame's next frame ends the application.
+    run.endRequest = kEndNextFrame;
+    EXPECT_EQ(StepApplication(*application, false), frameIndex == 0 ? 1 : 0);
+    entered = log.Take();
+    EXPECT_EQ(Matching(entered, "full DestroyRunObject"),
+              (Lines{"full DestroyRunObject 2 fast 1", "full DestroyRunObject 3 fast 1"}));
+    if (frameIndex == 0) blocks = test::BusyHeapBlocks();
+  }
+  EndApplicationRun(*application);
+  CloseApplication(application);
+}
+
+}  // namespace
+}  // namespace qvx::player
