@@ -130,6 +130,7 @@ namespace qvx {
 inline constexpr std::uint16_t kRunInGameCycle = 0x0004;
 inline constexpr std::uint16_t kRunPausedBeforeModalLoop = 0x0008;
 // subApplicationFlags (the descriptor's flags word)
+inline constexpr std::uint32_t kSubApplicationClientSize = 0x20;  // the granted size is a client size
 inline constexpr std::uint32_t kSubApplicationOwnFrameWait = 0x1000;
 inline constexpr std::uint32_t kSubApplicationRenderSurface = 0x4000000;  // drawn into the parent's frame surface
 inline constexpr std::uint32_t kSubApplicationFixedSize = 0x200000;       // docked when laid out by the parent
@@ -339,6 +340,8 @@ struct ApplicationRecord {
   cSurfaceHandle* surfacePrototype;  // the library's; not owned
   HPALETTE palette;               // made from the first frame palette
   std::uint8_t menuImagesConverted;  // the menu images name library handles
+  // A sub-application whose frame window its close box hid.
+  std::uint8_t subApplicationHidden;
 };
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, fileHeader, 0);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, header, 16);

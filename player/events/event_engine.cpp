@@ -1,5 +1,7 @@
 #include "events/event_engine.h"
 
+#include "runner/run_header_state.h"
+
 namespace qvx::player {
 
 namespace {
@@ -15,6 +17,14 @@ class FrameWithoutEvents final : public EventEngine {
   std::int16_t PrepareFrameEvents(RunHeader&) override { return 0; }
   void FreeEventLists(RunHeader&) override {}
   void ResetPreparedEvents(RunHeader&) override {}
+  const std::int32_t* EventListTableOf(RunHeader&, const ObjectInfo&) override { return nullptr; }
+  // The event code is kept as the engine's conditions will read it.
+  void RaiseObjectCondition(RunHeader& header, ObjectHeader& object, std::int16_t condition) override {
+    header.state->eventCode = static_cast<std::int32_t>(static_cast<std::uint32_t>(condition) << 16 |
+                                                        static_cast<std::uint16_t>(object.kind));
+  }
+  bool RaiseMenuCommandEvent(std::uint16_t, std::uint16_t) override { return false; }
+  bool RaiseCloseRequestEvent() override { return false; }
 };
 
 FrameWithoutEvents g_withoutEvents;

@@ -1,7 +1,8 @@
-// What the frame's run asks of the event engine: the storyboard's and the
-// player object's triggered conditions, the lists evaluated every game
-// cycle, the strings freed after every frame cycle, and the lists made and
-// given back as frames start and end. There is no
+// What the rest of the program asks of the event engine: the storyboard's,
+// the player object's and the objects' triggered conditions, the lists
+// evaluated every game cycle, the strings freed after every frame cycle,
+// the lists made and given back as frames start and end, and the window
+// procedures' cancellable commands. There is no
 // evaluator yet and no frame has event lists, so the engine in force by
 // default evaluates nothing; tests put their own in place to see what the
 // run raises.
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 
+#include "events/object_info.h"
 #include "qvx/application_record.h"
 #include "qvx/run_header.h"
 #include "runner/frame_record.h"
@@ -47,6 +49,20 @@ class EventEngine {
   virtual void FreeEventLists(RunHeader& header) = 0;
   // Before a restart: the lists are kept, their run-time state is not.
   virtual void ResetPreparedEvents(RunHeader& header) = 0;
+
+  // Objects: the table of their definition's event lists (entry n: the
+  // offset of the list of condition -n, 0 none; null while the frame has
+  // no trigger tables), and one of their conditions raised: the current
+  // event code becomes (condition << 16) | the object's kind, then the
+  // object's list of that (negative) condition is evaluated.
+  virtual const std::int32_t* EventListTableOf(RunHeader& header, const ObjectInfo& info) = 0;
+  virtual void RaiseObjectCondition(RunHeader& header, ObjectHeader& object, std::int16_t condition) = 0;
+
+  // The window procedures' menu command and close request, whose actions
+  // may cancel them (true). Nothing while the frame has no prepared events
+  // or is paused.
+  virtual bool RaiseMenuCommandEvent(std::uint16_t command, std::uint16_t value) = 0;
+  virtual bool RaiseCloseRequestEvent() = 0;
 };
 
 EventEngine& Events();

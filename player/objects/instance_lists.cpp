@@ -1,6 +1,6 @@
 // The live instances of each object definition, chained through their
 // records newest first from their ObjectInfo.
-#include "events/object_events.h"
+#include "events/event_engine.h"
 #include "objects/object_instances.h"
 #include "objects/object_walk.h"
 #include "runner/run_header_state.h"
@@ -32,7 +32,7 @@ void LinkObjectInstance(RunHeader& header, ObjectHeader* object) {
   if (ObjectHeader* next = ObjectInSlot(header, info->firstInstance)) next->previousInstance = object->number;
   info->firstInstance = object->number;
   object->objectInfo = info;
-  object->eventLists = EventListTableOf(header, *info);
+  object->eventLists = Events().EventListTableOf(header, *info);
   object->infoFlags = info->eventFlags;
   if (object->frameInstance < 0) {
     object->frameInstance = info->frameInstance;

@@ -4,7 +4,8 @@
 // object is gone.
 #include <bit>
 
-#include "events/object_events.h"
+#include "events/event_engine.h"
+#include "objects/window_paint.h"
 #include "objects/display_flags.h"
 #include "objects/extension_slots.h"
 #include "objects/free_slots.h"
@@ -141,17 +142,14 @@ void DestroyMarkedObjects(RunHeader& header) {
       ObjectHeader* object = ObjectInSlot(header, number);
       if (!object || !IsAlive(*object)) continue;
       if (object->objectInfo && object->objectInfo->instanceCount == 1)
-        RaiseObjectCondition(header, *object, kConditionLastInstanceDestroyed);
+        Events().RaiseObjectCondition(header, *object, kConditionLastInstanceDestroyed);
       DestroyObject(header, number, false);
     }
   }
 }
 
 void DestroyAllObjects(RunHeader& header) {
-  // The window's own painting stands in while the objects go.
-  PlayWindow* window = header.framePlayWindow;
-  const std::uint32_t flags = window ? GetPlayWindowFlags(window) : 0;
-  if (window) SetPlayWindowFlags(window, flags | kWindowDefaultPaint);
+  const WindowPaintSuspended paint(header.framePlayWindow);
   for (const bool engines : {false, true}) {
     for (std::int32_t number = 0; number < header.objectCapacity; ++number) {
       const ObjectHeader* object = header.objects[number].object;
@@ -159,7 +157,6 @@ void DestroyAllObjects(RunHeader& header) {
     }
   }
   header.state->redrawLists[0] = header.state->redrawLists[1] = kEmptyRedrawList;
-  if (window) SetPlayWindowFlags(window, flags);
 }
 
 }  // namespace qvx::player

@@ -38,6 +38,7 @@ constexpr std::uint16_t kDisplayDriverDraws = 0x10;
 constexpr std::uint16_t kDepthMode8 = 3;
 // The present mode of a surface that waits for the vertical blank.
 constexpr std::int32_t kPresentWaitsVerticalBlank = 5;
+constexpr std::int32_t kPresentValueStep = 16;
 
 bool UsesDisplayDriver() { return Globals().displayMode & kDisplayDriverDraws; }
 
@@ -69,7 +70,9 @@ void MakeFrameSurface(ApplicationRecord& application, FrameRecord& frame, SIZE s
   }
   surface->AddReleaseCallback(ReleaseFrameDeviceResources, reinterpret_cast<Word>(&application));
   if (application.effectParameters) surface->SetFloatOption(1.0f);
-  if (Program().verticalBlank) surface->SetPresentMode(kPresentWaitsVerticalBlank);
+  if (Program().verticalBlank) {
+    surface->SetPresentMode(application.header.presentValue * kPresentValueStep + kPresentWaitsVerticalBlank);
+  }
   if (application.fullScreen.surface) surface->CopyDisplayModeState(*application.fullScreen.surface);
   if (!AttachWindowSurface(window, surface)) {
     DeleteSurfaceHandle(surface);
@@ -124,16 +127,38 @@ void RealizeScreenPalette(const ApplicationRecord& application) {
   ReleaseDC(nullptr, screen);
 }
 
+// A sub-application's frame window takes the size its parent gives it, an
+// outer size unless the parent gave a client size.
+void SizeSubApplicationWindow(ApplicationRecord& application) {
+  HWND frameWindow = application.frameWindow;
+  RECT rect{0, 0, application.grantedWidth, application.grantedHeight};
+  if (application.subApplicationFlags & kSubApplicationClientSize) {
+    if (application.subApplicationFlags & kSubApplicationOuterSizeOnce) {
+      application.subApplicationFlags &= ~kSubApplicationOuterSizeOnce;
+    } else {
+      AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(frameWindow, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(GetWindowLongW(frameWindow, GWL_EXSTYLE)));
+    }
+  }
+  if (application.header.flags1 & kHeaderStretchedWindow) {
+    SetPlayWindowFlags(application.framePlayWindow, GetPlayWindowFlags(application.framePlayWindow) | kWindowStretch);
+  }
+  if (!IsZoomed(frameWindow)) {
+    SetWindowPos(frameWindow, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 void ShowFrameWindows(ApplicationRecord& application) {
-  const bool topLevel = !application.parent;
   HWND frameWindow = application.frameWindow;
   LockWindowUpdate(frameWindow);
-  const int show = UsesDisplayDriver() && Globals().fullScreen ? SW_HIDE : SW_SHOWNORMAL;
-  if (application.header.flags1 & kHeaderStretchedWindow) {
-    SetPlayWindowFlags(application.framePlayWindow,
-                       GetPlayWindowFlags(application.framePlayWindow) | kWindowStretch);
-  }
-  if (topLevel) {
+  const bool hidden = (UsesDisplayDriver() && Globals().fullScreen) ||
+                      (application.subApplicationFlags & kSubApplicationStartsHidden);
+  const int show = hidden ? SW_HIDE : SW_SHOWNORMAL;
+  if (application.parent) {
+    SizeSubApplicationWindow(application);
+    if (!application.subApplicationHidden) ShowWindow(frameWindow, show);
+  } else {
     HWND mainWindow = application.mainWindow;
     if (IsWindowVisible(mainWindow)) {
       if (IsWindowVisible(frameWindow)) {
@@ -148,8 +173,6 @@ void ShowFrameWindows(ApplicationRecord& application) {
       }
     }
     SendMessageW(mainWindow, WM_QUERYNEWPALETTE, 0, 0);
-  } else {
-    ShowWindow(frameWindow, show);
   }
   LockWindowUpdate(nullptr);
 }

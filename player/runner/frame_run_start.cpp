@@ -8,6 +8,7 @@
 #include "objects/extension_manager.h"
 #include "objects/display_flags.h"
 #include "objects/extension_slots.h"
+#include "objects/window_paint.h"
 #include "objects/layer_redraw.h"
 #include "objects/object_instances.h"
 #include "objects/object_sprites.h"
@@ -48,22 +49,6 @@ constexpr std::uint16_t kRunStarting = 0x0020;
 // Creation flags of the objects a frame starts with.
 constexpr std::uint16_t kCreateAtStart = 8;
 constexpr std::uint16_t kCreateText = 4;
-
-// While objects are made or destroyed in numbers, the window's paint
-// messages go to the default procedure.
-class WindowPaintSuspended {
- public:
-  explicit WindowPaintSuspended(PlayWindow* window) : window_(window), flags_(GetPlayWindowFlags(window)) {
-    SetPlayWindowFlags(window_, flags_ | kWindowDefaultPaint);
-  }
-  ~WindowPaintSuspended() { SetPlayWindowFlags(window_, flags_); }
-  WindowPaintSuspended(const WindowPaintSuspended&) = delete;
-  WindowPaintSuspended& operator=(const WindowPaintSuspended&) = delete;
-
- private:
-  PlayWindow* window_;
-  std::uint32_t flags_;
-};
 
 const std::uint8_t* PropertiesOf(ApplicationRecord& application, const FrameInstance& instance) {
   ObjectDefinition* definition = FindDefinitionByHandle(application, instance.definitionHandle);
@@ -170,6 +155,24 @@ std::int32_t ResetFrameRunState(ApplicationRecord& application, FrameRecord& fra
   return 0;
 }
 
+namespace {
+
+// A new run header's run, from its empty object table to its event lists:
+// 0, or the events' preparation error.
+std::int16_t StartRun(ApplicationRecord& application, FrameRecord& frame, bool fadeIn, std::uint32_t redraw) {
+  RunHeader& header = *frame.runHeader;
+  ResetObjectSlots(header);
+  ResetFrameLayers(application, frame, false);
+  ResetFrameRunState(application, frame);
+  InitRunHeader(header);
+  CreateInitialObjects(application, frame, fadeIn);
+  RedrawLayers(header, redraw);
+  RestoreGlobalObjects(application);
+  return Events().PrepareFrameEvents(header);
+}
+
+}  // namespace
+
 std::int32_t PrepareFrameRun(ApplicationRecord& application, bool fadeIn) {
   FrameRecord& frame = *application.currentFrame;
   const std::int16_t needed = static_cast<std::int16_t>(1 + CountFrameObjectDefinitions(application));
@@ -177,14 +180,7 @@ std::int32_t PrepareFrameRun(ApplicationRecord& application, bool fadeIn) {
   if (const std::int32_t error = CreateRunHeader(application)) return error;
   RunHeader& header = *frame.runHeader;
   if (fadeIn) header.state->flags |= kRunFadingIn;
-  ResetObjectSlots(header);
-  ResetFrameLayers(application, frame, false);
-  ResetFrameRunState(application, frame);
-  InitRunHeader(header);
-  CreateInitialObjects(application, frame, fadeIn);
-  RedrawLayers(header, kRedrawLayersAtStart);
-  RestoreGlobalObjects(application);
-  if (const std::int16_t error = Events().PrepareFrameEvents(header)) return error;
+  if (const std::int16_t error = StartRun(application, frame, fadeIn, kRedrawLayersAtStart)) return error;
   if (header.state->mouseControlledPlayers) EnterMouseControlMode(header);
   header.state->endParameter = 0;
   InitRunHeader(header);
@@ -228,14 +224,7 @@ std::int32_t RestartFrameRun(ApplicationRecord& application, FrameRecord& frame)
   frame.scrollX = frame.scrollY = frame.drawnScrollX = frame.drawnScrollY = 0;
   if (CreateRunHeader(application)) return kEndQuit;
   RunHeader& header = *frame.runHeader;
-  ResetObjectSlots(header);
-  ResetFrameLayers(application, frame, false);
-  ResetFrameRunState(application, frame);
-  InitRunHeader(header);
-  CreateInitialObjects(application, frame, false);
-  RedrawLayers(header, kRedrawLayersOnRestart);
-  RestoreGlobalObjects(application);
-  if (Events().PrepareFrameEvents(header)) return kEndQuit;
+  if (StartRun(application, frame, false, kRedrawLayersOnRestart)) return kEndQuit;
   NotifyExtensionsStartFrame(application, application.currentFrameIndex);
   InitRunHeader(header);
   if (header.state->mouseControlledPlayers) EnterMouseControlMode(header);

@@ -1,6 +1,6 @@
 #include "shell/menu_commands.h"
 
-#include "events/window_triggers.h"
+#include "events/event_engine.h"
 #include "shell/current_application.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
@@ -45,11 +45,11 @@ std::optional<LRESULT> HandleMenuCommand(ApplicationRecord& application, RunHead
   const bool transition = TransitionRuns(application);
   if (transition && WaitsForTransition(command)) return std::nullopt;
   RouteCommandToSubApplications(command);
-  if (!transition && RaiseMenuCommandEvent(command, 0)) return 0;
+  if (!transition && Events().RaiseMenuCommandEvent(command, 0)) return 0;
   switch (command) {
     case kCommandQuit:
     case kCommandQuitToo:
-      if (!RaiseCloseRequestEvent()) RequestFrameEnd(header, kEndQuit, kFromMenu);
+      if (!Events().RaiseCloseRequestEvent()) RequestFrameEnd(header, kEndQuit, kFromMenu);
       break;
     case kCommandRestartApplication:
       RequestFrameEnd(header, kEndRestartApplication, kFromMenu);

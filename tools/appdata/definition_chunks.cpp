@@ -149,6 +149,7 @@ std::vector<std::uint8_t> EncodeMovements(StringWidth width, const std::vector<M
     block.resize((block.size() + 3) & ~std::size_t{3}, 0);
     const std::size_t data = block.size();
     block.resize(data + 26, 0);
+    Put(block, data, movement.player);
     Put(block, data + 2, movement.type);
     Append(block, movement.pluginData);
     Put(block, entry + 4, movement.identifier);

@@ -67,6 +67,7 @@ struct MovementSpec {
   std::uint32_t identifier = 0;
   std::uint16_t type = 14;
   std::vector<std::uint8_t> pluginData;
+  std::uint16_t player = 0;  // 1 to 4, 0 none
 };
 std::vector<std::uint8_t> EncodeMovements(StringWidth width, const std::vector<MovementSpec>& movements);
 // Edit data: u32 size, u32 unread, u32 version, then the extension's data.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appdata/application_builder.h"
 #include "library/services/temp_file.h"
 #include "objects/extension_slots.h"
+#include "player/objects/probe_definition.h"
 #include "player/objects/probe_log.h"
 #include "player/program_environment.h"
 #include "player/runner/banks_fixture.h"
@@ -16,6 +18,7 @@
 #include "runner/frame_chunks.h"
 #include "runner/frame_record.h"
 #include "runner/next_frame.h"
+#include "events/object_info.h"
 #include "runner/run_header_state.h"
 #include "shell/application_run.h"
 #include "support/heap_blocks.h"
@@ -26,21 +29,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr DWORD kProgramWindowStyle = WS_CHILD | WS_CLIPSIBLINGS;
-
-// A probe object: run-data size, creation result, handler result.
-tools::DefinitionSpec ProbeObject(std::uint16_t handle, std::uint32_t flags, std::int32_t handleResult) {
-  const std::int32_t own[] = {1200, 0, handleResult};
-  tools::PropertyBlockSpec block;
-  block.objectFlags = flags;
-  block.secondFlags = 0x08;  // visible at start
-  block.editData = tools::EncodeEditData(3, std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(own),
-                                                                      reinterpret_cast<const std::uint8_t*>(own) + sizeof own));
-  tools::DefinitionSpec definition;
-  definition.handle = handle;
-  definition.kind = kFirstExtensionKind;
-  definition.properties = tools::EncodePropertyBlock(block);
-  return definition;
-}
 
 Lines Matching(const Lines& lines, const std::string& prefix) {
   Lines found;
@@ -76,7 +64,7 @@ class FrameObjectsTest : public test::ProgramEnvironment {
     notAtStart.handle = 11;
     activeBlock.objectFlags |= 0x20000;
     notAtStart.properties = tools::EncodePropertyBlock(activeBlock);
-    spec.definitions = {active, notAtStart, ProbeObject(12, 0x0200, 0), ProbeObject(13, 0, 1)};
+    spec.definitions = {active, notAtStart, test::ProbeObject(12, 0x0200, 0), test::ProbeObject(13, 0, 1)};
     tools::FrameSpec frame;
     frame.width = 320;
     frame.height = 240;
@@ -153,6 +141,85 @@ TEST_F(FrameObjectsTest, InstancesBecomeObjectsThatRunAndGoWithTheirFrame) {
               (Lines{"full DestroyRunObject 2 fast 1", "full DestroyRunObject 3 fast 1"}));
     if (frameIndex == 0) blocks = test::BusyHeapBlocks();
   }
+  EndApplicationRun(*application);
+  CloseApplication(application);
+}
+
+// The object infos of a frame's run: a text definition is linked to its
+// instance in the frame, the others to none, and players whose objects may
+// move with the mouse make the mouse-controlled mask.
+TEST_F(FrameObjectsTest, ObjectInfosLinkTextInstancesAndCollectMousePlayers) {
+  tools::ApplicationSpec spec = Application();
+  const auto movement = [](std::uint16_t type, std::uint16_t player) {
+    tools::MovementSpec made;
+    made.type = type;
+    made.player = player;
+    return made;
+  };
+  const auto moving = [](std::uint16_t handle, std::vector<tools::MovementSpec> movements) {
+    tools::PropertyBlockSpec block;
+    block.movements = tools::EncodeMovements(tools::StringWidth::Wide, movements);
+    tools::DefinitionSpec definition;
+    definition.handle = handle;
+    definition.kind = kKindActive;
+    definition.properties = tools::EncodePropertyBlock(block);
+    return definition;
+  };
+  tools::DefinitionSpec text;
+  text.handle = 20;
+  text.kind = kKindText;
+  text.properties = tools::EncodePropertyBlock({});
+  spec.definitions.push_back(text);
+  spec.definitions.push_back(moving(21, {movement(3, 1), movement(1, 2)}));
+  spec.definitions.push_back(moving(22, {movement(1, 4), movement(1, 7)}));
+  // Made by actions only, so the frame does not create them at start.
+  spec.frames[0].instances = std::vector<StoredFrameInstance>{
+      {0, 21, 0, 0, 1, 0, 0, 0}, {1, 22, 0, 0, 1, 0, 0, 0}, {2, 20, 0, 0, 1, 0, 0, 0}};
+  const test::TempFile file(tools::WriteApplication(spec).bytes());
+  application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
+  ASSERT_NE(application, nullptr);
+  ASSERT_EQ(BeginApplicationRun(*application), 1);
+  ASSERT_NO_FATAL_FAILURE(Steps(1));
+  const RunHeaderState& state = *Run().state;
+  EXPECT_EQ(state.mouseControlledPlayers, 0b1010) << "players 2 and 4; player 7 is none";
+  std::vector<std::pair<std::int16_t, std::int16_t>> links;
+  for (std::int32_t i = 0; i < state.objectInfoCount && state.objectInfos[i].number != kObjectInfoEnd; ++i) {
+    links.emplace_back(state.objectInfos[i].number, state.objectInfos[i].frameInstance);
+  }
+  EXPECT_EQ(links, (std::vector<std::pair<std::int16_t, std::int16_t>>{{20, 2}, {21, -1}, {22, -1}}));
+  EndApplicationRun(*application);
+  CloseApplication(application);
+}
+
+// During a fade-in the extension objects that do not ask to exist while it
+// plays are held back; when it ends, those shown at start are made, after
+// the cycle that gave the transition its first picture.
+TEST_F(FrameObjectsTest, AFadeInHoldsBackExtensionObjectsUntilItEnds) {
+  tools::ApplicationSpec spec = Application();
+  constexpr std::uint32_t kDuringTransition = 0x08;
+  spec.definitions = {test::ProbeObject(30, kDuringTransition, 0), test::ProbeObject(31, 0, 0),
+                      test::ProbeObject(32, 0, 0, 0)};
+  spec.frames.resize(1);
+  spec.frames[0].fadeIn = tools::TransitionSpec{};
+  spec.frames[0].instances =
+      std::vector<StoredFrameInstance>{{0, 31, 0, 0, 0, 0, 0, 0}, {1, 32, 0, 0, 0, 0, 0, 0}, {2, 30, 0, 0, 0, 0, 0, 0}};
+  const test::TempFile file(tools::WriteApplication(spec).bytes());
+  application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
+  ASSERT_NE(application, nullptr);
+  platform.stepPerRead = 5;
+  ASSERT_EQ(BeginApplicationRun(*application), 1);
+  log.Take();
+  ASSERT_NO_FATAL_FAILURE(Steps(1));
+  const Lines calls = log.Take();
+  Lines made;
+  for (const std::string& line : calls) {
+    if (line.rfind("full CreateRunObject", 0) == 0 || line.rfind("full HandleRunObject", 0) == 0) made.push_back(line);
+    if (made.size() == 3) break;
+  }
+  EXPECT_EQ(made, (Lines{"full CreateRunObject 0 flags 8", "full HandleRunObject 0", "full CreateRunObject 1 flags 8"}))
+      << "the first cycle ran before the held-back object was made";
+  EXPECT_EQ(Run().liveObjects, 2) << "the one hidden at start stays out";
+  EXPECT_FALSE(Run().state->flags & kRunFadingIn);
   EndApplicationRun(*application);
   CloseApplication(application);
 }

@@ -4,7 +4,7 @@
 #include <random>
 #include <set>
 
-#include "events/object_events.h"
+#include "events/event_engine.h"
 #include "objects/object_kinds.h"
 #include "player/objects/object_fixture.h"
 #include "qvx/object_parts.h"

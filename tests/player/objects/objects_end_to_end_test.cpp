@@ -10,6 +10,7 @@
 #include "objects/extension_slots.h"
 #include "objects/object_instances.h"
 #include "player/objects/object_sprite_fixture.h"
+#include "player/objects/probe_definition.h"
 #include "player/objects/probe_log.h"
 #include "player/runner/banks_fixture.h"
 #include "runner/application_loader.h"
@@ -22,21 +23,6 @@ namespace qvx::player {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// A probe object's edit data: run-data size, creation result, handler result.
-tools::DefinitionSpec ProbeObject(std::uint16_t handle, std::uint32_t flags, std::int32_t handleResult) {
-  const std::int32_t own[] = {1200, 0, handleResult};
-  tools::PropertyBlockSpec block;
-  block.objectFlags = flags;
-  block.secondFlags = 0x08;
-  block.editData = tools::EncodeEditData(3, std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(own),
-                                                                      reinterpret_cast<const std::uint8_t*>(own) + sizeof own));
-  tools::DefinitionSpec definition;
-  definition.handle = handle;
-  definition.kind = kFirstExtensionKind;
-  definition.properties = tools::EncodePropertyBlock(block);
-  return definition;
-}
 
 class ObjectsEndToEndTest : public test::ObjectSpriteFixture {
  protected:
@@ -140,7 +126,7 @@ TEST_F(ObjectsEndToEndTest, WrittenObjectsAreMadeSteppedDrawnAndDestroyed) {
   activeBlock.objectFlags = 0x0320;  // animations, values, sprite
   activeBlock.secondFlags = 0x08;
   active.properties = tools::EncodePropertyBlock(activeBlock);
-  spec.definitions = {active, ProbeObject(12, 0x0200, 0), ProbeObject(13, 0, 1)};
+  spec.definitions = {active, test::ProbeObject(12, 0x0200, 0), test::ProbeObject(13, 0, 1)};
   test::TempFile file(tools::WriteApplication(spec).bytes());
   ApplicationRecord* opened = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, 0x42000000, 4);
   ASSERT_NE(opened, nullptr);

@@ -136,6 +136,20 @@ TEST_F(FrameRunTest, AJumpToTheNextFrameFromTheLastEndsTheApplication) {
   EndApplicationRun(*application);
 }
 
+// Without a position to load, loading one into the running frame starts
+// the frame again, and a position the user should choose (none can be)
+// ends the application.
+TEST_F(FrameRunTest, PositionRequestsWithoutAPositionRestartOrEnd) {
+  ASSERT_NO_FATAL_FAILURE(Open(ThreeFrames()));
+  for (int step = 0; step < 5; ++step) ASSERT_EQ(StepApplication(*application, false), 1);
+  ASSERT_GT(application->currentFrame->runHeader->state->cycleCount, 3u);
+  ASSERT_EQ(Request(kEndLoadPosition), 1);
+  EXPECT_EQ(application->currentFrameIndex, 0);
+  EXPECT_LE(application->currentFrame->runHeader->state->cycleCount, 3u) << "the run started again";
+  EXPECT_EQ(Request(kEndLoadChosenPosition), 0);
+  EndApplicationRun(*application);
+}
+
 // Two sprites per object and 16 spare, and one for each backdrop instance
 // above the first layer, whose sprites the layers make.
 TEST(SpritePool, CountsObjectsAndBackdropsAboveTheFirstLayer) {

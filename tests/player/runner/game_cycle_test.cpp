@@ -38,6 +38,10 @@ class RecordingEvents : public EventEngine {
   std::int16_t PrepareFrameEvents(RunHeader&) override { return 0; }
   void FreeEventLists(RunHeader&) override {}
   void ResetPreparedEvents(RunHeader&) override {}
+  const std::int32_t* EventListTableOf(RunHeader&, const ObjectInfo&) override { return nullptr; }
+  void RaiseObjectCondition(RunHeader&, ObjectHeader&, std::int16_t) override {}
+  bool RaiseMenuCommandEvent(std::uint16_t, std::uint16_t) override { return false; }
+  bool RaiseCloseRequestEvent() override { return false; }
 
   int Count(std::uint32_t code) const {
     int count = 0;
