@@ -241,6 +241,8 @@ std::int32_t EnterFrame(ApplicationRecord& application) {
   const bool fadeIn = frame.fadeIn != nullptr;
   if (const std::int32_t error = PrepareFrameRun(application, fadeIn)) {
     EnablePlayWindowUpdate(window, 1);
+    // A run that failed part way has objects and a run header to give back.
+    if (frame.runHeader) FinishFrameRun(application, frame, kEndQuit);
     FreeFrame(application, &frame);
     application.currentFrameIndex = -1;
     replaced.Delete(application);

@@ -18,6 +18,7 @@
 #include "runner/frame_chunks.h"
 #include "runner/frame_record.h"
 #include "runner/next_frame.h"
+#include "events/event_engine.h"
 #include "events/object_info.h"
 #include "runner/run_header_state.h"
 #include "shell/application_run.h"
@@ -220,6 +221,48 @@ TEST_F(FrameObjectsTest, AFadeInHoldsBackExtensionObjectsUntilItEnds) {
       << "the first cycle ran before the held-back object was made";
   EXPECT_EQ(Run().liveObjects, 2) << "the one hidden at start stays out";
   EXPECT_FALSE(Run().state->flags & kRunFadingIn);
+  EndApplicationRun(*application);
+  CloseApplication(application);
+}
+
+// Events whose preparation fails, as an event engine might for a damaged
+// frame.
+class EventsThatCannotBePrepared final : public EventEngine {
+ public:
+  void RaiseStoryboardEvent(RunHeader&, std::uint32_t) override {}
+  void RaiseControlEvent(RunHeader&, std::int32_t) override {}
+  void RunCycleEvents(RunHeader&) override {}
+  void FreeTemporaryStrings(RunHeader&) override {}
+  void ScanEventsForFrameOptions(ApplicationRecord&, FrameRecord&) override {}
+  std::int16_t PrepareFrameEvents(RunHeader&) override { return kError; }
+  void FreeEventLists(RunHeader&) override {}
+  void ResetPreparedEvents(RunHeader&) override {}
+  const std::int32_t* EventListTableOf(RunHeader&, const ObjectInfo&) override { return nullptr; }
+  void RaiseObjectCondition(RunHeader&, ObjectHeader&, std::int16_t) override {}
+  bool RaiseMenuCommandEvent(std::uint16_t, std::uint16_t) override { return false; }
+  bool RaiseCloseRequestEvent() override { return false; }
+
+  static constexpr std::int16_t kError = 8;
+};
+
+// A run whose preparation fails after its objects were made ends the
+// application with the error shown, and its objects and run header go
+// with the frame.
+TEST_F(FrameObjectsTest, ARunThatCannotBePreparedGivesBackWhatItMade) {
+  EventsThatCannotBePrepared events;
+  const ScopedEventEngine scoped(events);
+  const test::TempFile file(tools::WriteApplication(Application()).bytes());
+  application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
+  ASSERT_NE(application, nullptr);
+  ASSERT_EQ(BeginApplicationRun(*application), 1);
+  log.Take();
+  EXPECT_EQ(StepApplication(*application, false), 0);
+  EXPECT_EQ(platform.messageBoxes.size(), 1u) << "the preparation's error is shown";
+  EXPECT_EQ(application->currentFrame, nullptr);
+  EXPECT_EQ(Globals().runHeader, nullptr);
+  const Lines calls = log.Take();
+  EXPECT_EQ(Matching(calls, "full CreateRunObject").size(), 2u);
+  EXPECT_EQ(Matching(calls, "full DestroyRunObject").size(), 2u);
   EndApplicationRun(*application);
   CloseApplication(application);
 }
