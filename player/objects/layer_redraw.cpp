@@ -1,5 +1,6 @@
 #include "objects/layer_redraw.h"
 
+#include "qvx/media_app.h"
 #include "qvx/play_windows.h"
 #include "qvx/surface_handle.h"
 #include "runner/frame_chunks.h"
@@ -11,7 +12,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::uint16_t kDisplayDriverDraws = 0x10;
 // A colour the library takes from the palette on an 8-bit display.
 constexpr COLORREF kPaletteRelative = 0x02000000;
 // First-layer flags: the layer repeats across the frame.
@@ -40,7 +40,7 @@ void RedrawLayers(RunHeader& header, std::uint32_t flags) {
     const std::uint32_t layerFlags = frame.layerCount > 0 ? frame.layers[0].stored.flags : 0;
     if ((frame.flags & kFrameResizesWindows) && (flags & kRedrawRendering)) {
       RefreshScreenBehindWindow();
-    } else if (!(Globals().displayMode & kDisplayDriverDraws) && !(frame.flags & kFrameKeepsPicture) &&
+    } else if (!(Globals().displayMode & kModeDisplayDriver) && !(frame.flags & kFrameKeepsPicture) &&
                ShowsFrame(layerFlags & kLayerWrapsX, frame.scrollX, width, frame.virtualRect.right) &&
                ShowsFrame(layerFlags & kLayerWrapsY, frame.scrollY, height, frame.virtualRect.bottom)) {
       FillWindowRect(window, 0, 0, width - 1, height - 1, frame.backgroundColour | kPaletteRelative);

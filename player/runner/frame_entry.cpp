@@ -1,22 +1,22 @@
 #include "runner/frame_entry.h"
 
 #include <windows.h>
-#include <mmsystem.h>
-
-#include <algorithm>
 
 #include "events/event_engine.h"
 #include "objects/extension_manager.h"
 #include "objects/frame_device_resources.h"
+#include "qvx/media_app.h"
 #include "qvx/object_definition.h"
 #include "qvx/play_windows.h"
 #include "qvx/playfield_planes.h"
 #include "qvx/surface_handle.h"
 #include "runner/frame_loader.h"
+#include "runner/frame_parts.h"
 #include "runner/frame_run_start.h"
 #include "runner/frame_transitions.h"
 #include "runner/game_cycle.h"
 #include "runner/next_frame.h"
+#include "runner/platform.h"
 #include "shell/frame_window.h"
 #include "shell/pending_steps.h"
 #include "shell/program_options.h"
@@ -32,15 +32,11 @@ constexpr std::int32_t kPlanesMarginX = 64;
 constexpr std::int32_t kPlanesMarginY = 16;
 constexpr std::int32_t kSpritePoolSpare = 16;
 
-// Display-mode bits: the depth mode, and a display driver drawing.
-constexpr std::uint16_t kDisplayDepthMask = 0x0F;
-constexpr std::uint16_t kDisplayDriverDraws = 0x10;
-constexpr std::uint16_t kDepthMode8 = 3;
 // The present mode of a surface that waits for the vertical blank.
 constexpr std::int32_t kPresentWaitsVerticalBlank = 5;
 constexpr std::int32_t kPresentValueStep = 16;
 
-bool UsesDisplayDriver() { return Globals().displayMode & kDisplayDriverDraws; }
+bool UsesDisplayDriver() { return Globals().displayMode & kModeDisplayDriver; }
 
 // The surfaces a frame entry replaces: deleted once the new frame shows.
 struct ReplacedSurfaces {
@@ -223,7 +219,7 @@ std::int32_t EnterFrame(ApplicationRecord& application) {
   if (!IsWindowVisible(application.frameWindow)) LayoutFrameWindow();
   FreeFrameEffect(application);
   if (!Globals().fullScreen) RefreshWindowSurface(window);
-  if ((Globals().displayMode & kDisplayDepthMask) == kDepthMode8) SetFrameSurfacePalette(application, frame);
+  if (DisplayIs8Bit()) SetFrameSurfacePalette(application, frame);
   CreateFrameEffectSurface(application);
 
   if ((frame.flags & kFrameResizesWindows) && topLevel && !IsWindowVisible(application.mainWindow) &&
@@ -236,7 +232,7 @@ std::int32_t EnterFrame(ApplicationRecord& application) {
 
   Events().ScanEventsForFrameOptions(application, frame);
   CreatePlayfieldPlanes(application, frame);
-  application.frameStartTime = timeGetTime();
+  application.frameStartTime = SystemCalls().timeGetTime();
 
   const bool fadeIn = frame.fadeIn != nullptr;
   if (const std::int32_t error = PrepareFrameRun(application, fadeIn)) {
@@ -262,7 +258,7 @@ std::int32_t EnterFrame(ApplicationRecord& application) {
 
   ShowFrameWindows(application);
   replaced.Delete(application);
-  if (Globals().fullScreen && (Globals().displayMode & kDisplayDepthMask) == kDepthMode8) {
+  if (Globals().fullScreen && DisplayIs8Bit()) {
     RealizeScreenPalette(application);
   }
   EnablePlayWindowUpdate(window, 1);

@@ -1,7 +1,5 @@
 #include "runner/frame_run_start.h"
 
-#include <mmsystem.h>
-
 #include <algorithm>
 
 #include "events/event_engine.h"
@@ -18,6 +16,7 @@
 #include "runner/frame_loader.h"
 #include "events/event_groups.h"
 #include "runner/next_frame.h"
+#include "runner/platform.h"
 #include "runner/object_info_setup.h"
 #include "runner/player_input.h"
 #include "runner/unaligned.h"
@@ -137,8 +136,9 @@ std::int32_t ResumeFrameAfterFadeIn(ApplicationRecord& application, FrameRecord&
       RefreshExtensionInfos(application, instance->kind);
     }
   }
+  Events().PrepareFrameEvents(header);
   RunHeaderState& state = *header.state;
-  state.runStartTime = timeGetTime() - frame.fadeInTimeOffset;
+  state.runStartTime = SystemCalls().timeGetTime() - frame.fadeInTimeOffset;
   state.frameNumber = FramesElapsed() - frame.fadeInFrameOffset;
   return 0;
 }

@@ -59,7 +59,7 @@ void ReleaseRunForFadeIn(ApplicationRecord& application, FrameRecord& frame, Run
   static constexpr ObjectMaskEntry kRelease[] = {{kObjectHasSprite, ReleaseObjectSprite}, {kEndOfMaskList, nullptr}};
   BroadcastToObjects(header, nullptr, 0, kRelease);
   RunHeaderState& state = *header.state;
-  frame.fadeInTimeOffset = timeGetTime() - state.runStartTime;
+  frame.fadeInTimeOffset = SystemCalls().timeGetTime() - state.runStartTime;
   frame.fadeInFrameOffset = FramesElapsed() - state.frameNumber;
   ResetFrameLayers(application, frame, false);
   if (frame.eventsPrepared) {

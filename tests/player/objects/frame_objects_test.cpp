@@ -40,7 +40,10 @@ Lines Matching(const Lines& lines, const std::string& prefix) {
 
 class FrameObjectsTest : public test::ProgramEnvironment {
  protected:
-  FrameObjectsTest() { Options().extensionFolder = test::ProbeFolder(); }
+  FrameObjectsTest() {
+    Options().extensionFolder = test::ProbeFolder();
+    platform.stepPerRead = 5;  // the clock moves as the run reads it
+  }
 
   // Two frames of the same instances: two active objects, an owner-draw
   // probe object, a probe object that asks to be destroyed, and an active
@@ -99,7 +102,6 @@ TEST_F(FrameObjectsTest, InstancesBecomeObjectsThatRunAndGoWithTheirFrame) {
   const test::TempFile file(tools::WriteApplication(Application()).bytes());
   application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
   ASSERT_NE(application, nullptr);
-  platform.stepPerRead = 5;
   ASSERT_EQ(BeginApplicationRun(*application), 1);
   log.Take();
 
@@ -207,7 +209,6 @@ TEST_F(FrameObjectsTest, AFadeInHoldsBackExtensionObjectsUntilItEnds) {
   const test::TempFile file(tools::WriteApplication(spec).bytes());
   application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
   ASSERT_NE(application, nullptr);
-  platform.stepPerRead = 5;
   ASSERT_EQ(BeginApplicationRun(*application), 1);
   log.Take();
   ASSERT_NO_FATAL_FAILURE(Steps(1));

@@ -15,6 +15,7 @@
 #include "runner/next_frame.h"
 #include "runner/run_header_state.h"
 #include "shell/application_run.h"
+#include "shell/frame_wait.h"
 #include "support/heap_blocks.h"
 
 namespace qvx::player {
@@ -90,6 +91,7 @@ TEST_F(FrameRunTest, NextPreviousJumpRestartAndQuitLeaveNothingBehind) {
   ASSERT_NO_FATAL_FAILURE(Open(ThreeFrames()));
   ASSERT_EQ(application->currentFrameIndex, 0);
   EXPECT_EQ(ShownBackground(), kBackgrounds[0]);
+  EXPECT_LT(FramesElapsed(), 10u) << "the frame's start time is read from the run's clock";
   const int blocksAtStart = test::BusyHeapBlocks();
 
   const FrameRecord* first = application->currentFrame;
