@@ -65,6 +65,26 @@ class EventEngine {
   virtual bool RaiseCloseRequestEvent() = 0;
 };
 
+// The engine of a frame without event lists: nothing is triggered, nothing
+// waits and nothing is cancelled; a raised object condition only leaves its
+// event code, as the engine's conditions will read it. In force by
+// default; tests derive from it to see or change one call.
+class EventsWithoutLists : public EventEngine {
+ public:
+  void RaiseStoryboardEvent(RunHeader&, std::uint32_t) override {}
+  void RaiseControlEvent(RunHeader&, std::int32_t) override {}
+  void RunCycleEvents(RunHeader&) override {}
+  void FreeTemporaryStrings(RunHeader&) override {}
+  void ScanEventsForFrameOptions(ApplicationRecord&, FrameRecord&) override {}
+  std::int16_t PrepareFrameEvents(RunHeader&) override { return 0; }
+  void FreeEventLists(RunHeader&) override {}
+  void ResetPreparedEvents(RunHeader&) override {}
+  const std::int32_t* EventListTableOf(RunHeader&, const ObjectInfo&) override { return nullptr; }
+  void RaiseObjectCondition(RunHeader& header, ObjectHeader& object, std::int16_t condition) override;
+  bool RaiseMenuCommandEvent(std::uint16_t, std::uint16_t) override { return false; }
+  bool RaiseCloseRequestEvent() override { return false; }
+};
+
 EventEngine& Events();
 
 // Puts another engine in force until it goes out of scope.

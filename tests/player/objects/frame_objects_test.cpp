@@ -9,7 +9,7 @@
 #include "appdata/application_builder.h"
 #include "library/services/temp_file.h"
 #include "objects/extension_slots.h"
-#include "player/objects/probe_definition.h"
+#include "player/objects/written_definitions.h"
 #include "player/objects/probe_log.h"
 #include "player/program_environment.h"
 #include "player/runner/banks_fixture.h"
@@ -58,17 +58,9 @@ class FrameObjectsTest : public test::ProgramEnvironment {
     spec.extensionSlots = 1;
     spec.extensions = {{0, L"probe_full", L""}};
     spec.banks.images = Images(1);
-    tools::DefinitionSpec active = Active(10, {0});
-    tools::PropertyBlockSpec activeBlock;
-    activeBlock.animations = tools::EncodeAnimations({{{0}}});
-    activeBlock.objectFlags = 0x0320;  // animations, values, sprite
-    activeBlock.secondFlags = 0x08;
-    active.properties = tools::EncodePropertyBlock(activeBlock);
-    tools::DefinitionSpec notAtStart = active;
-    notAtStart.handle = 11;
-    activeBlock.objectFlags |= 0x20000;
-    notAtStart.properties = tools::EncodePropertyBlock(activeBlock);
-    spec.definitions = {active, notAtStart, test::ProbeObject(12, 0x0200, 0), test::ProbeObject(13, 0, 1)};
+    constexpr std::uint32_t kNoObjectAtStart = 0x20000;
+    spec.definitions = {test::ShownActive(10), test::ShownActive(11, kNoObjectAtStart),
+                        test::ProbeObject(12, 0x0200, 0), test::ProbeObject(13, 0, 1)};
     tools::FrameSpec frame;
     frame.width = 320;
     frame.height = 240;
@@ -228,20 +220,9 @@ TEST_F(FrameObjectsTest, AFadeInHoldsBackExtensionObjectsUntilItEnds) {
 
 // Events whose preparation fails, as an event engine might for a damaged
 // frame.
-class EventsThatCannotBePrepared final : public EventEngine {
+class EventsThatCannotBePrepared final : public EventsWithoutLists {
  public:
-  void RaiseStoryboardEvent(RunHeader&, std::uint32_t) override {}
-  void RaiseControlEvent(RunHeader&, std::int32_t) override {}
-  void RunCycleEvents(RunHeader&) override {}
-  void FreeTemporaryStrings(RunHeader&) override {}
-  void ScanEventsForFrameOptions(ApplicationRecord&, FrameRecord&) override {}
   std::int16_t PrepareFrameEvents(RunHeader&) override { return kError; }
-  void FreeEventLists(RunHeader&) override {}
-  void ResetPreparedEvents(RunHeader&) override {}
-  const std::int32_t* EventListTableOf(RunHeader&, const ObjectInfo&) override { return nullptr; }
-  void RaiseObjectCondition(RunHeader&, ObjectHeader&, std::int16_t) override {}
-  bool RaiseMenuCommandEvent(std::uint16_t, std::uint16_t) override { return false; }
-  bool RaiseCloseRequestEvent() override { return false; }
 
   static constexpr std::int16_t kError = 8;
 };

@@ -10,7 +10,7 @@
 #include "objects/extension_slots.h"
 #include "objects/object_instances.h"
 #include "player/objects/object_sprite_fixture.h"
-#include "player/objects/probe_definition.h"
+#include "player/objects/written_definitions.h"
 #include "player/objects/probe_log.h"
 #include "player/runner/banks_fixture.h"
 #include "runner/application_loader.h"
@@ -120,13 +120,7 @@ TEST_F(ObjectsEndToEndTest, WrittenObjectsAreMadeSteppedDrawnAndDestroyed) {
   spec.extensionSlots = 1;
   spec.extensions = {{0, L"probe_full", L""}};
   spec.banks.images = Images(1);
-  tools::DefinitionSpec active = Active(10, {0});
-  tools::PropertyBlockSpec activeBlock;
-  activeBlock.animations = tools::EncodeAnimations({{{0}}});
-  activeBlock.objectFlags = 0x0320;  // animations, values, sprite
-  activeBlock.secondFlags = 0x08;
-  active.properties = tools::EncodePropertyBlock(activeBlock);
-  spec.definitions = {active, test::ProbeObject(12, 0x0200, 0), test::ProbeObject(13, 0, 1)};
+  spec.definitions = {test::ShownActive(10), test::ProbeObject(12, 0x0200, 0), test::ProbeObject(13, 0, 1)};
   test::TempFile file(tools::WriteApplication(spec).bytes());
   ApplicationRecord* opened = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, 0x42000000, 4);
   ASSERT_NE(opened, nullptr);

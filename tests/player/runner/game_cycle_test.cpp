@@ -19,7 +19,7 @@ namespace qvx::player {
 namespace {
 
 // Records what the run raises, in order.
-class RecordingEvents : public EventEngine {
+class RecordingEvents : public EventsWithoutLists {
  public:
   struct Raised {
     std::uint32_t code;  // 0 for the control event
@@ -34,14 +34,6 @@ class RecordingEvents : public EventEngine {
   }
   void RunCycleEvents(RunHeader&) override { ++cyclePasses; }
   void FreeTemporaryStrings(RunHeader&) override { ++stringReleases; }
-  void ScanEventsForFrameOptions(ApplicationRecord&, FrameRecord&) override {}
-  std::int16_t PrepareFrameEvents(RunHeader&) override { return 0; }
-  void FreeEventLists(RunHeader&) override {}
-  void ResetPreparedEvents(RunHeader&) override {}
-  const std::int32_t* EventListTableOf(RunHeader&, const ObjectInfo&) override { return nullptr; }
-  void RaiseObjectCondition(RunHeader&, ObjectHeader&, std::int16_t) override {}
-  bool RaiseMenuCommandEvent(std::uint16_t, std::uint16_t) override { return false; }
-  bool RaiseCloseRequestEvent() override { return false; }
 
   int Count(std::uint32_t code) const {
     int count = 0;

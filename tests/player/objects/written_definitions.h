@@ -1,4 +1,5 @@
-// A written definition of the probe extension's objects (kind 32).
+// Written definitions the object tests make: an active object shown at
+// start, and the probe extension's objects (kind 32).
 #pragma once
 
 #include <cstdint>
@@ -6,8 +7,23 @@
 
 #include "appdata/application_builder.h"
 #include "objects/extension_slots.h"
+#include "qvx/object_definition.h"
 
 namespace qvx::test {
+
+// An active object with animations, values and a sprite, shown at start,
+// whose one animation shows image 0; `objectFlags` adds to those flags.
+inline tools::DefinitionSpec ShownActive(std::uint16_t handle, std::uint32_t objectFlags = 0) {
+  tools::PropertyBlockSpec block;
+  block.animations = tools::EncodeAnimations({{{0}}});
+  block.objectFlags = 0x0320 | objectFlags;  // animations, values, sprite
+  block.secondFlags = 0x08;
+  tools::DefinitionSpec definition;
+  definition.handle = handle;
+  definition.kind = kKindActive;
+  definition.properties = tools::EncodePropertyBlock(block);
+  return definition;
+}
 
 // Edit data: run-data size, creation result, handler result.
 inline tools::DefinitionSpec ProbeObject(std::uint16_t handle, std::uint32_t flags, std::int32_t handleResult,
