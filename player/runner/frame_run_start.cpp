@@ -200,15 +200,20 @@ void EndRun(ApplicationRecord& application, FrameRecord& frame, bool restarting)
   DestroyAllObjects(header);
   if (restarting) {
     Events().ResetPreparedEvents(header);
-  } else if (frame.eventsPrepared) {
-    Events().FreeEventLists(header);
-    frame.eventsPrepared = 0;
+  } else {
+    FreePreparedEvents(frame);
   }
   LeaveMouseControlMode(header);
   FreeRunHeader(frame);
 }
 
 }  // namespace
+
+void FreePreparedEvents(FrameRecord& frame) {
+  if (!frame.eventsPrepared || !frame.runHeader) return;
+  Events().FreeEventLists(*frame.runHeader);
+  frame.eventsPrepared = 0;
+}
 
 std::int32_t FinishFrameRun(ApplicationRecord& application, FrameRecord& frame, std::int32_t request) {
   if (!frame.runHeader) return MakeEndCode(static_cast<std::int16_t>(request), 0);

@@ -29,6 +29,9 @@ std::int32_t ResumeFrameAfterFadeIn(ApplicationRecord& application, FrameRecord&
 // request, with the run's end parameter.
 std::int32_t FinishFrameRun(ApplicationRecord& application, FrameRecord& frame, std::int32_t request);
 
+// The frame's event lists given back, when they are prepared.
+void FreePreparedEvents(FrameRecord& frame);
+
 // The run started again in place: 0, or -2 when it could not be.
 std::int32_t RestartFrameRun(ApplicationRecord& application, FrameRecord& frame);
 

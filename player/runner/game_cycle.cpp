@@ -32,7 +32,9 @@ std::int32_t EndRequest(const RunHeader& header) { return header.endRequest; }
 // the application counts only when the cycle itself asked for it.
 std::int32_t ReturnPending(RunHeader& header) {
   const std::int32_t request = EndRequest(header);
-  if (EndsFrame(request) || request == kEndRestartApplication) Events().RaiseStoryboardEvent(header, kFrameEndRequested);
+  if (EndsFrame(request) || request == kEndRestartApplication) {
+    Events().RaiseStoryboardEvent(header, kFrameEndRequested);
+  }
   return request;
 }
 
@@ -62,10 +64,7 @@ void ReleaseRunForFadeIn(ApplicationRecord& application, FrameRecord& frame, Run
   frame.fadeInTimeOffset = SystemCalls().timeGetTime() - state.runStartTime;
   frame.fadeInFrameOffset = FramesElapsed() - state.frameNumber;
   ResetFrameLayers(application, frame, false);
-  if (frame.eventsPrepared) {
-    Events().FreeEventLists(header);
-    frame.eventsPrepared = 0;
-  }
+  FreePreparedEvents(frame);
 }
 
 // A position loaded into the running frame; when none can be, the frame
