@@ -4,6 +4,7 @@
 #include "qvx/play_windows.h"
 #include "qvx/surface_handle.h"
 #include "runner/frame_chunks.h"
+#include "runner/frame_parts.h"
 #include "runner/frame_record.h"
 #include "shell/frame_window.h"
 #include "shell/program_state.h"
@@ -12,8 +13,6 @@ namespace qvx::player {
 
 namespace {
 
-// A colour the library takes from the palette on an 8-bit display.
-constexpr COLORREF kPaletteRelative = 0x02000000;
 // First-layer flags: the layer repeats across the frame.
 constexpr std::uint32_t kLayerWrapsX = 0x20;
 constexpr std::uint32_t kLayerWrapsY = 0x40;
@@ -38,12 +37,12 @@ void RedrawLayers(RunHeader& header, std::uint32_t flags) {
   const std::int32_t height = surface->GetHeight();
   if (!(flags & kRedrawLeaveFirstLayer)) {
     const std::uint32_t layerFlags = frame.layerCount > 0 ? frame.layers[0].stored.flags : 0;
-    if ((frame.flags & kFrameResizesWindows) && (flags & kRedrawRendering)) {
+    if ((frame.flags & kFrameShowsDesktop) && (flags & kRedrawRendering)) {
       RefreshScreenBehindWindow();
     } else if (!(Globals().displayMode & kModeDisplayDriver) && !(frame.flags & kFrameKeepsPicture) &&
                ShowsFrame(layerFlags & kLayerWrapsX, frame.scrollX, width, frame.virtualRect.right) &&
                ShowsFrame(layerFlags & kLayerWrapsY, frame.scrollY, height, frame.virtualRect.bottom)) {
-      FillWindowRect(window, 0, 0, width - 1, height - 1, frame.backgroundColour | kPaletteRelative);
+      FillWindowRect(window, 0, 0, width - 1, height - 1, PaletteRelative(frame.backgroundColour));
     }
   }
   if (!(flags & kRedrawNoWindowUpdate)) UpdatePlayWindow(window);

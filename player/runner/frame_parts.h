@@ -29,5 +29,7 @@ std::int32_t SettleFrameLayers(FrameRecord& frame);
 
 // The display shows 256 palette colours.
 bool DisplayIs8Bit();
+// A colour the library takes from the palette on an 8-bit display.
+constexpr COLORREF PaletteRelative(COLORREF colour) { return colour | 0x02000000; }
 
 }  // namespace qvx::player

@@ -31,8 +31,7 @@ void PauseRunningFrame(RunHeader& header) {
   BroadcastToObjects(header, kNoKindRoutines, kBroadcastPause, nullptr);
   const std::int16_t running = state.cursorDisplayCount;
   if (state.mouseControlledPlayers) {
-    while (system.showCursor(TRUE) < 0) {
-    }
+    ForceCursorVisible(header);
     ReleaseCapture();
     system.setCursorPos(state.savedCursor.x, state.savedCursor.y);
   } else if (running < 0 && TopLevel(header)) {

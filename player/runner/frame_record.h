@@ -166,6 +166,9 @@ namespace qvx {
 // FrameRecord::flags.
 inline constexpr std::uint32_t kFrameTitleShowsName = 0x1;
 inline constexpr std::uint32_t kFrameResizesWindows = 0x2;
+// The same bit as the windows see it: the desktop shows behind the frame,
+// so the border and background are not painted.
+inline constexpr std::uint32_t kFrameShowsDesktop = kFrameResizesWindows;
 inline constexpr std::uint32_t kFrameKeepsPicture = 0x4;  // the previous frame's picture starts this one
 inline constexpr std::uint32_t kFrameMasksWithMargins = 0x20;
 inline constexpr std::uint32_t kFrameTakesScreenSize = 0x100;

@@ -115,6 +115,8 @@ void TakeTime(RunHeader& header) {
   state.lastCycleDuration = duration;
   state.inactivityTime += duration;
   ++state.cycleCount;
+  const std::uint32_t multiplier = header.frame ? header.frame->movementTimeMultiplier : 0;
+  state.timeFactor = static_cast<double>(multiplier) * duration / 1000.0;
   state.cycleDurations[state.nextCycleDuration] = duration;
   state.nextCycleDuration = (state.nextCycleDuration + 1) % kCycleDurationHistory;
 }

@@ -109,6 +109,8 @@ void EnterMouseControlMode(RunHeader& header) {
 
 void LeaveMouseControlMode(RunHeader& header) {
   RunHeaderState& state = *header.state;
+  // Without the mode there is no capture and no saved position to go back to.
+  if (!state.mouseControlledPlayers) return;
   SetCursorDisplayCount(header, 0);
   ReleaseCapture();
   SystemCalls().setCursorPos(state.savedCursor.x, state.savedCursor.y);

@@ -34,6 +34,7 @@ void UpdateMousePosition(RunHeader& header);
 // replaces its position, and its buttons are fire 1 and 2 of the players
 // it controls.
 void ReadMouseControls(RunHeader& header);
+// Both act only when players use the mouse.
 void EnterMouseControlMode(RunHeader& header);
 void LeaveMouseControlMode(RunHeader& header);
 

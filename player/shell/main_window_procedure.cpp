@@ -14,8 +14,6 @@ namespace qvx::player {
 
 namespace {
 
-// The frame shows the desktop behind it: the border is not painted.
-constexpr std::uint32_t kFrameShowsDesktop = 0x02;
 constexpr std::int32_t kClosedWindow = 1;
 
 LRESULT PassOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 #include "shell/window_messages.h"
 
 #include "qvx/media_app.h"
+#include "runner/frame_parts.h"
 #include "runner/run_header_state.h"
 #include "shell/pending_steps.h"
 #include "shell/program_state.h"
@@ -12,9 +13,6 @@ namespace {
 constexpr std::uint32_t kHookHandled = 0x04;
 constexpr std::uint32_t kHookPassOn = 0x10;
 constexpr std::uint32_t kHookAnswer = 0x40;
-constexpr COLORREF kPaletteRelative = 0x02000000;
-
-bool EightBitDisplay() { return Globals().displayModePrivate == kMode8Bit; }
 
 }  // namespace
 
@@ -33,12 +31,12 @@ HookOutcome OfferToFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 void FillWindowBackground(HWND window, HDC dc, COLORREF colour, const RECT* excluded) {
-  if (EightBitDisplay()) {
+  if (DisplayIs8Bit()) {
     if (HPALETTE palette = Globals().palette) {
       SelectPalette(dc, palette, FALSE);
       RealizePalette(dc);
     }
-    colour |= kPaletteRelative;
+    colour = PaletteRelative(colour);
   }
   RECT area;
   if (!GetUpdateRect(window, &area, FALSE)) GetClientRect(window, &area);

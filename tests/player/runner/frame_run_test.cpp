@@ -123,6 +123,7 @@ TEST_F(FrameRunTest, NextPreviousJumpRestartAndQuitLeaveNothingBehind) {
 
   EXPECT_EQ(Request(kEndApplication), 0);
   EndApplicationRun(*application);
+  EXPECT_TRUE(platform.cursorMoves.empty()) << "no frame used the mouse, so none moved the cursor";
   EXPECT_EQ(application->currentFrame, nullptr);
   EXPECT_EQ(Globals().runHeader, nullptr);
 }

@@ -277,6 +277,25 @@ TEST_F(GameCycle, PausedTimeIsTakenOutOfTheRun) {
   EXPECT_EQ(state.pauseCount, 0u) << "not below 0";
 }
 
+// The movements' time factor is the frame's multiplier over the cycle's
+// duration in seconds; a frame without one moves by cycles (0).
+TEST_F(GameCycle, TheTimeFactorScalesTheFramesMultiplierByTheCyclesDuration) {
+  platform.now = 1000;
+  application.frameStartTime = 1000;
+  frame.movementTimeMultiplier = 60;
+  RunHeader& header = Start();
+  RunHeaderState& state = State(header);
+  RunGameCycle(header);
+  platform.now = 1050;
+  RunGameCycle(header);
+  EXPECT_EQ(state.lastCycleDuration, 50u);
+  EXPECT_DOUBLE_EQ(state.timeFactor, 60 * 50 / 1000.0);
+  frame.movementTimeMultiplier = 0;
+  platform.now = 1100;
+  RunGameCycle(header);
+  EXPECT_EQ(state.timeFactor, 0.0);
+}
+
 TEST_F(GameCycle, AJoystickButtonEndsAPauseThatWaitsForAnyKey) {
   application.header.playerControls.types[0] = kControlJoystick1;
   platform.joysticks[0].plugged = true;
