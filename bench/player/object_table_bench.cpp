@@ -18,7 +18,6 @@
 #include "objects/object_instances.h"
 #include "qvx/extension_run_data.h"
 #include "qvx/memory.h"
-#include "qvx/extension_run_data.h"
 #include "qvx/object_definition.h"
 #include "runner/frame_record.h"
 #include "runner/object_info_setup.h"

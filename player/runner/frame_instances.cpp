@@ -33,7 +33,7 @@ std::int32_t BuildInstanceMap(FrameRecord& frame) {
   for (std::int32_t i = 0; i < frame.instanceCount; ++i) highest = std::max(highest, frame.instances[i].number);
   const std::uint32_t size = std::uint32_t{highest} + 1;
   if (!AllocateBlock(size, frame.instanceMap, false)) return kErrorNotEnoughMemory;
-  std::fill_n(frame.instanceMap, size, kNoInstance);
+  std::fill_n(frame.instanceMap, size, kNoFrameInstance);
   for (std::int32_t i = 0; i < frame.instanceCount; ++i) {
     frame.instanceMap[frame.instances[i].number] = static_cast<std::uint16_t>(i);
   }

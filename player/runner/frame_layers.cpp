@@ -86,7 +86,7 @@ std::int32_t ReadFrameLayers(ApplicationRecord& application, FrameRecord& frame,
   // Each layer takes its stored values and at least a terminator.
   const std::size_t unit = application.wideStrings ? 2 : 1;
   if (!reader.Holds(count, sizeof(StoredLayer) + unit)) return kErrorFile;
-  if (count && !AllocateBlock(count, frame.layers)) return kErrorSilent;
+  if (count && !AllocateBlock(count, frame.layers)) return kErrorNotEnoughMemory;
   for (std::uint32_t i = 0; i < count; ++i) {
     FrameLayer& layer = frame.layers[i];
     layer.stored.flags = reader.U32();

@@ -135,6 +135,10 @@ std::int32_t ReadPalette(FrameReading& reading, const ChunkHeader& header) {
     return kErrorFile;
   }
   auto* palette = reinterpret_cast<Palette256*>(block);
+  // The stored header is not trusted: the palette is always all 256 entries
+  // it was checked to hold.
+  palette->version = kLogicalPaletteVersion;
+  palette->count = kPaletteEntries;
   PreparePalette(palette->entries, palette->entries);
   FreeBlock(reading.frame.palette);
   reading.frame.palette = palette;
@@ -210,10 +214,10 @@ std::int32_t ReadSubChunk(FrameReading& reading, const ChunkHeader& header) {
 
 // The definitions of the frame's instances, as the definition steps take
 // them; they stay marked as the frame's for its runs.
-void MarkInstanceDefinitions(ApplicationRecord& application, const FrameRecord& frame) {
+std::int32_t MarkInstanceDefinitions(ApplicationRecord& application, const FrameRecord& frame) {
   FrameInstanceUse* uses = nullptr;
-  std::size_t listed = static_cast<std::size_t>(std::max(frame.instanceCount, 0));
-  if (listed && !AllocateBlock(listed, uses, false)) listed = 0;
+  const std::size_t listed = static_cast<std::size_t>(std::max(frame.instanceCount, 0));
+  if (listed && !AllocateBlock(listed, uses, false)) return kErrorNotEnoughMemory;
   for (std::size_t i = 0; i < listed; ++i) {
     uses[i] = FrameInstanceUse{frame.instances[i].definitionHandle, frame.instances[i].parentType};
   }
@@ -221,6 +225,7 @@ void MarkInstanceDefinitions(ApplicationRecord& application, const FrameRecord& 
   MarkFrameDefinitionsUsed(application, instances, frame.flags);
   MarkFrameDefinitions(application, instances);
   FreeBlock(uses);
+  return 0;
 }
 
 void ShowLoadError(std::int32_t code) {
@@ -298,7 +303,7 @@ FrameRecord* ReadFrameRecord(ApplicationRecord& application) {
   std::int32_t code =
       WalkChunkStream(application.file, [&](const ChunkHeader& header) { return ReadSubChunk(reading, header); });
   if (code == 0) code = SettleFrameLayers(*frame);
-  MarkInstanceDefinitions(application, *frame);
+  if (code == 0) code = MarkInstanceDefinitions(application, *frame);
   if (code == 0) return frame;
 
   SetCurrentFrame(application, previous);

@@ -54,7 +54,7 @@ std::int32_t ReadFrameChunk(ApplicationOpening& opening, const ChunkHeader& head
             if (const std::int32_t read = ReadChunkInto(opening.file, sub, &palette, sizeof palette, nullptr, key)) {
               return read;
             }
-            opening.firstPalette.version = 0x300;
+            opening.firstPalette.version = kLogicalPaletteVersion;
             opening.firstPalette.count = kPaletteEntries;
             PreparePalette(opening.firstPalette.entries, palette.entries);
             opening.paletteFound = true;

@@ -89,7 +89,7 @@ struct FrameRecord {
   RECT virtualRect;
 
   // The initial instances, sorted by layer; the map takes an instance
-  // number to its index (kNoInstance where none has that number).
+  // number to its index (kNoFrameInstance where none has that number).
   std::int32_t instanceCount;
   std::uint32_t instanceMapSize;
   std::uint16_t* instanceMap;
@@ -179,7 +179,7 @@ inline constexpr std::uint32_t kFrameRecordsInput = 0x4000;
 inline constexpr std::uint32_t kFrameNotPlayable = 0x40000;
 
 inline constexpr std::uint16_t kFrameSeedFromClock = 0xFFFF;
-inline constexpr std::uint16_t kNoInstance = 0xFFFF;
+inline constexpr std::uint16_t kNoFrameInstance = 0xFFFF;
 
 // A right or bottom of the virtual rectangle that leaves the side open.
 inline constexpr std::int32_t kUnlimitedVirtualSide = -1;

@@ -10,6 +10,9 @@ inline constexpr int kPaletteEntries = 256;
 inline constexpr int kStaticEntries = 10;
 
 // A logical palette of 256 entries.
+// The LOGPALETTE version word of every palette the program makes.
+inline constexpr WORD kLogicalPaletteVersion = 0x300;
+
 struct Palette256 {
   WORD version;
   WORD count;

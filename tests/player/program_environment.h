@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
+
 #include "qvx/media_app.h"
 #include "runner/application_loader.h"
 #include "shell/current_application.h"
@@ -33,6 +36,14 @@ inline int CountThreadWindows() {
   int count = 0;
   EnumThreadWindows(GetCurrentThreadId(), CountWindowAndChildren, reinterpret_cast<LPARAM>(&count));
   return count;
+}
+
+// Opens an application as the program does: its frame window a child of
+// the main window, with the program's extra window bytes.
+inline ApplicationRecord* OpenAsTheProgram(const std::wstring& path) {
+  constexpr DWORD kFrameWindowStyle = WS_CHILD | WS_CLIPSIBLINGS;
+  constexpr std::int32_t kFrameWindowExtraBytes = 4;
+  return player::OpenApplication(path.c_str(), 0, nullptr, nullptr, kFrameWindowStyle, kFrameWindowExtraBytes);
 }
 
 class ProgramEnvironment : public ::testing::Test {

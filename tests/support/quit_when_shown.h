@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include "shell/menu_commands.h"
+#include "shell/window_classes.h"
+
 namespace qvx::test {
 
 class QuitWhenShown {
@@ -31,7 +34,7 @@ class QuitWhenShown {
     auto& poster = *static_cast<QuitWhenShown*>(self);
     for (DWORD waited = 0; !poster.stop_ && waited < poster.timeoutMs_; waited += kPollMs) {
       if (HWND window = poster.ShownMainWindow()) {
-        poster.posted_ = PostMessageW(window, WM_COMMAND, kQuitCommand, 0);
+        poster.posted_ = PostMessageW(window, WM_COMMAND, player::kCommandQuit, 0);
         return 0;
       }
       Sleep(kPollMs);
@@ -40,7 +43,7 @@ class QuitWhenShown {
   }
 
   HWND ShownMainWindow() const {
-    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, L"Qv2MainClassTh", nullptr));) {
+    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, player::kMainWindowClass, nullptr));) {
       DWORD process = 0;
       GetWindowThreadProcessId(window, &process);
       if (process == processId_ && IsWindowVisible(window)) return window;
@@ -49,7 +52,6 @@ class QuitWhenShown {
   }
 
   static constexpr DWORD kPollMs = 10;
-  static constexpr WPARAM kQuitCommand = 1008;
   DWORD processId_;
   DWORD timeoutMs_;
   volatile bool stop_ = false;

@@ -4,7 +4,10 @@
 
 #include <cstring>
 #include <random>
+#include <span>
 #include <vector>
+
+#include "support/guarded_memory.h"
 
 namespace qvx::player {
 namespace {
@@ -154,7 +157,8 @@ TEST(EventGroupsTest, RecordsLoseRunFlagsAndRunningValuesRestart) {
 }
 
 // Damaged chains and records end the walk inside the buffer: each runs on a
-// buffer of exactly the damaged size, so a walk led far outside it faults.
+// buffer that ends where a no-access page begins, so a walk that reads or
+// writes one byte past it faults.
 TEST(EventGroupsTest, DamagedBuffersAreWalkedWithinTheirBounds) {
   Buffer model;
   model.AddGroup(0, {Start(kDefinitionInactiveAtStart)}, {});
@@ -167,8 +171,10 @@ TEST(EventGroupsTest, DamagedBuffersAreWalkedWithinTheirBounds) {
     const int changes = 1 + static_cast<int>(random() % 4);
     for (int i = 0; i < changes; ++i) damaged[random() % damaged.size()] = std::byte(random());
     damaged.resize(random() % (damaged.size() + 1));
-    std::vector<std::byte> exact(damaged.begin(), damaged.end());
-    ResetEventGroupsForRun(exact);
+    test::GuardedBlock guarded(damaged.size());
+    ASSERT_NE(guarded.data(), nullptr);
+    std::memcpy(guarded.data(), damaged.data(), damaged.size());
+    ResetEventGroupsForRun(std::span<std::byte>(reinterpret_cast<std::byte*>(guarded.data()), guarded.size()));
   }
 }
 

@@ -29,14 +29,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr DWORD kProgramWindowStyle = WS_CHILD | WS_CLIPSIBLINGS;
 
-Lines Matching(const Lines& lines, const std::string& prefix) {
-  Lines found;
-  std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
-               [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-  return found;
-}
 
 class FrameObjectsTest : public test::ProgramEnvironment {
  protected:
@@ -92,7 +85,7 @@ class FrameObjectsTest : public test::ProgramEnvironment {
 // place, ends with no more heap blocks than the first.
 TEST_F(FrameObjectsTest, InstancesBecomeObjectsThatRunAndGoWithTheirFrame) {
   const test::TempFile file(tools::WriteApplication(Application()).bytes());
-  application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
+  application = test::OpenAsTheProgram(file.path());
   ASSERT_NE(application, nullptr);
   ASSERT_EQ(BeginApplicationRun(*application), 1);
   log.Take();
@@ -104,7 +97,7 @@ TEST_F(FrameObjectsTest, InstancesBecomeObjectsThatRunAndGoWithTheirFrame) {
     ASSERT_EQ(application->currentFrameIndex, frameIndex);
     RunHeader& run = Run();
     EXPECT_EQ(run.liveObjects, 4) << "the instance that asks for no object at start has none";
-    EXPECT_EQ(Matching(entered, "full CreateRunObject"),
+    EXPECT_EQ(test::Matching(entered, "full CreateRunObject"),
               (Lines{"full CreateRunObject 2 flags 8", "full CreateRunObject 3 flags 8"}));
     ASSERT_NE(run.objects[0].object, nullptr);
     EXPECT_EQ(run.objects[0].object->x, 40);
@@ -119,9 +112,9 @@ TEST_F(FrameObjectsTest, InstancesBecomeObjectsThatRunAndGoWithTheirFrame) {
     ASSERT_NO_FATAL_FAILURE(Steps(3));
     Lines calls = entered;
     for (std::string& line : log.Take()) calls.push_back(std::move(line));
-    EXPECT_EQ(Matching(calls, "full HandleRunObject 3"), Lines{"full HandleRunObject 3"}) << "it answered 1";
-    EXPECT_GE(Matching(calls, "full HandleRunObject 2").size(), 2u);
-    EXPECT_FALSE(Matching(calls, "full DisplayRunObject 2").empty()) << "drawn through its owner-draw sprite";
+    EXPECT_EQ(test::Matching(calls, "full HandleRunObject 3"), Lines{"full HandleRunObject 3"}) << "it answered 1";
+    EXPECT_GE(test::Matching(calls, "full HandleRunObject 2").size(), 2u);
+    EXPECT_FALSE(test::Matching(calls, "full DisplayRunObject 2").empty()) << "drawn through its owner-draw sprite";
     for (std::int32_t n : {0, 1}) EXPECT_TRUE(run.objects[n].object->state & kStateSpriteExists) << n;
     if (frameIndex == 1) {
       EXPECT_LE(test::BusyHeapBlocks(), blocks);
@@ -132,7 +125,7 @@ TEST_F(FrameObjectsTest, InstancesBecomeObjectsThatRunAndGoWithTheirFrame) {
     run.endRequest = kEndNextFrame;
     EXPECT_EQ(StepApplication(*application, false), frameIndex == 0 ? 1 : 0);
     entered = log.Take();
-    EXPECT_EQ(Matching(entered, "full DestroyRunObject"),
+    EXPECT_EQ(test::Matching(entered, "full DestroyRunObject"),
               (Lines{"full DestroyRunObject 2 fast 1", "full DestroyRunObject 3 fast 1"}));
     if (frameIndex == 0) blocks = test::BusyHeapBlocks();
   }
@@ -171,7 +164,7 @@ TEST_F(FrameObjectsTest, ObjectInfosLinkTextInstancesAndCollectMousePlayers) {
   spec.frames[0].instances = std::vector<StoredFrameInstance>{
       {0, 21, 0, 0, 1, 0, 0, 0}, {1, 22, 0, 0, 1, 0, 0, 0}, {2, 20, 0, 0, 1, 0, 0, 0}};
   const test::TempFile file(tools::WriteApplication(spec).bytes());
-  application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
+  application = test::OpenAsTheProgram(file.path());
   ASSERT_NE(application, nullptr);
   ASSERT_EQ(BeginApplicationRun(*application), 1);
   ASSERT_NO_FATAL_FAILURE(Steps(1));
@@ -199,7 +192,7 @@ TEST_F(FrameObjectsTest, AFadeInHoldsBackExtensionObjectsUntilItEnds) {
   spec.frames[0].instances =
       std::vector<StoredFrameInstance>{{0, 31, 0, 0, 0, 0, 0, 0}, {1, 32, 0, 0, 0, 0, 0, 0}, {2, 30, 0, 0, 0, 0, 0, 0}};
   const test::TempFile file(tools::WriteApplication(spec).bytes());
-  application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
+  application = test::OpenAsTheProgram(file.path());
   ASSERT_NE(application, nullptr);
   ASSERT_EQ(BeginApplicationRun(*application), 1);
   log.Take();
@@ -234,7 +227,7 @@ TEST_F(FrameObjectsTest, ARunThatCannotBePreparedGivesBackWhatItMade) {
   EventsThatCannotBePrepared events;
   const ScopedEventEngine scoped(events);
   const test::TempFile file(tools::WriteApplication(Application()).bytes());
-  application = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
+  application = test::OpenAsTheProgram(file.path());
   ASSERT_NE(application, nullptr);
   ASSERT_EQ(BeginApplicationRun(*application), 1);
   log.Take();
@@ -243,8 +236,8 @@ TEST_F(FrameObjectsTest, ARunThatCannotBePreparedGivesBackWhatItMade) {
   EXPECT_EQ(application->currentFrame, nullptr);
   EXPECT_EQ(Globals().runHeader, nullptr);
   const Lines calls = log.Take();
-  EXPECT_EQ(Matching(calls, "full CreateRunObject").size(), 2u);
-  EXPECT_EQ(Matching(calls, "full DestroyRunObject").size(), 2u);
+  EXPECT_EQ(test::Matching(calls, "full CreateRunObject").size(), 2u);
+  EXPECT_EQ(test::Matching(calls, "full DestroyRunObject").size(), 2u);
   EndApplicationRun(*application);
   CloseApplication(application);
 }

@@ -47,13 +47,6 @@ class ObjectsEndToEndTest : public test::ObjectSpriteFixture {
     return false;
   }
 
-  static Lines Matching(const Lines& lines, const std::string& prefix) {
-    Lines found;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
-                 [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
-    return found;
-  }
-
   void RunFrame(ApplicationRecord& opened, std::uint16_t image) {
     log.Take();
     ASSERT_EQ(CreateRunHeader(opened), 0);
@@ -66,7 +59,7 @@ class ObjectsEndToEndTest : public test::ObjectSpriteFixture {
     ASSERT_EQ(CreateObjectInstance(run, -1, 10, 200, 30, 0, 0, 1, -1), 1);
     ASSERT_EQ(CreateObjectInstance(run, -1, 12, 100, 150, 0, 0, 1, -1), 2);
     ASSERT_EQ(CreateObjectInstance(run, -1, 13, 0, 0, 0, 0, 1, -1), 3);
-    EXPECT_EQ(Matching(log.Take(), "full CreateRunObject"),
+    EXPECT_EQ(test::Matching(log.Take(), "full CreateRunObject"),
               (Lines{"full CreateRunObject 2 flags 0", "full CreateRunObject 3 flags 0"}));
     // Animations are not built: the image an animation would choose is set here.
     for (std::int32_t n : {0, 1}) {
@@ -76,9 +69,9 @@ class ObjectsEndToEndTest : public test::ObjectSpriteFixture {
 
     for (int cycle = 0; cycle < 3; ++cycle) Cycle(run);
     const Lines calls = log.Take();
-    EXPECT_EQ(Matching(calls, "full HandleRunObject 3"), Lines{"full HandleRunObject 3"}) << "it answered 1";
-    EXPECT_EQ(Matching(calls, "full HandleRunObject 2").size(), 3u);
-    EXPECT_FALSE(Matching(calls, "full DisplayRunObject 2").empty()) << "drawn through its owner-draw sprite";
+    EXPECT_EQ(test::Matching(calls, "full HandleRunObject 3"), Lines{"full HandleRunObject 3"}) << "it answered 1";
+    EXPECT_EQ(test::Matching(calls, "full HandleRunObject 2").size(), 3u);
+    EXPECT_FALSE(test::Matching(calls, "full DisplayRunObject 2").empty()) << "drawn through its owner-draw sprite";
     for (std::int32_t n : {0, 1}) EXPECT_TRUE(run.objects[n].object->state & kStateSpriteExists) << n;
     EXPECT_TRUE(run.objects[2].object->state & kStateOwnerDraw);
     EXPECT_TRUE(Drawn(40, 30)) << "the active objects' images are on the window surface";
@@ -102,7 +95,7 @@ class ObjectsEndToEndTest : public test::ObjectSpriteFixture {
     LibraryPass();
     FreeRunHeader(frame);
     header = nullptr;
-    EXPECT_EQ(Matching(log.Take(), "full DestroyRunObject"),
+    EXPECT_EQ(test::Matching(log.Take(), "full DestroyRunObject"),
               (Lines{"full DestroyRunObject 2 fast 0", "full DestroyRunObject 3 fast 1"}));
   }
 

@@ -35,6 +35,15 @@ class ProbeLog {
   TempFile file_;
 };
 
+// The lines that begin with `prefix`, in order.
+inline std::vector<std::string> Matching(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines) {
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+  }
+  return found;
+}
+
 // The folder of the probe extensions.
 inline std::wstring ProbeFolder() { return player::ProgramFolder() + L"\\probes"; }
 

@@ -8,13 +8,12 @@
 #include "runner/frame_record.h"
 #include "runner/run_header_state.h"
 #include "shell/application_run.h"
+#include "shell/menu_commands.h"
 
 namespace qvx::player {
 namespace {
 
 constexpr DWORD kFrameStyle = WS_CHILD | WS_CLIPCHILDREN;
-// The program's own frame window, the child of its main window.
-constexpr DWORD kProgramWindowStyle = WS_CHILD | WS_CLIPSIBLINGS;
 
 using DemoApplicationTest = test::ProgramEnvironment;
 
@@ -36,7 +35,7 @@ TEST_F(DemoApplicationTest, OpensAsAWideApplicationOfOneFrame) {
 // ends it; its surface shows the background colour meanwhile.
 TEST_F(DemoApplicationTest, EntersItsFrameAndRunsUntilTheQuitCommand) {
   const test::TempFile file(tools::WriteApplication(tools::DemoApplication()).bytes());
-  ApplicationRecord* demo = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
+  ApplicationRecord* demo = test::OpenAsTheProgram(file.path());
   ASSERT_NE(demo, nullptr);
   platform.stepPerRead = 5;  // the clock moves as the run reads it
   ASSERT_EQ(BeginApplicationRun(*demo), 1);
@@ -67,7 +66,7 @@ TEST_F(DemoApplicationTest, EntersItsFrameAndRunsUntilTheQuitCommand) {
   EXPECT_EQ(client.right, tools::kDemoWidth);
   EXPECT_EQ(client.bottom, tools::kDemoHeight);
 
-  PostMessageW(Globals().mainWindow, WM_COMMAND, 1008, 0);
+  PostMessageW(Globals().mainWindow, WM_COMMAND, kCommandQuit, 0);
   int steps = 0;
   while (StepApplication(*demo, false) && ++steps < 100) {
   }

@@ -110,6 +110,20 @@ TEST_F(FrameTest, DamagedSubChunksAreRefused) {
   }
 }
 
+// A palette's stored version and count are not trusted: the frame keeps all
+// 256 entries it read, as a palette the display can take.
+TEST_F(FrameTest, APalettesStoredCountIsNotTrusted) {
+  const tools::Palette ramp = tools::RampPalette();
+  const Bytes stored = Concat({Values(std::uint16_t{0x1234}, std::uint16_t{0xFFFF}), Values(ramp)});
+  frame.extraChunks = {{chunks::kFramePaletteChunk, stored}};
+  FrameRecord* loaded = LoadFirstFrame();
+  ASSERT_NE(loaded, nullptr) << testing::PrintToString(platform.messageBoxes);
+  ASSERT_NE(loaded->palette, nullptr);
+  EXPECT_EQ(loaded->palette->version, 0x300);
+  EXPECT_EQ(loaded->palette->count, 256);
+  EXPECT_EQ(loaded->palette->entries[100].peRed, ramp[100].peRed);
+}
+
 // The events chunk gives the frame its events header; unknown words between
 // the blocks are stepped over, and the object table never has fewer than
 // 300 slots.

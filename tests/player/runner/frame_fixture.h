@@ -2,11 +2,13 @@
 // program's loader, with their frames loaded by the frame loader.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "player/runner/banks_fixture.h"
 #include "runner/frame_loader.h"
+#include "shell/current_application.h"
 
 namespace qvx::player {
 
@@ -34,7 +36,10 @@ class FrameTest : public BanksTest {
     frame.height = 600;
   }
   ~FrameTest() override {
-    for (ApplicationRecord* application : opened_) {
+    // Only those a test has not closed itself are still records.
+    for (std::int32_t i = 0; i < OpenApplicationCount(); ++i) {
+      ApplicationRecord* application = OpenApplicationAt(i);
+      if (std::find(opened_.begin(), opened_.end(), application) == opened_.end()) continue;
       if (application->currentFrame) FreeFrame(*application, application->currentFrame);
     }
   }

@@ -62,7 +62,7 @@ TEST_F(FrameTest, ReadsEverySubChunk) {
       ASSERT_EQ(loaded->instanceMapSize, 8u);
       EXPECT_EQ(loaded->instanceMap[7], 0);
       EXPECT_EQ(loaded->instanceMap[3], 1);
-      EXPECT_EQ(loaded->instanceMap[5], kNoInstance);
+      EXPECT_EQ(loaded->instanceMap[5], kNoFrameInstance);
 
       ASSERT_EQ(loaded->layerCount, 2);
       EXPECT_EQ(Wide(loaded->layers[1].name), L"Front");
@@ -149,8 +149,7 @@ TEST_F(FrameTest, ScreenSizedFramesAndTheirVirtualRectangle) {
 // is remapped to the top-level frame's on an 8-bit display, and registered
 // as a shared palette otherwise.
 TEST_F(FrameTest, SubApplicationFramesResetSharingAndRelateTheirPalettes) {
-  test::FakeFrameRun run;
-  ScopedFrameRun scopedRun(run);
+  test::FakeFrameRun run;  // in force while it lives
   frame.palette = tools::RampPalette();
   ApplicationRecord* parent = OpenWithFrame();
   ASSERT_NE(parent, nullptr);

@@ -21,7 +21,6 @@
 namespace qvx::player {
 namespace {
 
-constexpr DWORD kProgramWindowStyle = WS_CHILD | WS_CLIPSIBLINGS;
 constexpr COLORREF kBackgrounds[] = {RGB(0x10, 0x20, 0x30), RGB(0x40, 0x50, 0x60), RGB(0x70, 0x80, 0x90)};
 
 // Three small frames, the last fading in; frame handles 0 to 2 name frames
@@ -51,7 +50,7 @@ class FrameRunTest : public test::ProgramEnvironment {
  protected:
   void Open(const tools::ApplicationSpec& spec) {
     file_.emplace(tools::WriteApplication(spec).bytes());
-    application = OpenApplication(file_->path().c_str(), 0, nullptr, nullptr, kProgramWindowStyle, 4);
+    application = test::OpenAsTheProgram(file_->path());
     ASSERT_NE(application, nullptr);
     platform.stepPerRead = 5;
     ASSERT_EQ(BeginApplicationRun(*application), 1);
