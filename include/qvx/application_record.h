@@ -135,6 +135,9 @@ inline constexpr std::uint32_t kSubApplicationOwnFrameWait = 0x1000;
 inline constexpr std::uint32_t kSubApplicationRenderSurface = 0x4000000;  // drawn into the parent's frame surface
 inline constexpr std::uint32_t kSubApplicationFixedSize = 0x200000;       // docked when laid out by the parent
 inline constexpr std::uint32_t kSubApplicationKeepSize = 0x10000;
+// Keeps sharing lives, scores and global values and strings with the
+// parent where the application or its frames would stop it.
+inline constexpr std::uint32_t kSubApplicationKeepsSharing = 0x4000;
 inline constexpr std::uint32_t kSubApplicationMdiChild = 0x100000;
 inline constexpr std::uint32_t kSubApplicationDockSide = 0xC00000;  // 0 left, then top, right, bottom
 inline constexpr std::uint32_t kSubApplicationDockTop = 0x400000;

@@ -14,7 +14,7 @@ namespace qvx::player {
 namespace {
 
 void UnprepareEffect(const ObjectSprite& part) {
-  if ((part.ink & kSpriteInkEffect) == kInkEffectFromBank && part.inkParameter)
+  if (IsBankInkEffect(part.ink) && part.inkParameter)
     reinterpret_cast<CEffectEx*>(part.inkParameter)->Unprepare();
 }
 

@@ -66,7 +66,7 @@ std::int32_t InitObjectSprite(ObjectHeader* object, const ObjectCreateParams& pa
   // effects; until one is made the object has none.
   const StoredDefinitionHeader* stored = params.definition ? &params.definition->stored : nullptr;
   part->ink = stored ? stored->inkEffect : 0;
-  part->inkParameter = stored && (part->ink & kSpriteInkEffect) != kInkEffectFromBank ? stored->unread12 : 0;
+  part->inkParameter = stored && !IsBankInkEffect(part->ink) ? stored->unread12 : 0;
   part->backgroundColour = 0;
   return 1;
 }

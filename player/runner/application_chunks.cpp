@@ -13,6 +13,7 @@
 #include "runner/object_definitions.h"
 #include "runner/paths.h"
 #include "runner/plugin_lists.h"
+#include "runner/run_state.h"
 #include "runner/wide_strings.h"
 #include "shell/icon_from_dib.h"
 #include "shell/locale_names.h"
@@ -29,9 +30,6 @@ using namespace chunks;
 
 constexpr std::uint32_t kThemeNonClientOnly = 1;
 constexpr DWORD kPopupStyle = 0x80000000;
-// A sub-application keeps the sharing its descriptor gave, unless its
-// definitions are never shared and the descriptor does not insist.
-constexpr std::uint32_t kDescriptorKeepsSharing = 0x4000;
 constexpr std::size_t kEffectFlagsOffset = 12;
 constexpr std::uint32_t kEffectDrawsIntoSurface = 0xF;
 constexpr std::uint32_t kEffectHasParameters = 0x100;
@@ -195,12 +193,13 @@ std::int32_t ReadPluginList(ApplicationOpening& opening, const ChunkHeader& head
   return LoadExtensions(opening.application, list.slotCount, list.entries.data(), list.entries.size());
 }
 
+// A sub-application keeps the sharing its descriptor gave, unless its
+// definitions are never shared and the descriptor does not insist.
 std::int32_t ReadObjectDefinitions(ApplicationOpening& opening, const ChunkHeader& header) {
   ApplicationRecord& application = opening.application;
   if ((application.header.flags3 & kHeaderNeverShareDefinitions) &&
-      !(application.subApplicationFlags & kDescriptorKeepsSharing)) {
-    application.sharesLives = application.sharesScores = 0;
-    application.sharesGlobalValues = application.sharesGlobalStrings = 0;
+      !(application.subApplicationFlags & kSubApplicationKeepsSharing)) {
+    StopSharingRunState(application);
   }
   return LoadObjectDefinitionList(application, opening.file, header.size);
 }

@@ -205,7 +205,7 @@ void EnumFrameEffectImages(const ApplicationRecord& application, const FrameBank
     const std::uint32_t index = layer.U32();
     const std::uint32_t count = layer.U32();
     const std::uint32_t values = layer.U32();
-    if ((ink & 0xFFFF) != kInkEffectFromBank || values > block.size()) continue;
+    if (!IsBankInkEffect(ink) || values > block.size()) continue;
     const std::uint32_t fits = static_cast<std::uint32_t>(std::min<std::size_t>(count, (block.size() - values) / 4));
     EnumImageValues(application, index, block.data() + values, fits, callback, counts, arrays);
   }

@@ -74,6 +74,8 @@ struct FrameBankView {
 inline constexpr std::uint32_t kFrameLoadsOnDemand = 0x400;
 inline constexpr std::uint32_t kFrameBackdropsUsedAtStart = 0x10000;
 inline constexpr std::uint16_t kInkEffectFromBank = 13;
+// An ink word whose effect is one of the application's effect bank.
+constexpr bool IsBankInkEffect(std::uint32_t ink) { return (ink & 0xFFFF) == kInkEffectFromBank; }
 
 // What later work fills: the font cache's release and the bank references
 // of the frame's events. Null entries do nothing (no references).

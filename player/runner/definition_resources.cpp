@@ -6,6 +6,7 @@
 #include "qvx/memory.h"
 #include "objects/extension_slots.h"
 #include "runner/bank_items.h"
+#include "runner/bank_usage.h"
 #include "runner/block_reader.h"
 #include "runner/load_errors.h"
 #include "runner/object_definitions.h"
@@ -145,7 +146,7 @@ void EnumDefinitionResources(ApplicationRecord& application, ObjectDefinition& d
       }
     }
   }
-  if ((definition.stored.inkEffect & 0xFFFF) == kInkEffectFromBank && definition.effectRecord) {
+  if (IsBankInkEffect(definition.stored.inkEffect) && definition.effectRecord) {
     EnumEffectRecordImages(application,
                            {reinterpret_cast<std::uint8_t*>(definition.effectRecord),
                             GetMemorySize(definition.effectRecord)},

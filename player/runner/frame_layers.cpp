@@ -39,11 +39,12 @@ wchar_t* ReadLayerName(const ApplicationRecord& application, BlockReader& reader
   return reader.ok() ? AnsiToHeapWide(name) : nullptr;
 }
 
-bool IsBankEffect(std::uint32_t inkEffect) { return (inkEffect & 0xFFFF) == kInkEffectFromBank; }
 
 // The effect object a layer's parameter holds, when it holds one.
 void DeleteLayerEffect(FrameLayer& layer) {
-  if (IsBankEffect(layer.inkEffect) && layer.inkParameter) DeleteEffect(reinterpret_cast<CEffectEx*>(layer.inkParameter));
+  if (IsBankInkEffect(layer.inkEffect) && layer.inkParameter) {
+    DeleteEffect(reinterpret_cast<CEffectEx*>(layer.inkParameter));
+  }
   layer.inkParameter = 0;
 }
 
@@ -174,7 +175,7 @@ void SetUpLayerEffects(ApplicationRecord& application, FrameRecord& frame) {
     layer.inkEffect = inkEffect;
     // The effect objects of the application's effect bank are not made
     // yet: a bank effect draws as a plain copy until they are.
-    layer.inkParameter = IsBankEffect(inkEffect) ? 0 : parameter;
+    layer.inkParameter = IsBankInkEffect(inkEffect) ? 0 : parameter;
   }
   PlayWindow* window = application.framePlayWindow;
   if (!window) return;

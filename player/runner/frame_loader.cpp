@@ -15,6 +15,7 @@
 #include "runner/frame_parts.h"
 #include "runner/load_errors.h"
 #include "runner/object_definitions.h"
+#include "runner/run_state.h"
 #include "runner/transition_records.h"
 #include "shell/error_messages.h"
 #include "shell/frame_run.h"
@@ -26,9 +27,6 @@ namespace qvx::player {
 namespace {
 
 using namespace chunks;
-
-// The application descriptor flag that keeps the shared run state.
-constexpr std::uint32_t kDescriptorKeepsRunState = 0x4000;
 
 // What the sub-chunk readers share while one frame is read.
 struct FrameReading {
@@ -74,14 +72,8 @@ void SetDisplaySize(const ApplicationRecord& application, FrameRecord& frame) {
 
 // A frame may start the run state shared with the parent afresh.
 void ResetSharedRunState(ApplicationRecord& application) {
-  if (application.subApplicationFlags & kDescriptorKeepsRunState) return;
-  if (!(application.sharesLives || application.sharesScores || application.sharesGlobalValues ||
-        application.sharesGlobalStrings)) {
-    return;
-  }
-  application.sharesLives = application.sharesScores = 0;
-  application.sharesGlobalValues = application.sharesGlobalStrings = 0;
-  CurrentFrameRun().InitApplicationRunState(application);
+  if (application.subApplicationFlags & kSubApplicationKeepsSharing) return;
+  if (StopSharingRunState(application)) CurrentFrameRun().InitApplicationRunState(application);
 }
 
 std::int32_t ReadHeader(FrameReading& reading, const ChunkHeader& header) {

@@ -3,6 +3,7 @@
 #include "qvx/memory.h"
 #include "runner/application_opening.h"
 #include "runner/chunk_ids.h"
+#include "runner/frame_chunks.h"
 #include "runner/load_errors.h"
 
 namespace qvx::player {
@@ -13,12 +14,6 @@ using namespace chunks;
 // Ends the scan early; no reader answers it.
 constexpr std::int32_t kScanDone = 0x7FFFFFFF;
 
-struct FrameHeader {
-  std::int32_t width;
-  std::int32_t height;
-  COLORREF background;
-  std::uint32_t flags;
-};
 
 }  // namespace
 
@@ -34,7 +29,7 @@ std::int32_t ReadFrameChunk(ApplicationOpening& opening, const ChunkHeader& head
     const std::int32_t code =
         WalkBoundedChunkStream(opening.file, body, body + header.size, [&](const ChunkHeader& sub) -> std::int32_t {
           if (sub.id == kFrameHeaderChunk) {
-            FrameHeader frameHeader{};
+            StoredFrameHeader frameHeader{};
             if (const std::int32_t read =
                     ReadChunkInto(opening.file, sub, &frameHeader, sizeof frameHeader, nullptr, key)) {
               return read;

@@ -113,6 +113,14 @@ void InitApplicationRunState(ApplicationRecord& application) {
   SetUpGlobalStrings(application);
 }
 
+bool StopSharingRunState(ApplicationRecord& application) {
+  const bool shared = application.sharesLives || application.sharesScores || application.sharesGlobalValues ||
+                      application.sharesGlobalStrings;
+  application.sharesLives = application.sharesScores = 0;
+  application.sharesGlobalValues = application.sharesGlobalStrings = 0;
+  return shared;
+}
+
 void FreeRunStateTables(ApplicationRecord& application, bool all) {
   if (all) FreeMemory(&application.globalStringsBlock);
   if (!Shares(application, application.sharesGlobalStrings)) FreeStrings(application);

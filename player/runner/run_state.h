@@ -13,6 +13,10 @@ namespace qvx::player {
 // sub-application's frame is read).
 void InitApplicationRunState(ApplicationRecord& application);
 
+// The application stops sharing lives, scores and global values and
+// strings with its parent; true when it shared any.
+bool StopSharingRunState(ApplicationRecord& application);
+
 // Frees the run-state tables the application does not share with its
 // parent, and with `all` the global values' and strings' chunk blocks too.
 void FreeRunStateTables(ApplicationRecord& application, bool all);

@@ -163,7 +163,7 @@ TEST_F(FrameTest, SubApplicationFramesResetSharingAndRelateTheirPalettes) {
   };
   const Case cases[] = {
       {"reset, 8-bit display", kShareLives | kShareScores, kMode8Bit, false, true},
-      {"kept by the descriptor", kShareLives | kShareScores | 0x4000, kMode32Bit, true, false},
+      {"kept by the descriptor", kShareLives | kShareScores | kSubApplicationKeepsSharing, kMode32Bit, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
