@@ -8,8 +8,8 @@
 #include "qvx/application_record.h"
 #include "qvx/memory.h"
 #include "qvx/object_definition.h"
-#include "runner/object_definitions.h"
-#include "runner/unaligned.h"
+#include "runner/definitions/object_definitions.h"
+#include "runner/data/unaligned.h"
 
 namespace bench {
 

@@ -19,9 +19,9 @@
 #include "qvx/extension_run_data.h"
 #include "qvx/memory.h"
 #include "qvx/object_definition.h"
-#include "runner/frame_record.h"
-#include "runner/object_info_setup.h"
-#include "runner/run_header_setup.h"
+#include "runner/frames/frame_record.h"
+#include "runner/definitions/object_info_setup.h"
+#include "runner/header/run_header_setup.h"
 #include "shell/program_state.h"
 #include "support/fake_platform.h"
 

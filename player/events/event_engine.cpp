@@ -1,6 +1,6 @@
 #include "events/event_engine.h"
 
-#include "runner/run_header_state.h"
+#include "runner/header/run_header_state.h"
 
 namespace qvx::player {
 

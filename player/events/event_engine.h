@@ -13,7 +13,7 @@
 #include "events/object_info.h"
 #include "qvx/application_record.h"
 #include "qvx/run_header.h"
-#include "runner/frame_record.h"
+#include "runner/frames/frame_record.h"
 
 namespace qvx::player {
 

@@ -3,7 +3,7 @@
 #include "objects/object_sprites.h"
 #include "qvx/play_windows.h"
 #include "qvx/sprites.h"
-#include "runner/run_header_state.h"
+#include "runner/header/run_header_state.h"
 #include "shell/pending_steps.h"
 
 namespace qvx::player {

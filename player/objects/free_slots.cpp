@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "qvx/memory.h"
-#include "runner/run_header_state.h"
+#include "runner/header/run_header_state.h"
 
 namespace qvx::player {
 

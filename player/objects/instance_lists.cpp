@@ -3,7 +3,7 @@
 #include "events/event_engine.h"
 #include "objects/object_instances.h"
 #include "objects/object_walk.h"
-#include "runner/run_header_state.h"
+#include "runner/header/run_header_state.h"
 
 namespace qvx::player {
 

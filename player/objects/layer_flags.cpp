@@ -1,7 +1,7 @@
 #include "objects/layer_flags.h"
 
 #include "objects/display_flags.h"
-#include "runner/frame_record.h"
+#include "runner/frames/frame_record.h"
 
 namespace qvx::player {
 

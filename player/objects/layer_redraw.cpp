@@ -3,9 +3,9 @@
 #include "qvx/media_app.h"
 #include "qvx/play_windows.h"
 #include "qvx/surface_handle.h"
-#include "runner/frame_chunks.h"
-#include "runner/frame_parts.h"
-#include "runner/frame_record.h"
+#include "runner/frames/frame_chunks.h"
+#include "runner/frames/frame_parts.h"
+#include "runner/frames/frame_record.h"
 #include "shell/frame_window.h"
 #include "shell/program_state.h"
 

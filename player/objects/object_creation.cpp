@@ -14,10 +14,10 @@
 #include "qvx/memory.h"
 #include "qvx/object_create_params.h"
 #include "qvx/object_definition.h"
-#include "runner/frame_loader.h"
-#include "runner/object_definitions.h"
-#include "runner/run_header_state.h"
-#include "runner/unaligned.h"
+#include "runner/frames/frame_loader.h"
+#include "runner/definitions/object_definitions.h"
+#include "runner/header/run_header_state.h"
+#include "runner/data/unaligned.h"
 #include "shell/pending_steps.h"
 
 namespace qvx::player {

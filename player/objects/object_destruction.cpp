@@ -17,10 +17,10 @@
 #include "qvx/memory.h"
 #include "qvx/object_parts.h"
 #include "qvx/play_windows.h"
-#include "runner/bank_usage.h"
-#include "runner/object_definitions.h"
-#include "runner/run_header_state.h"
-#include "runner/frame_record.h"
+#include "runner/banks/bank_usage.h"
+#include "runner/definitions/object_definitions.h"
+#include "runner/header/run_header_state.h"
+#include "runner/frames/frame_record.h"
 
 namespace qvx::player {
 

@@ -6,8 +6,8 @@
 #include "objects/object_walk.h"
 #include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
-#include "runner/run_header_state.h"
-#include "runner/unaligned.h"
+#include "runner/header/run_header_state.h"
+#include "runner/data/unaligned.h"
 #include "shell/current_application.h"
 
 namespace qvx::player {

@@ -3,7 +3,7 @@
 #include "objects/object_kinds.h"
 #include "objects/surface_display.h"
 #include "qvx/object_definition.h"
-#include "runner/unaligned.h"
+#include "runner/data/unaligned.h"
 
 namespace qvx::player {
 

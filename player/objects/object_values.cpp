@@ -9,8 +9,8 @@
 #include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
 #include "qvx/run_value.h"
-#include "runner/block_reader.h"
-#include "runner/unaligned.h"
+#include "runner/data/block_reader.h"
+#include "runner/data/unaligned.h"
 
 namespace qvx::player {
 

@@ -8,7 +8,7 @@
 #include "objects/object_sprites.h"
 #include "objects/sprite_release.h"
 #include "qvx/object_parts.h"
-#include "runner/run_header_state.h"
+#include "runner/header/run_header_state.h"
 
 namespace qvx::player {
 

@@ -10,7 +10,7 @@
 #include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
 #include "qvx/sprites.h"
-#include "runner/unaligned.h"
+#include "runner/data/unaligned.h"
 
 namespace qvx::player {
 

@@ -7,7 +7,7 @@
 #include "objects/object_sprites.h"
 #include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
-#include "runner/bank_usage.h"
+#include "runner/banks/bank_usage.h"
 
 namespace qvx::player {
 

@@ -9,7 +9,7 @@
 #include "objects/sprite_release.h"
 #include "qvx/application_record.h"
 #include "qvx/object_parts.h"
-#include "runner/run_header_state.h"
+#include "runner/header/run_header_state.h"
 
 namespace qvx::player {
 

@@ -2,7 +2,7 @@
 
 #include <mmsystem.h>
 
-#include "runner/paths.h"
+#include "runner/data/paths.h"
 #include "shell/current_application.h"
 #include "shell/error_messages.h"
 #include "shell/frame_run.h"

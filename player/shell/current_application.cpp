@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "qvx/memory.h"
-#include "runner/frame_record.h"
+#include "runner/frames/frame_record.h"
 #include "shell/pending_steps.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"

@@ -1,7 +1,7 @@
 #include "shell/error_messages.h"
 
 #include "qvx/errors.h"
-#include "runner/platform.h"
+#include "runner/cycle/platform.h"
 #include "shell/program_state.h"
 #include "shell/resource_ids.h"
 

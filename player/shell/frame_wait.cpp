@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runner/platform.h"
+#include "runner/cycle/platform.h"
 #include "shell/current_application.h"
 #include "shell/frame_run.h"
 #include "shell/pending_steps.h"

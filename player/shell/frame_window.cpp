@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "runner/frame_loader.h"
+#include "runner/frames/frame_loader.h"
 #include "shell/current_application.h"
 #include "shell/frame_layout.h"
 #include "shell/main_window.h"

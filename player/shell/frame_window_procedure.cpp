@@ -2,7 +2,7 @@
 
 #include "qvx/media_app.h"
 #include "qvx/play_windows.h"
-#include "runner/frame_record.h"
+#include "runner/frames/frame_record.h"
 #include "shell/current_application.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"

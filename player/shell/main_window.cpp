@@ -1,7 +1,7 @@
 #include "shell/main_window.h"
 
 #include "qvx/media_app.h"
-#include "runner/application_loader.h"
+#include "runner/application/application_loader.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
 #include "shell/resource_ids.h"

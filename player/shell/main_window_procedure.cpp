@@ -1,7 +1,7 @@
 #include "shell/main_window_procedure.h"
 
 #include "qvx/play_windows.h"
-#include "runner/frame_record.h"
+#include "runner/frames/frame_record.h"
 #include "shell/application_run.h"
 #include "shell/current_application.h"
 #include "shell/menu_commands.h"

@@ -16,7 +16,7 @@
 #include "qvx/application_record.h"
 #include "qvx/frame_instance.h"
 #include "qvx/run_header.h"
-#include "runner/frame_record.h"
+#include "runner/frames/frame_record.h"
 
 namespace qvx::player {
 

@@ -7,7 +7,7 @@
 #include "qvx/media_app.h"
 #include "qvx/surface_library.h"
 #include "qvx/text.h"
-#include "runner/application_loader.h"
+#include "runner/application/application_loader.h"
 #include "shell/application_run.h"
 #include "shell/current_application.h"
 #include "shell/dialog_font.h"

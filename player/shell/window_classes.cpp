@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "runner/temp_folders.h"
+#include "runner/data/temp_folders.h"
 #include "shell/frame_window_procedure.h"
 #include "shell/main_window_procedure.h"
 #include "shell/program_options.h"

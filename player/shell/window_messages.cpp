@@ -1,8 +1,8 @@
 #include "shell/window_messages.h"
 
 #include "qvx/media_app.h"
-#include "runner/frame_parts.h"
-#include "runner/run_header_state.h"
+#include "runner/frames/frame_parts.h"
+#include "runner/header/run_header_state.h"
 #include "shell/pending_steps.h"
 #include "shell/program_state.h"
 

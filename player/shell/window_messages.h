@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "qvx/run_header.h"
-#include "runner/next_frame.h"
+#include "runner/cycle/next_frame.h"
 
 namespace qvx::player {
 

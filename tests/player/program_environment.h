@@ -10,7 +10,7 @@
 #include <string>
 
 #include "qvx/media_app.h"
-#include "runner/application_loader.h"
+#include "runner/application/application_loader.h"
 #include "shell/current_application.h"
 #include "shell/main_window.h"
 #include "shell/program_options.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/platform.h"
+#include "runner/cycle/platform.h"
 
 namespace qvx::test {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "qvx/memory.h"
-#include "runner/chunk_cipher.h"
-#include "runner/chunk_reader.h"
+#include "runner/data/chunk_cipher.h"
+#include "runner/data/chunk_reader.h"
 
 namespace qvx::test {
 

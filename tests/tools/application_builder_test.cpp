@@ -9,7 +9,7 @@
 #include "appdata/packed_modules.h"
 #include "objects/packed_modules.h"
 #include "library/services/temp_file.h"
-#include "player/runner/data_file.h"
+#include "player/runner/data/data_file.h"
 #include "shell/program_options.h"
 #include "tools/appdata_reader.h"
 

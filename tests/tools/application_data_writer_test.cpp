@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "appdata/application_data_writer.h"
-#include "player/runner/data_file.h"
-#include "runner/chunk_reader.h"
-#include "runner/memory_checksum.h"
+#include "player/runner/data/data_file.h"
+#include "runner/data/chunk_reader.h"
+#include "runner/data/memory_checksum.h"
 #include "tools/appdata_reader.h"
 
 namespace qvx::tools {

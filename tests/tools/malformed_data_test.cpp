@@ -6,9 +6,9 @@
 
 #include "appdata/application_data_writer.h"
 #include "appdata/data_mutators.h"
-#include "player/runner/data_file.h"
+#include "player/runner/data/data_file.h"
 #include "qvx/errors.h"
-#include "runner/load_errors.h"
+#include "runner/data/load_errors.h"
 #include "tools/appdata_reader.h"
 
 namespace qvx::tools {

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "runner/memory_checksum.h"
+#include "runner/data/memory_checksum.h"
 
 namespace qvx::tools {
 

@@ -21,7 +21,7 @@
 #include "appdata/extension_lists.h"
 #include "appdata/frame_chunks.h"
 #include "qvx/application_record.h"
-#include "runner/chunk_ids.h"
+#include "runner/data/chunk_ids.h"
 
 namespace qvx::tools {
 

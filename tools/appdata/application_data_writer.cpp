@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "runner/memory_checksum.h"
+#include "runner/data/memory_checksum.h"
 
 namespace qvx::tools {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "qvx/application_record.h"
-#include "runner/chunk_cipher.h"
-#include "runner/chunk_reader.h"
+#include "runner/data/chunk_cipher.h"
+#include "runner/data/chunk_reader.h"
 
 namespace qvx::tools {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runner/chunk_ids.h"
+#include "runner/data/chunk_ids.h"
 
 namespace qvx::tools {
 

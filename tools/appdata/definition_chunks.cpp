@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runner/chunk_ids.h"
-#include "runner/chunk_reader.h"
+#include "runner/data/chunk_ids.h"
+#include "runner/data/chunk_reader.h"
 
 namespace qvx::tools {
 

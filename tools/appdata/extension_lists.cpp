@@ -1,6 +1,6 @@
 #include "appdata/extension_lists.h"
 
-#include "runner/chunk_ids.h"
+#include "runner/data/chunk_ids.h"
 
 namespace qvx::tools {
 

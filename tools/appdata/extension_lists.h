@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "appdata/application_data_writer.h"
-#include "runner/plugin_lists.h"
+#include "runner/application/plugin_lists.h"
 
 namespace qvx::tools {
 

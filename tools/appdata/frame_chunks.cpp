@@ -1,8 +1,8 @@
 #include "appdata/frame_chunks.h"
 
-#include "runner/chunk_ids.h"
-#include "runner/frame_events.h"
-#include "runner/transition_records.h"
+#include "runner/data/chunk_ids.h"
+#include "runner/frames/frame_events.h"
+#include "runner/frames/transition_records.h"
 
 namespace qvx::tools {
 

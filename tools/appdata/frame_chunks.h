@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "appdata/application_data_writer.h"
-#include "runner/frame_chunks.h"
+#include "runner/frames/frame_chunks.h"
 
 namespace qvx::tools {
 

@@ -11,7 +11,7 @@
 #include "objects/object_sprites.h"
 #include "objects/sprite_callback.h"
 #include "player/objects/object_sprite_fixture.h"
-#include "runner/unaligned.h"
+#include "runner/data/unaligned.h"
 
 namespace qvx::test {
 namespace {

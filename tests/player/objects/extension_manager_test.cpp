@@ -9,8 +9,8 @@
 #include "objects/extension_manager.h"
 #include "player/objects/probe_log.h"
 #include "player/program_environment.h"
-#include "runner/load_errors.h"
-#include "runner/plugin_lists.h"
+#include "runner/data/load_errors.h"
+#include "runner/application/plugin_lists.h"
 #include "shell/error_messages.h"
 
 namespace qvx::player {

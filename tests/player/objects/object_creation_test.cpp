@@ -3,7 +3,7 @@
 #include "objects/free_slots.h"
 #include "player/objects/object_fixture.h"
 #include "qvx/object_parts.h"
-#include "runner/run_header_state.h"
+#include "runner/header/run_header_state.h"
 #include "support/heap_blocks.h"
 
 namespace qvx::player {

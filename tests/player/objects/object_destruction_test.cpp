@@ -8,8 +8,8 @@
 #include "objects/object_kinds.h"
 #include "player/objects/object_fixture.h"
 #include "qvx/object_parts.h"
-#include "runner/run_header_state.h"
-#include "runner/run_services.h"
+#include "runner/header/run_header_state.h"
+#include "runner/header/run_services.h"
 #include "support/heap_blocks.h"
 
 namespace qvx::player {

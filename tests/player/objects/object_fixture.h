@@ -14,12 +14,12 @@
 #include "objects/extension_manager.h"
 #include "objects/object_instances.h"
 #include "player/objects/probe_log.h"
-#include "player/runner/run_header_fixture.h"
+#include "player/runner/header/run_header_fixture.h"
 #include "qvx/memory.h"
 #include "qvx/object_definition.h"
-#include "runner/object_info_setup.h"
-#include "runner/plugin_lists.h"
-#include "runner/unaligned.h"
+#include "runner/definitions/object_info_setup.h"
+#include "runner/application/plugin_lists.h"
+#include "runner/data/unaligned.h"
 
 namespace qvx::test {
 

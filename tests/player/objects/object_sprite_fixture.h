@@ -7,14 +7,14 @@
 
 #include <cstdint>
 
-#include "player/runner/run_header_fixture.h"
+#include "player/runner/header/run_header_fixture.h"
 #include "qvx/memory.h"
 #include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
 #include "qvx/sprites.h"
 #include "qvx/surface_handle.h"
 #include "qvx/surface_library.h"
-#include "runner/run_header_state.h"
+#include "runner/header/run_header_state.h"
 
 namespace qvx::test {
 
@@ -29,6 +29,9 @@ class ObjectSpriteFixture : public RunHeaderFixture {
     cSurfaceHandle* prototype = nullptr;
     ASSERT_TRUE(GetSurfacePrototype(&prototype, 32, kTypeMemory, kDriverBuiltIn));
     ASSERT_NE(surface.Create(kWidth, kHeight, prototype), nullptr);
+    // A new memory surface holds whatever its block held before: an earlier
+    // test's pixels would answer for what this one never drew.
+    ASSERT_TRUE(surface.FillRect(0, 0, kWidth, kHeight, 0));
     ASSERT_EQ(AttachWindowSurface(Window(), &surface), 1);
     header = &MakeRunHeader();
     State(*header).lastCycleDuration = 20;

@@ -13,7 +13,7 @@
 #include "player/objects/object_sprite_fixture.h"
 #include "qvx/object_create_params.h"
 #include "qvx/object_definition.h"
-#include "runner/unaligned.h"
+#include "runner/data/unaligned.h"
 
 namespace qvx::test {
 namespace {

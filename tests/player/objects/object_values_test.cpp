@@ -4,7 +4,7 @@
 #include "player/objects/object_fixture.h"
 #include "qvx/object_parts.h"
 #include "qvx/run_value.h"
-#include "runner/unaligned.h"
+#include "runner/data/unaligned.h"
 
 namespace qvx::player {
 namespace {

@@ -12,11 +12,11 @@
 #include "player/objects/object_sprite_fixture.h"
 #include "player/objects/written_definitions.h"
 #include "player/objects/probe_log.h"
-#include "player/runner/banks_fixture.h"
-#include "runner/application_loader.h"
-#include "runner/bank_items.h"
-#include "runner/object_info_setup.h"
-#include "runner/run_header_setup.h"
+#include "player/runner/banks/banks_fixture.h"
+#include "runner/application/application_loader.h"
+#include "runner/banks/bank_items.h"
+#include "runner/definitions/object_info_setup.h"
+#include "runner/header/run_header_setup.h"
 #include "support/heap_blocks.h"
 
 namespace qvx::player {

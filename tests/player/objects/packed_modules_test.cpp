@@ -12,7 +12,7 @@
 #include "player/program_environment.h"
 #include "support/filter_folder.h"
 #include "qvx/errors.h"
-#include "runner/load_errors.h"
+#include "runner/data/load_errors.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 

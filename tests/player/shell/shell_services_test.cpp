@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "qvx/memory.h"
-#include "runner/wide_strings.h"
+#include "runner/data/wide_strings.h"
 #include "shell/dialog_font.h"
 #include "shell/help_program.h"
 #include "shell/icon_from_dib.h"

@@ -5,8 +5,8 @@
 
 #include "player/program_environment.h"
 #include "player/shell/test_window.h"
-#include "runner/frame_record.h"
-#include "runner/run_header_state.h"
+#include "runner/frames/frame_record.h"
+#include "runner/header/run_header_state.h"
 #include "shell/frame_window.h"
 #include "shell/frame_window_procedure.h"
 #include "shell/main_window_procedure.h"

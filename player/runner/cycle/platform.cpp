@@ -1,0 +1,26 @@
+#include "runner/cycle/platform.h"
+
+namespace qvx::player {
+
+namespace {
+
+DWORD WINAPI WaitForInputOrTimeout(DWORD milliseconds) {
+  return MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+}
+
+const Platform* g_platform = &kSystemPlatform;
+
+}  // namespace
+
+const Platform kSystemPlatform = {
+    ::timeGetTime,  WaitForInputOrTimeout, ::GetSystemTime, ::GetAsyncKeyState, ::joyGetPosEx,
+    ::joyGetDevCapsW, ::ShowCursor,        ::GetCursorPos,  ::SetCursorPos,      ::MessageBoxW,
+};
+
+const Platform& SystemCalls() { return *g_platform; }
+
+ScopedPlatform::ScopedPlatform(const Platform& platform) : previous_(g_platform) { g_platform = &platform; }
+
+ScopedPlatform::~ScopedPlatform() { g_platform = previous_; }
+
+}  // namespace qvx::player

@@ -1,0 +1,105 @@
+#include "runner/definitions/object_info_setup.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+
+#include "events/object_info.h"
+#include "qvx/object_definition.h"
+#include "qvx/memory.h"
+#include "runner/data/block_reader.h"
+#include "runner/frames/frame_record.h"
+#include "runner/definitions/object_definitions.h"
+#include "runner/header/run_header_state.h"
+#include "runner/data/unaligned.h"
+
+namespace qvx::player {
+
+namespace {
+
+constexpr std::uint16_t kMouseMovement = 1;
+constexpr std::size_t kMovementEntrySize = 16;
+constexpr std::uint32_t kMostMovements = 0x10000;
+constexpr std::uint16_t kLastPlayer = 4;
+
+// The players whose objects of this definition may move with the mouse,
+// from the definition's movement list (bounded: the block is read data).
+std::uint8_t MousePlayersOf(const ObjectDefinition& definition) {
+  if (!definition.properties) return 0;
+  BlockReader block(definition.properties, GetMemorySize(definition.properties));
+  block.Seek(kPropertyMovements);
+  const std::uint16_t list = block.U16();
+  if (!block.ok() || list == 0 || !block.Seek(list)) return 0;
+  const std::uint32_t count = block.U32();
+  std::uint8_t players = 0;
+  for (std::uint32_t i = 0; block.ok() && i < count && i < kMostMovements; ++i) {
+    if (!block.Seek(list + 4 + i * kMovementEntrySize + 8)) break;
+    const std::uint32_t record = block.U32();
+    BlockReader header = block;
+    if (!header.Seek(list + std::size_t{record})) continue;
+    const std::uint16_t player = header.U16();
+    const std::uint16_t type = header.U16();
+    if (header.ok() && type == kMouseMovement && player >= 1 && player <= kLastPlayer) {
+      players |= static_cast<std::uint8_t>(1u << (player - 1));
+    }
+  }
+  return players;
+}
+
+// Text and question objects made without an instance take their
+// definition's first instance in the frame.
+std::int16_t DefinitionInstanceIndex(const FrameRecord* frame, const ObjectDefinition& definition) {
+  if (!frame || (definition.stored.kind != kKindText && definition.stored.kind != kKindQuestion)) return -1;
+  for (std::int32_t i = 0; i < frame->instanceCount && i <= INT16_MAX; ++i) {
+    if (frame->instances[i].definitionHandle == definition.stored.handle) return static_cast<std::int16_t>(i);
+  }
+  return -1;
+}
+
+void FillEntry(ObjectInfo& info, const ObjectDefinition& definition) {
+  info.number = static_cast<std::int16_t>(definition.stored.handle);
+  info.kind = static_cast<std::int16_t>(definition.stored.kind);
+  info.firstInstance = kNoInstance;
+  info.instanceCount = 0;
+  info.definitionFlags = definition.stored.flags;
+  info.identifier = definition.properties ? Load<std::uint32_t>(definition.properties + kPropertyIdentifier) : 0;
+  const std::size_t length = definition.name ? std::wcslen(definition.name) : 0;
+  const std::size_t kept = std::min<std::size_t>(length, kObjectInfoNameLength);
+  std::copy_n(definition.name ? definition.name : L"", kept, info.name);
+  info.name[kept] = L'\0';
+  info.frameInstance = -1;
+  // What event preparation fills, as a frame without events has it.
+  info.triggerTableOffset = 0;
+  info.wrapSides = 0;
+  info.eventFlags = 0;
+  info.stopBouncePartners = -1;
+  info.collisionPartners = nullptr;
+}
+
+}  // namespace
+
+void SetUpObjectInfos(RunHeader& header) {
+  RunHeaderState& state = *header.state;
+  if (!state.objectInfos || state.objectInfoCount <= 0) return;
+  const FrameRecord* frame = header.frame;
+  // Every field starts with all bits set (no selection, no object), the
+  // pointers null.
+  std::memset(static_cast<void*>(state.objectInfos), 0xFF, sizeof(ObjectInfo) * state.objectInfoCount);
+  for (std::int32_t i = 0; i < state.objectInfoCount; ++i) {
+    state.objectInfos[i].actionNext = nullptr;
+    state.objectInfos[i].collisionPartners = nullptr;
+  }
+  // The last entry stays the end of the array.
+  std::int32_t next = 0;
+  for (const ObjectDefinition* definition : DefinitionsOf(*header.application)) {
+    if (next >= state.objectInfoCount - 1) break;
+    if (!definition || definition->stored.kind < kKindActive || !(definition->runFlags & kDefinitionUsed)) continue;
+    ObjectInfo& info = state.objectInfos[next++];
+    FillEntry(info, *definition);
+    info.frameInstance = DefinitionInstanceIndex(frame, *definition);
+    state.mouseControlledPlayers |= MousePlayersOf(*definition);
+  }
+}
+
+}  // namespace qvx::player

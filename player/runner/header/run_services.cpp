@@ -1,0 +1,54 @@
+#include "runner/header/run_services.h"
+
+#include "objects/object_instances.h"
+#include "runner/cycle/frame_pause.h"
+#include "runner/header/pending_services.h"
+#include "runner/cycle/random_generator.h"
+#include "runner/header/run_header_state.h"
+#include "shell/program_state.h"
+
+namespace qvx::player {
+
+namespace {
+
+// The object's run header, or the current one for services that may be
+// called without an object. A flag set there needs no switch of the current
+// application.
+RunHeader* RunHeaderFor(ObjectHeader* object) { return object ? object->runHeader : Globals().runHeader; }
+
+}  // namespace
+
+void FillServiceTable(RunServiceTable& table) {
+  table = RunServiceTable{};
+  FillPendingServices(table);
+  table.setObjectFrameRoutine = SetObjectFrameRoutineService;
+  table.callDisplayRoutine = CallDisplayRoutine;
+  table.pauseFrame = PauseFrame;
+  table.continueFrame = ContinueFrame;
+  table.redrawFrame = RedrawFrame;
+  table.destroyObjectLater = DestroyObjectLater;
+  table.returnZero20 = ReturnZero;
+  table.returnZero21 = ReturnZero;
+  table.randomService = RandomService;
+  table.randomBitOfMask = RandomBitOfMaskService;
+  table.getPlayerControlBits = GetPlayerControlBits;
+}
+
+Word QVX_STDCALL RedrawFrame(ObjectHeader* object, Word, Word) {
+  if (RunHeader* header = RunHeaderFor(object)) header->state->redrawFlags |= kRedrawLayers | kRedrawEverything;
+  return 0;
+}
+
+Word QVX_STDCALL DestroyObjectLater(ObjectHeader* object, Word, Word) {
+  if (object) MarkObjectForDestruction(*object->runHeader, object->number);
+  return 0;
+}
+
+Word QVX_STDCALL ReturnZero(ObjectHeader*, Word, Word) { return 0; }
+
+Word QVX_CDECL GetPlayerControlBits(ObjectHeader* object, std::int32_t player) {
+  RunHeader* header = RunHeaderFor(object);
+  return header && player >= 1 && player <= 4 ? header->controls[player - 1] : 0;
+}
+
+}  // namespace qvx::player

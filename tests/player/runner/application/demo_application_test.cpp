@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "demo/demo_application.h"
+#include "library/services/temp_file.h"
+#include "player/program_environment.h"
+#include "qvx/play_windows.h"
+#include "qvx/surface_handle.h"
+#include "runner/frames/frame_record.h"
+#include "runner/header/run_header_state.h"
+#include "shell/application_run.h"
+#include "shell/menu_commands.h"
+
+namespace qvx::player {
+namespace {
+
+constexpr DWORD kFrameStyle = WS_CHILD | WS_CLIPCHILDREN;
+
+using DemoApplicationTest = test::ProgramEnvironment;
+
+// What scripts/play plays must open as it is written.
+TEST_F(DemoApplicationTest, OpensAsAWideApplicationOfOneFrame) {
+  const test::TempFile file(tools::WriteApplication(tools::DemoApplication()).bytes());
+  const ApplicationRecord* demo = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kFrameStyle, 0);
+  ASSERT_NE(demo, nullptr);
+  EXPECT_EQ(demo->wideStrings, 1);
+  EXPECT_EQ(demo->header.frameCount, 1);
+  EXPECT_EQ(demo->header.frameRate, 60u);
+  EXPECT_EQ(demo->header.windowWidth, tools::kDemoWidth);
+  EXPECT_EQ(demo->header.windowHeight, tools::kDemoHeight);
+  EXPECT_EQ(demo->header.playerControls.types[0], kControlKeyboard);
+  EXPECT_NE(demo->frameWindow, nullptr);
+}
+
+// The demo's frame is entered and runs its cycles until the quit command
+// ends it; its surface shows the background colour meanwhile.
+TEST_F(DemoApplicationTest, EntersItsFrameAndRunsUntilTheQuitCommand) {
+  const test::TempFile file(tools::WriteApplication(tools::DemoApplication()).bytes());
+  ApplicationRecord* demo = test::OpenAsTheProgram(file.path());
+  ASSERT_NE(demo, nullptr);
+  platform.stepPerRead = 5;  // the clock moves as the run reads it
+  ASSERT_EQ(BeginApplicationRun(*demo), 1);
+  for (int step = 0; step < 5; ++step) ASSERT_EQ(StepApplication(*demo, false), 1) << step;
+  EXPECT_EQ(demo->state, ApplicationFrameRunning);
+  ASSERT_NE(demo->currentFrame, nullptr);
+  ASSERT_NE(demo->currentFrame->runHeader, nullptr);
+  EXPECT_GE(demo->currentFrame->runHeader->state->cycleCount, 2u);
+  cSurfaceHandle* surface = GetWindowSurface(demo->framePlayWindow, 0);
+  ASSERT_NE(surface, nullptr);
+  std::uint8_t red = 0, green = 0, blue = 0;
+  ASSERT_TRUE(surface->GetPixelRGB(tools::kDemoWidth / 2, tools::kDemoHeight / 2, &red, &green, &blue));
+  EXPECT_EQ(RGB(red, green, blue), tools::kDemoBackground);
+  EXPECT_TRUE(IsWindowVisible(Globals().mainWindow));
+  HDC dc = GetDC(demo->frameWindow);
+  EXPECT_EQ(GetPixel(dc, tools::kDemoWidth / 2, tools::kDemoHeight / 2), tools::kDemoBackground)
+      << "the first picture reached the window";
+  ReleaseDC(demo->frameWindow, dc);
+  EXPECT_TRUE(IsWindowVisible(demo->frameWindow));
+  RECT client{}, frameRect{};
+  GetClientRect(Globals().mainWindow, &client);
+  GetWindowRect(demo->frameWindow, &frameRect);
+  MapWindowPoints(nullptr, Globals().mainWindow, reinterpret_cast<POINT*>(&frameRect), 2);
+  EXPECT_EQ(frameRect.left, 0);
+  EXPECT_EQ(frameRect.top, 0);
+  EXPECT_EQ(frameRect.right, tools::kDemoWidth);
+  EXPECT_EQ(frameRect.bottom, tools::kDemoHeight);
+  EXPECT_EQ(client.right, tools::kDemoWidth);
+  EXPECT_EQ(client.bottom, tools::kDemoHeight);
+
+  PostMessageW(Globals().mainWindow, WM_COMMAND, kCommandQuit, 0);
+  int steps = 0;
+  while (StepApplication(*demo, false) && ++steps < 100) {
+  }
+  EXPECT_LT(steps, 100) << "the quit command ends the run";
+  EXPECT_EQ(demo->state, ApplicationQuitting);
+  EndApplicationRun(*demo);
+  EXPECT_EQ(demo->currentFrame, nullptr);
+  EXPECT_EQ(Globals().runHeader, nullptr);
+}
+
+}  // namespace
+}  // namespace qvx::player

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "player/objects/object_fixture.h"
+#include "runner/cycle/physics_link.h"
+#include "runner/header/run_header_state.h"
+
+namespace qvx::player {
+namespace {
+
+constexpr std::uint32_t kEngine = 0x42324547;
+constexpr std::uint32_t kJoint = 0x42326AF3;  // links through its routine at 0x2A8
+constexpr std::uint32_t kRunData = 0x400;     // reaches every routine the link calls
+
+std::vector<const ObjectHeader*> g_linked;
+std::vector<std::pair<const ObjectHeader*, const ObjectHeader*>> g_registered;
+
+void __cdecl Link(ObjectHeader* object) { g_linked.push_back(object); }
+void __cdecl Register(ObjectHeader* engine, ObjectHeader* object) { g_registered.emplace_back(engine, object); }
+
+void PutRoutine(ObjectHeader* object, std::size_t offset, void* routine) {
+  std::memcpy(reinterpret_cast<std::byte*>(object) + offset, &routine, sizeof routine);
+}
+
+class PhysicsLinkTest : public test::ObjectFixture {
+ protected:
+  PhysicsLinkTest() {
+    g_linked.clear();
+    g_registered.clear();
+  }
+};
+
+// The engine links itself first among the extension objects in slot
+// order, the joint through its own routine, and every active object is
+// registered with the engine; a routine the record is too small to hold
+// is not called.
+TEST_F(PhysicsLinkTest, TheFirstCycleLinksPhysicsObjectsAndRegistersActives) {
+  AddDefinition({.handle = 1});
+  AddDefinition({.handle = 2, .kind = test::kProbeKind, .identifier = kJoint, .runDataSize = kRunData});
+  AddDefinition({.handle = 3, .kind = test::kProbeKind, .identifier = kEngine, .runDataSize = kRunData});
+  AddDefinition({.handle = 4, .kind = test::kProbeKind, .identifier = kJoint, .runDataSize = 0x100});
+  RunHeader& header = StartRun();
+  const std::int32_t active = Create(1), joint = Create(2), engine = Create(3), small = Create(4);
+  ASSERT_GE(small, 0);
+  PutRoutine(Object(joint), 0x2A8, reinterpret_cast<void*>(&Link));
+  PutRoutine(Object(engine), 0xBC, reinterpret_cast<void*>(&Link));
+  PutRoutine(Object(engine), 0x12C, reinterpret_cast<void*>(&Register));
+  ASSERT_LT(Object(small)->recordSize, 0x2A8 + static_cast<std::int32_t>(sizeof(void*)));
+
+  LinkPhysicsAtFirstCycle(header);
+  EXPECT_EQ(header.state->physicsEngine, Object(engine));
+  EXPECT_EQ(header.state->physicsLinked, 1);
+  EXPECT_EQ(g_linked, (std::vector<const ObjectHeader*>{Object(joint), Object(engine)}));
+  EXPECT_EQ(g_registered,
+            (std::vector<std::pair<const ObjectHeader*, const ObjectHeader*>>{{Object(engine), Object(active)}}));
+}
+
+TEST_F(PhysicsLinkTest, WithoutAnEngineNothingIsCalled) {
+  AddDefinition({.handle = 2, .kind = test::kProbeKind, .identifier = kJoint, .runDataSize = kRunData});
+  RunHeader& header = StartRun();
+  const std::int32_t joint = Create(2);
+  PutRoutine(Object(joint), 0x2A8, reinterpret_cast<void*>(&Link));
+  LinkPhysicsAtFirstCycle(header);
+  EXPECT_EQ(header.state->physicsLinked, 1);
+  EXPECT_EQ(header.state->physicsEngine, nullptr);
+  EXPECT_TRUE(g_linked.empty());
+}
+
+}  // namespace
+}  // namespace qvx::player
