@@ -9,7 +9,7 @@
 #include "objects/object_kinds.h"
 #include "objects/object_layout.h"
 #include "objects/object_sprites.h"
-#include "objects/surface_display.h"
+#include "objects/display/surface_display.h"
 #include "qvx/frame_instance.h"
 #include "qvx/memory.h"
 #include "qvx/object_create_params.h"

@@ -4,7 +4,7 @@
 
 #include "events/event_engine.h"
 #include "objects/extension_manager.h"
-#include "objects/frame_device_resources.h"
+#include "objects/display/frame_device_resources.h"
 #include "qvx/media_app.h"
 #include "qvx/object_definition.h"
 #include "qvx/play_windows.h"

@@ -1,4 +1,4 @@
-#include "objects/layer_redraw.h"
+#include "objects/display/layer_redraw.h"
 
 #include "qvx/media_app.h"
 #include "qvx/play_windows.h"

@@ -1,4 +1,4 @@
-#include "objects/frame_display.h"
+#include "objects/display/frame_display.h"
 
 #include "objects/object_sprites.h"
 #include "qvx/play_windows.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "objects/frame_display.h"
+#include "objects/display/frame_display.h"
 #include "player/objects/object_sprite_fixture.h"
 #include "qvx/play_windows.h"
 #include "qvx/sprites.h"

@@ -1,4 +1,4 @@
-#include "objects/frame_device_resources.h"
+#include "objects/display/frame_device_resources.h"
 
 #include "qvx/application_record.h"
 #include "qvx/play_windows.h"
