@@ -12,7 +12,6 @@ void SetChannelCount(MediaApp*, std::int32_t) {}
 std::uint32_t CallFrameHooks(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return 0; }
 void ResetInactivityCounter() {}
 void RaiseFilesDroppedEvent(HDROP) {}
-void FreeFrameEffect(ApplicationRecord&) {}
 
 bool DispatchModelessDialogMessage(MSG&) { return false; }
 HWND MdiClientOfMainWindow() { return nullptr; }
@@ -20,11 +19,8 @@ bool TranslateMenuAccelerator(HWND, bool, WPARAM, ApplicationRecord&) { return f
 
 void CollectFrameHooks(RunHeader&) {}
 bool StartInputRecorder(RunHeader&) { return false; }
-void DiscardDeferredCalls(RunHeader&) {}
-void RedrawForDisplayRequests(RunHeader&) {}
 
 void ShowApplicationMenu(ApplicationRecord&) {}
-void CreateFrameEffectSurface(ApplicationRecord&) {}
 void StoreGlobalObjects(ApplicationRecord&) {}
 void RestoreGlobalObjects(ApplicationRecord&) {}
 void StopSamplesAndMusic(ApplicationRecord&) {}
@@ -32,7 +28,12 @@ void SavePosition(RunHeader&) {}
 bool LoadPosition(RunHeader&) { return false; }
 std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 
-std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
+void SetObjectPosition(ObjectHeader* object, std::int32_t x, std::int32_t y) {
+  object->x = x;
+  object->y = y;
+}
+bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
+void RaiseMouseClickEvents(ApplicationRecord&, std::int32_t) {}
 
 void FreeTransitionLibraries() {}
 void StopProgramSounds() {}
@@ -45,7 +46,6 @@ void TrimApplicationMenu(ApplicationRecord&, bool, bool) {}
 void DestroyApplicationMenu(ApplicationRecord&) {}
 void EnterFullScreen(ApplicationRecord&) {}
 void LeaveFullScreen(ApplicationRecord&) {}
-void DeleteFrameSurface(ApplicationRecord&) {}
 void UnloadMovementPlugins(ApplicationRecord&) {}
 void FreeGlobalObjectStore(ApplicationRecord&) {}
 

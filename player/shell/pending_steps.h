@@ -36,8 +36,6 @@ void SetChannelCount(MediaApp* mediaApp, std::int32_t count);
 std::uint32_t CallFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
 void ResetInactivityCounter();
 void RaiseFilesDroppedEvent(HDROP files);
-// The frame's effect surface, made again at its next use.
-void FreeFrameEffect(ApplicationRecord& application);
 
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
@@ -45,20 +43,14 @@ HWND MdiClientOfMainWindow();
 // The application's menu accelerators; true when one posted a command.
 bool TranslateMenuAccelerator(HWND window, bool alt, WPARAM key, ApplicationRecord& application);
 
-// The run header: the extension objects' window hooks of the frame, the
-// input recorder a frame asks for (true when it started recording), and
-// the display's deferred calls of an earlier run.
+// The run header: the extension objects' window hooks of the frame and
+// the input recorder a frame asks for (true when it started recording).
 void CollectFrameHooks(RunHeader& header);
 bool StartInputRecorder(RunHeader& header);
-void DiscardDeferredCalls(RunHeader& header);
-// The display pass of a cycle with display requests: the layers redrawn or
-// scrolled as the requests ask.
-void RedrawForDisplayRequests(RunHeader& header);
 
 // Frame entry: the menu shown with a main window that shows for the first
-// time, and the frame's effect surface.
+// time.
 void ShowApplicationMenu(ApplicationRecord& application);
-void CreateFrameEffectSurface(ApplicationRecord& application);
 // The global objects kept from frame to frame: stored as a frame ends,
 // given back to the next frame's run.
 void StoreGlobalObjects(ApplicationRecord& application);
@@ -72,10 +64,15 @@ void SavePosition(RunHeader& header);
 bool LoadPosition(RunHeader& header);
 std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
 
-// The z-order value of the next object of a layer: the layer's creation
-// counter after its increment, kept with the layers' run-time state (0
-// until that is built).
-std::int32_t NextLayerZOrder(FrameRecord& frame, std::int32_t layer);
+// Objects: placed at a frame position through their movement when they
+// have one (without movements every object has its coordinates written);
+// what a sub-application object tells of its child (no object holds one
+// yet); the mouse-click events of an application, raised by the frame
+// window's clicks.
+void SetObjectPosition(ObjectHeader* object, std::int32_t x, std::int32_t y);
+struct SubApplicationView;
+bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
+void RaiseMouseClickEvents(ApplicationRecord& application, std::int32_t button);
 
 // Teardown.
 void FreeTransitionLibraries();
@@ -95,9 +92,8 @@ void TrimApplicationMenu(ApplicationRecord& application, bool framePasswords, bo
 void DestroyApplicationMenu(ApplicationRecord& application);
 void EnterFullScreen(ApplicationRecord& application);
 void LeaveFullScreen(ApplicationRecord& application);
-// What frames leave in the record, and the movement plug-ins and the global
-// objects' store the application holds.
-void DeleteFrameSurface(ApplicationRecord& application);
+// The movement plug-ins and the global objects' store the application
+// holds.
 void UnloadMovementPlugins(ApplicationRecord& application);
 void FreeGlobalObjectStore(ApplicationRecord& application);
 

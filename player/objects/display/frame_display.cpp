@@ -15,7 +15,6 @@ void UpdateFrameDisplay(RunHeader& header) {
   RunHeaderState& state = *header.state;
   if (state.redrawFlags) {
     state.windowUpdated = 0;
-    RedrawForDisplayRequests(header);
     return;
   }
   PlayWindow* window = header.framePlayWindow;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "events/event_engine.h"
+#include "objects/display/frame_surfaces.h"
 #include "objects/extension_manager.h"
 #include "objects/display/frame_device_resources.h"
 #include "qvx/media_app.h"
@@ -217,10 +218,10 @@ std::int32_t EnterFrame(ApplicationRecord& application) {
     }
   }
   if (!IsWindowVisible(application.frameWindow)) LayoutFrameWindow();
-  FreeFrameEffect(application);
+  FreeFrameEffectSurface(frame);
   if (!Globals().fullScreen) RefreshWindowSurface(window);
   if (DisplayIs8Bit()) SetFrameSurfacePalette(application, frame);
-  CreateFrameEffectSurface(application);
+  CreateFrameEffectSurface(application, frame);
 
   if ((frame.flags & kFrameResizesWindows) && topLevel && !IsWindowVisible(application.mainWindow) &&
       (application.header.flags1 & kHeaderStartMaximised) &&

@@ -1,3 +1,5 @@
+#include "objects/display/frame_effect.h"
+#include "objects/display/frame_surfaces.h"
 #include "qvx/effect.h"
 #include "qvx/memory.h"
 #include "qvx/palettes.h"
@@ -51,8 +53,11 @@ void FreeFrame(ApplicationRecord& application, FrameRecord* frame) {
   FreeBlock(frame->layers);
   frame->layerCount = 0;
   FreeBlock(frame->layerEffects);
-  if (frame->effect) DeleteEffect(frame->effect);
+  FreeFrameEffect(*frame);
   FreeBlock(frame->frameEffect);
+  FreeFrameEffectSurface(*frame);
+  FreeBlock(frame->subApplications);
+  frame->subApplicationCount = frame->subApplicationCapacity = 0;
   ReleaseSubApplicationPalette(*frame);
   FreeBlock(frame->text);
   HandOverFrameSurface(application, *frame);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "objects/display/effects.h"
 #include "qvx/effect.h"
 #include "qvx/media_app.h"
 #include "qvx/memory.h"
@@ -147,6 +148,7 @@ void ResetFrameLayers(ApplicationRecord& application, FrameRecord& frame, bool r
     if (driver || i > 0) DeleteLayerSprites(application.framePlayWindow, frame, layer);
     layer.stored = layer.saved;
     layer.offsetX = layer.offsetY = layer.pendingOffsetX = layer.pendingOffsetY = 0;
+    layer.objectCounter = 0;
     if (releaseAll) {
       FreeBlock(layer.name);
       DeleteLayerEffect(layer);
@@ -170,12 +172,18 @@ void SetUpLayerEffects(ApplicationRecord& application, FrameRecord& frame) {
     effects.Seek(static_cast<std::size_t>(i) * sizeof(StoredLayerEffect));
     const std::uint32_t inkEffect = effects.U32();
     const std::uint32_t parameter = effects.U32();
+    const std::uint32_t index = effects.U32();
+    const std::uint32_t count = effects.U32();
+    const std::uint32_t values = effects.U32();
     if (!effects.ok()) break;
     DeleteLayerEffect(layer);
     layer.inkEffect = inkEffect;
-    // The effect objects of the application's effect bank are not made
-    // yet: a bank effect draws as a plain copy until they are.
-    layer.inkParameter = IsBankInkEffect(inkEffect) ? 0 : parameter;
+    layer.inkParameter = parameter;
+    if (IsBankInkEffect(inkEffect)) {
+      const bool fits = values <= size && count <= (size - values) / kParameterValueSize;
+      const StoredEffectRecord record{index, fits ? count : 0, frame.layerEffects + (fits ? values : 0)};
+      layer.inkParameter = reinterpret_cast<Word>(CreateEffectWithParameters(application, record, parameter));
+    }
   }
   PlayWindow* window = application.framePlayWindow;
   if (!window) return;

@@ -20,6 +20,7 @@ class CEffectEx;
 class cSurfaceHandle;
 struct BackdropRecord;
 struct LayerZone;
+struct ObjectHeader;
 struct RunHeader;
 
 namespace qvx::player {
@@ -47,6 +48,8 @@ struct FrameLayer {
   std::int32_t offsetY;
   std::int32_t pendingOffsetX;
   std::int32_t pendingOffsetY;
+  // Objects made on the layer so far: the z-order of the next one.
+  std::int32_t objectCounter;
 
   std::int32_t backdropCount;  // added at run time
   BackdropRecord* backdrops;
@@ -153,6 +156,17 @@ struct FrameRecord {
   std::uint8_t objectTransitions;
 
   cSurfaceHandle* frameSurface;
+  // With a display driver: the surface the frame is drawn into before the
+  // frame's effect composes it into the window surface; whether to decide
+  // again if one is needed, and whether one is always wanted.
+  cSurfaceHandle* effectSurface;
+  std::uint8_t effectSurfaceRecheck;
+  std::uint8_t effectSurfaceAlways;
+  // Sub-application objects whose frames are drawn into this frame's
+  // surface at the end of the next pass.
+  std::int32_t subApplicationCount;
+  std::int32_t subApplicationCapacity;
+  ObjectHeader** subApplications;
   HandleList effectHandles;
   float effectScales[3];
   std::uint32_t effectValue;

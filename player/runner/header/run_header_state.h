@@ -13,6 +13,7 @@
 
 #include "qvx/run_header.h"
 
+struct DeferredCall;
 struct ExtensionRunRoutines;
 struct ObjectInfo;
 
@@ -96,7 +97,17 @@ struct RunHeaderState {
   std::uint8_t redrawFlags;      // kRedraw*
   std::uint16_t redrawLists[2];  // heads, kEmptyRedrawList when empty
   POINT lastDisplayOrigin;
+  // Where the next display pass scrolls to (with kRedrawScroll).
+  POINT scrollRequest;
+  // While objects are placed again after a scroll: the scroll's distance
+  // (new origin less the old), and a flag set when they move.
+  POINT scrollDelta;
+  std::uint16_t replacingObjects;
   std::uint8_t windowUpdated;  // by a display pass since the frame started
+  // Calls that draw into the window's background between the erase and the
+  // save of a display pass, in the order they were made.
+  DeferredCall* deferredCalls;
+  DeferredCall* lastDeferredCall;
   RECT activityRect;              // objects outside are deactivated
   RECT destructionRect;           // objects outside are destroyed
   qvx::Bool32 fineCollisionsOff;  // for this frame
