@@ -1,5 +1,6 @@
 #include "objects/display/deferred_calls.h"
 
+#include "objects/display/backdrop_paste.h"
 #include "qvx/memory.h"
 #include "runner/header/run_header_state.h"
 
@@ -43,6 +44,7 @@ void DiscardDeferredCalls(RunHeader& header) {
   DeferredCall* call = DetachDeferredCalls(*header.state);
   while (call) {
     DeferredCall* next = call->next;
+    if (call->routine == DeferredPasteImage) ReleaseDeferredPaste(call);
     FreeBlock(call);
     call = next;
   }

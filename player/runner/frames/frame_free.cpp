@@ -43,13 +43,13 @@ void FreeFrame(ApplicationRecord& application, FrameRecord* frame) {
   FreeRunHeader(*frame);
   FreeBlock(frame->fadeIn);
   FreeBlock(frame->fadeOut);
+  // The layers delete their backdrops' sprites while the play window still
+  // has them; then every other sprite goes.
+  ResetFrameLayers(application, *frame, true);
   if (application.framePlayWindow) DeleteAllSprites(application.framePlayWindow);
   FreeBlock(frame->name);
   FreeBlock(frame->palette);
-  // The play window's sprites are all gone: the layers must not reach them
-  // through the instances.
   FreeFrameInstances(*frame);
-  ResetFrameLayers(application, *frame, true);
   FreeBlock(frame->layers);
   frame->layerCount = 0;
   FreeBlock(frame->layerEffects);

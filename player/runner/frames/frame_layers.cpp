@@ -2,6 +2,9 @@
 #include <cstddef>
 
 #include "objects/display/effects.h"
+#include "objects/display/layer_backdrops.h"
+#include "objects/display/layer_tile_index.h"
+#include "objects/display/layer_zones.h"
 #include "qvx/effect.h"
 #include "qvx/media_app.h"
 #include "qvx/memory.h"
@@ -128,16 +131,7 @@ std::int32_t SettleFrameLayers(FrameRecord& frame) {
   return 0;
 }
 
-void FreeLayerObstacleTiles(FrameLayer& layer) {
-  PointerArray* tiles = layer.obstacleTiles;
-  if (!tiles) return;
-  for (std::int32_t i = 0; i < PointerArray_GetCount(tiles); ++i) {
-    void* tile = reinterpret_cast<void*>(PointerArray_Get(tiles, i));
-    FreeMemory(&tile);
-  }
-  PointerArray_Free(tiles);
-  FreeBlock(layer.obstacleTiles);
-}
+void FreeLayerObstacleTiles(FrameLayer& layer) { FreeLayerTileIndex(layer); }
 
 void ResetFrameLayers(ApplicationRecord& application, FrameRecord& frame, bool releaseAll) {
   const bool driver = Globals().displayMode & kModeDisplayDriver;
@@ -154,10 +148,8 @@ void ResetFrameLayers(ApplicationRecord& application, FrameRecord& frame, bool r
       DeleteLayerEffect(layer);
       layer.inkEffect = 0;
     }
-    FreeBlock(layer.backdrops);
-    layer.backdropCount = 0;
-    FreeBlock(layer.zones);
-    layer.zoneCount = layer.zoneCapacity = 0;
+    FreeLayerBackdrops(frame.runHeader, application.framePlayWindow, layer);
+    FreeLayerZones(layer);
     FreeLayerObstacleTiles(layer);
   }
   DestroyBackdropEffects(application);

@@ -55,9 +55,6 @@ void FillPendingServices(RunServiceTable& table) {
   table.checkObjectNow = PendingCdeclService<36, ObjectHeader*>;
   table.testPositionFree =
       PendingCdeclService<37, ObjectHeader*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, Bool32>;
-  table.testRectangleFree = PendingCdeclService<39, ObjectHeader*, std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t, std::int32_t, std::int32_t>;
-  table.testPointFree = PendingCdeclService<40, ObjectHeader*, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
 }
 
 }  // namespace qvx::player

@@ -31,6 +31,7 @@ inline constexpr std::uint16_t kRunMakingInitialObjects = 0x0200;  // until the 
 // RunHeaderState::redrawFlags: what the next display pass does besides
 // redrawing what changed.
 inline constexpr std::uint8_t kRedrawScroll = 0x01;
+inline constexpr std::uint8_t kRedrawMarkedLayers = 0x02;  // only layers flagged for a redraw
 inline constexpr std::uint8_t kRedrawLayers = 0x04;
 inline constexpr std::uint8_t kRedrawEverything = 0x08;  // rebuilds the background collision too
 

@@ -1,5 +1,6 @@
 #include "runner/header/run_services.h"
 
+#include "objects/display/background_collision.h"
 #include "objects/object_instances.h"
 #include "runner/cycle/frame_pause.h"
 #include "runner/header/pending_services.h"
@@ -32,6 +33,8 @@ void FillServiceTable(RunServiceTable& table) {
   table.randomService = RandomService;
   table.randomBitOfMask = RandomBitOfMaskService;
   table.getPlayerControlBits = GetPlayerControlBits;
+  table.testRectangleFree = TestRectangleFree;
+  table.testPointFree = TestPointFree;
 }
 
 Word QVX_STDCALL RedrawFrame(ObjectHeader* object, Word, Word) {
