@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "demo/demo_backdrops.h"
 #include "qvx/media_app.h"
 #include "qvx/player_controls.h"
 
@@ -35,6 +36,7 @@ ApplicationSpec DemoApplication() {
   // Events without groups: the frame runs with nothing to evaluate.
   frame.events = EventsHeaderSpec{};
   spec.frames = {frame};
+  AddDemoBackdrops(spec);
   return spec;
 }
 

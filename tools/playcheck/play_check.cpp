@@ -13,8 +13,9 @@
 //   qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB
 //       Compares pixels of an xwd screenshot inside the rectangle (its
 //       centre and near its corners) with the colour.
-//   qvxplaycheck demo-colour
-//       Prints the demo's background colour as RRGGBB.
+//   qvxplaycheck demo-samples FILE LEFT TOP
+//       Compares the pixels of the demo's sample table (tools/demo), placed
+//       from the frame window's client area at LEFT TOP, with their colours.
 #include <windows.h>
 
 #include <cstdio>
@@ -25,6 +26,7 @@
 
 #include "appdata/application_data_writer.h"
 #include "demo/demo_application.h"
+#include "demo/demo_samples.h"
 #include "playcheck/xwd_image.h"
 
 using namespace qvx::tools;
@@ -43,7 +45,7 @@ int Usage() {
                 L"       qvxplaycheck post CLASS COMMAND\n"
                 L"       qvxplaycheck show RRGGBB WIDTH HEIGHT\n"
                 L"       qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
-                L"       qvxplaycheck demo-colour\n");
+                L"       qvxplaycheck demo-samples FILE LEFT TOP\n");
   return 2;
 }
 
@@ -139,14 +141,37 @@ int Show(std::uint32_t rgb, long width, long height) {
   return 0;
 }
 
+// The image views the file's bytes, which the caller keeps.
+std::optional<XwdImage> Screenshot(const wchar_t* file, const std::vector<std::uint8_t>& bytes) {
+  std::string error;
+  auto image = XwdImage::Parse(bytes, &error);
+  if (!image) std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
+  return image;
+}
+
+int DemoSamples(const wchar_t* file, long left, long top) {
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
+  const auto image = Screenshot(file, bytes);
+  if (!image) return 1;
+  int wrong = 0;
+  for (const DemoSample& sample : qvx::tools::DemoSamples()) {
+    const long x = left + sample.x;
+    const long y = top + sample.y;
+    const std::uint32_t expected = FromColorRef(sample.colour);
+    const auto rgb = image->Rgb(x, y);
+    if (!rgb || *rgb != expected) {
+      std::wprintf(L"%hs at (%ld, %ld) is %06X, not %06X\n", sample.what, x, y, rgb ? *rgb : 0u, expected);
+      ++wrong;
+    }
+  }
+  if (wrong == 0) std::wprintf(L"%zu samples of the demo's table show their colours\n", qvx::tools::DemoSamples().size());
+  return wrong == 0 ? 0 : 1;
+}
+
 int Sample(const wchar_t* file, const RECT& box, std::uint32_t expected) {
   const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
-  std::string error;
-  const auto image = XwdImage::Parse(bytes, &error);
-  if (!image) {
-    std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
-    return 1;
-  }
+  const auto image = Screenshot(file, bytes);
+  if (!image) return 1;
   if (box.right - box.left <= 2 * kCornerInset || box.bottom - box.top <= 2 * kCornerInset) {
     std::fwprintf(stderr, L"a rectangle of %ld x %ld is too small to sample\n", box.right - box.left,
                   box.bottom - box.top);
@@ -201,9 +226,10 @@ int wmain(int argc, wchar_t** argv) {
     if (!rgb || !sides[0] || !sides[1] || !sides[2] || !sides[3]) return Usage();
     return Sample(argv[2], RECT{*sides[0], *sides[1], *sides[2], *sides[3]}, *rgb);
   }
-  if (command == L"demo-colour" && argc == 2) {
-    std::wprintf(L"%06X\n", FromColorRef(kDemoBackground));
-    return 0;
+  if (command == L"demo-samples" && argc == 5) {
+    const auto left = Number(argv[3]);
+    const auto top = Number(argv[4]);
+    return left && top ? DemoSamples(argv[2], *left, *top) : Usage();
   }
   return Usage();
 }
