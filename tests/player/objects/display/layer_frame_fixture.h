@@ -107,11 +107,11 @@ class LayerFrameFixture : public ProgramEnvironment {
   void SetItems(const std::vector<FrameItem>& items) {
     std::vector<FrameItem> sorted = items;
     std::stable_sort(sorted.begin(), sorted.end(), [](const FrameItem& a, const FrameItem& b) { return a.layer < b.layer; });
-    std::vector<StoredFrameInstance> instances;
+    std::vector<tools::StoredFrameInstance> instances;
     for (tools::LayerSpec& layer : FrameSpec().layers) layer.backdropCount = layer.firstBackdrop = 0;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
       const FrameItem& item = sorted[i];
-      StoredFrameInstance instance{};
+      tools::StoredFrameInstance instance{};
       instance.number = static_cast<std::uint16_t>(i + 1);
       instance.definitionHandle = item.definition;
       instance.x = item.x;
