@@ -11,7 +11,10 @@
 #include "objects/display/layer_pass.h"
 #include "objects/display/layer_redraw.h"
 #include "objects/display/layer_zones.h"
+#include "objects/display/background_collision.h"
+#include "objects/object_instances.h"
 #include "player/objects/display/layer_frame_fixture.h"
+#include "player/objects/written_definitions.h"
 #include "qvx/sprites.h"
 
 namespace qvx::player {
@@ -210,6 +213,41 @@ TEST_F(LayerRedrawTest, HideAndShowRequestsOfALayer) {
   EXPECT_NE(Instance(0).sprites[0], nullptr);
   EXPECT_EQ(layer.stored.flags & (kLayerShown | kLayerShowRequest), kLayerShown);
   EXPECT_EQ(Pixel(30, 35), kRed);
+}
+
+// An object that behaves as a backdrop takes part in its layer: an
+// owner-draw background sprite of its rectangle, and a collision shape at
+// its place less its hot spot (by rectangle, as its flags ask).
+TEST_F(LayerRedrawTest, AnObjectCanBehaveAsABackdrop) {
+  UseDefinitions();
+  tools::DefinitionSpec active = test::ShownActive(4);
+  tools::PropertyBlockSpec block;
+  block.animations = tools::EncodeAnimations({{{0}}});
+  block.objectFlags = 0x0320;
+  block.secondFlags = 0x08;
+  block.backdrop = true;
+  block.obstacleType = kObstacle;
+  block.rectangleCollision = true;
+  active.properties = tools::EncodePropertyBlock(block);
+  spec.definitions.push_back(active);
+  FrameSpec().flags = kFrameWholeFramePlanes;
+  SetItems({{2, 5000, 0, 1}, {4, 200, 100, 1}});
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ObjectHeader* object = FindObjectByFrameInstance(Run(), 2);
+  ASSERT_NE(object, nullptr);
+  EXPECT_TRUE(object->flags & 0x2);
+  object->width = 20;
+  object->height = 10;
+  object->hotSpotX = 5;
+  RedrawLayers(Run(), kRedrawAll);
+  Sprite* sprite = Instance(1).sprites[0];
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_TRUE(sprite->flags & kSpriteOwnerDrawn);
+  EXPECT_EQ(sprite->flags & kObstacleSprite, kObstacleSprite);
+  EXPECT_EQ(sprite->pending.rect.left, 195);
+  EXPECT_TRUE(TestPointAgainstBackground(Run(), 195, 100, 1, false));
+  EXPECT_TRUE(TestPointAgainstBackground(Run(), 214, 109, 1, false));
+  EXPECT_FALSE(TestPointAgainstBackground(Run(), 215, 105, 1, false));
 }
 
 }  // namespace
