@@ -68,17 +68,17 @@ bool WalkLayer(RunHeader& header, std::int32_t layerIndex, const RECT& area, boo
     return tryCopies(Candidate{&*item, nullptr, {}, item->byRectangle, platform}, item->WindowRect(frame, offset));
   };
 
-  const PointerArray* index =
+  const LayerTileIndex* index =
       LayerWraps(layer) ? nullptr : BuildLayerTileIndex(application, &header, frame, layerIndex);
   if (index) {
     const TileGrid grid = TileGridOf(frame);
-    for (std::int32_t row = grid.Row(std::int64_t{area.top} + offset.y);
-         row <= grid.Row(std::int64_t{area.bottom} + offset.y); ++row) {
-      for (std::int32_t column = grid.Column(std::int64_t{area.left} + offset.x);
-           column <= grid.Column(std::int64_t{area.right} + offset.x); ++column) {
+    const RECT inFrame{area.left + offset.x, area.top + offset.y, area.right + offset.x, area.bottom + offset.y};
+    for (std::int32_t row = grid.Row(inFrame.top); row <= grid.Row(inFrame.bottom); ++row) {
+      for (std::int32_t column = grid.Column(inFrame.left); column <= grid.Column(inFrame.right); ++column) {
         const PointerArray* items = TileItems(*index, grid.Cell(column, row));
         for (std::int32_t i = 0; items && i < items->count; ++i) {
-          if (tryItem(static_cast<std::int32_t>(items->items[i]))) return true;
+          const auto item = static_cast<std::int32_t>(items->items[i]);
+          if (MayMeet(*index, item, inFrame) && tryItem(item)) return true;
         }
       }
     }

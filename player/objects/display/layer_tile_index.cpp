@@ -19,19 +19,21 @@ std::int32_t CellOf(std::int64_t v, std::int32_t cells) {
 
 std::int64_t TilesAcross(std::int32_t side) { return (std::int64_t{side} + kTileSize - 1) / kTileSize + 2; }
 
-PointerArray* CellArray(PointerArray& index, std::int32_t cell) {
-  auto* items = reinterpret_cast<PointerArray*>(PointerArray_Get(&index, cell));
+PointerArray* CellArray(PointerArray& cells, std::int32_t cell) {
+  auto* items = reinterpret_cast<PointerArray*>(PointerArray_Get(&cells, cell));
   if (items) return items;
   if (!AllocateBlock(1, items)) return nullptr;
   PointerArray_Init(items);
-  PointerArray_Store(&index, cell, reinterpret_cast<Word>(items));
+  PointerArray_Store(&cells, cell, reinterpret_cast<Word>(items));
   return items;
 }
 
-bool EnterItem(PointerArray& index, const TileGrid& grid, const RECT& rect, std::int32_t item) {
+// In every cell from the one of its top-left corner to the one of its
+// right and bottom edges.
+bool EnterItem(PointerArray& cells, const TileGrid& grid, const RECT& rect, std::int32_t item) {
   for (std::int32_t row = grid.Row(rect.top); row <= grid.Row(rect.bottom); ++row) {
     for (std::int32_t column = grid.Column(rect.left); column <= grid.Column(rect.right); ++column) {
-      PointerArray* items = CellArray(index, grid.Cell(column, row));
+      PointerArray* items = CellArray(cells, grid.Cell(column, row));
       if (!items || PointerArray_Append(items, item) < 0) return false;
     }
   }
@@ -51,32 +53,46 @@ TileGrid TileGridOf(const FrameRecord& frame) {
   return {static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows)};
 }
 
-const PointerArray* TileItems(const PointerArray& index, std::int32_t cell) {
-  return reinterpret_cast<const PointerArray*>(PointerArray_Get(&index, cell));
+const PointerArray* TileItems(const LayerTileIndex& index, std::int32_t cell) {
+  return reinterpret_cast<const PointerArray*>(PointerArray_Get(&index.cells, cell));
 }
 
-PointerArray* BuildLayerTileIndex(ApplicationRecord& application, RunHeader* header, FrameRecord& frame,
-                                  std::int32_t layer) {
+bool MayMeet(const LayerTileIndex& index, std::int32_t item, const RECT& area) {
+  const std::int32_t at = item - index.first;
+  if (at < 0 || at >= index.count) return true;
+  const RECT& rect = index.bounds[at];
+  if (rect.right < rect.left) return true;
+  return rect.left <= area.right && area.left < rect.right && rect.top <= area.bottom && area.top < rect.bottom;
+}
+
+LayerTileIndex* BuildLayerTileIndex(ApplicationRecord& application, RunHeader* header, FrameRecord& frame,
+                                    std::int32_t layer) {
   FrameLayer* target = LayerAt(frame, layer);
   if (!target || LayerWraps(*target)) return nullptr;
   if (target->obstacleTiles) return target->obstacleTiles;
   const TileGrid grid = TileGridOf(frame);
   if (grid.columns == 0) return nullptr;
-  PointerArray* index = nullptr;
+  LayerTileIndex* index = nullptr;
   if (!AllocateBlock(1, index)) return nullptr;
-  PointerArray_Init(index);
+  PointerArray_Init(&index->cells);
   target->obstacleTiles = index;
-  if (!PointerArray_Resize(index, grid.columns * grid.rows)) {
+  const LayerItems items = ItemsOf(frame, *target);
+  index->first = items.first;
+  index->count = items.count;
+  if (!PointerArray_Resize(&index->cells, grid.columns * grid.rows) ||
+      (items.count > 0 && !AllocateBlock(static_cast<std::size_t>(items.count), index->bounds))) {
     FreeLayerTileIndex(*target);
     return nullptr;
   }
-  const LayerItems items = ItemsOf(frame, *target);
-  for (std::int32_t i = items.first; i < items.first + items.count; ++i) {
-    const std::optional<BackdropItem> item = ReadBackdropItem(application, header, frame, i);
+  for (std::int32_t i = 0; i < items.count; ++i) {
+    RECT& bounds = index->bounds[i];
+    bounds = RECT{0, 0, -1, -1};
+    const std::optional<BackdropItem> item = ReadBackdropItem(application, header, frame, items.first + i);
     if (!item || !Collides(item->obstacleType)) continue;
     const POINT position = item->FramePosition();
     const RECT rect{position.x, position.y, position.x + item->width, position.y + item->height};
-    if (!EnterItem(*index, grid, rect, i)) {
+    if (!item->IsObject()) bounds = rect;
+    if (!EnterItem(index->cells, grid, rect, items.first + i)) {
       FreeLayerTileIndex(*target);
       return nullptr;
     }
@@ -85,15 +101,16 @@ PointerArray* BuildLayerTileIndex(ApplicationRecord& application, RunHeader* hea
 }
 
 void FreeLayerTileIndex(FrameLayer& layer) {
-  PointerArray* index = layer.obstacleTiles;
+  LayerTileIndex* index = layer.obstacleTiles;
   if (!index) return;
-  for (std::int32_t i = 0; i < PointerArray_GetCount(index); ++i) {
-    auto* items = reinterpret_cast<PointerArray*>(PointerArray_Get(index, i));
+  for (std::int32_t i = 0; i < PointerArray_GetCount(&index->cells); ++i) {
+    auto* items = reinterpret_cast<PointerArray*>(PointerArray_Get(&index->cells, i));
     if (!items) continue;
     PointerArray_Free(items);
     FreeBlock(items);
   }
-  PointerArray_Free(index);
+  PointerArray_Free(&index->cells);
+  FreeBlock(index->bounds);
   FreeBlock(layer.obstacleTiles);
 }
 

@@ -4,12 +4,25 @@
 // where they were then, run-time backdrops never.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 
 #include "qvx/application_record.h"
 #include "qvx/containers.h"
 #include "qvx/run_header.h"
 #include "runner/frames/frame_record.h"
+
+// The index of one layer: per cell the items (absolute indexes into the
+// frame's instances) entered there, and the frame rectangles of the
+// layer's items, by which a walk passes over those far from what it tests
+// (objects, which move, have none: they are always tested where they are).
+struct LayerTileIndex {
+  PointerArray cells;  // a PointerArray* per cell, null while empty
+  std::int32_t first;  // the layer's items
+  std::int32_t count;
+  RECT* bounds;  // `count` rectangles; empty (right < left) for objects
+};
 
 namespace qvx::player {
 
@@ -35,11 +48,14 @@ TileGrid TileGridOf(const FrameRecord& frame);
 
 // The layer's index, built when missing; null for small or huge frames,
 // wrapping layers, or when memory runs out.
-PointerArray* BuildLayerTileIndex(ApplicationRecord& application, RunHeader* header, FrameRecord& frame,
-                                  std::int32_t layer);
-// The items entered in a cell (absolute indexes into the frame's
-// instances), null when none.
-const PointerArray* TileItems(const PointerArray& index, std::int32_t cell);
+LayerTileIndex* BuildLayerTileIndex(ApplicationRecord& application, RunHeader* header, FrameRecord& frame,
+                                    std::int32_t layer);
+// The items entered in a cell, null when none.
+const PointerArray* TileItems(const LayerTileIndex& index, std::int32_t cell);
+// Whether an item could meet the area (frame coordinates, corners
+// included): false only for an item of the layer whose rectangle keeps
+// away from it.
+bool MayMeet(const LayerTileIndex& index, std::int32_t item, const RECT& area);
 // Frees every cell and the index.
 void FreeLayerTileIndex(FrameLayer& layer);
 

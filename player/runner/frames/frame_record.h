@@ -19,6 +19,7 @@
 class CEffectEx;
 class cSurfaceHandle;
 struct BackdropRecord;
+struct LayerTileIndex;
 struct LayerZone;
 struct ObjectHeader;
 struct RunHeader;
@@ -62,7 +63,7 @@ struct FrameLayer {
   std::uint32_t inkEffect;
   qvx::Word inkParameter;  // for ink effect 13 the CEffectEx
 
-  PointerArray* obstacleTiles;  // null until built
+  LayerTileIndex* obstacleTiles;  // null until built
   qvx::player::StoredLayer saved;
 };
 

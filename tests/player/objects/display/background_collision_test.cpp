@@ -98,7 +98,7 @@ TEST_F(BackgroundCollisionTest, ALargeFramesItemsAreFoundThroughItsTiles) {
   EXPECT_FALSE(Point(1540, 101, 1));
   EXPECT_TRUE(Point(1712, 305, 1)) << "by its mask";
   EXPECT_FALSE(Point(1703, 305, 1)) << "its transparent half";
-  const PointerArray* index = Frame().layers[1].obstacleTiles;
+  const LayerTileIndex* index = Frame().layers[1].obstacleTiles;
   ASSERT_NE(index, nullptr);
   const TileGrid grid = TileGridOf(Frame());
   EXPECT_EQ(grid.columns, 4 + 2);
