@@ -5,6 +5,7 @@
 #include "objects/display/collision_stamps.h"
 #include "objects/display/effects.h"
 #include "objects/display/frame_surfaces.h"
+#include "objects/display/growable.h"
 #include "objects/display/layer_geometry.h"
 #include "objects/display/layer_redraw.h"
 #include "objects/display/layer_zones.h"
@@ -56,23 +57,15 @@ void RequestLayerRedraw(RunHeader& header, FrameLayer& layer) {
   header.state->redrawFlags |= kRedrawMarkedLayers;
 }
 
-bool GrowBackdrops(FrameLayer& layer) {
-  const std::int32_t capacity = layer.backdropCount + kBackdropGrowth;
+// Room for one more record: the list is allocated in steps of 16, and a
+// failed allocation is tried again once the heap is compacted.
+bool HasRoom(FrameLayer& layer) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    BackdropRecord* records = layer.backdrops;
-    if (records ? ReallocateBlock(static_cast<std::size_t>(capacity), records)
-                : AllocateBlock(static_cast<std::size_t>(capacity), records)) {
-      layer.backdrops = records;
-      return true;
-    }
+    std::int32_t capacity = (layer.backdropCount + kBackdropGrowth - 1) / kBackdropGrowth * kBackdropGrowth;
+    if (MakeRoom(layer.backdrops, layer.backdropCount, capacity, kBackdropGrowth)) return true;
     CompactMemory();
   }
   return false;
-}
-
-// Room for one more record: the list is allocated in steps of 16.
-bool HasRoom(FrameLayer& layer) {
-  return (layer.backdrops && layer.backdropCount % kBackdropGrowth != 0) || GrowBackdrops(layer);
 }
 
 SIZE WindowSize(const ApplicationRecord& application, PlayWindow* window) {

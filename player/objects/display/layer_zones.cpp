@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "objects/display/growable.h"
 #include "qvx/memory.h"
 
 namespace qvx::player {
@@ -33,16 +34,7 @@ void AddLayerZone(FrameRecord& frame, std::int32_t layer, std::int32_t x1, std::
                   std::int32_t y2) {
   if (!frame.layers || layer < 0 || layer >= frame.layerCount) return;
   FrameLayer& target = frame.layers[layer];
-  if (target.zoneCount >= target.zoneCapacity) {
-    LayerZone* zones = target.zones;
-    const std::int32_t capacity = target.zoneCapacity + kZoneGrowth;
-    if (!(zones ? ReallocateBlock(static_cast<std::size_t>(capacity), zones)
-                : AllocateBlock(static_cast<std::size_t>(capacity), zones))) {
-      return;
-    }
-    target.zones = zones;
-    target.zoneCapacity = capacity;
-  }
+  if (!MakeRoom(target.zones, target.zoneCount, target.zoneCapacity, kZoneGrowth)) return;
   target.zones[target.zoneCount++] = Normalised(x1, y1, x2, y2);
 }
 

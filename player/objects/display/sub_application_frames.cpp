@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "objects/display/frame_surfaces.h"
+#include "objects/display/growable.h"
 #include "objects/object_walk.h"
 #include "qvx/memory.h"
 #include "qvx/play_windows.h"
@@ -60,15 +61,8 @@ ScopedSubApplicationReader::~ScopedSubApplicationReader() { g_reader = previous_
 void AddSubApplicationToDrawList(FrameRecord& frame, ObjectHeader* object) {
   ObjectHeader** end = frame.subApplications + frame.subApplicationCount;
   if (!object || std::find(frame.subApplications, end, object) != end) return;
-  if (frame.subApplicationCount >= frame.subApplicationCapacity) {
-    ObjectHeader** list = frame.subApplications;
-    const std::int32_t capacity = frame.subApplicationCapacity + kDrawListGrowth;
-    if (!(list ? ReallocateBlock(static_cast<std::size_t>(capacity), list)
-               : AllocateBlock(static_cast<std::size_t>(capacity), list))) {
-      return;
-    }
-    frame.subApplications = list;
-    frame.subApplicationCapacity = capacity;
+  if (!MakeRoom(frame.subApplications, frame.subApplicationCount, frame.subApplicationCapacity, kDrawListGrowth)) {
+    return;
   }
   frame.subApplications[frame.subApplicationCount++] = object;
 }

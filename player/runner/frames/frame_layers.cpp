@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "objects/display/backdrop_items.h"
 #include "objects/display/effects.h"
 #include "objects/display/layer_backdrops.h"
 #include "objects/display/layer_tile_index.h"
@@ -52,20 +53,9 @@ void DeleteLayerEffect(FrameLayer& layer) {
   layer.inkParameter = 0;
 }
 
-// The part of a layer's stored range of instances that the frame has.
-struct InstanceRange {
-  std::uint32_t first;
-  std::uint32_t count;
-};
-InstanceRange LayerInstances(const FrameRecord& frame, const StoredLayer& stored) {
-  const auto instances = static_cast<std::uint32_t>(frame.instances ? std::max(frame.instanceCount, 0) : 0);
-  const std::uint32_t first = std::min(stored.firstBackdrop, instances);
-  return {first, std::min(stored.backdropCount, instances - first)};
-}
-
 void DeleteLayerSprites(PlayWindow* window, FrameRecord& frame, const FrameLayer& layer) {
-  const InstanceRange range = LayerInstances(frame, layer.stored);
-  for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
+  const LayerItems range = ItemsOf(frame, layer);
+  for (std::int32_t i = range.first; i < range.first + range.count; ++i) {
     for (Sprite*& sprite : frame.instances[i].sprites) {
       if (sprite && window) DeleteSprite(window, sprite);
       sprite = nullptr;
@@ -114,9 +104,9 @@ std::int32_t ReadFrameLayers(ApplicationRecord& application, FrameRecord& frame,
 std::int32_t SettleFrameLayers(FrameRecord& frame) {
   for (std::int32_t i = 0; i < frame.layerCount; ++i) {
     FrameLayer& layer = frame.layers[i];
-    const InstanceRange range = LayerInstances(frame, layer.stored);
-    layer.stored.firstBackdrop = range.first;
-    layer.stored.backdropCount = range.count;
+    const LayerItems range = ItemsOf(frame, layer);
+    layer.stored.firstBackdrop = static_cast<std::uint32_t>(range.first);
+    layer.stored.backdropCount = static_cast<std::uint32_t>(range.count);
     layer.saved = layer.stored;
   }
   const std::size_t size = frame.layerEffects ? frame.layerEffectsSize : 0;

@@ -14,7 +14,9 @@
 #include "library/services/temp_file.h"
 #include "objects/display/shape_record.h"
 #include "player/program_environment.h"
+#include "qvx/memory.h"
 #include "qvx/object_definition.h"
+#include "qvx/object_parts.h"
 #include "qvx/play_windows.h"
 #include "qvx/playfield_planes.h"
 #include "qvx/surface_handle.h"
@@ -54,24 +56,22 @@ inline tools::BackdropPropertiesSpec Head(std::int32_t width, std::int32_t heigh
   return head;
 }
 
-inline tools::DefinitionSpec ShapeDefinition(std::uint16_t handle, const ::ShapeRecord& shape,
-                                             const tools::BackdropPropertiesSpec& head, std::uint32_t ink = 0) {
+inline tools::DefinitionSpec BackdropDefinition(std::uint16_t handle, std::uint16_t kind,
+                                                std::vector<std::uint8_t> properties, std::uint32_t ink) {
   tools::DefinitionSpec definition;
   definition.handle = handle;
-  definition.kind = kKindBackdrop;
+  definition.kind = kind;
   definition.inkEffect = ink;
-  definition.properties = tools::EncodeBackdropProperties(head, shape);
+  definition.properties = std::move(properties);
   return definition;
 }
-
+inline tools::DefinitionSpec ShapeDefinition(std::uint16_t handle, const ::ShapeRecord& shape,
+                                             const tools::BackdropPropertiesSpec& head, std::uint32_t ink = 0) {
+  return BackdropDefinition(handle, kKindBackdrop, tools::EncodeBackdropProperties(head, shape), ink);
+}
 inline tools::DefinitionSpec ImageDefinition(std::uint16_t handle, std::uint16_t image,
                                              const tools::BackdropPropertiesSpec& head, std::uint32_t ink = 0) {
-  tools::DefinitionSpec definition;
-  definition.handle = handle;
-  definition.kind = kKindQuickBackdrop;
-  definition.inkEffect = ink;
-  definition.properties = tools::EncodeQuickBackdropProperties(head, image);
-  return definition;
+  return BackdropDefinition(handle, kKindQuickBackdrop, tools::EncodeQuickBackdropProperties(head, image), ink);
 }
 
 class LayerFrameFixture : public ProgramEnvironment {
@@ -96,6 +96,11 @@ class LayerFrameFixture : public ProgramEnvironment {
     spec.frames = {frame};
   }
   ~LayerFrameFixture() override {
+    for (ObjectHeader* object : objects_) {
+      Run().objects[object->number] = ObjectSlot{};
+      --Run().liveObjects;
+      FreeBlock(object);
+    }
     if (!application) return;
     player::EndApplicationRun(*application);
     player::CloseApplication(application);
@@ -148,9 +153,44 @@ class LayerFrameFixture : public ProgramEnvironment {
   bool Obstacle(std::int32_t x, std::int32_t y) { return TestPlayfieldPoint(Window(), x, y, 0) != 0; }
   bool Platform(std::int32_t x, std::int32_t y) { return TestPlayfieldPoint(Window(), x, y, 1) != 0; }
 
+  // An object of the run made by hand in the slot, without parts, or with
+  // the motion and sprite parts (showing `image`) for kObjectHasSprite.
+  // `display` and `firstDisplay` are its display routines.
+  ObjectHeader* AddObject(std::int32_t slot, std::int32_t x, std::int32_t y, std::uint32_t flags = 0,
+                          std::int32_t layer = 0, std::int32_t image = 0) {
+    const bool parts = flags & kObjectHasSprite;
+    const std::size_t spriteAt = sizeof(ObjectHeader) + sizeof(ObjectMotion);
+    const std::size_t size = parts ? spriteAt + sizeof(ObjectSprite) : sizeof(ObjectHeader);
+    ObjectHeader* object = nullptr;
+    if (!AllocateBlock(size, object)) return nullptr;
+    object->number = static_cast<std::int16_t>(slot);
+    object->recordSize = static_cast<std::int32_t>(size);
+    object->runHeader = &Run();
+    object->self = object;
+    object->kind = kKindActive;
+    object->creationNumber = 1;
+    object->flags = flags;
+    object->x = x;
+    object->y = y;
+    object->layer = layer;
+    object->redrawLink = -1;
+    if (parts) {
+      ObjectMotion* motion = MotionOf(object);
+      motion->spriteOffset = static_cast<std::int32_t>(spriteAt);
+      motion->image = image;
+    }
+    Run().objects[slot].object = object;
+    ++Run().liveObjects;
+    objects_.push_back(object);
+    return object;
+  }
+
   tools::ApplicationSpec spec;
   std::unique_ptr<TempFile> file;
   ApplicationRecord* application = nullptr;
+
+ private:
+  std::vector<ObjectHeader*> objects_;
 };
 
 }  // namespace qvx::test

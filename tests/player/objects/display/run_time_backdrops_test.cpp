@@ -39,14 +39,6 @@ class RunTimeBackdropsTest : public test::LayerFrameFixture {
                         test::ImageDefinition(2, 0, test::Head(16, 16)), test::ImageDefinition(3, 1, test::Head(16, 16))};
     SetItems({{1, 0, 0}, {2, 5000, 5000, 1}, {3, 5000, 5000, 1}});
   }
-  ~RunTimeBackdropsTest() override {
-    for (ObjectHeader* object : objects_) {
-      Run().objects[object->number] = ObjectSlot{};
-      --Run().liveObjects;
-      FreeBlock(object);
-    }
-  }
-
   std::uint16_t Image(int index) {
     const std::uint16_t handle = BankItemHandle(*application, kImageBank, static_cast<std::uint16_t>(index));
     EXPECT_NE(handle, 0);
@@ -68,36 +60,9 @@ class RunTimeBackdropsTest : public test::LayerFrameFixture {
 
   FrameLayer& Layer(int index) { return Frame().layers[index]; }
 
-  // An object of the run with its motion and sprite parts, showing `image`.
-  ObjectHeader* AddImageObject(std::int32_t slot, std::int32_t x, std::int32_t y, std::uint16_t image,
-                               std::int32_t layer = 0) {
-    const std::size_t spriteAt = sizeof(ObjectHeader) + sizeof(ObjectMotion);
-    ObjectHeader* object = nullptr;
-    if (!AllocateBlock(spriteAt + sizeof(ObjectSprite), object)) return nullptr;
-    object->number = static_cast<std::int16_t>(slot);
-    object->recordSize = static_cast<std::int32_t>(spriteAt + sizeof(ObjectSprite));
-    object->runHeader = &Run();
-    object->self = object;
-    object->kind = kKindActive;
-    object->creationNumber = 1;
-    object->flags = kObjectHasSprite;
-    object->x = x;
-    object->y = y;
-    object->layer = layer;
-    ObjectMotion* motion = MotionOf(object);
-    motion->spriteOffset = static_cast<std::int32_t>(spriteAt);
-    motion->image = image;
-    Run().objects[slot].object = object;
-    ++Run().liveObjects;
-    objects_.push_back(object);
-    return object;
-  }
-
   // One display pass of the frame.
   void Display() { ASSERT_EQ(StepApplication(*application, false), 1); }
 
- private:
-  std::vector<ObjectHeader*> objects_;
 };
 
 // The same image added twice at one place keeps one record, brought to the
@@ -178,7 +143,7 @@ TEST_F(RunTimeBackdropsTest, FineRemovalLooksAtTheMask) {
 // record remembers it: a full redraw loses it.
 TEST_F(RunTimeBackdropsTest, APasteIntoLayerZeroIsLostOnARedraw) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ObjectHeader* object = AddImageObject(5, 60, 40, Image(1));
+  ObjectHeader* object = AddObject(5, 60, 40, kObjectHasSprite, 0, Image(1));
   PasteObjectIntoBackground(*object, kObstacle, false);
   EXPECT_EQ(Layer(0).backdropCount, 0);
   EXPECT_NE(Run().state->deferredCalls, nullptr);

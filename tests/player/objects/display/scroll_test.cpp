@@ -35,35 +35,14 @@ class ScrollTest : public test::LayerFrameFixture {
     spec.banks.images = {tools::SolidImage(16, 16, kGreen)};
     FrameSpec().flags = 0;
   }
-  ~ScrollTest() override {
-    for (ObjectHeader* object : objects_) {
-      Run().objects[object->number] = ObjectSlot{};
-      --Run().liveObjects;
-      FreeBlock(object);
+  // An object of the run with counting display routines.
+  ObjectHeader* CountingObject(std::int32_t slot, std::int32_t x, std::int32_t y, std::uint32_t flags = 0,
+                               std::int32_t layer = 0) {
+    ObjectHeader* object = AddObject(slot, x, y, flags, layer);
+    if (object) {
+      object->display = CountDisplay;
+      object->firstDisplay = CountFirstDisplay;
     }
-  }
-
-  // A plain object of the run with counting display routines.
-  ObjectHeader* AddObject(std::int32_t slot, std::int32_t x, std::int32_t y, std::uint32_t flags = 0,
-                          std::int32_t layer = 0) {
-    ObjectHeader* object = nullptr;
-    if (!AllocateBlock(1, object)) return nullptr;
-    object->number = static_cast<std::int16_t>(slot);
-    object->recordSize = sizeof(ObjectHeader);
-    object->runHeader = &Run();
-    object->self = object;
-    object->kind = kKindActive;
-    object->creationNumber = 1;
-    object->flags = flags;
-    object->x = x;
-    object->y = y;
-    object->layer = layer;
-    object->redrawLink = -1;
-    object->display = CountDisplay;
-    object->firstDisplay = CountFirstDisplay;
-    Run().objects[slot].object = object;
-    ++Run().liveObjects;
-    objects_.push_back(object);
     return object;
   }
 
@@ -87,8 +66,6 @@ class ScrollTest : public test::LayerFrameFixture {
     return bits;
   }
 
- private:
-  std::vector<ObjectHeader*> objects_;
 };
 
 // A scroll of less than three quarters of the window moves the pixels it
@@ -128,8 +105,8 @@ TEST_F(ScrollTest, AFarScrollRedrawsEverything) {
 TEST_F(ScrollTest, ASameOriginPlacementCallsTheFirstChosenRoutinesOnly) {
   SetItems({{1, 10, 20}});
   ASSERT_NO_FATAL_FAILURE(Start());
-  ObjectHeader* object = AddObject(0, 50, 60);
-  AddObject(1, 70, 60, kObjectBackground);
+  ObjectHeader* object = CountingObject(0, 50, 60);
+  CountingObject(1, 70, 60, kObjectBackground);
   g_displayed = g_firstDisplayed = 0;
   PlaceObjectsAfterScroll(Run(), Run().displayOriginX, Run().displayOriginY);
   EXPECT_EQ(g_displayed, 0);
@@ -146,9 +123,9 @@ TEST_F(ScrollTest, ObjectsArePlacedForTheirLayer) {
   FrameSpec().layers[1].coefficientX = 0.5f;
   SetItems({{1, 10, 20}});
   ASSERT_NO_FATAL_FAILURE(Start());
-  ObjectHeader* plain = AddObject(0, 50, 60);
-  ObjectHeader* fixed = AddObject(1, 50, 60, 0x0800);
-  ObjectHeader* slow = AddObject(2, 50, 60, 0, 1);
+  ObjectHeader* plain = CountingObject(0, 50, 60);
+  ObjectHeader* fixed = CountingObject(1, 50, 60, 0x0800);
+  ObjectHeader* slow = CountingObject(2, 50, 60, 0, 1);
   g_displayed = g_firstDisplayed = 0;
   ASSERT_NO_FATAL_FAILURE(ScrollTo(10, 0));
   EXPECT_EQ(plain->x, 50);

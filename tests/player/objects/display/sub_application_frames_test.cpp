@@ -30,15 +30,8 @@ class SubApplicationFramesTest : public test::ObjectSpriteFixture {
     ObjectSpriteFixture::SetUp();
     child.subApplicationFlags = kSubApplicationRenderSurface;
     child.currentFrame = &childFrame;
-    WindowDescriptor descriptor{};
-    descriptor.size = kWindowDescriptorBasicSize;
-    descriptor.instance = GetModuleHandleW(nullptr);
-    descriptor.title = L"";
-    descriptor.className = kMainWindowClass;
-    descriptor.style = WS_POPUP;
-    descriptor.width = descriptor.maxClientWidth = -40;
-    descriptor.height = descriptor.maxClientHeight = -30;
-    child.framePlayWindow = CreatePlayWindowW(Globals().mediaApp, &descriptor);
+    child.framePlayWindow = test::MakePlayWindowOfSize(40, 30);
+    ASSERT_NE(child.framePlayWindow, nullptr);
     cSurfaceHandle* prototype = nullptr;
     GetSurfacePrototype(&prototype, 32, kTypeMemory, kDriverBuiltIn);
     ASSERT_NE(childSurface.Create(40, 30, prototype), nullptr);
