@@ -20,6 +20,15 @@ std::uint32_t Bits(float value) {
   return bits;
 }
 
+// Notes the image number and its kind, and converts it to 21.
+Word QVX_STDCALL NoteAndConvert(std::uint16_t* slot, std::int32_t kind, Word seen, Word) {
+  auto* numbers = reinterpret_cast<std::vector<std::uint16_t>*>(seen);
+  numbers->push_back(*slot);
+  numbers->push_back(static_cast<std::uint16_t>(kind));
+  *slot = 21;
+  return 0;
+}
+
 class EffectsTest : public test::ProgramEnvironment {
  protected:
   EffectsTest() { application.mediaApp = Globals().mediaApp; }
@@ -115,17 +124,7 @@ TEST_F(EffectsTest, ImageValuesAreWalkedAndReset) {
   const StoredEffectRecord record =
       *ReadStoredEffectRecord({reinterpret_cast<std::uint8_t*>(stored.data()), stored.size() * 4});
   std::vector<std::uint16_t> seen;
-  static std::vector<std::uint16_t>* g_seen = nullptr;
-  g_seen = &seen;
-  ForEachEffectImageParameter(
-      application, record,
-      [](std::uint16_t* slot, std::int32_t kind, Word, Word) -> Word {
-        g_seen->push_back(*slot);
-        g_seen->push_back(static_cast<std::uint16_t>(kind));
-        *slot = 21;
-        return 0;
-      },
-      0, 0);
+  ForEachEffectImageParameter(application, record, NoteAndConvert, reinterpret_cast<Word>(&seen), 0);
   EXPECT_EQ(seen, (std::vector<std::uint16_t>{9, 0}));
   EXPECT_EQ(stored[3], 0x00400015u);
   ResetEffectImageParameters(application, record);

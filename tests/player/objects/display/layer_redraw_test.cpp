@@ -29,11 +29,12 @@ constexpr COLORREF kGreen = RGB(0x10, 0xF0, 0x10);
 class LayerRedrawTest : public test::LayerFrameFixture {
  protected:
   // Definitions 1 (a red rectangle with a blue border, 40 x 30, an
-  // obstacle), 2 (a green image of 16 x 16, a platform by its mask) and 3
+  // obstacle; its box flag is clear, but shapes collide by their
+  // rectangle), 2 (a green image of 16 x 16, a platform by its mask) and 3
   // (a zone of 20 x 10).
   void UseDefinitions() {
     spec.definitions = {
-        test::ShapeDefinition(1, test::SolidRectangle(kRed, 2, kBlue), test::Head(40, 30, kObstacle)),
+        test::ShapeDefinition(1, test::SolidRectangle(kRed, 2, kBlue), test::Head(40, 30, kObstacle, 0)),
         test::ImageDefinition(2, 0, test::Head(16, 16, kObstaclePlatform, 0)),
         test::ShapeDefinition(3, test::SolidRectangle(kRed), test::Head(20, 10, kObstacleZone)),
     };
