@@ -1,5 +1,5 @@
-// qvxplaycheck: what `scripts/play --check` needs of the Windows side and
-// of the screenshot.
+// qvxplaycheck: what `scripts/play` needs of the Windows side: the
+// launcher, and for the check, the windows and the screenshot.
 //
 //   qvxplaycheck locate TIMEOUT_MS CLASS [CHILD_CLASS]
 //       Waits for a visible top-level window of CLASS and prints the
