@@ -1,5 +1,5 @@
-// qvxplaycheck: what `scripts/play --check` needs of the Windows side and
-// of the screenshot.
+// qvxplaycheck: what `scripts/play` needs of the Windows side: the
+// launcher, and for the check, the windows and the screenshot.
 //
 //   qvxplaycheck locate TIMEOUT_MS CLASS [CHILD_CLASS]
 //       Waits for a visible top-level window of CLASS and prints the
@@ -15,6 +15,15 @@
 //       centre and near its corners) with the colour.
 //   qvxplaycheck demo-colour
 //       Prints the demo's background colour as RRGGBB.
+//   qvxplaycheck play [-quit TIMEOUT_MS] RUNTIME FILE
+//       Plays the application FILE with the runtime program RUNTIME, or
+//       FILE itself when it is a stand-alone program, and waits for its
+//       end. Prints, one line each, "message: TEXT" for every message box
+//       the program shows (then dismissed) and "failed: TEXT" when the run
+//       could not start or be watched to its end. With -quit, the program's
+//       window must show within the time, then gets the quit command, and
+//       the program must end within the time again. Exit code: the
+//       program's, or 1 after a message or a failure.
 #include <windows.h>
 
 #include <cstdio>
@@ -25,6 +34,7 @@
 
 #include "appdata/application_data_writer.h"
 #include "demo/demo_application.h"
+#include "playcheck/program_launch.h"
 #include "playcheck/xwd_image.h"
 
 using namespace qvx::tools;
@@ -43,7 +53,8 @@ int Usage() {
                 L"       qvxplaycheck post CLASS COMMAND\n"
                 L"       qvxplaycheck show RRGGBB WIDTH HEIGHT\n"
                 L"       qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
-                L"       qvxplaycheck demo-colour\n");
+                L"       qvxplaycheck demo-colour\n"
+                L"       qvxplaycheck play [-quit TIMEOUT_MS] RUNTIME FILE\n");
   return 2;
 }
 
@@ -175,6 +186,55 @@ int Sample(const wchar_t* file, const RECT& box, std::uint32_t expected) {
   return wrong == 0 ? 0 : 1;
 }
 
+// One line of the run's report, in UTF-8 for the terminal it ends up on,
+// written at once: the script reports it while the program runs.
+void Report(const char* tag, const std::wstring& text) {
+  std::string line = tag;
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                       nullptr);
+  const std::size_t start = line.size();
+  line.resize(start + static_cast<std::size_t>(size));
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), line.data() + start, size, nullptr,
+                      nullptr);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::wstring FullPath(const wchar_t* path) {
+  wchar_t full[MAX_PATH * 2];
+  const DWORD length = GetFullPathNameW(path, static_cast<DWORD>(std::size(full)), full, nullptr);
+  return length > 0 && length < std::size(full) ? std::wstring(full, length) : std::wstring(path);
+}
+
+int Play(const wchar_t* runtimeArgument, const wchar_t* fileArgument, std::optional<DWORD> quitWithin) {
+  const std::wstring runtime = FullPath(runtimeArgument);
+  const std::wstring file = FullPath(fileArgument);
+  std::wstring refusal;
+  const auto plan = PlanLaunch(runtime, file, IsStandAloneProgram(file), refusal);
+  if (!plan) {
+    Report("failed: ", refusal);
+    return 1;
+  }
+  RunWatch watch;
+  watch.onMessage = [](const std::wstring& text) { Report("message: ", text); };
+  watch.quitWithin = quitWithin;
+  const std::wstring folder = runtime.substr(0, runtime.find_last_of(L'\\'));
+  RunOutcome outcome = RunProgram(*plan, folder, watch);
+  if (outcome.failure.empty() && !outcome.exitCode) outcome.failure = L"the program's exit code cannot be read";
+  if (outcome.failure.empty() && quitWithin && !outcome.quitPosted && outcome.messages == 0) {
+    outcome.failure = L"the program ended with exit code " + std::to_wstring(*outcome.exitCode) +
+                      L" before its window showed";
+  }
+  if (!outcome.failure.empty()) {
+    Report("failed: ", outcome.failure);
+    return 1;
+  }
+  // The program ends its start-up failures with exit code 0, after its message.
+  if (*outcome.exitCode == 0 && outcome.messages > 0) return 1;
+  return static_cast<int>(*outcome.exitCode);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -204,6 +264,11 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"demo-colour" && argc == 2) {
     std::wprintf(L"%06X\n", FromColorRef(kDemoBackground));
     return 0;
+  }
+  if (command == L"play" && argc == 4) return Play(argv[2], argv[3], std::nullopt);
+  if (command == L"play" && argc == 6 && std::wstring(argv[2]) == L"-quit") {
+    const auto timeout = Number(argv[3]);
+    return timeout && *timeout > 0 ? Play(argv[4], argv[5], static_cast<DWORD>(*timeout)) : Usage();
   }
   return Usage();
 }
