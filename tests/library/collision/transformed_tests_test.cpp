@@ -5,6 +5,7 @@
 // the library's walk leaves out, or takes in beyond the bounds, shows here.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 
 #include "library/collision/mask_reference.h"
@@ -200,53 +201,52 @@ TEST(TurnedMasks, AScaleOfZeroNeverHits) {
   }
 }
 
-// A bar 1 x 10 with its hot spot on its top pixel: turned by a quarter
-// turn it lies along +x on the screen at 90 degrees, along -x at 270.
-TEST(RectAgainstTurnedMask, FindsTheMaskWhereTheTurnPutsIt) {
+// Rectangles against a bar 1 x 10 with its hot spot on its top pixel,
+// placed at (100, 100).
+struct RectOnBar {
+  float angle, sx, sy;
+  RECT rect;
+  bool hit;
+};
+
+void ExpectRectsOnBar(std::initializer_list<RectOnBar> cases) {
   TestMask bar(1, 10);
   bar.Fill(0, 0, 1, 10);
-  const struct {
-    float angle, scale;
-    RECT rect;
-    bool hit;
-  } cases[] = {
-      {0, 1, {100, 104, 101, 106}, true},   {0, 1, {101, 104, 103, 106}, false},
-      {0, 2, {100, 115, 101, 117}, true},   {0, 2, {100, 121, 101, 123}, false},
-      {90, 1, {104, 100, 107, 101}, true},  {90, 1, {93, 100, 97, 101}, false},
-      {270, 1, {93, 100, 97, 101}, true},   {270, 1, {104, 100, 107, 101}, false},
-      {90, 2, {110, 100, 114, 101}, true},  {90, 2, {122, 100, 126, 101}, false},
-      {180, 1, {100, 93, 101, 97}, true},   {180, 1, {100, 104, 101, 107}, false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(TestRectAgainstTransformedMask(&c.rect, &bar.header(), 100, 100, c.scale, c.scale, c.angle) != 0, c.hit)
-        << c.angle << " degrees x" << c.scale << " at " << c.rect.left << "," << c.rect.top;
+  for (const RectOnBar& c : cases) {
+    EXPECT_EQ(TestRectAgainstTransformedMask(&c.rect, &bar.header(), 100, 100, c.sx, c.sy, c.angle) != 0, c.hit)
+        << c.angle << " degrees, scales " << c.sx << "," << c.sy << " at " << c.rect.left << "," << c.rect.top
+        << " to " << c.rect.right << "," << c.rect.bottom;
   }
 }
 
-// The same bar stretched on one axis only, turned by 90 degrees so that it
-// lies along +x: with scales (1, 3) three times as long (its pixel (0, 5)
-// at x + 15), with (3, 1) three times as thick (its pixel (0, 5) at y - 2 to
-// y + 2). A rectangle reaches the bar only through its own pixels.
+// Turned by a quarter turn the bar lies along +x on the screen at 90
+// degrees, along -x at 270.
+TEST(RectAgainstTurnedMask, FindsTheMaskWhereTheTurnPutsIt) {
+  ExpectRectsOnBar({
+      {0, 1, 1, {100, 104, 101, 106}, true},   {0, 1, 1, {101, 104, 103, 106}, false},
+      {0, 2, 2, {100, 115, 101, 117}, true},   {0, 2, 2, {100, 121, 101, 123}, false},
+      {90, 1, 1, {104, 100, 107, 101}, true},  {90, 1, 1, {93, 100, 97, 101}, false},
+      {270, 1, 1, {93, 100, 97, 101}, true},   {270, 1, 1, {104, 100, 107, 101}, false},
+      {90, 2, 2, {110, 100, 114, 101}, true},  {90, 2, 2, {122, 100, 126, 101}, false},
+      {180, 1, 1, {100, 93, 101, 97}, true},   {180, 1, 1, {100, 104, 101, 107}, false},
+  });
+}
+
+// Stretched on one axis only and turned by 90 degrees so that it lies along
+// +x: with scales (1, 3) three times as long (its pixel (0, 5) at x + 15),
+// with (3, 1) three times as thick (its pixel (0, 5) at y - 2 to y + 2). A
+// rectangle reaches the bar only through its own pixels.
 TEST(RectAgainstTurnedMask, UnequalScalesStretchTheMaskAlongItsOwnAxes) {
-  TestMask bar(1, 10);
-  bar.Fill(0, 0, 1, 10);
-  const struct {
-    float sx, sy;
-    RECT rect;
-    bool hit;
-  } cases[] = {
-      {1, 3, {115, 100, 116, 101}, true},  {1, 3, {125, 100, 126, 101}, true},  {1, 3, {135, 100, 136, 101}, false},
-      {1, 3, {115, 102, 116, 103}, false}, {1, 3, {115, 98, 116, 99}, false},   {1, 3, {80, 100, 90, 101}, false},
-      {1, 3, {80, 95, 140, 105}, true},    {1, 3, {115, 94, 116, 101}, true},
-      {3, 1, {105, 98, 106, 99}, true},    {3, 1, {105, 102, 106, 103}, true},
-      {3, 1, {105, 96, 106, 97}, false},   {3, 1, {105, 104, 106, 105}, false}, {3, 1, {115, 100, 116, 101}, false},
-      {3, 1, {95, 100, 96, 101}, false},   {3, 1, {105, 88, 106, 98}, false},   {3, 1, {90, 90, 120, 110}, true},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(TestRectAgainstTransformedMask(&c.rect, &bar.header(), 100, 100, c.sx, c.sy, 90) != 0, c.hit)
-        << "scales " << c.sx << "," << c.sy << " at " << c.rect.left << "," << c.rect.top << " to " << c.rect.right
-        << "," << c.rect.bottom;
-  }
+  ExpectRectsOnBar({
+      {90, 1, 3, {115, 100, 116, 101}, true},  {90, 1, 3, {125, 100, 126, 101}, true},
+      {90, 1, 3, {135, 100, 136, 101}, false}, {90, 1, 3, {115, 102, 116, 103}, false},
+      {90, 1, 3, {115, 98, 116, 99}, false},   {90, 1, 3, {80, 100, 90, 101}, false},
+      {90, 1, 3, {80, 95, 140, 105}, true},    {90, 1, 3, {115, 94, 116, 101}, true},
+      {90, 3, 1, {105, 98, 106, 99}, true},    {90, 3, 1, {105, 102, 106, 103}, true},
+      {90, 3, 1, {105, 96, 106, 97}, false},   {90, 3, 1, {105, 104, 106, 105}, false},
+      {90, 3, 1, {115, 100, 116, 101}, false}, {90, 3, 1, {95, 100, 96, 101}, false},
+      {90, 3, 1, {105, 88, 106, 98}, false},   {90, 3, 1, {90, 90, 120, 110}, true},
+  });
 }
 
 // A rectangle covers the mask where one of its pixels does as a point:
