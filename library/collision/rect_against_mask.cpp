@@ -4,16 +4,20 @@
 // rectangle of one pixel and a point there always agree, whatever the two
 // scales.
 //
-// Only the rectangle's pixels that can reach the mask are mapped: the
-// mask's reach on the screen, and on each row of a turned mask the run of
-// columns that can land inside it. Unturned, the columns and the rows map
-// on their own: scaled up, a run of columns reaches a whole run of the
-// mask's, tested a word at a time.
+// Only the rectangle's pixels that can reach the mask are mapped. Turned,
+// the work goes the cheaper way: the rectangle's pixels within the mask's
+// reach (on each row, the run of columns that can land inside it), or, when
+// the mask is drawn larger than the pixels it has, the mask's set pixels
+// under the rectangle, each looked for among the few screen pixels that can
+// land on it, so that empty parts of the mask cost little. Unturned, the
+// columns and the rows map on their own: scaled up, a run of columns
+// reaches a whole run of the mask's, tested a word at a time.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "collision/mask_bits.h"
 #include "collision/mask_view.h"
 #include "collision/point_mapping.h"
 #include "qvx/collision.h"
@@ -84,21 +88,90 @@ Span Solve(double a, double b, double low, double high, Span span) {
   return span.Within(Around(std::min(from, to), std::max(from, to)));
 }
 
-bool TurnedCovers(const MaskView& mask, const CollisionMask& record, const PointMapping& mapping, Span xs, Span ys) {
+// Turned, by the rectangle's pixels.
+bool TurnedCoversByPixels(const MaskView& mask, const CollisionMask& record, const PointMapping& mapping, Span xs,
+                          Span ys) {
   const MaskArea area = MaskAreaOf(mask, record);
   // Along a row the mapped offsets move linearly with the column.
   const double stepU = mapping.AlongX(1, 0) - mapping.AlongX(0, 0);
   const double stepV = mapping.AlongY(1, 0) - mapping.AlongY(0, 0);
   for (std::int64_t dy = ys.first; dy <= ys.last; ++dy) {
     const auto v = static_cast<double>(dy);
-    const Span columns =
-        Solve(stepV, mapping.AlongY(0, v), area.top, area.bottom, Solve(stepU, mapping.AlongX(0, v), area.left, area.right, xs));
+    const Span columns = Solve(stepV, mapping.AlongY(0, v), area.top, area.bottom,
+                               Solve(stepU, mapping.AlongX(0, v), area.left, area.right, xs));
     for (std::int64_t dx = columns.first; dx <= columns.last; ++dx) {
       const PointMapping::Mapped p = mapping.Map(dx, dy);
       if (mask.Pixel(p.x + record.hotSpotX, p.y + record.hotSpotY)) return true;
     }
   }
   return false;
+}
+
+// The mask's pixels (columns and rows) that the rectangle's pixels can land
+// on: the box of its corners mapped, a pixel wider, within the mask.
+struct MaskBox {
+  Span columns;
+  Span rows;
+};
+
+MaskBox MaskBoxUnder(const MaskView& mask, const CollisionMask& record, const PointMapping& mapping, Span xs,
+                     Span ys) {
+  double minU = HUGE_VAL, maxU = -HUGE_VAL, minV = HUGE_VAL, maxV = -HUGE_VAL;
+  for (const std::int64_t dx : {xs.first, xs.last}) {
+    for (const std::int64_t dy : {ys.first, ys.last}) {
+      const double u = mapping.AlongX(static_cast<double>(dx), static_cast<double>(dy));
+      const double v = mapping.AlongY(static_cast<double>(dx), static_cast<double>(dy));
+      minU = std::min(minU, u);
+      maxU = std::max(maxU, u);
+      minV = std::min(minV, v);
+      maxV = std::max(maxV, v);
+    }
+  }
+  const Span columns = Around(minU + record.hotSpotX, maxU + record.hotSpotX);
+  const Span rows = Around(minV + record.hotSpotY, maxV + record.hotSpotY);
+  return {columns.Within({0, mask.width - 1}), rows.Within({0, mask.height - 1})};
+}
+
+// Turned, by the mask's set pixels: a screen pixel lands on the mask's
+// pixel at offset (k, l) from the hot spot only if its mapped offsets lie
+// within one of k and l (truncation toward zero widens the middle ones), so
+// it lies in that square brought back to the screen.
+bool TurnedCoversBySetPixels(const MaskView& mask, const CollisionMask& record, const PointMapping& mapping,
+                             Span xs, Span ys, const MaskBox& box) {
+  double spanX = 0, spanY = 0;
+  for (const PlanePoint corner : {mapping.Unmap(1, 1), mapping.Unmap(1, -1)}) {
+    spanX = std::max(spanX, std::abs(corner.x));
+    spanY = std::max(spanY, std::abs(corner.y));
+  }
+  for (std::int64_t row = box.rows.first; row <= box.rows.last; ++row) {
+    const auto l = static_cast<double>(row - record.hotSpotY);
+    if (AnySetPixel(mask.Row(row), mask.rowBytes, box.columns.first, box.columns.last + 1, [&](std::int64_t column) {
+          const std::int64_t k = column - record.hotSpotX;
+          const PlanePoint centre = mapping.Unmap(static_cast<double>(k), l);
+          const Span across = xs.Within(Around(centre.x - spanX, centre.x + spanX));
+          const Span down = ys.Within(Around(centre.y - spanY, centre.y + spanY));
+          for (std::int64_t dy = down.first; dy <= down.last; ++dy) {
+            for (std::int64_t dx = across.first; dx <= across.last; ++dx) {
+              const PointMapping::Mapped p = mapping.Map(dx, dy);
+              if (p.x == k && p.y == row - record.hotSpotY) return true;
+            }
+          }
+          return false;
+        })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TurnedCovers(const MaskView& mask, const CollisionMask& record, const PointMapping& mapping, Span xs, Span ys) {
+  const MaskBox box = MaskBoxUnder(mask, record, mapping, xs, ys);
+  if (box.columns.Empty() || box.rows.Empty()) return false;
+  const double pixels = static_cast<double>(xs.last - xs.first + 1) * static_cast<double>(ys.last - ys.first + 1);
+  const double cells = static_cast<double>(box.columns.last - box.columns.first + 1) *
+                       static_cast<double>(box.rows.last - box.rows.first + 1);
+  if (pixels <= cells) return TurnedCoversByPixels(mask, record, mapping, xs, ys);
+  return TurnedCoversBySetPixels(mask, record, mapping, xs, ys, box);
 }
 
 // Unturned: the mask's columns (or rows) a span of offsets reaches, when
