@@ -1,7 +1,8 @@
 // Collision masks: two masks that overlap without a common pixel (every row
-// of the overlap is walked) at angle 0 and turned and scaled, a sprite mask
-// against a 640x480 play-field plane, building a mask from pixels, and
-// scrolling the planes. Figures are nanoseconds per call, and for the
+// of the overlap is walked) at angle 0 and turned and scaled, a rectangle
+// over half of an almost empty transformed mask, a sprite mask against a
+// 640x480 play-field plane, building a mask from pixels, and scrolling the
+// planes. Figures are nanoseconds per call, and for the
 // unturned tests the pixels compared per nanosecond.
 #include <windows.h>
 

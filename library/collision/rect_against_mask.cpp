@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "collision/mask_bits.h"
 #include "collision/mask_view.h"
