@@ -217,6 +217,9 @@ bool Covers(const RECT& rect, const CollisionMask& record, std::int32_t x, std::
   const MaskView mask = MaskView::Of(record);
   const PointMapping mapping(scaleX, scaleY, angle);
   if (mask.Empty() || !mapping.Valid() || rect.right < rect.left || rect.bottom < rect.top) return false;
+  // A scale or an angle that is no number places the mask nowhere (and
+  // would spread one of its pixels over the whole rectangle).
+  if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || !std::isfinite(angle)) return false;
   // A rectangle of no width or height still stands on its first pixel.
   const Span across{std::int64_t{rect.left} - x, std::max<std::int64_t>(rect.right, std::int64_t{rect.left} + 1) - 1 - x};
   const Span down{std::int64_t{rect.top} - y, std::max<std::int64_t>(rect.bottom, std::int64_t{rect.top} + 1) - 1 - y};

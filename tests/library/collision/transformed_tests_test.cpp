@@ -5,6 +5,8 @@
 // the library's walk leaves out, or takes in beyond the bounds, shows here.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <climits>
 #include <initializer_list>
 #include <random>
 
@@ -199,6 +201,14 @@ TEST(TurnedMasks, AScaleOfZeroNeverHits) {
     EXPECT_EQ(TestRectAgainstTransformedMask(&r, &a.header(), 0, 0, sx, sy, 0), 0);
     EXPECT_EQ(TestRectAgainstTransformedMask(&r, &a.header(), 0, 0, sx, sy, 30), 0);
   }
+  // Nor does a scale or an angle that is no number, over the widest rectangle.
+  const RECT all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  const float infinite = HUGE_VALF;
+  for (const float angle : {0.0f, 30.0f}) {
+    EXPECT_EQ(TestRectAgainstTransformedMask(&all, &a.header(), 0, 0, infinite, 1, angle), 0);
+    EXPECT_EQ(TestRectAgainstTransformedMask(&all, &a.header(), 0, 0, 1, std::nanf(""), angle), 0);
+  }
+  EXPECT_EQ(TestRectAgainstTransformedMask(&all, &a.header(), 0, 0, 1, 1, infinite), 0);
 }
 
 // Rectangles against a bar 1 x 10 with its hot spot on its top pixel,
