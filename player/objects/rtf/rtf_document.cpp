@@ -168,10 +168,6 @@ std::uint32_t CopyRtfRunFormat(RtfCharFormat& target, const RtfCharFormat& sourc
 void AppendRtfRun(RtfDocument& document, RtfParagraph& paragraph, const RtfCharFormat& format, const char* bytes,
                   std::int32_t length) {
   if (length <= 0) return;
-  std::string added(bytes, static_cast<std::size_t>(length));
-  if (format.flags & (kRtfSmallCapitals | kRtfCapitals)) {
-    CharUpperBuffA(added.data(), static_cast<DWORD>(added.size()));
-  }
   RtfCharFormat& current = document.current;
   const std::uint32_t changed = CopyRtfRunFormat(current, format);
   if (paragraph.runs.empty() || changed != 0) {
@@ -182,7 +178,11 @@ void AppendRtfRun(RtfDocument& document, RtfParagraph& paragraph, const RtfCharF
     paragraph.runs.push_back(run);
   }
   paragraph.runs.back().length += length;
-  paragraph.text += added;
+  const std::size_t start = paragraph.text.size();
+  paragraph.text.append(bytes, static_cast<std::size_t>(length));
+  if (format.flags & (kRtfSmallCapitals | kRtfCapitals)) {
+    CharUpperBuffA(paragraph.text.data() + start, static_cast<DWORD>(length));
+  }
 }
 
 RtfParagraph* OpenRtfParagraph(RtfDocument& document, const RtfParagraphFormat& format) {

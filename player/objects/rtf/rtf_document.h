@@ -54,16 +54,17 @@ struct RtfRect {
   friend bool operator==(const RtfRect&, const RtfRect&) = default;
 };
 
-// The character format of a run, and of a reader format record.
+// The character format of a run, and of a reader format record: 16-bit
+// fields, as the RTF parameters that set them (a long document has many runs).
 struct RtfCharFormat {
   std::uint32_t flags = 0;
-  std::int32_t font = 0;  // index into the font table
-  std::int32_t size = 24;  // half-points
-  std::int32_t textColour = 0;  // colour-table indexes, 0 the default
-  std::int32_t backColour = 0;
-  std::int32_t outlineWidth = 0;  // pixels
-  std::int32_t outlineColour = 0;
-  std::int32_t hatchColour = 0;
+  std::int16_t font = 0;  // index into the font table (clamped to it where looked up)
+  std::int16_t size = 24;  // half-points
+  std::int16_t textColour = 0;  // colour-table indexes, 0 the default
+  std::int16_t backColour = 0;
+  std::int16_t outlineWidth = 0;  // pixels
+  std::int16_t outlineColour = 0;
+  std::int16_t hatchColour = 0;
   friend bool operator==(const RtfCharFormat&, const RtfCharFormat&) = default;
 };
 

@@ -99,7 +99,7 @@ void DrawSegmentText(RtfDocument& document, HDC dc, const RtfParagraph& paragrap
     DrawDottedLine(dc, rect.left, rect.right, rect.bottom - 1, text);
   }
   if (run.flags & kRtfOutline) {
-    const std::int32_t w = std::clamp(run.outlineWidth, 1, 255);
+    const std::int32_t w = std::clamp<std::int32_t>(run.outlineWidth, 1, 255);
     SetTextColor(dc, text);
     // The axes first, then the diagonals.
     for (std::int32_t d = 1; d <= w; ++d) {

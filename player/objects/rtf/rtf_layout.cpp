@@ -85,6 +85,14 @@ void SplitRtfWords(RtfParagraph& paragraph) {
   words.clear();
   const std::string& text = paragraph.text;
   const std::int32_t length = paragraph.Length();
+  // Counted first, so that the array is made once.
+  std::size_t count = 0;
+  for (std::int32_t c = 0; c < length; ++c) {
+    const char here = text[static_cast<std::size_t>(c)];
+    count += c == 0 || here == '\t' || here == '\n' || text[static_cast<std::size_t>(c - 1)] == '\t' ||
+             text[static_cast<std::size_t>(c - 1)] == '\n' || (!IsBlank(here) && text[static_cast<std::size_t>(c - 1)] == ' ');
+  }
+  words.reserve(count);
   std::int32_t c = 0;
   while (c < length) {
     RtfWord word;

@@ -20,10 +20,22 @@ namespace {
 // would otherwise grow by a record per byte.
 constexpr std::size_t kMaximumStyles = 65536;
 
+// How many "\par" words the input holds (not "\pard").
+std::size_t CountParagraphWords(const std::uint8_t* bytes, std::size_t length) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 4 <= length; ++i) {
+    if (bytes[i] == '\\' && bytes[i + 1] == 'p' && bytes[i + 2] == 'a' && bytes[i + 3] == 'r' &&
+        (i + 4 == length || bytes[i + 4] != 'd')) {
+      ++count;
+    }
+  }
+  return count;
+}
+
 class RtfReader {
  public:
   RtfReader(RtfDocument& document, const std::uint8_t* bytes, std::size_t length)
-      : document_(document), tokens_(bytes, length) {}
+      : document_(document), tokens_(bytes, length), reserve_(CountParagraphWords(bytes, length)) {}
 
   std::int32_t Run();
 
@@ -53,6 +65,8 @@ class RtfReader {
   std::int32_t defaultFont_ = 0;
   std::vector<RtfFormatRecord> styles_;
   std::vector<RtfFormatRecord> stack_;
+  RtfParagraph open_;
+  std::size_t reserve_;
   std::int32_t characterSet_ = RtfWordCode("ansi");
   std::int32_t depth_ = 0;
   bool paragraphOpen_ = false;
@@ -227,12 +241,23 @@ void RtfReader::ApplyStyle(std::int32_t number) {
   }
 }
 
+// The open paragraph is built in the reader's own buffers, which keep their
+// room from paragraph to paragraph, and handed to the document in arrays of
+// its size when it ends: a long document is read with few allocations.
 RtfParagraph& RtfReader::CurrentParagraph() {
   if (!paragraphOpen_) {
+    if (reserve_ > 0) {
+      // Room for the paragraphs the input announces, made once.
+      if (document_.texts.empty()) document_.texts.emplace_back();
+      if (RtfText* text = document_.CurrentText()) text->paragraphs.reserve(text->paragraphs.size() + reserve_);
+      reserve_ = 0;
+    }
     OpenRtfParagraph(document_, Top().paragraph);
+    open_.text.clear();
+    open_.runs.clear();
     paragraphOpen_ = true;
   }
-  return document_.CurrentText()->paragraphs.back();
+  return open_;
 }
 
 void RtfReader::AddText(const char* text, std::int32_t length) {
@@ -241,8 +266,11 @@ void RtfReader::AddText(const char* text, std::int32_t length) {
 
 void RtfReader::LayOutOpenParagraph() {
   if (!paragraphOpen_) return;
-  LayoutRtfParagraph(document_, document_.CurrentText()->paragraphs.back());
   paragraphOpen_ = false;
+  RtfParagraph& paragraph = document_.CurrentText()->paragraphs.back();
+  paragraph.text = open_.text;
+  paragraph.runs = open_.runs;
+  LayoutRtfParagraph(document_, paragraph);
 }
 
 void RtfReader::EndParagraph() {
