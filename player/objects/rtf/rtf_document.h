@@ -269,6 +269,7 @@ inline constexpr std::int32_t kRtfPropertyBackground = 6;
 inline constexpr std::int32_t kRtfPropertyPalette = 7;
 inline constexpr std::int32_t kRtfPropertySubstitute = 8;
 inline constexpr std::int32_t kRtfPropertyFlags = 9;  // reads them; any other code sets them
+inline constexpr std::int32_t kRtfPropertySetFlags = 10;
 
 // 1 when something changed (code 9: the flags).
 std::int32_t SetRtfDocumentProperty(RtfDocument& document, std::intptr_t a, std::intptr_t b, std::int32_t code);
