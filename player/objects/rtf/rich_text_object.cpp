@@ -210,6 +210,7 @@ std::int32_t SetupRichTextScrollBars(ObjectHeader* object) {
 std::int32_t CreateRichTextObject(ObjectHeader* object, const std::uint8_t* properties, ObjectCreateParams*) {
   RichTextFields& fields = *RichTextFieldsOf(object);
   const KindData kind(properties);
+  object->identifier = kRichTextIdentifier;
   object->width = kind.U16(kKindWidth);
   object->height = kind.U16(kKindHeight);
   fields.definitionFlags = kind.U32(kKindFlags);

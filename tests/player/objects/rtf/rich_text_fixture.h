@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "appdata/definition_chunks.h"
 #include "objects/rtf/rich_text_object.h"
 #include "objects/rtf/rich_text_routines.h"
 #include "player/objects/object_fixture.h"
@@ -20,21 +21,6 @@
 namespace qvx::test {
 
 inline constexpr std::uint16_t kRichTextHandle = 5;
-
-// The kind data: flags at 8, colour at 12, width at 16, height at 20, the
-// RTF's length at 28 and the RTF from 32.
-inline std::vector<std::uint8_t> RichTextKindData(std::uint32_t flags, std::uint32_t colour, std::uint16_t width,
-                                                  std::uint16_t height, const std::string& rtf) {
-  std::vector<std::uint8_t> data(32, 0);
-  std::memcpy(&data[8], &flags, 4);
-  std::memcpy(&data[12], &colour, 4);
-  std::memcpy(&data[16], &width, 2);
-  std::memcpy(&data[20], &height, 2);
-  const auto length = static_cast<std::uint32_t>(rtf.size());
-  std::memcpy(&data[28], &length, 4);
-  data.insert(data.end(), rtf.begin(), rtf.end());
-  return data;
-}
 
 // The expression arguments the next routine reads, in order.
 inline std::vector<Word>& ExpressionArguments() {
@@ -99,7 +85,7 @@ class RichTextFixture : public ObjectFixture {
     spec.kind = 8;  // rich text
     spec.identifier = player::kRichTextIdentifier;
     spec.objectFlags = objectFlags;
-    spec.kindData = RichTextKindData(flags, 0x00FFFFFF, width, height, rtf);
+    spec.kindData = tools::EncodeRichTextKindData(flags, 0x00FFFFFF, width, height, rtf);
     AddDefinition(spec);
     RunHeader& header = StartRun();
     header.frameWindow = GetPlayWindowHandle(application.framePlayWindow);
