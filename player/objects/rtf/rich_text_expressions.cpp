@@ -149,71 +149,66 @@ QVX_RICH_TEXT_EXPRESSION(ScrollY, DocumentOf(object) ? DocumentOf(object)->scrol
 QVX_RICH_TEXT_EXPRESSION(TextWidth, TextSize(object, true))
 QVX_RICH_TEXT_EXPRESSION(TextHeight, TextSize(object, false))
 QVX_RICH_TEXT_EXPRESSION(Zoom, DocumentOf(object) ? DocumentOf(object)->zoom : 0)
-QVX_RICH_TEXT_EXPRESSION(WordAtMouse, NumberAtMouse(object, kRtfLevelWord))
-QVX_RICH_TEXT_EXPRESSION(WordAtPoint, NumberAtArguments(object, kRtfLevelWord))
-Word QVX_STDCALL WordTextExpression(ObjectHeader* object, Word) { return WordText(object); }
-QVX_RICH_TEXT_EXPRESSION(WordX, ElementMeasure(object, kRtfLevelWord, Measure::kFrameX))
-QVX_RICH_TEXT_EXPRESSION(WordY, ElementMeasure(object, kRtfLevelWord, Measure::kFrameY))
-QVX_RICH_TEXT_EXPRESSION(WordWidth, ElementMeasure(object, kRtfLevelWord, Measure::kWidth))
-QVX_RICH_TEXT_EXPRESSION(WordHeight, ElementMeasure(object, kRtfLevelWord, Measure::kHeight))
-QVX_RICH_TEXT_EXPRESSION(LineAtMouse, NumberAtMouse(object, kRtfLevelLine))
-QVX_RICH_TEXT_EXPRESSION(LineAtPoint, NumberAtArguments(object, kRtfLevelLine))
-QVX_RICH_TEXT_EXPRESSION(LineX, ElementMeasure(object, kRtfLevelLine, Measure::kFrameX))
-QVX_RICH_TEXT_EXPRESSION(LineY, ElementMeasure(object, kRtfLevelLine, Measure::kFrameY))
-QVX_RICH_TEXT_EXPRESSION(LineWidth, ElementMeasure(object, kRtfLevelLine, Measure::kWidth))
-QVX_RICH_TEXT_EXPRESSION(LineHeight, ElementMeasure(object, kRtfLevelLine, Measure::kHeight))
-QVX_RICH_TEXT_EXPRESSION(ParagraphAtMouse, NumberAtMouse(object, kRtfLevelParagraph))
-QVX_RICH_TEXT_EXPRESSION(ParagraphAtPoint, NumberAtArguments(object, kRtfLevelParagraph))
-QVX_RICH_TEXT_EXPRESSION(ParagraphX, ElementMeasure(object, kRtfLevelParagraph, Measure::kFrameX))
-QVX_RICH_TEXT_EXPRESSION(ParagraphY, ElementMeasure(object, kRtfLevelParagraph, Measure::kFrameY))
-QVX_RICH_TEXT_EXPRESSION(ParagraphWidth, ElementMeasure(object, kRtfLevelParagraph, Measure::kWidth))
-QVX_RICH_TEXT_EXPRESSION(ParagraphHeight, ElementMeasure(object, kRtfLevelParagraph, Measure::kHeight))
-QVX_RICH_TEXT_EXPRESSION(WordLeft, ElementMeasure(object, kRtfLevelWord, Measure::kLeft))
-QVX_RICH_TEXT_EXPRESSION(WordTop, ElementMeasure(object, kRtfLevelWord, Measure::kTop))
-QVX_RICH_TEXT_EXPRESSION(LineLeft, ElementMeasure(object, kRtfLevelLine, Measure::kLeft))
-QVX_RICH_TEXT_EXPRESSION(LineTop, ElementMeasure(object, kRtfLevelLine, Measure::kTop))
-QVX_RICH_TEXT_EXPRESSION(ParagraphLeft, ElementMeasure(object, kRtfLevelParagraph, Measure::kLeft))
-QVX_RICH_TEXT_EXPRESSION(ParagraphTop, ElementMeasure(object, kRtfLevelParagraph, Measure::kTop))
+QVX_RICH_TEXT_EXPRESSION(WordTextExpression, WordText(object))
 QVX_RICH_TEXT_EXPRESSION(Memory, MemoryEstimate(object))
 QVX_RICH_TEXT_EXPRESSION(CursorWordNumber, CursorWord(object))
 
 #undef QVX_RICH_TEXT_EXPRESSION
 
+// The element number under the mouse or under the arguments' point.
+template <std::int32_t Level>
+Word QVX_STDCALL AtMouse(ObjectHeader* object, Word) {
+  return NumberAtMouse(object, Level);
+}
+template <std::int32_t Level>
+Word QVX_STDCALL AtPoint(ObjectHeader* object, Word) {
+  return NumberAtArguments(object, Level);
+}
+// A measure of element n (the argument).
+template <std::int32_t Level, Measure Which>
+Word QVX_STDCALL Element(ObjectHeader* object, Word) {
+  return ElementMeasure(object, Level, Which);
+}
+
+constexpr std::int32_t kWord = kRtfLevelWord;
+constexpr std::int32_t kLine = kRtfLevelLine;
+constexpr std::int32_t kParagraph = kRtfLevelParagraph;
+
 }  // namespace
 
 const ExpressionRoutine kRichTextExpressionRoutines[kRichTextExpressionCount] = {
-    ScrollX,            // 80
-    ScrollY,            // 81
-    TextWidth,          // 82
-    TextHeight,         // 83
-    Zoom,               // 84
-    WordAtMouse,        // 85
-    WordAtPoint,        // 86
-    WordTextExpression, // 87
-    WordX,              // 88
-    WordY,              // 89
-    WordWidth,          // 90
-    WordHeight,         // 91
-    LineAtMouse,        // 92
-    LineAtPoint,        // 93
-    LineX,              // 94
-    LineY,              // 95
-    LineWidth,          // 96
-    LineHeight,         // 97
-    ParagraphAtMouse,   // 98
-    ParagraphAtPoint,   // 99
-    ParagraphX,         // 100
-    ParagraphY,         // 101
-    ParagraphWidth,     // 102
-    ParagraphHeight,    // 103
-    WordLeft,           // 104
-    WordTop,            // 105
-    LineLeft,           // 106
-    LineTop,            // 107
-    ParagraphLeft,      // 108
-    ParagraphTop,       // 109
-    Memory,             // 110
-    CursorWordNumber,   // 111
+    ScrollX,                                   // 80
+    ScrollY,                                   // 81
+    TextWidth,                                 // 82
+    TextHeight,                                // 83
+    Zoom,                                      // 84
+    AtMouse<kWord>,                            // 85
+    AtPoint<kWord>,                            // 86
+    WordTextExpression,                        // 87
+    Element<kWord, Measure::kFrameX>,          // 88
+    Element<kWord, Measure::kFrameY>,          // 89
+    Element<kWord, Measure::kWidth>,           // 90
+    Element<kWord, Measure::kHeight>,          // 91
+    AtMouse<kLine>,                            // 92
+    AtPoint<kLine>,                            // 93
+    Element<kLine, Measure::kFrameX>,          // 94
+    Element<kLine, Measure::kFrameY>,          // 95
+    Element<kLine, Measure::kWidth>,           // 96
+    Element<kLine, Measure::kHeight>,          // 97
+    AtMouse<kParagraph>,                       // 98
+    AtPoint<kParagraph>,                       // 99
+    Element<kParagraph, Measure::kFrameX>,     // 100
+    Element<kParagraph, Measure::kFrameY>,     // 101
+    Element<kParagraph, Measure::kWidth>,      // 102
+    Element<kParagraph, Measure::kHeight>,     // 103
+    Element<kWord, Measure::kLeft>,            // 104
+    Element<kWord, Measure::kTop>,             // 105
+    Element<kLine, Measure::kLeft>,            // 106
+    Element<kLine, Measure::kTop>,             // 107
+    Element<kParagraph, Measure::kLeft>,       // 108
+    Element<kParagraph, Measure::kTop>,        // 109
+    Memory,                                    // 110
+    CursorWordNumber,                          // 111
 };
 
 }  // namespace qvx::player

@@ -16,6 +16,13 @@ namespace qvx::player {
 
 namespace {
 
+// The page the RTF describes (read, not laid out).
+constexpr std::pair<std::int32_t, std::int32_t RtfDocument::*> kPageWords[] = {
+    {RtfWordCode("paperw"), &RtfDocument::pageWidth}, {RtfWordCode("paperh"), &RtfDocument::pageHeight},
+    {RtfWordCode("margl"), &RtfDocument::marginLeft}, {RtfWordCode("margr"), &RtfDocument::marginRight},
+    {RtfWordCode("margt"), &RtfDocument::marginTop},  {RtfWordCode("margb"), &RtfDocument::marginBottom},
+};
+
 // At most this many styles are kept: a style sheet of nothing but ";"
 // would otherwise grow by a record per byte.
 constexpr std::size_t kMaximumStyles = 65536;
@@ -47,6 +54,8 @@ class RtfReader {
   Step Open();
   void Pop();
   Step Close();
+  template <typename Entry, typename Closed>
+  Step ReadGroup(Entry entry, Closed closed);
   Step SkipGroup();
   Step ReadFontTable();
   Step ReadColourTable();
@@ -92,8 +101,12 @@ RtfReader::Step RtfReader::Close() {
   return Step::kGoOn;
 }
 
-// Reads to the closing brace of the group in progress.
-RtfReader::Step RtfReader::SkipGroup() {
+// Reads to the closing brace of the group in progress, counting the depth:
+// `entry(level)` gets every token but the braces (and may read a group of
+// its own, taking the level down by one), `closed(level)` every brace that
+// closes a group inside it.
+template <typename Entry, typename Closed>
+RtfReader::Step RtfReader::ReadGroup(Entry entry, Closed closed) {
   std::int32_t level = 1;
   while (tokens_.Next(token_)) {
     if (token_.code == kRtfOpen) {
@@ -103,9 +116,16 @@ RtfReader::Step RtfReader::SkipGroup() {
     } else if (token_.code == kRtfClose) {
       --depth_;
       if (--level == 0) return depth_ <= 0 ? Step::kEnd : Step::kGoOn;
+      closed(level);
+    } else if (const Step step = entry(level); step != Step::kGoOn) {
+      return step;
     }
   }
   return Step::kEnd;
+}
+
+RtfReader::Step RtfReader::SkipGroup() {
+  return ReadGroup([](std::int32_t&) { return Step::kGoOn; }, [](std::int32_t) {});
 }
 
 void CopyName(char (&name)[kRtfNameLength + 1], const char* text) {
@@ -115,7 +135,6 @@ void CopyName(char (&name)[kRtfNameLength + 1], const char* text) {
 }
 
 RtfReader::Step RtfReader::ReadFontTable() {
-  std::int32_t level = 1;
   bool pending = false;
   std::int32_t number = 0;
   std::uint8_t family = 0;
@@ -127,91 +146,76 @@ RtfReader::Step RtfReader::ReadFontTable() {
     family = 0;
     name[0] = 0;
   };
-  while (tokens_.Next(token_)) {
-    const std::int32_t code = token_.code;
-    if (code == kRtfOpen) {
-      if (depth_ >= kRtfMaximumDepth) return Step::kFail;
-      ++depth_;
-      ++level;
-    } else if (code == kRtfClose) {
-      --depth_;
-      if (--level == 0) break;
-      if (pending) add();
-    } else if (code == kRtfStar) {
-      // An ignorable part of an entry (its panose, its alternative name).
-      --level;
-      const Step step = SkipGroup();
-      if (step != Step::kGoOn) return step;
-    } else if (code == RtfWordCode("f")) {
-      if (pending && level > 1) add();
-      number = token_.parameter;
-      pending = true;
-    } else if (code == kRtfText) {
-      CopyName(name, token_.text.data());
-    } else if (const std::int32_t f = RtfFontFamilyOfWord(code); f >= 0) {
-      family = static_cast<std::uint8_t>(f);
-    }
-  }
-  Top().character.font = RtfFontIndexOfNumber(document_, defaultFont_);
-  return depth_ <= 0 ? Step::kEnd : Step::kGoOn;
+  const Step step = ReadGroup(
+      [&](std::int32_t& level) {
+        const std::int32_t code = token_.code;
+        if (code == kRtfStar) {
+          // An ignorable part of an entry (its panose, its alternative name).
+          --level;
+          return SkipGroup();
+        }
+        if (code == RtfWordCode("f")) {
+          if (pending && level > 1) add();
+          number = token_.parameter;
+          pending = true;
+        } else if (code == kRtfText) {
+          CopyName(name, token_.text.data());
+        } else if (const std::int32_t f = RtfFontFamilyOfWord(code); f >= 0) {
+          family = static_cast<std::uint8_t>(f);
+        }
+        return Step::kGoOn;
+      },
+      [&](std::int32_t) {
+        if (pending) add();
+      });
+  if (step != Step::kFail) Top().character.font = RtfFontIndexOfNumber(document_, defaultFont_);
+  return step;
 }
 
 RtfReader::Step RtfReader::ReadColourTable() {
-  std::int32_t level = 1;
   std::uint32_t red = 0, green = 0, blue = 0;
   std::int32_t number = 0;
-  while (tokens_.Next(token_)) {
-    const std::int32_t code = token_.code;
-    const auto component = static_cast<std::uint32_t>(token_.parameter) & 0xFF;
-    if (code == kRtfOpen) {
-      if (depth_ >= kRtfMaximumDepth) return Step::kFail;
-      ++depth_;
-      ++level;
-    } else if (code == kRtfClose) {
-      --depth_;
-      if (--level == 0) break;
-    } else if (code == RtfWordCode("red")) {
-      red = component;
-    } else if (code == RtfWordCode("green")) {
-      green = component;
-    } else if (code == RtfWordCode("blue")) {
-      blue = component;
-    } else if (code == kRtfSemicolon) {
-      UseRtfColour(document_, number++, 0x02000000 + blue * 65536 + green * 256 + red);
-      red = green = blue = 0;
-    }
-  }
-  return depth_ <= 0 ? Step::kEnd : Step::kGoOn;
+  return ReadGroup(
+      [&](std::int32_t&) {
+        const std::int32_t code = token_.code;
+        const auto component = static_cast<std::uint32_t>(token_.parameter) & 0xFF;
+        if (code == RtfWordCode("red")) {
+          red = component;
+        } else if (code == RtfWordCode("green")) {
+          green = component;
+        } else if (code == RtfWordCode("blue")) {
+          blue = component;
+        } else if (code == kRtfSemicolon) {
+          UseRtfColour(document_, number++, 0x02000000 + blue * 65536 + green * 256 + red);
+          red = green = blue = 0;
+        }
+        return Step::kGoOn;
+      },
+      [](std::int32_t) {});
 }
 
 RtfReader::Step RtfReader::ReadStyleSheet() {
-  std::int32_t level = 1;
   RtfFormatRecord style = Fresh();
-  while (tokens_.Next(token_)) {
-    const std::int32_t code = token_.code;
-    if (code == kRtfOpen) {
-      if (depth_ >= kRtfMaximumDepth) return Step::kFail;
-      ++depth_;
-      ++level;
-    } else if (code == kRtfClose) {
-      --depth_;
-      if (--level == 0) break;
-    } else if (code == RtfWordCode("s")) {
-      style.style = token_.parameter;
-    } else if (code == RtfWordCode("sbasedon")) {
-      style.basedOn = token_.parameter;
-    } else if (code == RtfWordCode("snext")) {
-      style.next = token_.parameter;
-    } else if (code == kRtfText) {
-      CopyName(style.name, token_.text.data());
-    } else if (code == kRtfSemicolon) {
-      if (styles_.size() < kMaximumStyles) styles_.push_back(style);
-      style = Fresh();
-    } else if (code != RtfWordCode("tldot")) {
-      ApplyRtfFormatWord(document_, style, token_, inTable_, defaultFont_, defaultTab_);
-    }
-  }
-  return depth_ <= 0 ? Step::kEnd : Step::kGoOn;
+  return ReadGroup(
+      [&](std::int32_t&) {
+        const std::int32_t code = token_.code;
+        if (code == RtfWordCode("s")) {
+          style.style = token_.parameter;
+        } else if (code == RtfWordCode("sbasedon")) {
+          style.basedOn = token_.parameter;
+        } else if (code == RtfWordCode("snext")) {
+          style.next = token_.parameter;
+        } else if (code == kRtfText) {
+          CopyName(style.name, token_.text.data());
+        } else if (code == kRtfSemicolon) {
+          if (styles_.size() < kMaximumStyles) styles_.push_back(style);
+          style = Fresh();
+        } else if (code != RtfWordCode("tldot")) {
+          ApplyRtfFormatWord(document_, style, token_, inTable_, defaultFont_, defaultTab_);
+        }
+        return Step::kGoOn;
+      },
+      [](std::int32_t) {});
 }
 
 void RtfReader::ApplyStyle(std::int32_t number) {
@@ -358,26 +362,12 @@ RtfReader::Step RtfReader::Token(const RtfToken& token) {
     case RtfWordCode("deftab"):
       defaultTab_ = n;
       return Step::kGoOn;
-    case RtfWordCode("paperw"):
-      document_.pageWidth = n;
-      return Step::kGoOn;
-    case RtfWordCode("paperh"):
-      document_.pageHeight = n;
-      return Step::kGoOn;
-    case RtfWordCode("margl"):
-      document_.marginLeft = n;
-      return Step::kGoOn;
-    case RtfWordCode("margr"):
-      document_.marginRight = n;
-      return Step::kGoOn;
-    case RtfWordCode("margt"):
-      document_.marginTop = n;
-      return Step::kGoOn;
-    case RtfWordCode("margb"):
-      document_.marginBottom = n;
-      return Step::kGoOn;
     default:
-      return Step::kGoOn;  // "\rtf", "\page", "\sect" and every word not known
+      // The page's words; "\rtf", "\page", "\sect" and every word not known do nothing.
+      for (const auto& [word, field] : kPageWords) {
+        if (code == word) document_.*field = n;
+      }
+      return Step::kGoOn;
   }
 }
 
