@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "objects/rtf/rtf_indexes.h"
+#include "objects/rtf/rtf_search.h"
 #include "rtf_fixture.h"
 
 namespace qvx::player {
@@ -284,6 +286,39 @@ TEST(RtfDocument, MemorySizeCountsTheText) {
   EXPECT_EQ(RtfTextMemorySize(longer->texts[0]) - RtfTextMemorySize(shorter->texts[0]), 1);
   auto two = LoadedDocument("{\\rtf1 ab\\par ab\\par}");
   EXPECT_GT(RtfTextMemorySize(two->texts[0]), 2 * (RtfTextMemorySize(shorter->texts[0]) - sizeof(RtfText)));
+}
+
+TEST(RtfDocument, LongParagraphsKeepTheirLengthsAndWidths) {
+  test::FixedMetrics metrics;
+  // 70 000 characters: past 16-bit lengths, run starts and twip widths.
+  auto document = LoadedDocument("{\\rtf1 " + std::string(70000, 'a') + " b\\par}");
+  const RtfParagraph& paragraph = ParagraphOf(*document, 0);
+  EXPECT_EQ(paragraph.Length(), 70003);
+  EXPECT_EQ(paragraph.runs.at(0).length, 70002);
+  EXPECT_EQ(paragraph.runs.at(1).start, 70002);
+  ASSERT_EQ(paragraph.words.size(), 3u);
+  EXPECT_EQ(paragraph.words[0].width, 70001 * 120);
+  EXPECT_EQ(paragraph.words[1].first, 70001);
+  EXPECT_EQ(paragraph.lines.size(), 2u);  // the long word alone, then "b " and the mark
+  EXPECT_EQ(paragraph.width, 70001 * 120);
+}
+
+TEST(RtfDocument, SearchStringsAndWordCopiesAreBounded) {
+  test::FixedMetrics metrics;
+  auto document = LoadedDocument("{\\rtf1 " + std::string(300, 'w') + "\\par}");
+  const std::string longSearch(300, 'w');
+  StartRtfSearch(*document, longSearch.c_str(), false, 0);
+  EXPECT_EQ(std::strlen(document->searchString), 255u);
+  EXPECT_TRUE(FindRtfText(*document));
+  char word[kRtfWordCopy];
+  EXPECT_EQ(CopyRtfWordText(*document, word, 0), 127u);
+  EXPECT_EQ(std::strlen(word), 127u);
+  EXPECT_EQ(CopyRtfWordText(*document, word, 5), 0u);
+  EXPECT_STREQ(word, "");
+  // A search position past the document finds nothing.
+  document->searchPosition = {0, 99, 0, 99, 0};
+  document->searchMode = 1;
+  EXPECT_FALSE(FindRtfText(*document));
 }
 
 TEST(RtfDocument, DestroyingDeletesTheCachedFonts) {
