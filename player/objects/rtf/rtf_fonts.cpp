@@ -17,7 +17,10 @@ LOGFONTA MakeRtfLogFont(const RtfDocument& document, const RtfCharFormat& format
   std::int32_t height = format.size * 100 / 144;
   if (document.zoom != 100) height = height * document.zoom / 100;
   height = std::max(1, height);
-  font.lfHeight = -static_cast<std::int16_t>(height);
+  // Kept to 16 bits as stored; and no taller than a font can be drawn at
+  // in reasonable time (a glyph of tens of thousands of pixels takes the
+  // system seconds to draw, every frame).
+  font.lfHeight = -std::clamp<std::int32_t>(static_cast<std::int16_t>(height), 1, kRtfLargestFontHeight);
   font.lfWeight = (format.flags & kRtfBold) ? FW_BOLD : FW_NORMAL;
   font.lfItalic = (format.flags & kRtfItalic) ? 1 : 0;
   font.lfUnderline = (format.flags & kRtfUnderline) ? 1 : 0;

@@ -11,6 +11,9 @@
 
 namespace qvx::player {
 
+// The tallest font made for runs, in pixels.
+inline constexpr std::int32_t kRtfLargestFontHeight = 1024;
+
 // Twips to pixels at the document's zoom.
 std::int32_t RtfPixels(const RtfDocument& document, std::int32_t twips);
 // Pixels measured with the zoomed fonts back to unzoomed twips, so that a

@@ -3,7 +3,7 @@
 // few thousand inputs; QVX_CORPUS_SIZE asks for more (scripts/malformed-corpus),
 // QVX_CORPUS_INPUT_MS sets the time one input may take before it counts as
 // a hang (the input is then written to malformed-rtf-hang.rtf and the
-// program stops).
+// program stops), and QVX_CORPUS_FROM=N runs from input N on (to see one again).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -58,6 +58,12 @@ std::size_t CorpusSize() {
   return size ? static_cast<std::size_t>(std::strtoull(size, nullptr, 10)) : 3000;
 }
 
+// The first input run (those before it are only drawn from the generator).
+std::size_t CorpusFrom() {
+  const char* from = std::getenv("QVX_CORPUS_FROM");
+  return from ? static_cast<std::size_t>(std::strtoull(from, nullptr, 10)) : 0;
+}
+
 std::chrono::milliseconds InputLimit() {
   const char* limit = std::getenv("QVX_CORPUS_INPUT_MS");
   return std::chrono::milliseconds(limit ? std::atoi(limit) : 20000);
@@ -110,9 +116,10 @@ class HangWatch {
     wake_.notify_all();
     thread_.join();
   }
-  void Start(const std::string& input) {
+  void Start(const std::string& input, std::size_t number) {
     std::lock_guard<std::mutex> lock(mutex_);
     input_ = input;
+    number_ = number;
     ++serial_;
     running_ = true;
     wake_.notify_all();
@@ -136,7 +143,7 @@ class HangWatch {
         std::fwrite(input_.data(), 1, input_.size(), file);
         std::fclose(file);
       }
-      std::fprintf(stderr, "an input took more than %lld ms: written to malformed-rtf-hang.rtf\n",
+      std::fprintf(stderr, "input %zu took more than %lld ms: written to malformed-rtf-hang.rtf\n", number_,
                    static_cast<long long>(limit_.count()));
       std::fflush(stderr);
       std::_Exit(3);
@@ -147,56 +154,83 @@ class HangWatch {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::string input_;
+  std::size_t number_ = 0;
   std::uint64_t serial_ = 0;
   bool running_ = false;
   bool done_ = false;
   std::thread thread_;
 };
 
+// What is done with one input, drawn from the random generator first, so
+// that a run can be started at any input (QVX_CORPUS_FROM) with the
+// generator where it was.
+struct Plan {
+  std::int32_t viewWidth;
+  std::int32_t zoom;
+  std::uint32_t flags;
+  struct Probe {
+    std::int32_t x, y, level, rectLevel;
+  } probes[4];
+  RtfRange range;
+  RtfFormatChange change;
+  std::int32_t scroll;
+};
+
+Plan MakePlan(std::mt19937& random) {
+  Plan plan{};
+  plan.viewWidth = 40 + static_cast<std::int32_t>(random() % 300);
+  plan.zoom = random() % 2 ? 100 : 1 + static_cast<std::int32_t>(random() % 1000);
+  plan.flags = random() % 2 ? kRtfShowHidden : 0;
+  for (Plan::Probe& probe : plan.probes) {
+    probe.x = static_cast<std::int32_t>(random() % 400) - 20;
+    probe.y = static_cast<std::int32_t>(random() % 400) - 20;
+    probe.level = 2 + static_cast<std::int32_t>(random() % 3);
+    probe.rectLevel = 1 + static_cast<std::int32_t>(random() % 4);
+  }
+  plan.range.start.paragraph = static_cast<std::int32_t>(random() % 4);
+  plan.range.start.character = static_cast<std::int32_t>(random() % 40);
+  plan.range.end.paragraph = static_cast<std::int32_t>(random() % 6);
+  plan.range.end.character = static_cast<std::int32_t>(random() % 60);
+  plan.change.mask = random() & 0xFFFF;
+  plan.change.values = random() & 0xFFFF;
+  plan.change.size = static_cast<std::int32_t>(random() % 100);
+  std::strcpy(plan.change.fontName, "Courier New");
+  plan.change.alignment = static_cast<std::int32_t>(random() % 5) - 1;
+  plan.scroll = static_cast<std::int32_t>(random() % 50);
+  return plan;
+}
+
 // Everything a rich-text object does with a document, over one input.
-void Exercise(HDC dc, const std::string& input, std::mt19937& random) {
+void Exercise(HDC dc, const std::string& input, const Plan& plan) {
   const auto* bytes = test::Bytes(input);
   test::DocumentPointer document = test::NewDocument();
-  SetRtfDocumentProperty(*document, 40 + random() % 300, 100, kRtfPropertySize);
-  SetRtfDocumentProperty(*document, random() % 2 ? 100 : 1 + random() % 1000, 0, kRtfPropertyZoom);
-  SetRtfDocumentProperty(*document, random() % 2 ? kRtfShowHidden : 0, 0, 10);
+  SetRtfDocumentProperty(*document, plan.viewWidth, 100, kRtfPropertySize);
+  SetRtfDocumentProperty(*document, plan.zoom, 0, kRtfPropertyZoom);
+  SetRtfDocumentProperty(*document, plan.flags, 0, kRtfPropertySetFlags);
   LoadRtfDocument(*document, dc, bytes, input.size());
   RtfPosition position{};
-  for (int i = 0; i < 4; ++i) {
-    const auto x = static_cast<std::int32_t>(random() % 400) - 20;
-    const auto y = static_cast<std::int32_t>(random() % 400) - 20;
-    HitTestRtfDocument(*document, position, 2 + static_cast<std::int32_t>(random() % 3), x, y);
+  for (const Plan::Probe& probe : plan.probes) {
+    HitTestRtfDocument(*document, position, probe.level, probe.x, probe.y);
     RtfRect rect;
-    GetRtfElementRect(*document, rect, position, 1 + static_cast<std::int32_t>(random() % 4));
+    GetRtfElementRect(*document, rect, position, probe.rectLevel);
     StepRtfPositionBack(*document, position);
   }
-  RtfRange range;
-  range.start.paragraph = static_cast<std::int32_t>(random() % 4);
-  range.start.character = static_cast<std::int32_t>(random() % 40);
-  range.end.paragraph = static_cast<std::int32_t>(random() % 6);
-  range.end.character = static_cast<std::int32_t>(random() % 60);
-  RtfFormatChange change;
-  change.mask = random() & 0xFFFF;
-  change.values = random() & 0xFFFF;
-  change.size = static_cast<std::int32_t>(random() % 100);
-  std::strcpy(change.fontName, "Courier New");
-  change.alignment = static_cast<std::int32_t>(random() % 5) - 1;
   RtfRect redraw;
   BeginRtfDeviceContext(*document, dc);
-  ApplyRtfFormat(*document, redraw, range, change);
+  ApplyRtfFormat(*document, redraw, plan.range, plan.change);
   EndRtfDeviceContext(*document);
   if (RtfDocument* fragment = ParseRtfFragment(*document, dc, bytes, input.size())) {
-    InsertRtfFragment(*document, redraw, range.start, *fragment);
+    InsertRtfFragment(*document, redraw, plan.range.start, *fragment);
     DestroyRtfDocument(fragment);
   } else if (RtfDocument* plain = ParsePlainTextFragment(*document, dc, bytes, input.size())) {
-    InsertRtfFragment(*document, redraw, range.end, *plain);
+    InsertRtfFragment(*document, redraw, plan.range.end, *plain);
     DestroyRtfDocument(plain);
   }
   document->selectionShown = true;
-  document->selection = range;
+  document->selection = plan.range;
   document->focusShown = true;
   document->focus = position;
-  SetRtfDocumentProperty(*document, static_cast<std::int32_t>(random() % 50), 0, kRtfPropertyScroll);
+  SetRtfDocumentProperty(*document, plan.scroll, 0, kRtfPropertyScroll);
   DrawRtfDocument(*document, dc, 0x8E);
 }
 
@@ -213,17 +247,15 @@ TEST(MalformedRtf, IsReadLaidOutAndDrawnSafely) {
   std::mt19937 random(52);
   HangWatch watch(InputLimit());
   const std::size_t total = CorpusSize();
+  const std::size_t from = CorpusFrom();
   std::size_t ran = 0;
-  for (const char* seed : kSeeds) {
-    watch.Start(seed);
-    Exercise(dc, seed, random);
-    watch.Stop();
-    ++ran;
-  }
-  while (ran < total) {
-    const std::string input = Mutated(random, kSeeds[random() % std::size(kSeeds)]);
-    watch.Start(input);
-    Exercise(dc, input, random);
+  for (std::size_t n = 0; n < total; ++n) {
+    const std::string input =
+        n < std::size(kSeeds) ? kSeeds[n] : Mutated(random, kSeeds[random() % std::size(kSeeds)]);
+    const Plan plan = MakePlan(random);
+    if (n < from) continue;
+    watch.Start(input, n);
+    Exercise(dc, input, plan);
     watch.Stop();
     ++ran;
   }
@@ -234,7 +266,7 @@ TEST(MalformedRtf, IsReadLaidOutAndDrawnSafely) {
   std::size_t left = 0;
   for (HFONT font : test::MeasuredFonts()) left += GetObjectType(font) != 0;
   EXPECT_EQ(left, 0u);
-  EXPECT_GT(test::MeasuredFonts().size(), 10u);
+  EXPECT_TRUE(from > 0 || test::MeasuredFonts().size() > 10u);
   std::printf("[ MalformedRtf ] %zu inputs read, laid out, edited and drawn\n", ran);
 }
 

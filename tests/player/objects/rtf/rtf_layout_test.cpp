@@ -144,6 +144,25 @@ TEST(RtfLayout, ZoomMakesLargerFontsAndKeepsThePlaces) {
   EXPECT_EQ(ParagraphOf(*document, 0).words[0].width, 240);
 }
 
+TEST(RtfLayout, FontsAreNoTallerThanCanBeDrawn) {
+  test::FixedMetrics metrics;
+  const struct {
+    const char* rtf;
+    std::int32_t zoom;
+    LONG height;
+  } cases[] = {
+      {"{\\rtf1\\fs2000 x\\par}", 100, -1024},   // 2000 * 100 / 144 = 1388
+      {"{\\rtf1\\fs30815 x\\par}", 416, -1024},  // 89019, kept to 16 bits: 23483
+      {"{\\rtf1\\fs26000 x\\par}", 200, -1},     // 36110, kept to 16 bits: negative
+      {"{\\rtf1\\fs1400 x\\par}", 100, -972},
+  };
+  for (const auto& c : cases) {
+    auto document = LaidOut(c.rtf, 640, 0, c.zoom);
+    ASSERT_FALSE(document->cache.empty()) << c.rtf;
+    EXPECT_EQ(document->cache[0].description.lfHeight, c.height) << c.rtf;
+  }
+}
+
 TEST(RtfLayout, HiddenTextTakesNoWidthUnlessShown) {
   test::FixedMetrics metrics;
   auto document = LaidOut("{\\rtf1 a{\\v hidden}b\\par}");
