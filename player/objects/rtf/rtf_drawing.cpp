@@ -79,6 +79,44 @@ std::wstring Widened(const RtfDocument& document, const char* bytes, std::int32_
   return wide;
 }
 
+// Outlines: the text in the outline's colour at every offset (dx, dy) with
+// |dx| <= w, |dy| <= w and |dx| + |dy| <= w + 1, the axes first. That is
+// about 2w² drawings of the text: wider outlines stroke the glyphs' path
+// with a round pen instead, which covers the same ring in one drawing.
+constexpr std::int32_t kOffsetOutlineWidth = 3;
+
+void DrawOutlineByOffsets(HDC dc, std::int32_t x, std::int32_t y, const std::wstring& text, std::int32_t w) {
+  const int count = static_cast<int>(text.size());
+  for (std::int32_t d = 1; d <= w; ++d) {
+    for (const POINT step : {POINT{d, 0}, POINT{-d, 0}, POINT{0, d}, POINT{0, -d}}) {
+      TextOutW(dc, x + step.x, y + step.y, text.c_str(), count);
+    }
+  }
+  for (std::int32_t dx = 1; dx <= w; ++dx) {
+    for (std::int32_t dy = 1; dx + dy <= w + 1 && dy <= w; ++dy) {
+      for (const POINT sign : {POINT{1, 1}, POINT{-1, 1}, POINT{1, -1}, POINT{-1, -1}}) {
+        TextOutW(dc, x + sign.x * dx, y + sign.y * dy, text.c_str(), count);
+      }
+    }
+  }
+}
+
+void DrawOutlineByStroke(HDC dc, std::int32_t x, std::int32_t y, const std::wstring& text, std::int32_t w,
+                         COLORREF colour) {
+  const LOGBRUSH brush{BS_SOLID, colour, 0};
+  HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, static_cast<DWORD>(2 * w + 1),
+                          &brush, 0, nullptr);
+  if (!pen) return;
+  if (BeginPath(dc)) {
+    TextOutW(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    EndPath(dc);
+    HGDIOBJ previous = SelectObject(dc, pen);
+    StrokePath(dc);
+    SelectObject(dc, previous);
+  }
+  DeleteObject(pen);
+}
+
 void DrawSegmentText(RtfDocument& document, HDC dc, const RtfParagraph& paragraph, const RtfSegment& segment,
                      std::int32_t baseline, const RtfRect& rect) {
   const RtfRun& run = *segment.run;
@@ -101,18 +139,10 @@ void DrawSegmentText(RtfDocument& document, HDC dc, const RtfParagraph& paragrap
   if (run.flags & kRtfOutline) {
     const std::int32_t w = std::clamp<std::int32_t>(run.outlineWidth, 1, 255);
     SetTextColor(dc, text);
-    // The axes first, then the diagonals.
-    for (std::int32_t d = 1; d <= w; ++d) {
-      for (const POINT step : {POINT{d, 0}, POINT{-d, 0}, POINT{0, d}, POINT{0, -d}}) {
-        TextOutW(dc, segment.left + step.x, baseline + step.y, wide.c_str(), count);
-      }
-    }
-    for (std::int32_t dx = 1; dx <= w; ++dx) {
-      for (std::int32_t dy = 1; dx + dy <= w + 1 && dy <= w; ++dy) {
-        for (const POINT sign : {POINT{1, 1}, POINT{-1, 1}, POINT{1, -1}, POINT{-1, -1}}) {
-          TextOutW(dc, segment.left + sign.x * dx, baseline + sign.y * dy, wide.c_str(), count);
-        }
-      }
+    if (w <= kOffsetOutlineWidth) {
+      DrawOutlineByOffsets(dc, segment.left, baseline, wide, w);
+    } else {
+      DrawOutlineByStroke(dc, segment.left, baseline, wide, w, text);
     }
     const std::int32_t outline = RtfColourOfIndex(document, run.outlineColour);
     const COLORREF inside =

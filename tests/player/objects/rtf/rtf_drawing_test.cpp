@@ -114,6 +114,35 @@ TEST(RtfLayoutDrawing, InverseTextHasItsColourAsBackground) {
   EXPECT_GT(canvas.Count(kWhite, line.top, line.bottom), 0);  // the letters, in the background colour
 }
 
+// The leftmost column holding the colour, kWidth when none.
+std::int32_t LeftmostOf(const Canvas& canvas, COLORREF colour) {
+  for (std::int32_t x = 0; x < kWidth; ++x) {
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+      if (canvas.At(x, y) == colour) return x;
+    }
+  }
+  return kWidth;
+}
+
+TEST(RtfLayoutDrawing, OutlinesRingTheTextInItsColour) {
+  // Text colour red rings the letter, drawn inside in the outline colour blue.
+  const struct {
+    const char* width;
+    std::int32_t pixels;
+  } cases[] = {{"30", 2}, {"150", 10}, {"3000", 200}};
+  for (const auto& c : cases) {
+    Canvas canvas;
+    Drawn(canvas, std::string("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\\li1500"
+                              "\\fs40\\outl") + c.width + "\\outlcolor2\\cf1 I\\par}");
+    const std::int32_t red = LeftmostOf(canvas, 0x0000FF);
+    const std::int32_t blue = LeftmostOf(canvas, 0xFF0000);
+    ASSERT_LT(blue, kWidth) << c.width;
+    const std::int32_t ring = blue - std::max(red, 0);
+    EXPECT_GE(ring, std::min(c.pixels, blue) - 1) << c.width;
+    EXPECT_LE(ring, c.pixels + 1) << c.width;
+  }
+}
+
 TEST(RtfLayoutDrawing, TheSelectionIsInverted) {
   Canvas canvas;
   auto document = Drawn(canvas, "{\\rtf1 abc\\par}");
