@@ -127,6 +127,19 @@ std::vector<std::uint8_t> EncodeCounterKindData(std::uint16_t displayType, const
   return block;
 }
 
+std::vector<std::uint8_t> EncodeRichTextKindData(std::uint32_t flags, std::uint32_t colour, std::uint16_t width,
+                                                 std::uint16_t height, const std::string& rtf) {
+  constexpr std::size_t kRtfAt = 32;
+  std::vector<std::uint8_t> block(kRtfAt + rtf.size(), 0);
+  Put(block, 8, flags);
+  Put(block, 12, colour);
+  Put(block, 16, width);
+  Put(block, 20, height);
+  Put(block, 28, static_cast<std::uint32_t>(rtf.size()));
+  std::copy(rtf.begin(), rtf.end(), block.begin() + kRtfAt);
+  return block;
+}
+
 std::vector<std::uint8_t> EncodeSubApplicationKindData(StringWidth width, const std::wstring& fileName,
                                                        bool secondField, const std::vector<std::uint8_t>& tail) {
   std::vector<std::uint8_t> block(28, 0);

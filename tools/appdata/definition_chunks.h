@@ -58,6 +58,10 @@ std::vector<std::uint8_t> EncodeTextKindData(StringWidth width, const std::vecto
 // Score, lives and counter: display type 1 or 4 with images, 5 with a font.
 std::vector<std::uint8_t> EncodeCounterKindData(std::uint16_t displayType, const std::vector<std::uint16_t>& images,
                                                 std::uint16_t font);
+// Rich text: definition flags (1 transparent, 2 vertical bar, 4 horizontal
+// bar), background colour 0x00BBGGRR, size, and the RTF.
+std::vector<std::uint8_t> EncodeRichTextKindData(std::uint32_t flags, std::uint32_t colour, std::uint16_t width,
+                                                 std::uint16_t height, const std::string& rtf);
 // Sub-application: the file name (260 characters of the data's width), a
 // second 260-character field when `secondField`, then `tail`.
 std::vector<std::uint8_t> EncodeSubApplicationKindData(StringWidth width, const std::wstring& fileName,

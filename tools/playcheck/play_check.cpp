@@ -24,6 +24,10 @@
 //       window must show within the time, then gets the quit command, and
 //       the program must end within the time again. Exit code: the
 //       program's, or 1 after a message or a failure.
+//   qvxplaycheck demo-points FILE LEFT TOP
+//       Compares the demo's points (tools/demo), placed from the frame
+//       window's client corner at (LEFT, TOP) of the screenshot, with their
+//       colours.
 #include <windows.h>
 
 #include <cstdio>
@@ -54,7 +58,8 @@ int Usage() {
                 L"       qvxplaycheck show RRGGBB WIDTH HEIGHT\n"
                 L"       qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
                 L"       qvxplaycheck demo-colour\n"
-                L"       qvxplaycheck play [-quit TIMEOUT_MS] RUNTIME FILE\n");
+                L"       qvxplaycheck play [-quit TIMEOUT_MS] RUNTIME FILE\n"
+                L"       qvxplaycheck demo-points FILE LEFT TOP\n");
   return 2;
 }
 
@@ -235,6 +240,27 @@ int Play(const wchar_t* runtimeArgument, const wchar_t* fileArgument, std::optio
   return static_cast<int>(*outcome.exitCode);
 }
 
+int DemoPointsShow(const wchar_t* file, std::int32_t left, std::int32_t top) {
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
+  std::string error;
+  const auto image = XwdImage::Parse(bytes, &error);
+  if (!image) {
+    std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
+    return 1;
+  }
+  int wrong = 0;
+  for (const DemoPoint& point : DemoPoints()) {
+    const std::uint32_t expected = FromColorRef(point.colour);
+    const auto rgb = image->Rgb(left + point.x, top + point.y);
+    if (!rgb || *rgb != expected) {
+      std::wprintf(L"%ls at (%d, %d) is %06X, not %06X\n", point.what, point.x, point.y, rgb ? *rgb : 0u, expected);
+      ++wrong;
+    }
+  }
+  if (wrong == 0) std::wprintf(L"%zu demo points show their colours\n", DemoPoints().size());
+  return wrong == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -260,6 +286,11 @@ int wmain(int argc, wchar_t** argv) {
     const auto rgb = Colour(argv[7]);
     if (!rgb || !sides[0] || !sides[1] || !sides[2] || !sides[3]) return Usage();
     return Sample(argv[2], RECT{*sides[0], *sides[1], *sides[2], *sides[3]}, *rgb);
+  }
+  if (command == L"demo-points" && argc == 5) {
+    const auto left = Number(argv[3]);
+    const auto top = Number(argv[4]);
+    return left && top ? DemoPointsShow(argv[2], *left, *top) : Usage();
   }
   if (command == L"demo-colour" && argc == 2) {
     std::wprintf(L"%06X\n", FromColorRef(kDemoBackground));

@@ -34,6 +34,7 @@ struct DefinitionSpec {
   std::vector<std::int32_t> values{};
   std::optional<std::uint32_t> alterableFlags{};  // sets second flag 0x80
   std::vector<std::wstring> strings{};
+  std::vector<std::uint8_t> kindData{};  // the kind's block, none when empty
   // Probe objects: run-data size (0: 400), creation result, handler result.
   std::uint32_t runDataSize = 0;
   std::int32_t createResult = 0;
@@ -120,6 +121,11 @@ class ObjectFixture : public RunHeaderFixture {
       const auto count = static_cast<std::uint16_t>(spec.strings.size());
       append(&count, 2);
       for (const std::wstring& text : spec.strings) append(text.c_str(), (text.size() + 1) * 2);
+    }
+    if (!spec.kindData.empty()) {
+      block.resize((block.size() + 3) & ~std::size_t{3});
+      put16(kPropertyKindData, static_cast<std::uint16_t>(block.size()));
+      append(spec.kindData.data(), spec.kindData.size());
     }
     if (spec.kind >= kProbeKind) {
       block.resize((block.size() + 3) & ~std::size_t{3});
