@@ -133,7 +133,7 @@ TEST_F(AnimationTest, AnAppearingOnlyObjectIsDestroyedAfterItPlays) {
     ++cycles;
   }
   EXPECT_EQ(Object(number), nullptr);
-  EXPECT_EQ(cycles, 3) << "two frames, then the end of the sequence";
+  EXPECT_EQ(cycles, 2) << "creation showed the first frame: the second, then the end";
 }
 
 // An appearing animation hands over to the stopped one when it has played.
@@ -146,7 +146,7 @@ TEST_F(AnimationTest, AfterAppearingTheObjectShowsItsOwnAnimation) {
 }
 
 // Only directions 0 and 16 drawn: each other direction shows the nearer;
-// at equal distances the side the object turns from decides.
+// at equal distances (8 and 24) the drawn direction the object last had.
 TEST_F(AnimationTest, DirectionsWithoutImagesShowTheNearestDrawnOne) {
   AnimationSpec two(17);
   two[0] = {{50}};
@@ -154,7 +154,7 @@ TEST_F(AnimationTest, DirectionsWithoutImagesShowTheNearestDrawnOne) {
   const std::int32_t number = Animated({two});
   const struct {
     std::int32_t direction, image;
-  } turns[] = {{4, 50}, {12, 51}, {20, 51}, {28, 50}, {0, 50}, {8, 50}, {16, 51}, {8, 51}, {24, 50}};
+  } turns[] = {{4, 50}, {12, 51}, {20, 51}, {28, 50}, {0, 50}, {8, 50}, {16, 51}, {8, 51}, {24, 51}, {0, 50}, {24, 50}};
   for (const auto& turn : turns) {
     Motion(number).direction = turn.direction;
     AnimateObject(Object(number), false);

@@ -12,6 +12,7 @@
 #include "player/objects/object_fixture.h"
 #include "qvx/object_parts.h"
 #include "runner/header/run_header_state.h"
+#include "runner/header/run_services.h"
 
 namespace qvx::test {
 
@@ -73,6 +74,13 @@ class MovementFixture : public ObjectFixture {
     spec.movements = std::move(movements);
     spec.animations = std::move(animations);
     return AddDefinition(spec);
+  }
+
+  // The run header, with its service table, as extensions see it.
+  RunHeader& StartRun() {
+    RunHeader& header = ObjectFixture::StartRun();
+    player::FillServiceTable(header.services);
+    return header;
   }
 
   ObjectMotion& Motion(std::int32_t number) { return *MotionOf(Object(number)); }
