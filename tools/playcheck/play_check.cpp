@@ -43,7 +43,8 @@ int Usage() {
                 L"       qvxplaycheck post CLASS COMMAND\n"
                 L"       qvxplaycheck show RRGGBB WIDTH HEIGHT\n"
                 L"       qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
-                L"       qvxplaycheck demo-colour\n");
+                L"       qvxplaycheck demo-colour\n"
+                L"       qvxplaycheck animated LEFT TOP FILE...\n");
   return 2;
 }
 
@@ -175,6 +176,42 @@ int Sample(const wchar_t* file, const RECT& box, std::uint32_t expected) {
   return wrong == 0 ? 0 : 1;
 }
 
+// Whether each point of the demo's samples (relative to the frame's
+// top-left corner on the screen) showed each of its colours in one of the
+// screenshots.
+int Animated(long left, long top, const std::vector<const wchar_t*>& files) {
+  // The images read their pixels in place.
+  std::vector<std::vector<std::uint8_t>> contents;
+  for (const wchar_t* file : files) contents.push_back(ReadWholeFile(file));
+  std::vector<XwdImage> images;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const wchar_t* file = files[i];
+    std::string error;
+    auto image = XwdImage::Parse(contents[i], &error);
+    if (!image) {
+      std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
+      return 1;
+    }
+    images.push_back(std::move(*image));
+  }
+  int missing = 0;
+  for (const DemoSample& sample : DemoSamples()) {
+    const long x = left + sample.x;
+    const long y = top + sample.y;
+    for (const COLORREF colour : sample.colours) {
+      const std::uint32_t expected = FromColorRef(colour);
+      bool seen = false;
+      for (const XwdImage& image : images) seen = seen || image.Rgb(x, y) == expected;
+      if (!seen) {
+        std::wprintf(L"(%ld, %ld) never showed %06X in %zu screenshots\n", x, y, expected, images.size());
+        ++missing;
+      }
+    }
+  }
+  if (missing == 0) std::wprintf(L"every demo sample showed each of its colours\n");
+  return missing == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -200,6 +237,12 @@ int wmain(int argc, wchar_t** argv) {
     const auto rgb = Colour(argv[7]);
     if (!rgb || !sides[0] || !sides[1] || !sides[2] || !sides[3]) return Usage();
     return Sample(argv[2], RECT{*sides[0], *sides[1], *sides[2], *sides[3]}, *rgb);
+  }
+  if (command == L"animated" && argc >= 5) {
+    const auto left = Number(argv[2]);
+    const auto top = Number(argv[3]);
+    if (!left || !top) return Usage();
+    return Animated(*left, *top, std::vector<const wchar_t*>(argv + 4, argv + argc));
   }
   if (command == L"demo-colour" && argc == 2) {
     std::wprintf(L"%06X\n", FromColorRef(kDemoBackground));
