@@ -128,6 +128,52 @@ PlayWindow* MakePlayWindow() {
   return CreatePlayWindowW(Globals().mediaApp, &descriptor);
 }
 
+// A running frame of 640 x 480 over a play window with a memory surface,
+// room for `objects` objects of the application's one definition; all
+// gone with it.
+class BenchFrame {
+ public:
+  BenchFrame(ApplicationRecord& application, std::int32_t objects) : application_(application) {
+    application.header.frameRate = 60;
+    application.framePlayWindow = MakePlayWindow();
+    ControlPlayWindow(application.framePlayWindow, kControlNewSpritePool, 0, 2 * objects + 16);
+    cSurfaceHandle* prototype = nullptr;
+    GetSurfacePrototype(&prototype, 32, kTypeMemory, kDriverBuiltIn);
+    surface_ = NewSurfaceHandle();
+    surface_->Create(640, 480, prototype);
+    AttachWindowSurface(application.framePlayWindow, surface_);
+    frame_.width = 640;
+    frame_.height = 480;
+    frame_.virtualRect = {0, 0, 640, 480};
+    frame_.maximumObjects = objects + 10;
+    frame_.objectInfoCount = 2;
+    frame_.players = 1;
+    application.currentFrame = &frame_;
+    SetCurrentApplication(&application);
+    CreateRunHeader(application);
+    SetUpObjectInfos(header());
+    InitRunHeader(header());
+  }
+  ~BenchFrame() {
+    DestroyAllObjects(header());
+    FreeRunHeader(frame_);
+    SetCurrentApplication(nullptr);
+    DetachWindowSurface(application_.framePlayWindow);
+    DeleteSurfaceHandle(surface_);
+    DestroyPlayWindow(application_.framePlayWindow);
+    application_.currentFrame = nullptr;
+  }
+  BenchFrame(const BenchFrame&) = delete;
+  BenchFrame& operator=(const BenchFrame&) = delete;
+
+  RunHeader& header() { return *frame_.runHeader; }
+
+ private:
+  ApplicationRecord& application_;
+  FrameRecord frame_{};
+  cSurfaceHandle* surface_ = nullptr;
+};
+
 // The bench's movement: the animation step, then 12.5 pixels along the
 // object's direction, wrapping round the frame so that nobody leaves it.
 // With g_stepsAlone the object is not redisplayed, so that the library's
@@ -164,29 +210,9 @@ CycleFigures MeasureMovingObjects(qvx::test::FakePlatform& platform, std::int32_
   g_stepsAlone = pass == Pass::kStepsAlone;
   bench::ActiveDefinitionApplication active(kObjectHasMovement | kObjectHasAnimations | kObjectHasSprite,
                                             kPropertiesVisibleAtStart, TwoFrameAnimation());
-  ApplicationRecord& application = active.application;
-  application.header.frameRate = 60;
-  application.mediaApp = Globals().mediaApp;
-  application.framePlayWindow = MakePlayWindow();
-  ControlPlayWindow(application.framePlayWindow, kControlNewSpritePool, 0, 2 * count + 16);
-  cSurfaceHandle* prototype = nullptr;
-  GetSurfacePrototype(&prototype, 32, kTypeMemory, kDriverBuiltIn);
-  cSurfaceHandle* surface = NewSurfaceHandle();
-  surface->Create(640, 480, prototype);
-  AttachWindowSurface(application.framePlayWindow, surface);
-  FrameRecord frame{};
-  frame.width = 640;
-  frame.height = 480;
-  frame.virtualRect = {0, 0, 640, 480};
-  frame.maximumObjects = count + 10;
-  frame.objectInfoCount = 2;
-  frame.players = 1;
-  application.currentFrame = &frame;
-  SetCurrentApplication(&application);
-  CreateRunHeader(application);
-  RunHeader& header = *frame.runHeader;
-  SetUpObjectInfos(header);
-  InitRunHeader(header);
+  active.application.mediaApp = Globals().mediaApp;
+  BenchFrame bench(active.application, count);
+  RunHeader& header = bench.header();
   std::mt19937 random(2024);
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int32_t number = CreateObjectInstance(header, -1, 0, static_cast<std::int32_t>(random() % 640),
@@ -227,12 +253,6 @@ CycleFigures MeasureMovingObjects(qvx::test::FakePlatform& platform, std::int32_
     }
   }
 
-  DestroyAllObjects(header);
-  FreeRunHeader(frame);
-  SetCurrentApplication(nullptr);
-  DetachWindowSurface(application.framePlayWindow);
-  DeleteSurfaceHandle(surface);
-  DestroyPlayWindow(application.framePlayWindow);
   return figures;
 }
 
@@ -263,37 +283,12 @@ void BenchMovingObjects(qvx::test::FakePlatform& platform) {
   std::printf("moving objects: scratch pool growths: 0 (the pool does not grow yet)\n");
 }
 
-}  // namespace
-
-int wmain() {
-  qvx::test::FakePlatform platform;
-  RegisterWindowClasses();
-  Globals().mediaApp = CreateMediaApp(GetModuleHandleW(nullptr), nullptr);
-
+// The sprite objects standing still, without and with the display pass.
+void BenchStillSprites(qvx::test::FakePlatform& platform) {
   // Active objects whose only part is their sprite, shown at start.
   bench::ActiveDefinitionApplication active(kObjectHasSprite, kPropertiesVisibleAtStart);
-  ApplicationRecord& application = active.application;
-  application.header.frameRate = 60;
-  application.framePlayWindow = MakePlayWindow();
-  ControlPlayWindow(application.framePlayWindow, kControlNewSpritePool, 0, 2 * kObjects + 16);
-  cSurfaceHandle* prototype = nullptr;
-  GetSurfacePrototype(&prototype, 32, kTypeMemory, kDriverBuiltIn);
-  cSurfaceHandle* surface = NewSurfaceHandle();
-  surface->Create(640, 480, prototype);
-  AttachWindowSurface(application.framePlayWindow, surface);
-  FrameRecord frame{};
-  frame.width = 640;
-  frame.height = 480;
-  frame.virtualRect = {0, 0, 640, 480};
-  frame.maximumObjects = kObjects + 10;
-  frame.objectInfoCount = 2;
-  frame.players = 1;
-  application.currentFrame = &frame;
-  SetCurrentApplication(&application);
-  CreateRunHeader(application);
-  RunHeader& header = *frame.runHeader;
-  SetUpObjectInfos(header);
-  InitRunHeader(header);
+  BenchFrame bench(active.application, kObjects);
+  RunHeader& header = bench.header();
   for (std::int32_t i = 0; i < kObjects; ++i) CreateObjectInstance(header, -1, 0, i % 640, i / 2 % 480, 0, 0, 0, -1);
 
   std::int32_t withSprites = 0;
@@ -338,14 +333,16 @@ int wmain() {
       std::printf("game cycle: the heap services could not be counted\n");
     }
   }
+}
 
-  DestroyAllObjects(header);
-  FreeRunHeader(frame);
-  SetCurrentApplication(nullptr);
-  DetachWindowSurface(application.framePlayWindow);
-  DeleteSurfaceHandle(surface);
-  DestroyPlayWindow(application.framePlayWindow);
+}  // namespace
 
+int wmain() {
+  qvx::test::FakePlatform platform;
+  RegisterWindowClasses();
+  Globals().mediaApp = CreateMediaApp(GetModuleHandleW(nullptr), nullptr);
+
+  BenchStillSprites(platform);
   BenchMovingObjects(platform);
   DestroyMediaApp(Globals().mediaApp);
   return 0;
