@@ -120,6 +120,24 @@ TEST_F(AnimationTest, ALoopBackFrameWithinTheFrames) {
   EXPECT_EQ(images, (std::vector<std::int32_t>{1, 2, 3, 2, 3, 2}));
 }
 
+// A frame count beyond the property block plays only the frames in it.
+TEST_F(AnimationTest, AFrameCountBeyondTheBlockPlaysTheFramesInIt) {
+  std::vector<std::uint8_t> block = tools::EncodeAnimationBlock({Playing({5, 6}, 100)});
+  const std::size_t record = block.size() - 2 * 2 - kDirectionRecordHead;
+  block[record + 6] = 0xF4;  // 500 frames
+  block[record + 7] = 0x01;
+  AddMover(1, kAnimated, {}, block);
+  StartRun();
+  const std::int32_t number = Create(1);
+  std::vector<std::int32_t> images;
+  for (int i = 0; i < 5; ++i) {
+    Cycle(number);
+    images.push_back(Motion(number).image);
+  }
+  EXPECT_EQ(images, (std::vector<std::int32_t>{5, 6, 5, 6, 5}));
+  EXPECT_EQ(Animation(number).frameCount, 2);
+}
+
 // An object whose only animation appears plays it, then goes.
 TEST_F(AnimationTest, AnAppearingOnlyObjectIsDestroyedAfterItPlays) {
   AnimationSpec appearing = Playing({40, 41}, 100);

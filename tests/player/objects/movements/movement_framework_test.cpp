@@ -4,6 +4,7 @@
 
 #include "appdata/definition_chunks.h"
 #include "objects/movements/movement_framework.h"
+#include "objects/movements/movement_list.h"
 #include "objects/movements/movement_tables.h"
 #include "objects/movements/movement_types.h"
 #include "objects/movements/object_position.h"
@@ -145,6 +146,34 @@ TEST_F(MovementFrameworkTest, TheStaticMovementChecksItsPlaceOnce) {
   RunMovementRow(Object(number), kRowSetSpeed, 50);
   EXPECT_EQ(Motion(number).speed, 0) << "the static rows do nothing";
   (void)header;
+}
+
+}  // namespace
+}  // namespace qvx::player
+
+namespace qvx::player {
+namespace {
+
+// The movement list is read data: a count beyond the block counts the
+// entries that fit, and a record that reaches past the block is no
+// movement at all.
+TEST_F(MovementFrameworkTest, TheListIsCheckedAgainstThePropertyBlock) {
+  std::vector<std::uint8_t> overcounted = Movements({Static(1u << 6)});
+  overcounted[0] = 0xE8;  // 1000 entries
+  overcounted[1] = 0x03;
+  std::vector<std::uint8_t> overlong = Movements({Static(1u << 6)});
+  overlong[4 + 12] = 0xFF;  // the record's size
+  overlong[4 + 13] = 0x7F;
+  const ObjectDefinition& counted = AddMover(1, kMover, overcounted);
+  AddMover(2, kMover, overlong);
+  RunHeader& header = StartRun();
+  EXPECT_EQ(MovementCount(counted.properties), 2) << "46 bytes follow the count: room for two entries";
+  const std::int32_t fitting = CreateObjectInstance(header, -1, 1, 0, 0, 32, 0, 0, -1);
+  const std::int32_t beyond = CreateObjectInstance(header, -1, 2, 0, 0, 32, 0, 0, -1);
+  EXPECT_EQ(Motion(fitting).movementType, 0);
+  EXPECT_EQ(Motion(fitting).direction, 6);
+  EXPECT_EQ(Motion(beyond).movementType, -1) << "the record reaches past the block";
+  EXPECT_EQ(Motion(beyond).direction, 0);
 }
 
 }  // namespace
