@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "probe_log_writer.h"
 #include "qvx/movement_plugins.h"
 #include "qvx/object_parts.h"
 #include "qvx/run_header.h"
@@ -32,18 +33,7 @@ constexpr const char* kVariant = "null_create";
 constexpr const char* kVariant = "null_instance";
 #endif
 
-void Log(const std::string& line) {
-  char path[MAX_PATH];
-  const DWORD length = GetEnvironmentVariableA("QVX_PROBE_LOG", path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return;
-  HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  const std::string text = std::string(kVariant) + " " + line + "\n";
-  DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(file);
-}
+void Log(const std::string& line) { qvx::test::AppendToProbeLog(kVariant, line); }
 
 std::string Number(long long value) { return std::to_string(value); }
 

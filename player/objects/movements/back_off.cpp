@@ -88,17 +88,14 @@ void PutInsidePlayArea(ObjectHeader* object) {
   MoveTo(object, x, y);
 }
 
-}  // namespace
-
-void BackOffAfterCollision(ObjectHeader* object, bool precise) {
-  if (precise) {
-    BackOffPrecisely(object, false);
-    return;
-  }
+// Collisions with a backdrop or another object get `touched`; leaving the
+// play area puts the object back inside; other events nothing.
+template <typename Touched>
+void AnswerEvent(ObjectHeader* object, Touched&& touched) {
   switch (ConditionOfEvent(object)) {
     case kTouchedObject:
     case kTouchedBackdrop:
-      if (!TryOffsets(object)) RestoreBeforeStep(object);
+      touched();
       break;
     case kLeftPlayArea:
       PutInsidePlayArea(object);
@@ -108,29 +105,32 @@ void BackOffAfterCollision(ObjectHeader* object, bool precise) {
   }
 }
 
-void BackOffPrecisely(ObjectHeader* object, bool ignoreOwnDefinition) {
-  switch (ConditionOfEvent(object)) {
-    case kTouchedObject:
-    case kTouchedBackdrop: {
-      const RunHeader& header = *object->runHeader;
-      const ObjectMotion& motion = *MotionOf(object);
-      std::int32_t x = 0;
-      std::int32_t y = 0;
-      if (FindLastFreePositionForBackOff(object, object->x - header.displayOriginX, object->y - header.displayOriginY,
-                                         motion.previousX - header.displayOriginX,
-                                         motion.previousY - header.displayOriginY, ignoreOwnDefinition, x, y)) {
-        MoveTo(object, x + header.displayOriginX, y + header.displayOriginY);
-      } else if (!TryOffsets(object) && !ignoreOwnDefinition) {
-        RestoreBeforeStep(object);
-      }
-      break;
-    }
-    case kLeftPlayArea:
-      PutInsidePlayArea(object);
-      break;
-    default:
-      break;
+}  // namespace
+
+void BackOffAfterCollision(ObjectHeader* object, bool precise) {
+  if (precise) {
+    BackOffPrecisely(object, false);
+    return;
   }
+  AnswerEvent(object, [object] {
+    if (!TryOffsets(object)) RestoreBeforeStep(object);
+  });
+}
+
+void BackOffPrecisely(ObjectHeader* object, bool ignoreOwnDefinition) {
+  AnswerEvent(object, [object, ignoreOwnDefinition] {
+    const RunHeader& header = *object->runHeader;
+    const ObjectMotion& motion = *MotionOf(object);
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    if (FindLastFreePositionForBackOff(object, object->x - header.displayOriginX, object->y - header.displayOriginY,
+                                       motion.previousX - header.displayOriginX,
+                                       motion.previousY - header.displayOriginY, ignoreOwnDefinition, x, y)) {
+      MoveTo(object, x + header.displayOriginX, y + header.displayOriginY);
+    } else if (!TryOffsets(object) && !ignoreOwnDefinition) {
+      RestoreBeforeStep(object);
+    }
+  });
 }
 
 }  // namespace qvx::player

@@ -43,6 +43,15 @@ class AnimationTest : public test::MovementFixture {
   // One game cycle of the object's own routine.
   void Cycle(std::int32_t number) { Motion(number).movementRoutine(Object(number)); }
   ObjectAnimation& Animation(std::int32_t number) { return *AnimationOf(Object(number)); }
+  // The image shown after each of `cycles` cycles.
+  std::vector<std::int32_t> ImagesOver(std::int32_t number, int cycles) {
+    std::vector<std::int32_t> images;
+    for (int i = 0; i < cycles; ++i) {
+      Cycle(number);
+      images.push_back(Motion(number).image);
+    }
+    return images;
+  }
 
   RaisedConditions events;
 
@@ -70,22 +79,12 @@ TEST_F(AnimationTest, TheSpeedPicksStoppedMovingOrFast) {
 // the first cycle, exactly one in each later one.
 TEST_F(AnimationTest, FrameSpeed100AdvancesFromTheSecondCycle) {
   const std::int32_t number = Animated({Playing({20, 21, 22}, 100)});
-  std::vector<std::int32_t> images;
-  for (int i = 0; i < 5; ++i) {
-    Cycle(number);
-    images.push_back(Motion(number).image);
-  }
-  EXPECT_EQ(images, (std::vector<std::int32_t>{20, 21, 22, 20, 21}));
+  EXPECT_EQ(ImagesOver(number, 5), (std::vector<std::int32_t>{20, 21, 22, 20, 21}));
 }
 
 TEST_F(AnimationTest, ARepeatCountOfTwoPlaysTwiceAndRaisesTheEndOnce) {
   const std::int32_t number = Animated({Playing({30, 31}, 100, 2)});
-  std::vector<std::int32_t> images;
-  for (int i = 0; i < 8; ++i) {
-    Cycle(number);
-    images.push_back(Motion(number).image);
-  }
-  EXPECT_EQ(images, (std::vector<std::int32_t>{30, 31, 30, 31, 31, 31, 31, 31}));
+  EXPECT_EQ(ImagesOver(number, 8), (std::vector<std::int32_t>{30, 31, 30, 31, 31, 31, 31, 31}));
   EXPECT_EQ(events.raised, (std::vector<std::int16_t>{-2})) << "animation finished, once";
   EXPECT_EQ(Animation(number).frameCount, 0) << "the sequence ended";
   EXPECT_EQ(State().currentAnimation, 0);
@@ -102,22 +101,12 @@ TEST_F(AnimationTest, NoEndEventsWhileTheFirstObjectsAreMade) {
 // A loop-back frame beyond the frames goes back to the first.
 TEST_F(AnimationTest, ALoopBackBeyondTheFramesActsAsTheFirst) {
   const std::int32_t number = Animated({Playing({1, 2, 3}, 100, 0, 7)});
-  std::vector<std::int32_t> images;
-  for (int i = 0; i < 5; ++i) {
-    Cycle(number);
-    images.push_back(Motion(number).image);
-  }
-  EXPECT_EQ(images, (std::vector<std::int32_t>{1, 2, 3, 1, 2}));
+  EXPECT_EQ(ImagesOver(number, 5), (std::vector<std::int32_t>{1, 2, 3, 1, 2}));
 }
 
 TEST_F(AnimationTest, ALoopBackFrameWithinTheFrames) {
   const std::int32_t number = Animated({Playing({1, 2, 3}, 100, 0, 1)});
-  std::vector<std::int32_t> images;
-  for (int i = 0; i < 6; ++i) {
-    Cycle(number);
-    images.push_back(Motion(number).image);
-  }
-  EXPECT_EQ(images, (std::vector<std::int32_t>{1, 2, 3, 2, 3, 2}));
+  EXPECT_EQ(ImagesOver(number, 6), (std::vector<std::int32_t>{1, 2, 3, 2, 3, 2}));
 }
 
 // A frame count beyond the property block plays only the frames in it.
@@ -129,12 +118,7 @@ TEST_F(AnimationTest, AFrameCountBeyondTheBlockPlaysTheFramesInIt) {
   AddMover(1, kAnimated, {}, block);
   StartRun();
   const std::int32_t number = Create(1);
-  std::vector<std::int32_t> images;
-  for (int i = 0; i < 5; ++i) {
-    Cycle(number);
-    images.push_back(Motion(number).image);
-  }
-  EXPECT_EQ(images, (std::vector<std::int32_t>{5, 6, 5, 6, 5}));
+  EXPECT_EQ(ImagesOver(number, 5), (std::vector<std::int32_t>{5, 6, 5, 6, 5}));
   EXPECT_EQ(Animation(number).frameCount, 2);
 }
 

@@ -9,6 +9,7 @@
 #include "appdata/definition_chunks.h"
 #include "library/services/temp_file.h"
 #include "player/objects/probe_log.h"
+#include "player/objects/written_definitions.h"
 #include "player/program_environment.h"
 #include "player/runner/banks/banks_fixture.h"
 #include "qvx/object_parts.h"
@@ -20,22 +21,6 @@ namespace qvx::player {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-constexpr std::uint32_t kMovingAnimatedShown = 0x0330;  // movement, animations, values, sprite
-
-tools::DefinitionSpec Active(std::uint16_t handle, std::vector<tools::MovementSpec> movements,
-                             std::vector<tools::AnimationSpec> animations) {
-  tools::PropertyBlockSpec block;
-  if (!movements.empty()) block.movements = tools::EncodeMovements(tools::StringWidth::Wide, movements);
-  block.animations = tools::EncodeAnimationBlock(animations);
-  block.objectFlags = kMovingAnimatedShown;
-  block.secondFlags = 0x08;
-  tools::DefinitionSpec definition;
-  definition.handle = handle;
-  definition.kind = kKindActive;
-  definition.properties = tools::EncodePropertyBlock(block);
-  return definition;
-}
 
 class WrittenMovementTest : public test::ProgramEnvironment {
  protected:
@@ -54,12 +39,7 @@ class WrittenMovementTest : public test::ProgramEnvironment {
   // object of the static movement whose animation takes turns between two
   // images at frame speed 100.
   static tools::ApplicationSpec Application() {
-    tools::ApplicationSpec spec;
-    spec.width = tools::StringWidth::Wide;
-    spec.header.graphicMode = kMode32Bit;
-    spec.header.windowWidth = 320;
-    spec.header.windowHeight = 240;
-    spec.header.frameRate = 50;
+    tools::ApplicationSpec spec = test::SmallApplication();
     spec.movementPlugins = {L"movement_full"};
     spec.banks.images = Images(2);
     tools::MovementSpec plugin;
@@ -71,15 +51,11 @@ class WrittenMovementTest : public test::ProgramEnvironment {
     tools::AnimationDirectionSpec turns;
     turns.images = {0, 1};
     turns.minimumSpeed = turns.maximumSpeed = 100;
-    spec.definitions = {Active(10, {plugin}, {{{{0}}}}), Active(11, {}, {{turns}})};
-    tools::FrameSpec frame;
-    frame.width = 320;
-    frame.height = 240;
-    frame.virtualRect = RECT{0, 0, 320, 240};
-    frame.layers = {tools::LayerSpec{}};
-    tools::EventsHeaderSpec events;
-    events.maximumObjects = 16;
-    frame.events = events;
+    spec.definitions = {
+        test::ShownActive(10, kObjectHasMovement, tools::EncodeAnimations({{{0}}}),
+                          tools::EncodeMovements(tools::StringWidth::Wide, {plugin})),
+        test::ShownActive(11, kObjectHasMovement, tools::EncodeAnimationBlock({{turns}}))};
+    tools::FrameSpec frame = test::SmallFrame();
     frame.instances = std::vector<StoredFrameInstance>{{0, 10, 40, 30, 0, 0, 0, 0}, {1, 11, 100, 100, 0, 0, 0, 0}};
     spec.frames = {frame};
     return spec;
