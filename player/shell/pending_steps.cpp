@@ -1,5 +1,7 @@
 #include "shell/pending_steps.h"
 
+#include "runner/header/run_header_state.h"
+
 namespace qvx::player {
 
 void FillHostServices() {}
@@ -34,19 +36,22 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 
 std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
 
+bool EnsureScratchRoom(RunHeader& header, std::size_t bytes) {
+  const RunHeaderState& state = *header.state;
+  return state.scratchPosition && static_cast<std::size_t>(state.scratchEnd - state.scratchPosition) >= bytes;
+}
+
 void FreeTransitionLibraries() {}
 void StopProgramSounds() {}
 void ReleaseSoundPlayer() {}
 void FreeImageFilterManager() {}
 
-std::int32_t LoadMovementPlugins(ApplicationRecord&, std::int32_t, const PluginListEntry*, std::size_t) { return 0; }
 void CreateApplicationMenu(ApplicationRecord&) {}
 void TrimApplicationMenu(ApplicationRecord&, bool, bool) {}
 void DestroyApplicationMenu(ApplicationRecord&) {}
 void EnterFullScreen(ApplicationRecord&) {}
 void LeaveFullScreen(ApplicationRecord&) {}
 void DeleteFrameSurface(ApplicationRecord&) {}
-void UnloadMovementPlugins(ApplicationRecord&) {}
 void FreeGlobalObjectStore(ApplicationRecord&) {}
 
 }  // namespace qvx::player

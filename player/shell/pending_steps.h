@@ -77,17 +77,18 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
 // until that is built).
 std::int32_t NextLayerZOrder(FrameRecord& frame, std::int32_t layer);
 
+// The scratch pool's room for `bytes` more at its position, growing it
+// when it has too little (the object selection's growing take): true when
+// they fit. The pool does not grow yet.
+bool EnsureScratchRoom(RunHeader& header, std::size_t bytes);
+
 // Teardown.
 void FreeTransitionLibraries();
 void StopProgramSounds();
 void ReleaseSoundPlayer();
 void FreeImageFilterManager();
 
-// What the application loader hands on: movement plug-ins, the menu and
-// full screen. Loading steps answer 0 (loaded nothing).
-struct PluginListEntry;
-std::int32_t LoadMovementPlugins(ApplicationRecord& application, std::int32_t slotCount,
-                                 const PluginListEntry* entries, std::size_t entryCount);
+// What the application loader hands on: the menu and full screen.
 // Builds the menu from the menu chunk's block, then takes out the
 // commands the application does not offer.
 void CreateApplicationMenu(ApplicationRecord& application);
@@ -95,10 +96,9 @@ void TrimApplicationMenu(ApplicationRecord& application, bool framePasswords, bo
 void DestroyApplicationMenu(ApplicationRecord& application);
 void EnterFullScreen(ApplicationRecord& application);
 void LeaveFullScreen(ApplicationRecord& application);
-// What frames leave in the record, and the movement plug-ins and the global
-// objects' store the application holds.
+// What frames leave in the record, and the global objects' store the
+// application holds.
 void DeleteFrameSurface(ApplicationRecord& application);
-void UnloadMovementPlugins(ApplicationRecord& application);
 void FreeGlobalObjectStore(ApplicationRecord& application);
 
 }  // namespace qvx::player

@@ -24,10 +24,10 @@
 //       window must show within the time, then gets the quit command, and
 //       the program must end within the time again. Exit code: the
 //       program's, or 1 after a message or a failure.
-//   qvxplaycheck demo-points FILE LEFT TOP
-//       Compares the demo's points (tools/demo), placed from the frame
-//       window's client corner at (LEFT, TOP) of the screenshot, with their
-//       colours.
+//   qvxplaycheck samples LEFT TOP FILE...
+//       Whether each of the demo's sample points (tools/demo), placed from
+//       the frame window's client corner at (LEFT, TOP), showed each of its
+//       colours in one of the screenshots.
 #include <windows.h>
 
 #include <cstdio>
@@ -59,7 +59,7 @@ int Usage() {
                 L"       qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
                 L"       qvxplaycheck demo-colour\n"
                 L"       qvxplaycheck play [-quit TIMEOUT_MS] RUNTIME FILE\n"
-                L"       qvxplaycheck demo-points FILE LEFT TOP\n");
+                L"       qvxplaycheck samples LEFT TOP FILE...\n");
   return 2;
 }
 
@@ -240,25 +240,41 @@ int Play(const wchar_t* runtimeArgument, const wchar_t* fileArgument, std::optio
   return static_cast<int>(*outcome.exitCode);
 }
 
-int DemoPointsShow(const wchar_t* file, std::int32_t left, std::int32_t top) {
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
-  std::string error;
-  const auto image = XwdImage::Parse(bytes, &error);
-  if (!image) {
-    std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
-    return 1;
+// Whether each point of the demo's samples (relative to the frame's
+// top-left corner on the screen) showed each of its colours in one of the
+// screenshots.
+int Samples(long left, long top, const std::vector<const wchar_t*>& files) {
+  // The images read their pixels in place.
+  std::vector<std::vector<std::uint8_t>> contents;
+  for (const wchar_t* file : files) contents.push_back(ReadWholeFile(file));
+  std::vector<XwdImage> images;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const wchar_t* file = files[i];
+    std::string error;
+    auto image = XwdImage::Parse(contents[i], &error);
+    if (!image) {
+      std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
+      return 1;
+    }
+    images.push_back(std::move(*image));
   }
-  int wrong = 0;
-  for (const DemoPoint& point : DemoPoints()) {
-    const std::uint32_t expected = FromColorRef(point.colour);
-    const auto rgb = image->Rgb(left + point.x, top + point.y);
-    if (!rgb || *rgb != expected) {
-      std::wprintf(L"%ls at (%d, %d) is %06X, not %06X\n", point.what, point.x, point.y, rgb ? *rgb : 0u, expected);
-      ++wrong;
+  int missing = 0;
+  for (const DemoSample& sample : DemoSamples()) {
+    const long x = left + sample.x;
+    const long y = top + sample.y;
+    for (const COLORREF colour : sample.colours) {
+      const std::uint32_t expected = FromColorRef(colour);
+      bool seen = false;
+      for (const XwdImage& image : images) seen = seen || image.Rgb(x, y) == expected;
+      if (!seen) {
+        std::wprintf(L"%ls at (%d, %d) never showed %06X in %zu screenshots\n", sample.what, sample.x, sample.y, expected,
+                     images.size());
+        ++missing;
+      }
     }
   }
-  if (wrong == 0) std::wprintf(L"%zu demo points show their colours\n", DemoPoints().size());
-  return wrong == 0 ? 0 : 1;
+  if (missing == 0) std::wprintf(L"every demo sample showed each of its colours\n");
+  return missing == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -287,10 +303,11 @@ int wmain(int argc, wchar_t** argv) {
     if (!rgb || !sides[0] || !sides[1] || !sides[2] || !sides[3]) return Usage();
     return Sample(argv[2], RECT{*sides[0], *sides[1], *sides[2], *sides[3]}, *rgb);
   }
-  if (command == L"demo-points" && argc == 5) {
-    const auto left = Number(argv[3]);
-    const auto top = Number(argv[4]);
-    return left && top ? DemoPointsShow(argv[2], *left, *top) : Usage();
+  if (command == L"samples" && argc >= 5) {
+    const auto left = Number(argv[2]);
+    const auto top = Number(argv[3]);
+    if (!left || !top) return Usage();
+    return Samples(*left, *top, std::vector<const wchar_t*>(argv + 4, argv + argc));
   }
   if (command == L"demo-colour" && argc == 2) {
     std::wprintf(L"%06X\n", FromColorRef(kDemoBackground));

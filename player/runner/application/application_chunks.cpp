@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "objects/movements/movement_plugin_loader.h"
 #include "objects/extension_manager.h"
 #include "qvx/memory.h"
 #include "runner/application/application_opening.h"

@@ -1,3 +1,4 @@
+#include "objects/movements/movement_plugin_loader.h"
 #include "objects/extension_manager.h"
 #include "qvx/memory.h"
 #include "runner/application/application_opening.h"

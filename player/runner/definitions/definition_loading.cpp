@@ -15,6 +15,7 @@
 #include "runner/data/load_errors.h"
 #include "runner/definitions/object_definitions.h"
 #include "objects/extension_slots.h"
+#include "objects/movements/movement_plugin_loader.h"
 #include "runner/data/paths.h"
 #include "runner/data/unaligned.h"
 #include "shell/program_state.h"
@@ -373,7 +374,7 @@ std::uint8_t* ExtensionEditData(std::uint8_t* block) {
 }
 
 MovementPluginHooks& MovementPlugins() {
-  static MovementPluginHooks hooks;
+  static MovementPluginHooks hooks{CreateMovementPluginObject, ReleaseMovementPluginObject};
   return hooks;
 }
 

@@ -1,3 +1,5 @@
+#include "objects/animations/animation_block.h"
+#include "qvx/extension_run_data.h"
 #include "runner/definitions/object_info_setup.h"
 
 #include <algorithm>
@@ -97,6 +99,9 @@ void SetUpObjectInfos(RunHeader& header) {
     if (!definition || definition->stored.kind < kKindActive || !(definition->runFlags & kDefinitionUsed)) continue;
     ObjectInfo& info = state.objectInfos[next++];
     FillEntry(info, *definition);
+    if (definition->properties &&
+        (Load<std::uint32_t>(definition->properties + kPropertyObjectFlags) & kObjectHasAnimations))
+      CompleteAnimationDirections(definition->properties);
     info.frameInstance = DefinitionInstanceIndex(frame, *definition);
     state.mouseControlledPlayers |= MousePlayersOf(*definition);
   }

@@ -268,7 +268,11 @@ TEST_F(BanksTest, RunTimeImagesAreReleasedAtTheNextBankStep) {
 
 TEST_F(BanksTest, PropertyBlocksAreRearrangedAtLoad) {
   tools::PropertyBlockSpec block;
-  block.movements = tools::EncodeMovements(StringWidth::Narrow, {{L"Bounce", 7, 3, {}}});
+  tools::MovementSpec bounce;
+  bounce.pluginName = L"Bounce";
+  bounce.identifier = 7;
+  bounce.type = 3;
+  block.movements = tools::EncodeMovements(StringWidth::Narrow, {bounce});
   block.animations = tools::EncodeAnimations({{{0}}});
   block.kindData = tools::EncodeCounterKindData(1, {0}, 0);
   block.editData = tools::EncodeEditData(1, {1, 2, 3});
