@@ -8,14 +8,6 @@
 
 namespace qvx::player {
 
-namespace {
-
-constexpr std::uint32_t kHookHandled = 0x04;
-constexpr std::uint32_t kHookPassOn = 0x10;
-constexpr std::uint32_t kHookAnswer = 0x40;
-
-}  // namespace
-
 void RequestFrameEnd(RunHeader& header, std::int16_t request, std::int32_t parameter) {
   header.endRequest = request;
   header.state->endParameter = parameter;

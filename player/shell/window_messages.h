@@ -21,6 +21,12 @@ inline constexpr WPARAM kMainWindowQuery = 10101;
 // The frame ends at the end of its cycle with `request`.
 void RequestFrameEnd(RunHeader& header, std::int16_t request, std::int32_t parameter);
 
+// The bits of the hooks' combined result: handled (answer 0), pass the
+// message on, answer what the hooks left.
+inline constexpr std::uint32_t kHookHandled = 0x04;
+inline constexpr std::uint32_t kHookPassOn = 0x10;
+inline constexpr std::uint32_t kHookAnswer = 0x40;
+
 // Offers the message to the hooks: the answer when they handled it (0, or
 // the value they left), `passOn` when they ask for the message to go on
 // to the window's default procedure, nothing when the window handles it.
