@@ -24,25 +24,6 @@ bool IsMdiChild(HWND window) {
          (PlayWindows().Flags(application->framePlayWindow) & kWindowMdiChild);
 }
 
-// The window is going, and the library frees its play window with it: no
-// copy of either may outlive it, not even in what making its application
-// current copies back.
-void ForgetFrameWindow(HWND window) {
-  RuntimeGlobals& globals = Globals();
-  globals.frameWindow = nullptr;
-  globals.framePlayWindow = nullptr;
-  for (std::int32_t i = 0; i < OpenApplicationCount(); ++i) {
-    ApplicationRecord* application = OpenApplicationAt(i);
-    if (application->frameWindow != window) continue;
-    application->frameWindow = nullptr;
-    application->framePlayWindow = nullptr;
-    if (RunHeader* header = application->currentFrame ? application->currentFrame->runHeader : nullptr) {
-      header->frameWindow = nullptr;
-      header->framePlayWindow = nullptr;
-    }
-  }
-}
-
 }  // namespace
 
 LRESULT CALLBACK FrameWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -61,9 +42,14 @@ LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (hooks.passOn) return PassOn(window, message, wParam, lParam);
   }
   switch (message) {
-    case WM_DESTROY:
-      ForgetFrameWindow(window);
+    case WM_DESTROY: {
+      // Not even making its application current again may bring it back.
+      RuntimeGlobals& globals = Globals();
+      globals.frameWindow = nullptr;
+      globals.framePlayWindow = nullptr;
+      ForgetWindowOfApplications(window, &ApplicationRecord::frameWindow, &ApplicationRecord::framePlayWindow);
       break;
+    }
     case WM_ERASEBKGND: {
       const FrameRecord* frame = Globals().frame;
       if (frame && (frame->flags & kFrameNoSurfaceOfItsOwn) && !DisplayDriverDraws()) {

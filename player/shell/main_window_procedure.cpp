@@ -37,12 +37,7 @@ void ForgetMainWindow(HWND window) {
     globals.mainWindow = nullptr;
     globals.mainPlayWindow = nullptr;
   }
-  for (std::int32_t i = 0; i < OpenApplicationCount(); ++i) {
-    ApplicationRecord* application = OpenApplicationAt(i);
-    if (application->mainWindow != window) continue;
-    application->mainWindow = nullptr;
-    application->mainPlayWindow = nullptr;
-  }
+  ForgetWindowOfApplications(window, &ApplicationRecord::mainWindow, &ApplicationRecord::mainPlayWindow);
 }
 
 // The close box, and a close request from outside, ask the application to
