@@ -24,8 +24,9 @@ std::int32_t LoadExtensions(ApplicationRecord& application, std::int32_t slotCou
                             std::size_t entryCount);
 
 // 0 also for a slot already loaded or an empty name; 9 (the file error) for
-// a slot past the tables, 8 when memory runs out, -1 when the plug-in cannot be found, cannot
-// be loaded, refuses to start or gives no RunObjectInfos.
+// a slot past the tables, 8 when memory runs out, -1 when the plug-in
+// cannot be found, cannot be loaded, refuses to start or gives no
+// RunObjectInfos.
 std::int32_t LoadExtension(ApplicationRecord& application, std::int32_t slot, const wchar_t* name,
                            const wchar_t* secondString);
 

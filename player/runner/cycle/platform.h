@@ -1,6 +1,7 @@
 // The system calls through which the runner reads time and input, asks
-// the user and makes its temporary folders. Product code calls the real API; tests put their own in place
-// for a while (a fake clock makes the frame-rate wait exact).
+// the user and makes its temporary folders. Product code calls the real
+// API; tests put their own in place for a while (a fake clock makes the
+// frame-rate wait exact).
 #pragma once
 
 #include <windows.h>
