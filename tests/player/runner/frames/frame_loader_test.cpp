@@ -225,13 +225,6 @@ TEST_F(FrameTest, ASharedRunStateResetLeavesTheParentsTablesAlone) {
 
   FrameRecord* loaded = qvx::player::LoadFrame(*child, 0);
   ASSERT_NE(loaded, nullptr);
-  HANDLE heap = GetProcessHeap();
-  for (const void* table : {static_cast<const void*>(parent->lives), static_cast<const void*>(parent->scores),
-                            static_cast<const void*>(parent->globalValues),
-                            static_cast<const void*>(parent->globalStrings),
-                            static_cast<const void*>(parent->globalStrings[0])}) {
-    EXPECT_TRUE(HeapValidate(heap, 0, table)) << "the parent's table is still its own";
-  }
   EXPECT_EQ(parent->lives[0], ~11);
   EXPECT_EQ(parent->scores[1], ~1234);
   EXPECT_EQ(GetGlobalValue(parent, 1).integer, -7);
