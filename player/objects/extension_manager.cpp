@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ namespace qvx::player {
 namespace {
 
 constexpr const wchar_t* kExtensionSuffix = L".zpx";
+constexpr std::int32_t kExtensionSlotLimit = kLastExtensionKind - kFirstExtensionKind + 1;
 
 template <typename Export>
 void Bind(HMODULE module, const char* name, Export& entry) {
@@ -88,12 +90,14 @@ std::int32_t LoadExtensions(ApplicationRecord& application, std::int32_t slotCou
   // A second list replaces the first rather than leaking it.
   if (application.extensions || application.extensionRoutines) UnloadExtensions(application);
   if (slotCount > 0) {
-    const auto count = static_cast<std::size_t>(slotCount);
+    // Only the extension kinds reach a slot: the tables hold no more,
+    // whatever the list claims.
+    const auto count = static_cast<std::size_t>(std::min(slotCount, kExtensionSlotLimit));
     if (!AllocateBlock(count, application.extensions) || !AllocateBlock(count, application.extensionRoutines)) {
       UnloadExtensions(application);
       return kErrorNotEnoughMemory;
     }
-    application.extensionCount = slotCount;
+    application.extensionCount = static_cast<std::int32_t>(count);
   }
   for (std::size_t i = 0; i < entryCount; ++i) {
     const PluginListEntry& entry = entries[i];
@@ -109,7 +113,8 @@ std::int32_t LoadExtensions(ApplicationRecord& application, std::int32_t slotCou
 
 std::int32_t LoadExtension(ApplicationRecord& application, std::int32_t slotIndex, const wchar_t* name,
                            const wchar_t* secondString) {
-  if (slotIndex < 0 || slotIndex >= application.extensionCount) return IDS_CANNOT_FIND;
+  // A slot outside the tables is damaged data.
+  if (slotIndex < 0 || slotIndex >= application.extensionCount) return kErrorFile;
   ExtensionSlot& slot = application.extensions[slotIndex];
   ExtensionRunRoutines& routines = application.extensionRoutines[slotIndex];
   if (slot.module) return 0;

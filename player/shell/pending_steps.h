@@ -31,8 +31,9 @@ void CreateMainSoundManager();
 void SetChannelCount(MediaApp* mediaApp, std::int32_t count);
 
 // The windows.
-// The extension objects' window hooks: flags 0x04 handled (answer 0), 0x10
-// pass on, 0x40 answer what the hooks left in `answer`.
+// The extension objects' window hooks: their combined result bits
+// (kHookHandled and the others of shell/window_messages.h), and in
+// `answer` what they left.
 std::uint32_t CallFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
 void ResetInactivityCounter();
 void RaiseFilesDroppedEvent(HDROP files);

@@ -120,6 +120,8 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
   writer.fileHeader().authoringBuild = spec.authoringBuild;
   ApplicationHeader header = spec.header;
   if (spec.banks.compressed) header.flags1 |= kHeaderCompressedBankItems;
+  header.flags2 = static_cast<std::uint16_t>((header.flags2 & ~kHeaderOneFrameOnly) |
+                                             (spec.oneFrameOnly ? kHeaderOneFrameOnly : 0));
   header.frameCount = spec.frameCount.value_or(static_cast<std::int32_t>(spec.frames.size()));
   const std::vector<std::uint8_t> headerBytes = EncodeApplicationHeader(header);
   writer.AddChunk(kApplicationHeaderChunk, headerBytes);

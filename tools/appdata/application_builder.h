@@ -44,6 +44,10 @@ struct ApplicationSpec {
   // The frame count is filled from `frames` unless set here.
   ApplicationHeader header = DefaultHeader();
   std::optional<std::int32_t> frameCount;
+  // Flag word 2 bit 0x04: the run ends after its first frame whatever the
+  // frame asks for, and the frames' passwords are not read. Only this field
+  // writes the bit, never `header`.
+  bool oneFrameOnly = false;
   std::wstring name = L"Application";
   std::wstring aboutLine = L"About it";
   std::wstring authoringFilePath = L"C:\\Authoring\\application.src";

@@ -1,6 +1,8 @@
 #include "objects/movements/movement_plugin_loader.h"
 #include "objects/extension_manager.h"
 #include "qvx/memory.h"
+#include "qvx/play_windows.h"
+#include "qvx/surface_handle.h"
 #include "runner/application/application_opening.h"
 #include "runner/application/application_loader.h"
 #include "runner/banks/bank_items.h"
@@ -47,10 +49,14 @@ void ReleaseEmbeddedFiles(ApplicationRecord& application) {
   }
 }
 
+// The window surface is the last frame's: each frame entry attaches one of
+// its own, and the library never frees it.
 void DestroyFramePlayWindow(ApplicationRecord& application) {
   RuntimeGlobals& globals = Globals();
   if (!globals.framePlayWindow) return;
+  cSurfaceHandle* surface = GetWindowSurface(globals.framePlayWindow, 0);
   PlayWindows().Destroy(globals.framePlayWindow);
+  if (surface) DeleteSurfaceHandle(surface);
   globals.framePlayWindow = nullptr;
   globals.frameWindow = nullptr;
   application.framePlayWindow = nullptr;

@@ -18,7 +18,6 @@
 #include "runner/state/run_state.h"
 #include "runner/frames/transition_records.h"
 #include "shell/error_messages.h"
-#include "shell/frame_run.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 
@@ -73,7 +72,7 @@ void SetDisplaySize(const ApplicationRecord& application, FrameRecord& frame) {
 // A frame may start the run state shared with the parent afresh.
 void ResetSharedRunState(ApplicationRecord& application) {
   if (application.subApplicationFlags & kSubApplicationKeepsSharing) return;
-  if (StopSharingRunState(application)) CurrentFrameRun().InitApplicationRunState(application);
+  if (StopSharingRunState(application)) InitApplicationRunState(application);
 }
 
 std::int32_t ReadHeader(FrameReading& reading, const ChunkHeader& header) {

@@ -116,6 +116,18 @@ void InitApplicationRunState(ApplicationRecord& application) {
 bool StopSharingRunState(ApplicationRecord& application) {
   const bool shared = application.sharesLives || application.sharesScores || application.sharesGlobalValues ||
                       application.sharesGlobalStrings;
+  // What was shared is the parent's: let go of it before anything frees
+  // this application's tables, which from now on are its own.
+  if (Shares(application, application.sharesLives)) application.lives = nullptr;
+  if (Shares(application, application.sharesScores)) application.scores = nullptr;
+  if (Shares(application, application.sharesGlobalValues)) {
+    application.globalValues = nullptr;
+    application.globalValueCount = 0;
+  }
+  if (Shares(application, application.sharesGlobalStrings)) {
+    application.globalStrings = nullptr;
+    application.globalStringCount = 0;
+  }
   application.sharesLives = application.sharesScores = 0;
   application.sharesGlobalValues = application.sharesGlobalStrings = 0;
   return shared;
