@@ -58,11 +58,11 @@ TEST_F(MaterialTextures, ASecondLoadDeletesAndReportsTheFirstBeforeAddingItsOwn)
   // The old image is gone, and the new one not yet added, when the engine
   // hears of the deletion.
   std::vector<std::int32_t> bankWhenTold{-1};
-  engine_.OnRequest(kReqNotifyImageDeleted,
+  engine_.OnRequest(kRequestNotifyImageDeleted,
                     [&](const EngineMessage&, EngineMessage*) { bankWhenTold = harness_.BankImageNumbers(); });
   harness_.Act(LoadFromFile(0), cache_, {0, second.c_str(), engine_.fixedValue()});
-  ASSERT_EQ(engine_.CountOf(kReqNotifyImageDeleted), 1u);
-  EXPECT_EQ(engine_.Last(kReqNotifyImageDeleted).input.imageNumber, old);
+  ASSERT_EQ(engine_.CountOf(kRequestNotifyImageDeleted), 1u);
+  EXPECT_EQ(engine_.Last(kRequestNotifyImageDeleted).input.imageNumber, old);
   EXPECT_TRUE(bankWhenTold.empty());
   EXPECT_EQ(harness_.BankImageNumbers(), std::vector<std::int32_t>{Image(0, 0)});
   EXPECT_EQ(Added(), std::vector<std::uint16_t>{Image(0, 0)});
@@ -111,7 +111,7 @@ TEST_F(MaterialTextures, AFailedReloadClearsTheDeletedNumber) {
   EXPECT_EQ(Image(1, 0), 0);
   EXPECT_TRUE(BankIsEmpty());
   EXPECT_TRUE(Added().empty());
-  EXPECT_EQ(engine_.CountOf(kReqNotifyImageDeleted), 1u);
+  EXPECT_EQ(engine_.CountOf(kRequestNotifyImageDeleted), 1u);
   // Nothing was deleted: a number from the edit data stays.
   MaterialHarness::Material(cache_, 1).image[1] = 42;
   harness_.Act(LoadFromFile(1), cache_, {1, "missing.qvt", engine_.fixedValue()});
@@ -119,7 +119,7 @@ TEST_F(MaterialTextures, AFailedReloadClearsTheDeletedNumber) {
 }
 
 TEST_F(MaterialTextures, SurfaceObjectImages) {
-  FakeSurfaceObject& surfaces = harness_.AddSurfaceObject(images::kSurfaceObjectIdentifier);
+  FakeSurfaceObject& surfaces = harness_.AddSurfaceObject();
   surfaces.AddImage(12, 10, 0x00FF0000, true);
   harness_.Act(LoadFromSurfaceObject(1), cache_, {0, surfaces.fixedValue(), 0, engine_.fixedValue()});
   const std::uint16_t number = Image(0, 1);
@@ -152,7 +152,7 @@ TEST_F(MaterialTextures, DestroyingTheCacheDeletesItsImages) {
   ASSERT_EQ(harness_.BankImageNumbers().size(), 2u);
   harness_.runtime().Destroy(cache_);
   EXPECT_TRUE(BankIsEmpty());
-  ASSERT_EQ(engine_.CountOf(kReqNotifyImageDeleted), 2u);
+  ASSERT_EQ(engine_.CountOf(kRequestNotifyImageDeleted), 2u);
   EXPECT_EQ(engine_.calls[0].input.imageNumber, added[0]);
   EXPECT_EQ(engine_.calls[1].input.imageNumber, added[1]);
 }

@@ -44,17 +44,17 @@ class FirstPersonTest : public MovementTest {
   FirstPersonTest() {
     harness_.runtime().runHeader().frame = reinterpret_cast<FrameRecord*>(&frame_);
     // The step reads the absolute position into the reply of the handle.
-    engine_.repliesPassedOn.push_back(kReqGetAbsolutePosition);
-    engine_.OnRequest(kReqGetCameraTarget, [this](const EngineMessage&, EngineMessage* reply) {
+    engine_.repliesPassedOn.push_back(kRequestGetAbsolutePosition);
+    engine_.OnRequest(kRequestGetCameraTarget, [this](const EngineMessage&, EngineMessage* reply) {
       std::copy(target_.begin(), target_.end(), reply->vector);
     });
-    engine_.OnRequest(kReqGetCameraUpVector, [this](const EngineMessage&, EngineMessage* reply) {
+    engine_.OnRequest(kRequestGetCameraUpVector, [this](const EngineMessage&, EngineMessage* reply) {
       std::copy(up_.begin(), up_.end(), reply->vector);
     });
-    engine_.OnRequest(kReqGetNodeHandleOfObject, [](const EngineMessage&, EngineMessage* reply) {
+    engine_.OnRequest(kRequestGetNodeHandleOfObject, [](const EngineMessage&, EngineMessage* reply) {
       reply->SetValue(MessageSlot::k84, 0x77);
     });
-    engine_.OnRequest(kReqGetAbsolutePosition, [this](const EngineMessage&, EngineMessage* reply) {
+    engine_.OnRequest(kRequestGetAbsolutePosition, [this](const EngineMessage&, EngineMessage* reply) {
       std::copy(absolute_.begin(), absolute_.end(), reply->vector);
     });
   }
@@ -105,28 +105,28 @@ TEST_F(FirstPersonTest, StepSendsPositionTargetAndDirection) {
   target_ = {300, 0, 401};
   absolute_ = {300, 0, 300};
   std::vector<bool> absoluteReplyKeptHandle;
-  engine_.OnRequest(kReqGetAbsolutePosition, [&](const EngineMessage& input, EngineMessage* reply) {
+  engine_.OnRequest(kRequestGetAbsolutePosition, [&](const EngineMessage& input, EngineMessage* reply) {
     EXPECT_EQ(input.Value(MessageSlot::k88), 0x77u);
     absoluteReplyKeptHandle.push_back(reply->Value(MessageSlot::k84) == 0x77u);
   });
   Step({0, 0, 0, 0}, {0, 0, 0});
-  EXPECT_EQ(engine_.Codes(), (Codes{kReqGetNodePositionOfObject, kReqGetCameraTarget, kReqGetCameraUpVector,
-                                    kReqSetNodePositionOfObject, kReqSetCameraTargetOfObject,
-                                    kReqGetNodeHandleOfObject, kReqGetAbsolutePosition, kReqSetNodeDirection}));
+  EXPECT_EQ(engine_.Codes(), (Codes{kRequestGetNodePositionOfObject, kRequestGetCameraTarget, kRequestGetCameraUpVector,
+                                    kRequestSetNodePositionOfObject, kRequestSetCameraTargetOfObject,
+                                    kRequestGetNodeHandleOfObject, kRequestGetAbsolutePosition, kRequestSetNodeDirection}));
   EXPECT_EQ(absoluteReplyKeptHandle, std::vector<bool>{true});
-  for (std::int32_t code : {kReqSetNodePositionOfObject, kReqSetCameraTargetOfObject}) {
+  for (std::int32_t code : {kRequestSetNodePositionOfObject, kRequestSetCameraTargetOfObject}) {
     const EngineCall& call = engine_.Last(code);
     EXPECT_EQ(call.input.Address(MessageSlot::k84), engine_.object());
     EXPECT_EQ(call.input.Address(MessageSlot::k88), camera_);
     EXPECT_FALSE(call.replyPassed);
   }
-  EXPECT_EQ(engine_.Last(kReqGetNodeHandleOfObject).input.Address(MessageSlot::k84), camera_);
+  EXPECT_EQ(engine_.Last(kRequestGetNodeHandleOfObject).input.Address(MessageSlot::k84), camera_);
   // Zero speeds, unchanged mouse: the camera's own position, and the target
   // straight ahead at the camera's distance from the origin.
-  ExpectNear(Sent(kReqSetNodePositionOfObject), {300, 0, 400});
-  ExpectNear(Sent(kReqSetCameraTargetOfObject), {300, 0, 900});
+  ExpectNear(Sent(kRequestSetNodePositionOfObject), {300, 0, 400});
+  ExpectNear(Sent(kRequestSetCameraTargetOfObject), {300, 0, 900});
   // The direction from the absolute position to the new target, as angles.
-  ExpectNear(Sent(kReqSetNodeDirection), {0, 0, 0});
+  ExpectNear(Sent(kRequestSetNodeDirection), {0, 0, 0});
 }
 
 TEST_F(FirstPersonTest, TargetLiesAtTheCamerasDistanceFromTheOriginOneAtLeast) {
@@ -208,8 +208,8 @@ TEST_F(FirstPersonTest, ExpressionsAnswerFromTheLastStep) {
   positions_[camera_] = {3, 4, 5};
   target_ = {3, 4, 6};
   Step({10, 20, 10, 20}, {0, 50, 0});
-  const Vector3 sentPosition = Sent(kReqSetNodePositionOfObject);
-  const Vector3 sentTarget = Sent(kReqSetCameraTargetOfObject);
+  const Vector3 sentPosition = Sent(kRequestSetNodePositionOfObject);
+  const Vector3 sentTarget = Sent(kRequestSetCameraTargetOfObject);
   positions_[camera_] = {100, 100, 100};
   engine_.Forget();
   EXPECT_EQ(ComputedPosition({10, 20, 10, 20}, {33, 0, 0}), sentPosition);
@@ -220,7 +220,7 @@ TEST_F(FirstPersonTest, ExpressionsAnswerFromTheLastStep) {
   // the same values cost one computation.
   ComputedPosition({1, 2, 3, 4}, {10, 0, 0});
   ComputedTarget({1, 2, 3, 4}, {10, 0, 0});
-  EXPECT_EQ(engine_.Codes(), (Codes{kReqGetNodePositionOfObject, kReqGetCameraTarget, kReqGetCameraUpVector}));
+  EXPECT_EQ(engine_.Codes(), (Codes{kRequestGetNodePositionOfObject, kRequestGetCameraTarget, kRequestGetCameraUpVector}));
 
   // Without a camera, or one the engine does not know: 0, cache kept.
   engine_.Forget();
@@ -231,7 +231,7 @@ TEST_F(FirstPersonTest, ExpressionsAnswerFromTheLastStep) {
   EXPECT_EQ(Computed(kXPosition, {7, 7, 7, 7}, {0, 0, 0}), 0.0f);
   positions_[camera_] = {100, 100, 100};
   EXPECT_NE(Computed(kXTarget, {1, 2, 3, 4}, {10, 0, 0}), 0.0f);
-  EXPECT_EQ(engine_.Codes(), Codes{kReqGetNodePositionOfObject});
+  EXPECT_EQ(engine_.Codes(), Codes{kRequestGetNodePositionOfObject});
 }
 
 // The action step ends a node movement of the camera; the expressions do not.
@@ -247,7 +247,7 @@ TEST_F(FirstPersonTest, ActionStepEndsTheCamerasMovement) {
   positions_.erase(camera_);
   engine_.Forget();
   Step({1, 1, 2, 2}, {1, 1, 1});
-  EXPECT_EQ(engine_.Codes(), Codes{kReqGetNodePositionOfObject});
+  EXPECT_EQ(engine_.Codes(), Codes{kRequestGetNodePositionOfObject});
   EXPECT_EQ(harness_.Test(kHasMovement, mover_, {FixedValue(camera_)}), 1);
 }
 
@@ -257,14 +257,14 @@ TEST_F(FirstPersonTest, GravityIsHandedOverBeforeTheStep) {
   harness_.Act(kStepWithGravity, mover_, parameters);
   ASSERT_EQ(engine_.calls.size(), 9u);
   const EngineCall& gravity = engine_.calls[0];
-  EXPECT_EQ(gravity.code, kReqSetFirstPersonGravity);
+  EXPECT_EQ(gravity.code, kRequestSetFirstPersonGravity);
   EXPECT_EQ(gravity.input.flag, 1);
   EXPECT_EQ(gravity.input.vector[1], -9.0f);
   EXPECT_EQ(gravity.input.vector[2], 0.5f);
   EXPECT_EQ(gravity.input.wide, 7.5);
   EXPECT_EQ(gravity.input.Address(MessageSlot::k88), camera_);
   EXPECT_FALSE(gravity.replyPassed);
-  EXPECT_EQ(engine_.calls[1].code, kReqGetNodePositionOfObject);
+  EXPECT_EQ(engine_.calls[1].code, kRequestGetNodePositionOfObject);
 
   // Without an engine every parameter is still read and nothing is sent.
   engine_.Forget();
@@ -275,10 +275,10 @@ TEST_F(FirstPersonTest, GravityIsHandedOverBeforeTheStep) {
 }
 
 TEST_F(FirstPersonTest, FallStateIsTheEnginesAnswer) {
-  engine_.ReplyVector(kReqGetFirstPersonFallState, 1.5f, -2.0f, 0.0f, 1);
+  engine_.ReplyVector(kRequestGetFirstPersonFallState, 1.5f, -2.0f, 0.0f, 1);
   EXPECT_EQ(harness_.Test(kIsFalling, mover_, {FixedValue(camera_), engine_.fixedValue()}), 1);
   EXPECT_EQ(harness_.Evaluate(kXFallingVelocity, mover_, {FixedValue(camera_), engine_.fixedValue()}).AsFloat(), 1.5f);
-  EXPECT_EQ(engine_.Last(kReqGetFirstPersonFallState).input.Address(MessageSlot::k88), camera_);
+  EXPECT_EQ(engine_.Last(kRequestGetFirstPersonFallState).input.Address(MessageSlot::k88), camera_);
   engine_.Forget();
   EXPECT_EQ(harness_.Test(kIsFalling, mover_, {0, engine_.fixedValue()}), 0);
   EXPECT_EQ(harness_.Evaluate(kXFallingVelocity, mover_, {FixedValue(camera_), 0}).AsFloat(), 0.0f);
