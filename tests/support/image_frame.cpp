@@ -83,6 +83,7 @@ ImageFrame::~ImageFrame() {
   for (const auto& engine : engines_) {
     for (const std::string& fault : engine->faults) ADD_FAILURE() << fault;
   }
+  EXPECT_EQ(runtime_.overreads, 0) << "reads past the last parameter";
 }
 
 std::optional<ImageInfo> ImageFrame::BankImage(std::int32_t number) const {

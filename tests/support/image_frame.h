@@ -4,7 +4,7 @@
 // bank is the library's own, embedded files, image files on disk, Lumbrix
 // engines and Surface objects. Every request that reaches an engine is
 // checked as it arrives; the frame fails the test at its end for each fault
-// found.
+// found, and when a routine read past its last parameter.
 #pragma once
 
 #include <windows.h>

@@ -84,6 +84,17 @@ TEST_F(MaterialTextures, ImagesOfTheEditDataAreNeverDeleted) {
   EXPECT_TRUE(engine_.calls.empty());
 }
 
+// The bank keeps 16 bits of a size, which read as signed.
+TEST_F(MaterialTextures, SizesBeyond32767ReadAsNegative) {
+  const std::int32_t wide = AddImage(harness_.mediaApp(), 40000, 2, 0, 0, 0, 0, 0, 0, nullptr, nullptr);
+  ASSERT_NE(wide, 0);
+  StoredMaterial material;
+  material.Set<std::uint16_t>(156 + 2 * 3, static_cast<std::uint16_t>(wide));
+  ObjectHeader* cache = harness_.Create(MaterialHarness::EditData(2, {material}));
+  EXPECT_EQ(harness_.Evaluate(Width(3), cache, {0}).AsInteger(), 40000 - 65536);
+  EXPECT_EQ(harness_.Evaluate(Height(3), cache, {0}).AsInteger(), 2);
+}
+
 TEST_F(MaterialTextures, ARenderTargetIsNotLoadedButTheEngineIsStillNamed) {
   harness_.Act(TextureAction(3, kRenderTargetOn), cache_, {0});
   const std::string path = harness_.WriteImageFile("d.qvt", 4, 4);

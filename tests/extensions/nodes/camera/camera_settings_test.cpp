@@ -8,6 +8,7 @@
 #include <string>
 
 #include "extensions/nodes/camera/camera_fixture.h"
+#include "support/module_tables.h"
 
 namespace qvx::test {
 namespace {
@@ -78,6 +79,15 @@ TEST_F(CameraTest, CreationTakesTheSizeThePositionAndTheDisplaySize) {
   EXPECT_EQ(Camera(node).unscaledHeight, -2);
   EXPECT_EQ(Camera(node).displayWidth, 640);
   EXPECT_EQ(Camera(node).displayHeight, 480);
+}
+
+// The display size comes from the runtime library's export 47, imported by
+// ordinal as every call into the library is: the plug-in does not load
+// without it.
+TEST_F(CameraTest, TheDisplaySizeIsImportedByOrdinal) {
+  const LibraryImports imports = ImportsFrom(harness_.plugin().module(), "QVXS2.dll");
+  EXPECT_EQ(imports.ordinals, std::vector<std::uint16_t>{47});
+  EXPECT_TRUE(imports.names.empty());
 }
 
 // The rectangle follows client / display from the creation position and the

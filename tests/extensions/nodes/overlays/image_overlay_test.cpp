@@ -234,12 +234,15 @@ TEST_F(ImageOverlayTest, AFailedLoadKeepsNoNumberOfADeletedImage) {
 }
 
 TEST_F(ImageOverlayTest, ImageSizesAreThoseOfTheSlotsWithinTheList) {
-  ObjectHeader* overlay = frame_.Create(EditData({wide_, 0}));
+  // The bank keeps 16 bits of a size, which read as signed.
+  const std::uint16_t huge = BankImage(40000, 2);
+  ASSERT_NE(huge, 0);
+  ObjectHeader* overlay = frame_.Create(EditData({wide_, 0, huge}));
   const struct {
     std::int32_t slot;
     std::int32_t width;
     std::int32_t height;
-  } cases[] = {{0, 64, 32}, {1, 0, 0}, {2, 0, 0}, {-1, 0, 0}};
+  } cases[] = {{0, 64, 32}, {1, 0, 0}, {2, 40000 - 65536, 2}, {3, 0, 0}, {-1, 0, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(Integer(kImageWidth, overlay, {c.slot}), c.width) << c.slot;
     EXPECT_EQ(Integer(kImageHeight, overlay, {c.slot}), c.height) << c.slot;
