@@ -103,7 +103,8 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
 TEST_F(FirstPersonTest, StepSendsPositionTargetAndDirection) {
   positions_[camera_] = {300, 0, 400};
   target_ = {300, 0, 401};
-  absolute_ = {300, 0, 300};
+  // Off the line of sight: the angles sent are those from here.
+  absolute_ = {0, 300, 600};
   std::vector<bool> absoluteReplyKeptHandle;
   engine_.OnRequest(kRequestGetAbsolutePosition, [&](const EngineMessage& input, EngineMessage* reply) {
     EXPECT_EQ(input.Value(MessageSlot::k88), 0x77u);
@@ -122,11 +123,44 @@ TEST_F(FirstPersonTest, StepSendsPositionTargetAndDirection) {
   }
   EXPECT_EQ(engine_.Last(kRequestGetNodeHandleOfObject).input.Address(MessageSlot::k84), camera_);
   // Zero speeds, unchanged mouse: the camera's own position, and the target
-  // straight ahead at the camera's distance from the origin.
-  ExpectNear(Sent(kRequestSetNodePositionOfObject), {300, 0, 400});
-  ExpectNear(Sent(kRequestSetCameraTargetOfObject), {300, 0, 900});
-  // The direction from the absolute position to the new target, as angles.
-  ExpectNear(Sent(kRequestSetNodeDirection), {0, 0, 0});
+  // straight ahead at the camera's distance from the origin (straight ahead
+  // is a hair below level: the factor to degrees is not exactly 180 / pi).
+  EXPECT_EQ(Sent(kRequestSetNodePositionOfObject), (Vector3{300, 0, 400}));
+  EXPECT_EQ(Sent(kRequestSetCameraTargetOfObject), (Vector3{300, -0x1.81a85ep-26f, 900}));
+  // The direction from the absolute position to the new target, as angles:
+  // (300, -300, 300) looks 45 degrees right and atan(1 / sqrt 2) down.
+  EXPECT_EQ(Sent(kRequestSetNodeDirection), (Vector3{0x1.1a1d78p+5f, 45, 0}));
+}
+
+// The mouse turns the view 90 degrees right and 30 down at once, and the
+// camera moves and strafes; every value is held to the bit, computed apart
+// from the plug-in with the float and double steps of the camera's
+// description done by hand.
+TEST_F(FirstPersonTest, TurningRightAndDownTogetherToTheBit) {
+  struct Case {
+    bool vertical;
+    Vector3 position;
+    Vector3 target;
+    Vector3 direction;
+  };
+  const Case cases[] = {
+      {false, {15.5f, 4, 12.5f}, {0x1.3d4834p+4f, 1.5f, 12.5f}, {0x1.5ba97cp+0f, 0x1.f9d41cp+5f, 0}},
+      {true, {0x1.ba69p+3f, -2.25f, 12.5f}, {0x1.227cb4p+4f, -4.75f, 12.5f}, {0x1.2fe718p+4f, 0x1.e8314ap+5f, 0}},
+  };
+  for (const Case& c : cases) {
+    positions_[camera_] = {3, 4, 0};  // 5 from the origin
+    target_ = {3, 4, 1};              // looking along +z
+    absolute_ = {1, 2, 3};
+    engine_.Forget();
+    // Across 3/4 of the frame's width and 1/4 of its height at speed 120.
+    Step({0, 0, 480, 120}, {120, 100, 100}, c.vertical);
+    EXPECT_EQ(Sent(kRequestSetNodePositionOfObject), c.position) << c.vertical;
+    EXPECT_EQ(Sent(kRequestSetCameraTargetOfObject), c.target) << c.vertical;
+    EXPECT_EQ(Sent(kRequestSetNodeDirection), c.direction) << c.vertical;
+    // The expressions compute the same step.
+    positions_[camera_] = {3, 4, 0};
+    EXPECT_EQ(ComputedTarget({0, 0, 480, 120}, {120, 100, 100}, c.vertical), c.target) << c.vertical;
+  }
 }
 
 TEST_F(FirstPersonTest, TargetLiesAtTheCamerasDistanceFromTheOriginOneAtLeast) {

@@ -426,6 +426,18 @@ TEST_F(NodeMovementTest, DistancesAndAnglesBetweenPoints) {
     EXPECT_EQ(result.kind, ExpressionResult::Kind::kFloat);
     EXPECT_NEAR(result.AsFloat(), c.expected, 1e-4f) << c.expression;
   }
+  // To the bit, computed apart from the plug-in with the differences taken
+  // in float: which difference is which, and the float and double steps.
+  const Case pinned[] = {
+      {kYAngleBetween, {1, 0, 3}, {4, 0, 7}, 0x1.d2429cp+7f},
+      {kXAngleBetween, {0, 1, 2.5f}, {0, 2, 0.1f}, 0x1.c27abcp+6f},
+      {kZAngleBetween, {2, -1, 0}, {1, 0, 5}, 315.0f},
+  };
+  for (const Case& c : pinned) {
+    EXPECT_EQ(harness_.Evaluate(c.expression, mover_, {c.a[0], c.a[1], c.a[2], c.b[0], c.b[1], c.b[2]}).AsFloat(),
+              c.expected)
+        << c.expression;
+  }
 }
 
 }  // namespace
