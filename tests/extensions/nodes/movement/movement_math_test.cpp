@@ -24,6 +24,10 @@ TEST(MovementMath, HorizontalAnglesToTheBit) {
       {{-1, 0, -1}, {0x1.618b8p-29f, 225.0f, 0.0f}},
       {{3, 4, -12}, {0x1.56146cp+8f, 0x1.4bed72p+7f, 0.0f}},
       {{0.1f, -2.5f, -0.3f}, {0x1.4b29dcp+6f, 0x1.43214ep+7f, 0.0f}},
+      // Rounded to float once, after the factor, or these differ.
+      {{-5, -5, -1}, {0x1.638184p+5f, 0x1.02b0a8p+8f, 0.0f}},
+      {{-5, -5, 2}, {0x1.570206p+5f, 0x1.23cd28p+8f, 0.0f}},
+      {{-5, -5, -3}, {0x1.44e72p+5f, 0x1.de129p+7f, 0.0f}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HorizontalAngles(c.direction), c.angles)
@@ -61,6 +65,9 @@ TEST(MovementMath, AngleBetweenToTheBit) {
   };
   const Case cases[] = {
       {-4, -3, 0x1.d2429cp+7f},
+      // Divided by pi in double, or these differ.
+      {-8, -4, 0x1.e6deb2p+7f},
+      {-5, -2, 0x1.f065aep+7f},
       {2.5f - 0.1f, -1, 0x1.c27abcp+6f},
       {-1, 1, 315.0f},
       {0, -1, 180.0f},
