@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::uint8_t kConditionFlagsKeptAtStart = 0x3D;
 constexpr std::uint8_t kActionFlagsKeptAtStart = 0xEE;
-// A parameter whose running value starts every run from its initial value.
-constexpr std::int16_t kRunningValueParameter = 13;
 
 std::uint16_t LoadU16(const std::byte* at) {
   std::uint16_t value;
@@ -63,7 +61,7 @@ void ResetRecords(const EventGroupView& group) {
     auto& flags = record.at[kRecordFlags];
     flags &= std::byte{record.condition ? kConditionFlagsKeptAtStart : kActionFlagsKeptAtStart};
     ForEachEventParameter(record, [](std::int16_t code, std::byte* data, std::size_t size) {
-      if (code == kRunningValueParameter && size >= 8) std::memcpy(data + 4, data, 4);
+      if (code == kParameterCounter && size >= 8) std::memcpy(data + 4, data, 4);
     });
   });
 }
@@ -96,7 +94,7 @@ std::byte* EventGroupView::DefinitionFlags() const {
   ForEachEventRecord(*this, [&](const EventRecordView& record) {
     if (first && record.condition && record.Code() == kGroupStartCode) {
       ForEachEventParameter(record, [&](std::int16_t code, std::byte* data, std::size_t size) {
-        if (!flags && code == kGroupDefinitionParameter && size >= 2) flags = data;
+        if (!flags && code == kParameterGroupDefinition && size >= 2) flags = data;
       });
     }
     first = false;
