@@ -439,6 +439,14 @@ ParameterSpec RawParameter(std::int16_t code, std::vector<std::uint8_t> data) {
   return parameter;
 }
 
+RecordSpec Record(std::int16_t kind, std::int16_t number, std::vector<ParameterSpec> parameters) {
+  RecordSpec record;
+  record.kind = kind;
+  record.number = number;
+  record.parameters = std::move(parameters);
+  return record;
+}
+
 std::vector<std::uint8_t> EncodeParameter(const ParameterSpec& parameter, StringWidth width) {
   Encoder encoder(width);
   encoder.Parameter(parameter);

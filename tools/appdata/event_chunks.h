@@ -131,6 +131,9 @@ struct RecordSpec {
   std::vector<ParameterSpec> parameters;
 };
 
+// A record of a kind and number (negative for a condition) with its parameters.
+RecordSpec Record(std::int16_t kind, std::int16_t number, std::vector<ParameterSpec> parameters = {});
+
 struct GroupSpec {
   std::uint16_t flags = 0;
   std::vector<RecordSpec> conditions;

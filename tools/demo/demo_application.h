@@ -1,6 +1,7 @@
 // The demo application that `scripts/play` plays: one frame of 320 x 240
 // in its background colour at 60 frames a second, player 1 on the
-// keyboard, wide strings.
+// keyboard, wide strings, and events that change nothing visible (the
+// frame loads only when the runtime accepts them).
 #pragma once
 
 #include <windows.h>
