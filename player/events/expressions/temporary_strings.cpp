@@ -1,6 +1,7 @@
 #include "events/expressions/temporary_strings.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "events/expressions/value_conversions.h"
 #include "qvx/memory.h"
@@ -13,11 +14,13 @@ constexpr std::int32_t kPoolGrowth = 64;
 
 bool MakeRoom(EventState& state) {
   if (state.temporaryCount < state.temporaryCapacity) return true;
+  const std::int64_t capacity = std::int64_t{state.temporaryCapacity} + kPoolGrowth;
+  if (capacity > std::numeric_limits<std::int32_t>::max()) return false;
   wchar_t** strings = state.temporaryStrings;
-  const std::int32_t capacity = state.temporaryCapacity + kPoolGrowth;
-  if (!(strings ? ReallocateBlock(capacity, strings) : AllocateBlock(capacity, strings, false))) return false;
+  const auto slots = static_cast<std::size_t>(capacity);
+  if (!(strings ? ReallocateBlock(slots, strings) : AllocateBlock(slots, strings, false))) return false;
   state.temporaryStrings = strings;
-  state.temporaryCapacity = capacity;
+  state.temporaryCapacity = static_cast<std::int32_t>(capacity);
   return true;
 }
 
