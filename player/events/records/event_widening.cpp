@@ -227,21 +227,30 @@ class Widening : public CheckedWalkVisitor {
 
 }  // namespace
 
+std::int32_t WidenEvents(std::span<const std::byte> stored, std::uint32_t codePage, std::byte*& widened,
+                         std::uint32_t& widenedSize) {
+  Widening widening(stored, codePage);
+  if (!WalkCheckedEvents(stored, widening)) return widening.outOfMemory() ? kErrorNotEnoughMemory : kErrorFile;
+  widening.AimReferences();
+  GrowingBlock& chain = widening.widened();
+  if (chain.size() + 2 > std::numeric_limits<std::uint32_t>::max()) return kErrorFile;
+  std::byte* events = nullptr;
+  if (!AllocateBlock(chain.size() + 2, events)) return kErrorNotEnoughMemory;
+  std::memcpy(events, chain.at(0), chain.size());
+  widened = events;
+  widenedSize = static_cast<std::uint32_t>(chain.size() + 2);
+  return 0;
+}
+
 std::int32_t WidenEventStrings(FrameRecord& frame, std::uint32_t storedSize, std::uint32_t codePage) {
   if (!frame.events) return 0;
+  std::byte* widened = nullptr;
+  std::uint32_t size = 0;
   const std::span<const std::byte> stored(frame.events, std::min(storedSize, frame.eventsSize));
-  Widening widening(stored, codePage);
-  if (!WalkCheckedEvents(stored, widening)) {
-    return widening.outOfMemory() ? kErrorNotEnoughMemory : kErrorFile;
-  }
-  widening.AimReferences();
-  GrowingBlock& widened = widening.widened();
-  std::byte* events = nullptr;
-  if (!AllocateBlock(widened.size() + 2, events)) return kErrorNotEnoughMemory;
-  std::memcpy(events, widened.at(0), widened.size());
+  if (const std::int32_t code = WidenEvents(stored, codePage, widened, size)) return code;
   FreeBlock(frame.events);
-  frame.events = events;
-  frame.eventsSize = static_cast<std::uint32_t>(widened.size() + 2);
+  frame.events = widened;
+  frame.eventsSize = size;
   return 0;
 }
 

@@ -14,11 +14,15 @@
 
 namespace qvx::player {
 
+// The widened copy of a stored chain: the chain, its 16-bit 0, then 2
+// bytes, in a new block of the library's heap. 0; kErrorFile when the
+// stored chain does not hold together or a record would grow past what
+// its size word can say; kErrorNotEnoughMemory.
+std::int32_t WidenEvents(std::span<const std::byte> stored, std::uint32_t codePage, std::byte*& widened,
+                         std::uint32_t& widenedSize);
+
 // Replaces the frame's event buffer, whose first `storedSize` bytes hold
-// the stored chain, by its widened copy (chain, 16-bit 0, then 2 bytes).
-// 0; kErrorFile when the stored chain does not hold together or a record
-// would grow past what its size word can say; kErrorNotEnoughMemory.
-// Nothing changes on failure.
+// the stored chain, by its widened copy; nothing changes on failure.
 std::int32_t WidenEventStrings(FrameRecord& frame, std::uint32_t storedSize, std::uint32_t codePage);
 
 }  // namespace qvx::player

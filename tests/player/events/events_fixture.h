@@ -55,6 +55,40 @@ inline std::unique_ptr<LoadedEvents> ReadEvents(const tools::EventsHeaderSpec& e
   return ReadEventsChunk(tools::EncodeEventsChunk(events, width), width);
 }
 
+// Every layout at once, in groups of every shape (an empty one, an OR
+// group, a nested group a reference aims at).
+inline tools::EventsHeaderSpec EveryLayoutEvents() {
+  using namespace tools;
+  using namespace player;
+  PositionSpec position;
+  position.parent = 4;
+  position.x = -20;
+  position.y = 30;
+  position.direction = 8;
+  position.frameInstance = 2;
+  const Tokens tokens = Tokens(L"-(1 + 2.5) * 3 mod 2 + \"x\"").Operator(kOperatorAdd).Object(2, 81, 6, {1, 0});
+  RecordSpec condition = Record(2, -14, {ObjectParameter(6, 2), ComparisonParameter(23, 2, tokens)});
+  condition.flags = kConditionEveryCycle;
+  condition.handledKey = 3;
+  const RecordSpec start = Record(-1, EventNumber(kGroupStartCode), {GroupDefinitionParameter(1, 1, L"Level", L"", 9)});
+  const RecordSpec end = Record(-1, EventNumber(kGroupEndCode));
+  const RecordSpec actions[] = {
+      Record(-2, 4, {SoundParameter(6, 1, 0, L"Boom"), SoundParameter(36, 2, 1, L"Theme")}),
+      Record(-1, 20, {ProgramParameter(1, L"C:\\Tools\\edit.exe", L"readme.txt"), FileNameParameter(63, L"notes")}),
+      Record(-1, 22, {GroupReferenceParameter(1), TextParameter(3, L"Name"), StringParameter(L"Plain")}),
+      Record(2, 80, {PositionParameter(21, position), ShortStringParameter(-1, L"Here"), CounterParameter(5, 5)}),
+      Record(-1, 19, {ExpressionParameter(59, Tokens(L"2")), ExpressionParameter(45, Tokens(L"\"ab\" + \"cd\""))}),
+      Record(-1, 21, {ValueComparisonParameter(1000, 5), FrameOptionParameter(2), WordParameter(29, 0xFF)}),
+      Record(-1, 23, {RawParameter(55, {1, 2, 3, 4}), FileNameParameter(40, L"C:\\Data\\a.bin")}),
+  };
+  EventsHeaderSpec events;
+  events.groups = {GroupSpec{0, {condition}, {actions[0], actions[1]}}, GroupSpec{0, {start}, {}},
+                   GroupSpec{0x0400, {Record(-1, -1)}, {actions[2], actions[3], actions[4]}},
+                   GroupSpec{0, {}, {}}, GroupSpec{0, {Record(-4, -3)}, {actions[5], actions[6]}},
+                   GroupSpec{0, {end}, {}}};
+  return events;
+}
+
 // A run header with nothing but its program-side state, for the evaluator.
 class EventStateFixture {
  public:
