@@ -2,9 +2,7 @@
 // their per-frame step and no events, without and with the screen update
 // (a 640 x 480 window surface, the objects' owner-draw sprites standing
 // still): microseconds per cycle, and the blocks the cycle asks of the
-// library's heap. The heap is
-// counted at the memory services themselves: the program's imports of
-// them are pointed at counting forms for the length of the measure.
+// library's heap (player/counted_heap.h).
 #include <windows.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 
 #include "harness.h"
 #include "player/active_definition.h"
+#include "player/counted_heap.h"
 #include "objects/display_flags.h"
 #include "objects/object_instances.h"
 #include "qvx/extension_run_data.h"
@@ -38,69 +37,6 @@ using namespace qvx;
 using namespace qvx::player;
 
 constexpr std::int16_t kObjects = 1000;
-
-// Counting forms of the library's allocating services.
-struct HeapCounter {
-  static inline long allocations = 0;
-  static inline decltype(&AllocMemory) alloc = nullptr;
-  static inline decltype(&AllocZeroedMemory) allocZeroed = nullptr;
-  static inline decltype(&ReallocMemory) realloc = nullptr;
-  static Bool32 CountedAlloc(std::size_t size, void** block) {
-    ++allocations;
-    return alloc(size, block);
-  }
-  static Bool32 CountedAllocZeroed(std::size_t size, void** block) {
-    ++allocations;
-    return allocZeroed(size, block);
-  }
-  static Bool32 CountedRealloc(std::size_t size, void** block) {
-    ++allocations;
-    return realloc(size, block);
-  }
-};
-
-// Points the program's import of `original` at `replacement`; the
-// previous address, or null when the program does not import it.
-void* Redirect(void* original, void* replacement) {
-  auto* base = reinterpret_cast<std::uint8_t*>(GetModuleHandleW(nullptr));
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
-       ++module) {
-    for (auto* slot = reinterpret_cast<void**>(base + module->FirstThunk); *slot; ++slot) {
-      if (*slot != original) continue;
-      DWORD protection;
-      VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
-      *slot = replacement;
-      VirtualProtect(slot, sizeof *slot, protection, &protection);
-      return original;
-    }
-  }
-  return nullptr;
-}
-
-class CountedHeap {
- public:
-  CountedHeap() {
-    HeapCounter::alloc = &AllocMemory;
-    HeapCounter::allocZeroed = &AllocZeroedMemory;
-    HeapCounter::realloc = &ReallocMemory;
-    counting_ = Redirect(reinterpret_cast<void*>(HeapCounter::alloc), reinterpret_cast<void*>(HeapCounter::CountedAlloc)) &&
-                Redirect(reinterpret_cast<void*>(HeapCounter::allocZeroed),
-                         reinterpret_cast<void*>(HeapCounter::CountedAllocZeroed)) &&
-                Redirect(reinterpret_cast<void*>(HeapCounter::realloc), reinterpret_cast<void*>(HeapCounter::CountedRealloc));
-  }
-  ~CountedHeap() {
-    Redirect(reinterpret_cast<void*>(HeapCounter::CountedAlloc), reinterpret_cast<void*>(HeapCounter::alloc));
-    Redirect(reinterpret_cast<void*>(HeapCounter::CountedAllocZeroed), reinterpret_cast<void*>(HeapCounter::allocZeroed));
-    Redirect(reinterpret_cast<void*>(HeapCounter::CountedRealloc), reinterpret_cast<void*>(HeapCounter::realloc));
-  }
-  bool counting() const { return counting_; }
-
- private:
-  bool counting_ = false;
-};
 
 PlayWindow* MakePlayWindow() {
   WindowDescriptor descriptor{};
@@ -173,11 +109,11 @@ int wmain() {
     long allocations = -1;
     constexpr int kCountedCycles = 1000;
     {
-      CountedHeap heap;
+      bench::CountedHeap heap;
       if (heap.counting()) {
-        HeapCounter::allocations = 0;
+        bench::HeapCounter::allocations = 0;
         for (int i = 0; i < kCountedCycles; ++i) cycle();
-        allocations = HeapCounter::allocations;
+        allocations = bench::HeapCounter::allocations;
       }
     }
     const char* pass = display ? "with display" : "no display  ";

@@ -233,12 +233,13 @@ std::int32_t WidenEvents(std::span<const std::byte> stored, std::uint32_t codePa
   if (!WalkCheckedEvents(stored, widening)) return widening.outOfMemory() ? kErrorNotEnoughMemory : kErrorFile;
   widening.AimReferences();
   GrowingBlock& chain = widening.widened();
-  if (chain.size() + 2 > std::numeric_limits<std::uint32_t>::max()) return kErrorFile;
-  std::byte* events = nullptr;
-  if (!AllocateBlock(chain.size() + 2, events)) return kErrorNotEnoughMemory;
-  std::memcpy(events, chain.at(0), chain.size());
-  widened = events;
-  widenedSize = static_cast<std::uint32_t>(chain.size() + 2);
+  const std::size_t size = chain.size() + 2;
+  if (size > std::numeric_limits<std::uint32_t>::max()) return kErrorFile;
+  // The block the chain was built in is handed over as it is: a copy
+  // would touch as much fresh memory again.
+  widened = chain.Release(size);
+  if (!widened) return kErrorNotEnoughMemory;
+  widenedSize = static_cast<std::uint32_t>(size);
   return 0;
 }
 

@@ -44,6 +44,17 @@ class GrowingBlock {
     return true;
   }
 
+  // The block, made `size` bytes long, for the caller to free; null when
+  // memory runs out. The block is empty afterwards.
+  std::byte* Release(std::size_t size) {
+    if (!Resize(size)) return nullptr;
+    std::byte* block = bytes_;
+    ReallocateBlock(std::max<std::size_t>(size, 1), block);  // a block that cannot shrink stays as it is
+    bytes_ = nullptr;
+    size_ = capacity_ = 0;
+    return block;
+  }
+
   // False when memory runs out.
   bool Append(const void* data, std::size_t count) {
     const std::size_t at = size_;
