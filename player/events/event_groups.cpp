@@ -1,5 +1,6 @@
 #include "events/event_groups.h"
 
+#include <cstring>
 #include <vector>
 
 namespace qvx::player {
@@ -9,14 +10,6 @@ namespace {
 constexpr std::uint8_t kConditionFlagsKeptAtStart = 0x3D;
 constexpr std::uint8_t kActionFlagsKeptAtStart = 0xEE;
 
-std::uint16_t LoadU16(const std::byte* at) {
-  std::uint16_t value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
-void StoreU16(std::byte* at, std::uint16_t value) { std::memcpy(at, &value, sizeof value); }
-
 bool IsMarker(const EventGroupView& group) {
   const std::uint32_t code = group.FirstCode();
   return code == kGroupStartCode || code == kGroupEndCode;
@@ -24,13 +17,13 @@ bool IsMarker(const EventGroupView& group) {
 
 void UpdateDefinition(const EventGroupView& group, std::uint16_t clear, std::uint16_t set) {
   if (std::byte* flags = group.DefinitionFlags()) {
-    StoreU16(flags, static_cast<std::uint16_t>((LoadU16(flags) & ~clear) | set));
+    Store(flags, static_cast<std::uint16_t>((Load<std::uint16_t>(flags) & ~clear) | set));
   }
 }
 
 std::uint16_t DefinitionOf(const EventGroupView& group) {
   const std::byte* flags = group.DefinitionFlags();
-  return flags ? LoadU16(flags) : 0;
+  return flags ? Load<std::uint16_t>(flags) : 0;
 }
 
 void KeepStartFlags(EventGroupView& group, std::uint16_t extra = 0) {
@@ -68,15 +61,11 @@ void ResetRecords(const EventGroupView& group) {
 
 }  // namespace
 
-std::uint32_t EventRecordView::Code() const {
-  std::uint32_t code;
-  std::memcpy(&code, at + kRecordCode, sizeof code);
-  return code;
-}
+std::uint32_t EventRecordView::Code() const { return Load<std::uint32_t>(at + kRecordCode); }
 
-std::uint16_t EventGroupView::Flags() const { return LoadU16(at + kGroupFlags); }
+std::uint16_t EventGroupView::Flags() const { return Load<std::uint16_t>(at + kGroupFlags); }
 
-void EventGroupView::SetFlags(std::uint16_t flags) { StoreU16(at + kGroupFlags, flags); }
+void EventGroupView::SetFlags(std::uint16_t flags) { Store(at + kGroupFlags, flags); }
 
 std::uint32_t EventGroupView::FirstCode() const {
   std::uint32_t code = 0;

@@ -6,17 +6,14 @@
 #include "events/expressions/value_comparisons.h"
 #include "events/expressions/value_conversions.h"
 #include "events/expressions/value_operators.h"
+#include "runner/data/unaligned.h"
 #include "runner/header/run_header_state.h"
 
 namespace qvx::player {
 
 namespace {
 
-std::int16_t TokenSizeAt(const std::byte* token) {
-  std::int16_t size;
-  std::memcpy(&size, token + kTokenSize, sizeof size);
-  return size;
-}
+std::int16_t TokenSizeAt(const std::byte* token) { return Load<std::int16_t>(token + kTokenSize); }
 
 // The value an evaluation returns at its base level. Once the levels ran
 // out, every level gives integer 0 on the way out, and the stream's own
@@ -104,10 +101,8 @@ RunValue EvaluateTokens(RunHeader& header, const std::byte* tokens, const std::b
 }
 
 RunValue EvaluateParameterExpression(RunHeader& header, const std::byte* parameter) {
-  std::int16_t size;
-  std::memcpy(&size, parameter, sizeof size);
   const std::byte* tokens = parameter + kExpressionTokens;
-  return EvaluateTokens(header, tokens, std::max(tokens, parameter + size));
+  return EvaluateTokens(header, tokens, std::max(tokens, parameter + Load<std::int16_t>(parameter)));
 }
 
 const wchar_t* EvaluateParameterString(RunHeader& header, const std::byte* parameter) {
@@ -115,10 +110,8 @@ const wchar_t* EvaluateParameterString(RunHeader& header, const std::byte* param
 }
 
 bool CompareWithParameterExpression(RunHeader& header, const std::byte* condition, std::int32_t value) {
-  std::int16_t code;
-  std::memcpy(&code, condition + kConditionComparisonCode, sizeof code);
   const RunValue result = EvaluateParameterExpression(header, condition + kConditionHeaderSize);
-  return CompareIntegers(value, ValueAsInteger(result), code);
+  return CompareIntegers(value, ValueAsInteger(result), Load<std::int16_t>(condition + kConditionComparisonCode));
 }
 
 }  // namespace qvx::player

@@ -13,12 +13,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "events/event_state.h"
 #include "events/records/event_layout.h"
 #include "qvx/run_header.h"
 #include "qvx/run_value.h"
+#include "runner/data/unaligned.h"
 
 namespace qvx::player {
 
@@ -49,9 +49,7 @@ inline std::uint32_t CurrentTokenCode(const EventState& state) {
       static_cast<std::size_t>(state.tokenEnd - state.token) < kTokenHeaderSize) {
     return kTokenEnd;
   }
-  std::uint32_t code;
-  std::memcpy(&code, state.token, sizeof code);
-  return code;
+  return Load<std::uint32_t>(state.token);
 }
 // The token's data when the token and the stream hold `bytes` of it, else null.
 const std::byte* CurrentTokenData(const EventState& state, std::size_t bytes);

@@ -1,7 +1,6 @@
 #include "events/expressions/operand_routines.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/value_conversions.h"
@@ -67,17 +66,15 @@ void ParenthesisOperand(RunHeader& header) {
 
 void IntegerConstantOperand(RunHeader& header) {
   EventState& state = header.state->events;
-  std::int32_t integer = 0;
-  if (const std::byte* data = CurrentTokenData(state, sizeof integer)) std::memcpy(&integer, data, sizeof integer);
-  CurrentValue(state) = IntegerValue(integer);
+  const std::byte* data = CurrentTokenData(state, sizeof(std::int32_t));
+  CurrentValue(state) = IntegerValue(data ? Load<std::int32_t>(data) : 0);
 }
 
 void StringConstantOperand(RunHeader& header) {
   EventState& state = header.state->events;
   const wchar_t* text = kEmptyText;
   if (const std::byte* data = CurrentTokenData(state, sizeof(wchar_t))) {
-    std::int16_t size;
-    std::memcpy(&size, state.token + kTokenSize, sizeof size);
+    const auto size = static_cast<std::size_t>(Load<std::int16_t>(state.token + kTokenSize));
     const std::byte* end = state.token + std::min<std::size_t>(size, state.tokenEnd - state.token);
     for (const std::byte* unit = data; unit + sizeof(wchar_t) <= end; unit += sizeof(wchar_t)) {
       if (unit[0] == std::byte{0} && unit[1] == std::byte{0}) {
@@ -91,13 +88,8 @@ void StringConstantOperand(RunHeader& header) {
 
 void DoubleConstantOperand(RunHeader& header) {
   EventState& state = header.state->events;
-  double real = 0.0;
-  if (const std::byte* data = CurrentTokenData(state, sizeof real)) {
-    std::memcpy(&real, data, sizeof real);
-    CurrentValue(state) = DoubleValue(real);
-  } else {
-    CurrentValue(state) = IntegerValue(0);
-  }
+  const std::byte* data = CurrentTokenData(state, sizeof(double));
+  CurrentValue(state) = data ? DoubleValue(Load<double>(data)) : IntegerValue(0);
 }
 
 }  // namespace qvx::player

@@ -14,10 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 #include "events/records/event_layout.h"
+#include "runner/data/unaligned.h"
 
 namespace qvx::player {
 
@@ -34,13 +34,6 @@ struct CheckedWalkVisitor {
 };
 
 namespace checked_walk {
-
-template <typename T>
-T Load(const std::byte* at) {
-  T value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
 
 template <typename Visitor>
 bool WalkParameters(const std::byte* record, std::size_t size, bool condition, Visitor& visitor) {
@@ -92,7 +85,7 @@ bool WalkCheckedEvents(std::span<const std::byte> buffer, Visitor& visitor) {
   std::size_t at = 0;
   for (;;) {
     if (buffer.size() - at < sizeof(std::int16_t)) return false;
-    const std::int32_t size = -static_cast<std::int32_t>(checked_walk::Load<std::int16_t>(buffer.data() + at));
+    const std::int32_t size = -static_cast<std::int32_t>(Load<std::int16_t>(buffer.data() + at));
     if (size == 0) return visitor.ChainEnd(at);
     if (size < static_cast<std::int32_t>(kEventGroupHeaderSize) || static_cast<std::size_t>(size) > buffer.size() - at) {
       return false;

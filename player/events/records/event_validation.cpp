@@ -11,8 +11,6 @@ namespace qvx::player {
 
 namespace {
 
-using checked_walk::Load;
-
 // The smallest size, head included, of the layouts the engine reads in
 // place whatever the routine; 0 for the rest.
 std::size_t MinimumSize(std::int16_t code) {

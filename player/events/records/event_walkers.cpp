@@ -1,6 +1,6 @@
 #include "events/records/event_walkers.h"
 
-#include <cstring>
+#include "runner/data/unaligned.h"
 
 namespace qvx::player {
 
@@ -24,8 +24,7 @@ void ScanEventsForFrameOptions(FrameRecord& frame) {
   frame.collisionKinds = 0;
   ForEachParameterOfEvents(EventsOf(frame), [&](std::int16_t code, std::byte* data, std::size_t size) {
     if (code != kParameterFrameOption || size < sizeof(std::int16_t)) return;
-    std::int16_t option;
-    std::memcpy(&option, data, sizeof option);
+    const auto option = Load<std::int16_t>(data);
     if (option == 1 || option == 2) frame.collisionKinds |= static_cast<std::uint32_t>(option);
   });
 }

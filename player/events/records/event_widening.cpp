@@ -17,15 +17,8 @@ namespace qvx::player {
 
 namespace {
 
-using checked_walk::Load;
-
 constexpr std::size_t kLargestRecord = std::numeric_limits<std::int16_t>::max();
 constexpr std::size_t kLargestGroup = kLargestRecord + 1;  // stored negated
-
-template <typename T>
-void StoreAt(std::byte* at, T value) {
-  std::memcpy(at, &value, sizeof value);
-}
 
 class Widening : public CheckedWalkVisitor {
  public:
@@ -50,7 +43,7 @@ class Widening : public CheckedWalkVisitor {
     if (!Convert(parameter, size, code, at, widened) || widened > kLargestRecord || !out_.Resize(at + widened)) {
       return false;
     }
-    StoreAt(out_.at(at), static_cast<std::int16_t>(widened));
+    Store(out_.at(at), static_cast<std::int16_t>(widened));
     return true;
   }
 
@@ -68,7 +61,7 @@ class Widening : public CheckedWalkVisitor {
                                           });
       if (found == definitionGroups_.end() || static_cast<std::int64_t>(found->first) != target) continue;
       const auto offset = static_cast<std::int64_t>(found->second) - static_cast<std::int64_t>(at);
-      StoreAt(out_.at(at + kParameterHeaderSize), static_cast<std::int32_t>(offset));
+      Store(out_.at(at + kParameterHeaderSize), static_cast<std::int32_t>(offset));
     }
   }
 
@@ -79,7 +72,7 @@ class Widening : public CheckedWalkVisitor {
   bool CloseSize(std::size_t start, std::size_t largest, int sign) {
     const std::size_t size = out_.size() - start;
     if (size > largest) return false;
-    StoreAt(out_.at(start), static_cast<std::int16_t>(sign * static_cast<std::int32_t>(size)));
+    Store(out_.at(start), static_cast<std::int16_t>(sign * static_cast<std::int32_t>(size)));
     return true;
   }
 
@@ -112,7 +105,7 @@ class Widening : public CheckedWalkVisitor {
     units = static_cast<std::size_t>(counted);
     if (!out_.Resize(std::max(out_.size(), at + to + 2 * (units + 1)))) return false;
     Widen(parameter + from, length, out_.at(at + to), units);
-    StoreAt(out_.at(at + to + 2 * units), wchar_t{0});
+    Store(out_.at(at + to + 2 * units), wchar_t{0});
     return true;
   }
 
@@ -137,7 +130,7 @@ class Widening : public CheckedWalkVisitor {
                             units)) {
           return false;
         }
-        StoreAt(out_.at(tokenAt + kTokenSize), static_cast<std::int16_t>(2 * units + 8));
+        Store(out_.at(tokenAt + kTokenSize), static_cast<std::int16_t>(2 * units + 8));
       } else if (!out_.Append(token, static_cast<std::size_t>(tokenSize))) {
         return false;
       }
