@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "qvx/run_value.h"
 
@@ -39,6 +40,8 @@ struct EventState {
   std::int32_t temporaryCount;
   std::int32_t temporaryCapacity;
 };
+
+static_assert(std::is_trivially_default_constructible_v<EventState>, "made zero-filled with the run header");
 
 namespace qvx::player {
 
