@@ -82,6 +82,25 @@ DefinitionSpec AnimatedObject() {
   return definition;
 }
 
+// Written events that change nothing visible: every cycle, global value 1
+// becomes 1 + 2 * 3, then a nested group that holds nothing. The frame
+// loads only when they pass the runtime's checks.
+EventsHeaderSpec DemoEvents() {
+  constexpr std::int16_t kSpecial = -1;
+  RecordSpec always = Record(kSpecial, -1);  // always true
+  always.flags = player::kConditionEveryCycle;
+  const RecordSpec setValue =
+      Record(kSpecial, 3, {ExpressionParameter(player::kParameterValueIndex, Tokens(L"1")),
+                           ExpressionParameter(player::kParameterExpression, Tokens(L"1 + 2 * 3"))});
+  const RecordSpec groupStart = Record(kSpecial, player::EventNumber(player::kGroupStartCode),
+                                       {GroupDefinitionParameter(0, 1, L"Demo group", L"", 0)});
+  const RecordSpec groupEnd = Record(kSpecial, player::EventNumber(player::kGroupEndCode));
+
+  EventsHeaderSpec events;
+  events.groups = {GroupSpec{0, {always}, {setValue}}, GroupSpec{0, {groupStart}, {}}, GroupSpec{0, {groupEnd}, {}}};
+  return events;
+}
+
 }  // namespace
 
 std::vector<DemoSample> DemoSamples() {
@@ -112,8 +131,7 @@ ApplicationSpec DemoApplication() {
   frame.height = kDemoHeight;
   frame.background = kDemoBackground;
   frame.virtualRect = RECT{0, 0, kDemoWidth, kDemoHeight};
-  // Events without groups: the frame runs with nothing to evaluate.
-  frame.events = EventsHeaderSpec{};
+  frame.events = DemoEvents();
   frame.instances = std::vector<StoredFrameInstance>{
       {0, kDemoRichTextHandle, kDemoRichText.left, kDemoRichText.top, 0, 0, 0, 0},
       {1, kAnimatedHandle, kAnimatedX, kAnimatedY, 0, 0, 0, 0}};

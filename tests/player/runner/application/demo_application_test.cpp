@@ -43,6 +43,7 @@ TEST_F(DemoApplicationTest, EntersItsFrameAndRunsUntilTheQuitCommand) {
   EXPECT_EQ(demo->state, ApplicationFrameRunning);
   ASSERT_NE(demo->currentFrame, nullptr);
   ASSERT_NE(demo->currentFrame->runHeader, nullptr);
+  EXPECT_NE(demo->currentFrame->events, nullptr) << "the written events were accepted";
   EXPECT_GE(demo->currentFrame->runHeader->state->cycleCount, 2u);
   cSurfaceHandle* surface = GetWindowSurface(demo->framePlayWindow, 0);
   ASSERT_NE(surface, nullptr);
