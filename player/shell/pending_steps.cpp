@@ -3,8 +3,6 @@
 namespace qvx::player {
 
 void FillHostServices() {}
-void AttachTranslationFile(HMODULE, const std::wstring&) {}
-void ReleaseModuleTranslation(HMODULE) {}
 void LoadFilterManagers() {}
 void CreateMainSoundManager() {}
 void SetChannelCount(MediaApp*, std::int32_t) {}

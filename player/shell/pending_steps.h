@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "qvx/application_record.h"
 #include "qvx/frame_instance.h"
@@ -22,9 +21,6 @@ namespace qvx::player {
 
 // Start-up.
 void FillHostServices();
-void AttachTranslationFile(HMODULE module, const std::wstring& path);
-// Before the module is unloaded.
-void ReleaseModuleTranslation(HMODULE module);
 void LoadFilterManagers();
 void CreateMainSoundManager();
 // Channels 1 to 32 of the library's sound code.
