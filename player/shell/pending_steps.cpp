@@ -14,14 +14,12 @@ void FreeFrameEffect(ApplicationRecord&) {}
 
 bool DispatchModelessDialogMessage(MSG&) { return false; }
 HWND MdiClientOfMainWindow() { return nullptr; }
-bool TranslateMenuAccelerator(HWND, bool, WPARAM, ApplicationRecord&) { return false; }
 
 void CollectFrameHooks(RunHeader&) {}
 bool StartInputRecorder(RunHeader&) { return false; }
 void DiscardDeferredCalls(RunHeader&) {}
 void RedrawForDisplayRequests(RunHeader&) {}
 
-void ShowApplicationMenu(ApplicationRecord&) {}
 void CreateFrameEffectSurface(ApplicationRecord&) {}
 void StoreGlobalObjects(ApplicationRecord&) {}
 void RestoreGlobalObjects(ApplicationRecord&) {}
@@ -32,15 +30,14 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 
 std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
 
+wchar_t* MakeMenuOwnerDrawn(HMENU, wchar_t* store, const wchar_t*, bool) { return store; }
+
 void FreeTransitionLibraries() {}
 void StopProgramSounds() {}
 void ReleaseSoundPlayer() {}
 void FreeImageFilterManager() {}
 
 std::int32_t LoadMovementPlugins(ApplicationRecord&, std::int32_t, const PluginListEntry*, std::size_t) { return 0; }
-void CreateApplicationMenu(ApplicationRecord&) {}
-void TrimApplicationMenu(ApplicationRecord&, bool, bool) {}
-void DestroyApplicationMenu(ApplicationRecord&) {}
 void EnterFullScreen(ApplicationRecord&) {}
 void LeaveFullScreen(ApplicationRecord&) {}
 void DeleteFrameSurface(ApplicationRecord&) {}

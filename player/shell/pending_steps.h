@@ -38,8 +38,6 @@ void FreeFrameEffect(ApplicationRecord& application);
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
 HWND MdiClientOfMainWindow();
-// The application's menu accelerators; true when one posted a command.
-bool TranslateMenuAccelerator(HWND window, bool alt, WPARAM key, ApplicationRecord& application);
 
 // The run header: the extension objects' window hooks of the frame, the
 // input recorder a frame asks for (true when it started recording), and
@@ -51,9 +49,8 @@ void DiscardDeferredCalls(RunHeader& header);
 // scrolled as the requests ask.
 void RedrawForDisplayRequests(RunHeader& header);
 
-// Frame entry: the menu shown with a main window that shows for the first
-// time, and the frame's effect surface.
-void ShowApplicationMenu(ApplicationRecord& application);
+// The frame's effect surface, made at frame entry and again when the
+// client area moves.
 void CreateFrameEffectSurface(ApplicationRecord& application);
 // The global objects kept from frame to frame: stored as a frame ends,
 // given back to the next frame's run.
@@ -73,22 +70,24 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
 // until that is built).
 std::int32_t NextLayerZOrder(FrameRecord& frame, std::int32_t layer);
 
+// Menus whose items carry images: the items of `menu` made owner-drawn,
+// depth first, each given its record (a level code, 1 for items of the
+// bar, then its text and a terminator) in the store from `store` on, never
+// at or past `storeEnd`; the next free place. Nothing is converted here
+// (the store is returned as it came).
+wchar_t* MakeMenuOwnerDrawn(HMENU menu, wchar_t* store, const wchar_t* storeEnd, bool barItems);
+
 // Teardown.
 void FreeTransitionLibraries();
 void StopProgramSounds();
 void ReleaseSoundPlayer();
 void FreeImageFilterManager();
 
-// What the application loader hands on: movement plug-ins, the menu and
-// full screen. Loading steps answer 0 (loaded nothing).
+// What the application loader hands on: movement plug-ins and full
+// screen. Loading steps answer 0 (loaded nothing).
 struct PluginListEntry;
 std::int32_t LoadMovementPlugins(ApplicationRecord& application, std::int32_t slotCount,
                                  const PluginListEntry* entries, std::size_t entryCount);
-// Builds the menu from the menu chunk's block, then takes out the
-// commands the application does not offer.
-void CreateApplicationMenu(ApplicationRecord& application);
-void TrimApplicationMenu(ApplicationRecord& application, bool framePasswords, bool keepFullScreenCommand);
-void DestroyApplicationMenu(ApplicationRecord& application);
 void EnterFullScreen(ApplicationRecord& application);
 void LeaveFullScreen(ApplicationRecord& application);
 // What frames leave in the record, and the movement plug-ins and the global

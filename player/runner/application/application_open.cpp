@@ -9,6 +9,7 @@
 #include "shell/exe_stamp.h"
 #include "shell/frame_window.h"
 #include "shell/main_window.h"
+#include "shell/menu/application_menu.h"
 #include "shell/pending_steps.h"
 #include "shell/play_windows.h"
 #include "shell/program_options.h"
