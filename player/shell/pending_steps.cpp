@@ -38,8 +38,7 @@ void ReleaseSoundPlayer() {}
 void FreeImageFilterManager() {}
 
 std::int32_t LoadMovementPlugins(ApplicationRecord&, std::int32_t, const PluginListEntry*, std::size_t) { return 0; }
-void EnterFullScreen(ApplicationRecord&) {}
-void LeaveFullScreen(ApplicationRecord&) {}
+void SetPlayWindowClientSize(PlayWindow*, std::int32_t, std::int32_t) {}
 void DeleteFrameSurface(ApplicationRecord&) {}
 void UnloadMovementPlugins(ApplicationRecord&) {}
 void FreeGlobalObjectStore(ApplicationRecord&) {}

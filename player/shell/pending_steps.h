@@ -17,6 +17,8 @@
 #include "qvx/run_header.h"
 #include "runner/frames/frame_record.h"
 
+struct PlayWindow;
+
 namespace qvx::player {
 
 // Start-up.
@@ -83,13 +85,15 @@ void StopProgramSounds();
 void ReleaseSoundPlayer();
 void FreeImageFilterManager();
 
-// What the application loader hands on: movement plug-ins and full
-// screen. Loading steps answer 0 (loaded nothing).
+// What the application loader hands on: movement plug-ins. Loading steps
+// answer 0 (loaded nothing).
 struct PluginListEntry;
 std::int32_t LoadMovementPlugins(ApplicationRecord& application, std::int32_t slotCount,
                                  const PluginListEntry* entries, std::size_t entryCount);
-void EnterFullScreen(ApplicationRecord& application);
-void LeaveFullScreen(ApplicationRecord& application);
+// The largest client size of a play window, which full screen grows with
+// the screen: the library keeps it but offers no call to set it yet, so
+// it stays as the window was made.
+void SetPlayWindowClientSize(PlayWindow* window, std::int32_t width, std::int32_t height);
 // What frames leave in the record, and the movement plug-ins and the global
 // objects' store the application holds.
 void DeleteFrameSurface(ApplicationRecord& application);

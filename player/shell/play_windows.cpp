@@ -51,6 +51,12 @@ bool PlayWindowOperations::AttachSurface(PlayWindow* window, cSurfaceHandle* sur
   return AttachWindowSurface(window, surface) != 0;
 }
 
+RECT PlayWindowOperations::ClientRect(PlayWindow* window) {
+  RECT client{};
+  GetWindowClientRect(window, &client);
+  return client;
+}
+
 PlayWindowOperations& LibraryPlayWindows() {
   static LibraryOperations operations;
   return operations;

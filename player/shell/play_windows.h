@@ -64,6 +64,8 @@ class PlayWindowOperations {
   // AttachWindowSurface (a surface of the caller's as surface 0).
   virtual cSurfaceHandle* Surface(PlayWindow* window, std::int32_t which);
   virtual bool AttachSurface(PlayWindow* window, cSurfaceHandle* surface);
+  // GetWindowClientRect: {0, 0, the largest client width and height}.
+  virtual RECT ClientRect(PlayWindow* window);
 };
 
 // The operations in force: the library's unless a ScopedPlayWindows says
