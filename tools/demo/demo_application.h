@@ -1,6 +1,7 @@
 // The demo application that `scripts/play` plays: one frame of 320 x 240
 // in its background colour at 60 frames a second, player 1 on the
-// keyboard, wide strings.
+// keyboard, wide strings, and a menu bar with the runtime's commands
+// (pause, quit, samples, music, About) and Ctrl+Q to quit.
 #pragma once
 
 #include <windows.h>
