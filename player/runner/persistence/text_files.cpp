@@ -49,8 +49,12 @@ void SwapBytePairs(std::uint16_t* units, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) units[i] = static_cast<std::uint16_t>(units[i] << 8 | units[i] >> 8);
 }
 
-// 8-bit text up to its first zero byte, which the reader's zeros behind
-// the data guarantee.
+// Zero bytes kept behind the data read: they end 8-bit text, make a unit
+// of an odd last byte and end the wide string.
+constexpr std::size_t kZerosBehind = 3;
+
+// 8-bit text up to its first zero byte, which the zeros behind the data
+// guarantee.
 wchar_t* DecodeEightBit(const std::uint8_t* text, UINT codePage) {
   const auto* source = reinterpret_cast<const char*>(text);
   const int length = MultiByteToWideChar(codePage, 0, source, -1, nullptr, 0);
@@ -62,14 +66,29 @@ wchar_t* DecodeEightBit(const std::uint8_t* text, UINT codePage) {
   return result;
 }
 
-// The units of the data: an odd last byte makes a unit with the zero behind it.
-wchar_t* DecodeSixteenBit(const std::uint8_t* data, std::size_t size, bool bigEndian) {
-  const std::size_t units = (size + 1) / 2;
-  wchar_t* result;
-  if (!AllocateBlock(units + 1, result)) return nullptr;
-  std::memcpy(result, data, size);
-  if (bigEndian) SwapBytePairs(reinterpret_cast<std::uint16_t*>(result), units);
-  return result;
+// The units of the data, decoded where they lie: the block becomes the
+// string. An odd last byte makes a unit with the zero behind it.
+wchar_t* DecodeSixteenBitInPlace(std::uint8_t* block, std::size_t size, std::size_t skipped, bool bigEndian) {
+  const std::size_t bytes = size - skipped;
+  if (skipped) std::memmove(block, block + skipped, bytes);
+  std::memset(block + bytes, 0, kZerosBehind);
+  if (bigEndian) SwapBytePairs(reinterpret_cast<std::uint16_t*>(block), (bytes + 1) / 2);
+  return reinterpret_cast<wchar_t*>(block);
+}
+
+// The read block's text in its encoding (0 to 6 as EncodingOfBytes chose
+// it: the codes 1, 3 and 5 skip their mark); the block is the result or is
+// freed.
+wchar_t* TakeText(std::uint8_t* block, std::size_t size, std::int32_t encoding) {
+  if (encoding < kTextAnsi || encoding > kTextUtf16BigEndian) {
+    FreeBlock(block);
+    return nullptr;
+  }
+  const std::size_t skipped = std::min(size, MarkSize(encoding));
+  if (encoding > kTextUtf8) return DecodeSixteenBitInPlace(block, size, skipped, IsBigEndian(encoding));
+  wchar_t* text = DecodeEightBit(block + skipped, CodePageOf(encoding));
+  FreeBlock(block);
+  return text;
 }
 
 bool AppendEightBit(const wchar_t* text, UINT codePage, std::vector<std::uint8_t>& bytes) {
@@ -124,11 +143,12 @@ void CloseText(const OpenedText& opened) {
   }
 }
 
-// The file's bytes followed by two zero bytes; null when they cannot be read.
+// The file's bytes with the zeros behind them; null when they cannot be read.
 std::uint8_t* ReadWholeText(const OpenedText& opened) {
-  if (opened.size > UINT32_MAX - 2) return nullptr;
+  if (opened.size > UINT32_MAX - kZerosBehind) return nullptr;
   std::uint8_t* bytes;
-  if (!AllocateBlock(std::size_t{opened.size} + 2, bytes)) return nullptr;
+  if (!AllocateBlock(std::size_t{opened.size} + kZerosBehind, bytes, false)) return nullptr;
+  std::memset(bytes + opened.size, 0, kZerosBehind);
   if (ReadFileBytes(opened.file, bytes, opened.size) != 0) FreeBlock(bytes);
   return bytes;
 }
@@ -166,13 +186,6 @@ std::int32_t EncodingOfBytes(const std::uint8_t* bytes, std::size_t size, std::i
   }
 }
 
-wchar_t* DecodeText(const std::uint8_t* bytes, std::size_t size, std::int32_t encoding) {
-  if (encoding < kTextAnsi || encoding > kTextUtf16BigEndian) return nullptr;
-  const std::size_t skipped = std::min(size, MarkSize(encoding));
-  if (encoding <= kTextUtf8) return DecodeEightBit(bytes + skipped, CodePageOf(encoding));
-  return DecodeSixteenBit(bytes + skipped, size - skipped, IsBigEndian(encoding));
-}
-
 bool EncodeText(const wchar_t* text, std::int32_t encoding, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   switch (encoding) {
@@ -206,8 +219,7 @@ wchar_t* LoadTextFile(const wchar_t* name, std::int32_t encoding, bool embedded)
   if (opened.file == INVALID_HANDLE_VALUE) return nullptr;
   wchar_t* text = nullptr;
   if (std::uint8_t* bytes = ReadWholeText(opened)) {
-    text = DecodeText(bytes, opened.size, EncodingOfBytes(bytes, opened.size, encoding));
-    FreeBlock(bytes);
+    text = TakeText(bytes, opened.size, EncodingOfBytes(bytes, opened.size, encoding));
   }
   CloseText(opened);
   return text;

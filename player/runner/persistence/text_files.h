@@ -25,13 +25,6 @@ enum TextEncoding : std::int32_t {
 // read as their unmarked forms.
 std::int32_t EncodingOfBytes(const std::uint8_t* bytes, std::size_t size, std::int32_t asked);
 
-// Decodes `size` bytes followed by at least two zero bytes (the reader
-// leaves them behind the data) in an encoding of 0 to 6 as EncodingOfBytes
-// chose it: the codes 1, 3 and 5 skip their mark. A heap string (FreeMemory), or null for
-// another code or when memory runs out. 8-bit text ends at its first zero
-// byte.
-wchar_t* DecodeText(const std::uint8_t* bytes, std::size_t size, std::int32_t encoding);
-
 // The bytes of a file holding `text` in an encoding of 0 to 6: the mark of
 // the code, then the text without a terminator. False for another code or
 // when the text cannot be converted.
