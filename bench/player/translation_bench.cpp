@@ -1,6 +1,6 @@
 // A dialog of 200 controls rewritten against a translation file of 5000
-// members: the lookups of its texts, the first time (the members indexed
-// on the way) and again.
+// members (its sections indexed as it is read, which is timed too): the
+// lookups of its texts, the first time and again.
 #include <windows.h>
 
 #include <cstdio>
@@ -74,9 +74,12 @@ int wmain() {
   }
   double first = 0;
   double again = 1e300;
+  double parse = 1e300;
   bool translated = true;
   for (int run = 0; run < 5; ++run) {
+    const double parseStart = bench::Seconds();
     std::optional<TranslationDocument> copy = TranslationDocument::Parse(text);
+    parse = std::min(parse, bench::Seconds() - parseStart);
     CModuleResources module(GetModuleHandleW(nullptr), std::move(*copy));
     const TranslateFunction translate = [&module](std::wstring_view source, std::int32_t kind, std::int32_t number) {
       return module.Translation(source, kind, number);
@@ -91,7 +94,7 @@ int wmain() {
     again = std::min(again, bench::Seconds() - start);
     bench::Keep(second);
   }
-  std::printf("translation: %d controls, %d members: first rewrite %.3f ms, again %.3f ms%s\n", kControls, kMembers,
-              first * 1e3, again * 1e3, translated ? "" : "   NOT TRANSLATED");
+  std::printf("translation: %d members read and indexed in %.3f ms; %d controls: first rewrite %.3f ms, again %.3f ms%s\n",
+              kMembers, parse * 1e3, kControls, first * 1e3, again * 1e3, translated ? "" : "   NOT TRANSLATED");
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <iterator>
@@ -18,7 +19,10 @@ std::optional<TranslationDocument> TranslationDocument::Parse(std::string_view t
     json_value_free(root);
     return std::nullopt;
   }
-  return TranslationDocument(root);
+  TranslationDocument document(root);
+  // The sections are indexed as the file is read, not at a dialog's first text.
+  for (const json_object_entry& section : root->u.object) document.Member(section.value, std::string_view());
+  return document;
 }
 
 TranslationDocument::TranslationDocument(TranslationDocument&& other) noexcept
@@ -39,15 +43,19 @@ TranslationDocument::~TranslationDocument() {
 
 const JsonValue* TranslationDocument::Member(const JsonValue* object, std::string_view key) const {
   if (!IsObject(object)) return nullptr;
-  auto [members, made] = index_.try_emplace(object);
+  auto [found, made] = index_.try_emplace(object);
+  Members& members = found->second;
   if (made) {
-    members->second.reserve(object->u.object.length);
+    members.reserve(object->u.object.length);
     for (const json_object_entry& entry : object->u.object) {
-      members->second.try_emplace(std::string_view(entry.name, entry.name_length), entry.value);
+      members.emplace_back(std::string_view(entry.name, entry.name_length), entry.value);
     }
+    std::stable_sort(members.begin(), members.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
   }
-  const auto found = members->second.find(key);
-  return found == members->second.end() ? nullptr : found->second;
+  const auto first = std::lower_bound(members.begin(), members.end(), key,
+                                      [](const auto& member, std::string_view wanted) { return member.first < wanted; });
+  return first != members.end() && first->first == key ? first->second : nullptr;
 }
 
 bool IsObject(const JsonValue* value) { return value && value->type == json_object; }

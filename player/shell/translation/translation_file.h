@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct _json_value;
 
@@ -39,9 +41,10 @@ class TranslationDocument {
   explicit TranslationDocument(JsonValue* root) : root_(root) {}
 
   JsonValue* root_;
-  // Each object's members by key, made at its first lookup: the first
-  // member of a key wins, as in a walk from the start.
-  mutable std::unordered_map<const JsonValue*, std::unordered_map<std::string_view, const JsonValue*>> index_;
+  // Each object's members sorted by key, made at its first lookup; among
+  // equal keys the first member comes first, as in a walk from the start.
+  using Members = std::vector<std::pair<std::string_view, const JsonValue*>>;
+  mutable std::unordered_map<const JsonValue*, Members> index_;
 };
 
 bool IsObject(const JsonValue* value);
