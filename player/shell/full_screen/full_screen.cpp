@@ -20,6 +20,9 @@ namespace qvx::player {
 
 namespace {
 
+// The saved placement is the system's 44-byte record.
+static_assert(sizeof(WINDOWPLACEMENT) == 44);
+
 constexpr std::int32_t kModeSurfaceSize = 32;
 constexpr std::int32_t kFallbackDepth = 32;
 constexpr double kLeastRatioTolerance = 0.005;
