@@ -78,13 +78,14 @@ std::wstring TempFileName() {
 int wmain() {
   const std::wstring text = Text();
   const std::wstring file = TempFileName();
-  static const char* const kNames[] = {"ANSI", "UTF-8 with mark", "UTF-8", "UTF-16LE with mark", "UTF-16LE",
-                                       "UTF-16BE with mark", "UTF-16BE"};
+  static const char* const kNames[] = {"ANSI",     "UTF-8 with mark",    "UTF-8",   "UTF-16LE with mark",
+                                       "UTF-16LE", "UTF-16BE with mark", "UTF-16BE"};
   std::printf("text files of %zu characters: MB of the file per second, and the fraction of memcpy's rate\n",
               text.size());
   const std::size_t referenceBytes = text.size() * sizeof(wchar_t);
   std::printf("memcpy of %.1f MB: %.1f MB/s; into memory just allocated: %.1f MB/s\n", referenceBytes / 1e6,
-              referenceBytes / MemcpySeconds(referenceBytes) / 1e6, referenceBytes / FreshMemcpySeconds(referenceBytes) / 1e6);
+              referenceBytes / MemcpySeconds(referenceBytes) / 1e6,
+              referenceBytes / FreshMemcpySeconds(referenceBytes) / 1e6);
   for (std::int32_t encoding = 0; encoding <= 6; ++encoding) {
     bool ok = true;
     const double save = Fastest([&] { ok = ok && SaveTextFile(file.c_str(), text.c_str(), encoding) == 1; });
@@ -97,9 +98,8 @@ int wmain() {
       qvx::FreeBlock(loaded);
     });
     const double reference = MemcpySeconds(bytes);
-    std::printf("%-20s %5.1f MB  load %7.1f MB/s (%5.3f)   save %7.1f MB/s (%5.3f)%s\n", kNames[encoding],
-                bytes / 1e6, bytes / load / 1e6, reference / load, bytes / save / 1e6, reference / save,
-                ok ? "" : "   FAILED");
+    std::printf("%-20s %5.1f MB  load %7.1f MB/s (%5.3f)   save %7.1f MB/s (%5.3f)%s\n", kNames[encoding], bytes / 1e6,
+                bytes / load / 1e6, reference / load, bytes / save / 1e6, reference / save, ok ? "" : "   FAILED");
   }
   DeleteFileW(file.c_str());
   return 0;

@@ -94,7 +94,8 @@ int wmain() {
     again = std::min(again, bench::Seconds() - start);
     bench::Keep(second);
   }
-  std::printf("translation: %d members read and indexed in %.3f ms; %d controls: first rewrite %.3f ms, again %.3f ms%s\n",
-              kMembers, parse * 1e3, kControls, first * 1e3, again * 1e3, translated ? "" : "   NOT TRANSLATED");
+  std::printf(
+      "translation: %d members read and indexed in %.3f ms; %d controls: first rewrite %.3f ms, again %.3f ms%s\n",
+      kMembers, parse * 1e3, kControls, first * 1e3, again * 1e3, translated ? "" : "   NOT TRANSLATED");
   return 0;
 }

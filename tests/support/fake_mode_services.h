@@ -22,8 +22,8 @@ class FakeModeServices final : public player::DisplayModeServices {
   std::vector<DisplayModeRecord> modes;
   bool refuseSwitch = false;
   bool noPrototype = false;
-  std::int32_t driver = 0;          // what the surfaces report
-  std::uint32_t modeInForce = 0;    // SetMediaAppDisplayMode's answer; 0: the mode asked for
+  std::int32_t driver = 0;        // what the surfaces report
+  std::uint32_t modeInForce = 0;  // SetMediaAppDisplayMode's answer; 0: the mode asked for
   std::vector<std::string> calls;
   // The match records as each enumeration began.
   std::vector<player::DisplayModeMatch> matches;
@@ -79,7 +79,9 @@ class FakeModeServices final : public player::DisplayModeServices {
   cSurfaceHandle* windowSurface = nullptr;
 
  private:
-  cSurfaceHandle* Token(int index) { return reinterpret_cast<cSurfaceHandle*>(&tokens_[static_cast<std::size_t>(index)]); }
+  cSurfaceHandle* Token(int index) {
+    return reinterpret_cast<cSurfaceHandle*>(&tokens_[static_cast<std::size_t>(index)]);
+  }
   std::string Name(cSurfaceHandle* surface) {
     if (surface == Token(0)) return "prototype";
     if (surface == Token(1)) return "mode surface";

@@ -165,7 +165,8 @@ std::wstring FolderOf(const wchar_t* name) {
 bool WriteNewFile(const wchar_t* name, const std::vector<std::uint8_t>& bytes) {
   HANDLE file = CreateNewFileW(name);
   if (file == INVALID_HANDLE_VALUE) return false;
-  const bool written = bytes.empty() || WriteFileBytes(file, bytes.data(), static_cast<std::uint32_t>(bytes.size())) == 0;
+  const bool written =
+      bytes.empty() || WriteFileBytes(file, bytes.data(), static_cast<std::uint32_t>(bytes.size())) == 0;
   const bool closed = CloseFileHandle(file) != 0;
   return written && closed;
 }
@@ -236,7 +237,8 @@ std::int32_t SaveTextFile(const wchar_t* name, const wchar_t* text, std::int32_t
   wchar_t temporary[MAX_PATH];
   const std::wstring folder = FolderOf(name);
   if (folder.empty() || !GetTempFileNameW(folder.c_str(), L"qvx", 0, temporary)) return 0;
-  if (WriteNewFile(temporary, bytes) && MoveFileExW(temporary, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (WriteNewFile(temporary, bytes) &&
+      MoveFileExW(temporary, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return 1;
   }
   DeleteFileW(temporary);

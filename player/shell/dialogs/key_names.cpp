@@ -18,10 +18,10 @@ struct NamedKey {
 
 // The keys with a name of their own in the program's strings.
 constexpr NamedKey kNamedKeys[] = {
-    {VK_BACK, 102},   {VK_TAB, 103},    {VK_CLEAR, 104},  {VK_RETURN, 105}, {VK_SHIFT, 106},
-    {VK_CONTROL, 107}, {VK_SPACE, 108},  {VK_PRIOR, 109},  {VK_NEXT, 110},   {VK_END, 111},
-    {VK_HOME, 112},   {VK_LEFT, 113},   {VK_UP, 114},     {VK_RIGHT, 115},  {VK_DOWN, 116},
-    {VK_SELECT, 117}, {VK_EXECUTE, 118}, {VK_INSERT, 119}, {VK_DELETE, 120}, {VK_ESCAPE, 121},
+    {VK_BACK, 102},    {VK_TAB, 103},     {VK_CLEAR, 104},  {VK_RETURN, 105}, {VK_SHIFT, 106},
+    {VK_CONTROL, 107}, {VK_SPACE, 108},   {VK_PRIOR, 109},  {VK_NEXT, 110},   {VK_END, 111},
+    {VK_HOME, 112},    {VK_LEFT, 113},    {VK_UP, 114},     {VK_RIGHT, 115},  {VK_DOWN, 116},
+    {VK_SELECT, 117},  {VK_EXECUTE, 118}, {VK_INSERT, 119}, {VK_DELETE, 120}, {VK_ESCAPE, 121},
 };
 
 // The string with its "%d" replaced by the number. The string may come

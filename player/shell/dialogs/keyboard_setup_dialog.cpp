@@ -33,7 +33,8 @@ void ShowKeyName(HWND dialog, int index, UINT key) {
 }
 
 void ShowKeyNames(HWND dialog, bool shown) {
-  for (int i = 0; i < kControlKeyCount; ++i) ShowWindow(GetDlgItem(dialog, IDC_FIRST_KEY_NAME + i), shown ? SW_SHOW : SW_HIDE);
+  for (int i = 0; i < kControlKeyCount; ++i)
+    ShowWindow(GetDlgItem(dialog, IDC_FIRST_KEY_NAME + i), shown ? SW_SHOW : SW_HIDE);
 }
 
 void StartCapture(HWND dialog, int index) {

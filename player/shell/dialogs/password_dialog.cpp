@@ -9,7 +9,7 @@ namespace qvx::player {
 namespace {
 
 constexpr std::size_t kAnswerCapacity = 11;
-constexpr WPARAM kTypedLimit = 9;    // the box takes this many characters
+constexpr WPARAM kTypedLimit = 9;   // the box takes this many characters
 constexpr int kComparedLength = 8;  // of which this many are read back
 
 // The first other frame whose password the answer is.

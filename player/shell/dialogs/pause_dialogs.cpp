@@ -43,23 +43,15 @@ INT_PTR CALLBACK PauseDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   }
 }
 
-INT_PTR CALLBACK HelpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  switch (message) {
-    case WM_INITDIALOG:
-      StartDialog(dialog);
-      SetTimer(dialog, kHelpTimer, kHelpDelay, nullptr);
-      return TRUE;
-    case WM_TIMER:
-      if (wParam != kHelpTimer) return FALSE;
-      KillTimer(dialog, kHelpTimer);
-      OpenHelpFile();
-      return TRUE;
-    case WM_COMMAND:
-      EndDialog(dialog, 1);
-      return TRUE;
-    default:
-      return FALSE;
+// The pause box that opens the help file once it shows.
+INT_PTR CALLBACK HelpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) SetTimer(dialog, kHelpTimer, kHelpDelay, nullptr);
+  if (message == WM_TIMER && wParam == kHelpTimer) {
+    KillTimer(dialog, kHelpTimer);
+    OpenHelpFile();
+    return TRUE;
   }
+  return PauseDialogProc(dialog, message, wParam, lParam);
 }
 
 INT_PTR ShowPauseDialog(HWND owner) { return OpenProgramDialog(IDD_PAUSE, owner, PauseDialogProc, 0); }

@@ -53,7 +53,9 @@ DisplayModeServices& LibraryModeServices() {
 
 DisplayModeServices& ModeServices() { return g_services ? *g_services : LibraryModeServices(); }
 
-ScopedModeServices::ScopedModeServices(DisplayModeServices& services) : previous_(g_services) { g_services = &services; }
+ScopedModeServices::ScopedModeServices(DisplayModeServices& services) : previous_(g_services) {
+  g_services = &services;
+}
 
 ScopedModeServices::~ScopedModeServices() { g_services = previous_; }
 

@@ -56,8 +56,7 @@ DisplayModeMatch MatchFor(const ApplicationRecord& application) {
       program.screenWidth > 0) {
     match.ratioTest = 1;
     match.screenRatio = static_cast<double>(program.screenHeight) / program.screenWidth;
-    match.ratioTolerance =
-        std::max(RatioPercentage(application) * match.screenRatio / 100.0, kLeastRatioTolerance);
+    match.ratioTolerance = std::max(RatioPercentage(application) * match.screenRatio / 100.0, kLeastRatioTolerance);
   }
   return match;
 }

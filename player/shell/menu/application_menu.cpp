@@ -17,8 +17,7 @@ constexpr std::uint16_t kMenuRebuiltOnce = 0x0001;
 
 // A part of the chunk given by its offset and size, or an empty span when
 // it has none or it does not lie inside the chunk.
-std::span<const std::uint8_t> ChunkPart(std::span<const std::uint8_t> chunk, std::uint32_t offset,
-                                        std::uint32_t size) {
+std::span<const std::uint8_t> ChunkPart(std::span<const std::uint8_t> chunk, std::uint32_t offset, std::uint32_t size) {
   if (size == 0 || offset > chunk.size() || size > chunk.size() - offset) return {};
   return chunk.subspan(offset, size);
 }

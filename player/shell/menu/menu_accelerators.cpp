@@ -33,7 +33,8 @@ bool TranslateMenuAccelerator(HWND window, bool alt, UINT key, const void* table
     AcceleratorEntry entry;
     std::memcpy(&entry, bytes + at, sizeof entry);
     if (entry.command != 0 && Matches(entry, alt, key)) {
-      const bool checked = (entry.command >= kFirstMenuCheckedCommand) != ((entry.flags & kAcceleratorInvertMenuCheck) != 0);
+      const bool checked =
+          (entry.command >= kFirstMenuCheckedCommand) != ((entry.flags & kAcceleratorInvertMenuCheck) != 0);
       if (checked && !EnabledInMenu(window, entry.command)) return false;
       PostMessageW(window, WM_COMMAND, MAKEWPARAM(entry.command, 1), 0);
       return true;

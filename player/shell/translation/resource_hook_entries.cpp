@@ -39,8 +39,10 @@ using LoadStringAEntries = HookEntries<&HookedLoadStringA, int, HINSTANCE, UINT,
 using LoadStringWEntries = HookEntries<&HookedLoadStringW, int, HINSTANCE, UINT, LPWSTR, int>;
 using DialogBoxParamAEntries = HookEntries<&HookedDialogBoxParamA, INT_PTR, HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM>;
 using DialogBoxParamWEntries = HookEntries<&HookedDialogBoxParamW, INT_PTR, HINSTANCE, LPCWSTR, HWND, DLGPROC, LPARAM>;
-using CreateDialogParamAEntries = HookEntries<&HookedCreateDialogParamA, HWND, HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM>;
-using CreateDialogParamWEntries = HookEntries<&HookedCreateDialogParamW, HWND, HINSTANCE, LPCWSTR, HWND, DLGPROC, LPARAM>;
+using CreateDialogParamAEntries =
+    HookEntries<&HookedCreateDialogParamA, HWND, HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM>;
+using CreateDialogParamWEntries =
+    HookEntries<&HookedCreateDialogParamW, HWND, HINSTANCE, LPCWSTR, HWND, DLGPROC, LPARAM>;
 
 // Each entry is called through the module's import table as the function
 // itself: on i686 it must remove the same argument bytes.

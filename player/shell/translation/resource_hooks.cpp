@@ -108,6 +108,9 @@ HWND MakeDialog(HINSTANCE module, const void* dialog, HWND owner, DLGPROC proced
   return CreateDialogIndirectParamW(module, static_cast<LPCDLGTEMPLATEW>(dialog), owner, procedure, parameter);
 }
 
+constexpr auto kRunDialog = [](auto... arguments) { return RunDialog(arguments...); };
+constexpr auto kMakeDialog = [](auto... arguments) { return MakeDialog(arguments...); };
+
 // The dialog from its template as the program loads it, else through the
 // module's own function.
 template <RedirectedFunction F, typename Result, typename Char, typename FromTemplate>
@@ -235,26 +238,22 @@ int HookedLoadStringA(std::size_t slot, HINSTANCE module, UINT id, LPSTR buffer,
 
 INT_PTR HookedDialogBoxParamA(std::size_t slot, HINSTANCE module, LPCSTR name, HWND owner, DLGPROC procedure,
                               LPARAM parameter) {
-  return DialogThroughProgram<kDialogBoxParamA, INT_PTR>(slot, module, name, owner, procedure, parameter,
-                                                          [](auto... arguments) { return RunDialog(arguments...); });
+  return DialogThroughProgram<kDialogBoxParamA, INT_PTR>(slot, module, name, owner, procedure, parameter, kRunDialog);
 }
 
 INT_PTR HookedDialogBoxParamW(std::size_t slot, HINSTANCE module, LPCWSTR name, HWND owner, DLGPROC procedure,
                               LPARAM parameter) {
-  return DialogThroughProgram<kDialogBoxParamW, INT_PTR>(slot, module, name, owner, procedure, parameter,
-                                                          [](auto... arguments) { return RunDialog(arguments...); });
+  return DialogThroughProgram<kDialogBoxParamW, INT_PTR>(slot, module, name, owner, procedure, parameter, kRunDialog);
 }
 
 HWND HookedCreateDialogParamA(std::size_t slot, HINSTANCE module, LPCSTR name, HWND owner, DLGPROC procedure,
                               LPARAM parameter) {
-  return DialogThroughProgram<kCreateDialogParamA, HWND>(slot, module, name, owner, procedure, parameter,
-                                                          [](auto... arguments) { return MakeDialog(arguments...); });
+  return DialogThroughProgram<kCreateDialogParamA, HWND>(slot, module, name, owner, procedure, parameter, kMakeDialog);
 }
 
 HWND HookedCreateDialogParamW(std::size_t slot, HINSTANCE module, LPCWSTR name, HWND owner, DLGPROC procedure,
                               LPARAM parameter) {
-  return DialogThroughProgram<kCreateDialogParamW, HWND>(slot, module, name, owner, procedure, parameter,
-                                                          [](auto... arguments) { return MakeDialog(arguments...); });
+  return DialogThroughProgram<kCreateDialogParamW, HWND>(slot, module, name, owner, procedure, parameter, kMakeDialog);
 }
 
 }  // namespace qvx::player

@@ -47,9 +47,9 @@ class CResourceTranslatorImpl {
   // Null for a freed slot or one beyond the count.
   CModuleResources* EntryAt(std::int32_t slot) const;
 
-  std::uint32_t language = 0;  // of the first file accepted
-  std::uint32_t codePage = 0;  // that language's ANSI code page
-  std::int32_t moduleCount = 0;  // slots in use, freed ones included
+  std::uint32_t language = 0;            // of the first file accepted
+  std::uint32_t codePage = 0;            // that language's ANSI code page
+  std::int32_t moduleCount = 0;          // slots in use, freed ones included
   CModuleResources** modules = nullptr;  // grows by 16; null entries for freed slots
 
  private:

@@ -50,11 +50,11 @@ const JsonValue* TranslationDocument::Member(const JsonValue* object, std::strin
     for (const json_object_entry& entry : object->u.object) {
       members.emplace_back(std::string_view(entry.name, entry.name_length), entry.value);
     }
-    std::stable_sort(members.begin(), members.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   }
-  const auto first = std::lower_bound(members.begin(), members.end(), key,
-                                      [](const auto& member, std::string_view wanted) { return member.first < wanted; });
+  const auto first =
+      std::lower_bound(members.begin(), members.end(), key,
+                       [](const auto& member, std::string_view wanted) { return member.first < wanted; });
   return first != members.end() && first->first == key ? first->second : nullptr;
 }
 
@@ -101,12 +101,11 @@ std::optional<std::wstring> TextOf(const JsonValue* value) {
 
 std::string ToUtf8(std::wstring_view text) {
   if (text.empty()) return std::string();
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string bytes(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
   if (length > 0) {
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr, nullptr);
   }
   return bytes;
 }

@@ -64,12 +64,10 @@ TEST_F(DialogsTest, TheFramePasswordBoxFindsAnotherFramesPassword) {
     int button;
     std::int32_t frame;
   } cases[] = {
-      {L"sEcReT", IDOK, 2},        // other letter case
-      {L"Mine", IDOK, -1},         // the running frame
-      {L"ABCDEFGHIJ", IDOK, 3},    // 9 are typed, 8 compared
-      {L"Secret", IDCANCEL, -1},
-      {L"", IDOK, -1},
-      {L"Nobody", IDOK, -1},
+      {L"sEcReT", IDOK, 2},      // other letter case
+      {L"Mine", IDOK, -1},       // the running frame
+      {L"ABCDEFGHIJ", IDOK, 3},  // 9 are typed, 8 compared
+      {L"Secret", IDCANCEL, -1}, {L"", IDOK, -1}, {L"Nobody", IDOK, -1},
   };
   for (const Case& c : cases) {
     std::wstring shown;
@@ -108,7 +106,8 @@ TEST_F(DialogsTest, AKeyCaptureStoresTheKeyPressedUnlessItIsRefused) {
       {"another button", [](HWND d) { DialogScript::Command(d, IDC_FIRST_KEY_BUTTON + 1); }, VK_UP},
   };
   for (const CaptureCase& c : cases) {
-    std::uint16_t keys[kControlKeyCount] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_SHIFT, VK_CONTROL, VK_SPACE, VK_RETURN};
+    std::uint16_t keys[kControlKeyCount] = {VK_UP,    VK_DOWN,    VK_LEFT,  VK_RIGHT,
+                                            VK_SHIFT, VK_CONTROL, VK_SPACE, VK_RETURN};
     bool capturing = false;
     bool restored = false;
     std::wstring upName;
@@ -327,9 +326,9 @@ TEST(KeyNames, NamesFromStringsFormatsAndTheKeyboard) {
   struct Case {
     UINT key;
     const wchar_t* name;
-  } cases[] = {{13, L"Enter"},  {100, L"4 (Num. keypad)"}, {96, L"0 (Num. keypad)"}, {123, L"F12"},
-               {112, L"F1"},    {135, L"F24"},             {65, L"A"},               {27, L"Escape"},
-               {8, L"Backspace"}, {46, L"Del"},            {'7', L"7"}};
+  } cases[] = {
+      {13, L"Enter"}, {100, L"4 (Num. keypad)"}, {96, L"0 (Num. keypad)"}, {123, L"F12"}, {112, L"F1"}, {135, L"F24"},
+      {65, L"A"},     {27, L"Escape"},           {8, L"Backspace"},        {46, L"Del"},  {'7', L"7"}};
   for (const Case& c : cases) {
     wchar_t name[kKeyNameCapacity] = L"old";
     GetKeyName(name, c.key);

@@ -48,28 +48,45 @@ TEST(MatchDisplayMode, KeepsTheSmallestModeThatHoldsTheApplication) {
     DisplayModeRecord best;
     std::size_t seen;
   } cases[] = {
-      {"an exact match stops", StartMatch(640, 480, 16, 0), {{800, 600, 16}, {640, 480, 16}, {640, 480, 32}},
-       {640, 480, 16}, 2},
-      {"a smaller mode replaces a larger one", StartMatch(600, 400, 16, 0), {{800, 600, 32}, {640, 480, 32}},
-       {640, 480, 32}, 2},
+      {"an exact match stops",
+       StartMatch(640, 480, 16, 0),
+       {{800, 600, 16}, {640, 480, 16}, {640, 480, 32}},
+       {640, 480, 16},
+       2},
+      {"a smaller mode replaces a larger one",
+       StartMatch(600, 400, 16, 0),
+       {{800, 600, 32}, {640, 480, 32}},
+       {640, 480, 32},
+       2},
       {"all three at once", StartMatch(600, 400, 16, 0), {{640, 480, 32}, {800, 600, 16}}, {640, 480, 32}, 2},
-      {"wider but lower: never in pass 0", StartMatch(640, 480, 16, 0), {{800, 400, 16}}, {kNoBestSize, kNoBestSize, 0},
+      {"wider but lower: never in pass 0",
+       StartMatch(640, 480, 16, 0),
+       {{800, 400, 16}},
+       {kNoBestSize, kNoBestSize, 0},
        1},
       {"too shallow", StartMatch(640, 480, 16, 0), {{640, 480, 8}, {1024, 768, 15}}, {kNoBestSize, kNoBestSize, 0}, 2},
       {"pass 1 takes a smaller first mode", StartMatch(640, 480, 16, 1), {{320, 200, 16}}, {320, 200, 16}, 1},
-      {"pass 1: strictly nearer in both", StartMatch(640, 480, 16, 1), {{1024, 768, 32}, {800, 400, 32}},
-       {800, 400, 32}, 2},
-      {"pass 1: as near is not nearer", StartMatch(640, 480, 16, 1), {{800, 400, 32}, {480, 400, 32}},
-       {800, 400, 32}, 2},
-      {"pass 1: nearer in one only", StartMatch(640, 480, 16, 1), {{800, 400, 32}, {640, 300, 32}}, {800, 400, 32},
+      {"pass 1: strictly nearer in both",
+       StartMatch(640, 480, 16, 1),
+       {{1024, 768, 32}, {800, 400, 32}},
+       {800, 400, 32},
        2},
-      {"pass 1: deeper than the best", StartMatch(640, 480, 16, 1), {{800, 400, 16}, {700, 450, 32}},
-       {800, 400, 16}, 2},
+      {"pass 1: as near is not nearer",
+       StartMatch(640, 480, 16, 1),
+       {{800, 400, 32}, {480, 400, 32}},
+       {800, 400, 32},
+       2},
+      {"pass 1: nearer in one only", StartMatch(640, 480, 16, 1), {{800, 400, 32}, {640, 300, 32}}, {800, 400, 32}, 2},
+      {"pass 1: deeper than the best",
+       StartMatch(640, 480, 16, 1),
+       {{800, 400, 16}, {700, 450, 32}},
+       {800, 400, 16},
+       2},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Enumerate(c.match, c.modes);
-    EXPECT_TRUE(Same(outcome.best, c.best)) << c.what << ": " << outcome.best.width << "x" << outcome.best.height
-                                            << "x" << outcome.best.bitsPerPixel;
+    EXPECT_TRUE(Same(outcome.best, c.best))
+        << c.what << ": " << outcome.best.width << "x" << outcome.best.height << "x" << outcome.best.bitsPerPixel;
     EXPECT_EQ(outcome.seen, c.seen) << c.what;
   }
 }
@@ -113,9 +130,7 @@ class FullScreenTest : public test::ProgramEnvironment {
   static void Free(T*& block) {
     FreeBlock(block);
   }
-  bool FullScreenItemChecked() const {
-    return GetMenuState(application.menu, 1025, MF_BYCOMMAND) & MF_CHECKED;
-  }
+  bool FullScreenItemChecked() const { return GetMenuState(application.menu, 1025, MF_BYCOMMAND) & MF_CHECKED; }
 
   test::FakeModeServices modes;
   ApplicationRecord application{};
@@ -124,9 +139,9 @@ class FullScreenTest : public test::ProgramEnvironment {
 TEST_F(FullScreenTest, RoundTripsThroughTheModeServicesWithoutADriver) {
   HWND main = Globals().mainWindow;
   EnterFullScreen(application, false);
-  EXPECT_EQ(modes.calls, (std::vector<std::string>{"Prototype 32 2 0", "NewSurface prototype 32x32",
-                                                   "EnumDisplayModes mode surface",
-                                                   "SetDisplayMode mode surface main 640x480x32"}));
+  EXPECT_EQ(modes.calls,
+            (std::vector<std::string>{"Prototype 32 2 0", "NewSurface prototype 32x32", "EnumDisplayModes mode surface",
+                                      "SetDisplayMode mode surface main 640x480x32"}));
   EXPECT_EQ(Globals().fullScreen, 1);
   EXPECT_EQ(application.fullScreen.depth, 32);
   EXPECT_NE(application.fullScreen.surface, nullptr);

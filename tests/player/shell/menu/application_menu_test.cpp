@@ -22,9 +22,8 @@ using tools::MenuSeparator;
 
 const std::vector<tools::MenuItemSpec> kBar = {
     MenuPopup(L"&File", {MenuCommand(L"&Password...", 1011), MenuSeparator(), MenuCommand(L"&Quit", 1008)}),
-    MenuPopup(L"&Options",
-              {MenuCommand(L"&Samples", 1020), MenuCommand(L"&Music", 1021), MenuSeparator(),
-               MenuCommand(L"&Full screen", 1025), MenuSeparator(), MenuSeparator()}),
+    MenuPopup(L"&Options", {MenuCommand(L"&Samples", 1020), MenuCommand(L"&Music", 1021), MenuSeparator(),
+                            MenuCommand(L"&Full screen", 1025), MenuSeparator(), MenuSeparator()}),
     MenuPopup(L"&Help", {MenuCommand(L"&About", 1024)}),
 };
 
@@ -110,7 +109,7 @@ TEST_F(ApplicationMenuTest, ATemplateThatDoesNotEndInsideTheChunkMakesNoMenu) {
   FreeMemory(&application.menuBlock);
   // Header (version 1, offset 4, help id), one item: type, state, id 1001,
   // flags 0x80, "Q".
-  const std::vector<std::uint8_t> extended = {1, 0, 4, 0, 0, 0, 0, 0, 0,    0, 0,   0, 0, 0,
+  const std::vector<std::uint8_t> extended = {1, 0, 4,    0, 0, 0, 0,    0, 0,   0, 0, 0, 0, 0,
                                               0, 0, 0xE9, 3, 0, 0, 0x80, 0, 'Q', 0, 0, 0, 0, 0};
   Create(extended);
   EXPECT_NE(application.menu, nullptr);

@@ -55,8 +55,9 @@ std::wstring Shown(const Bytes& copy) {
   // multiple of 4.
   std::vector<std::uint32_t> aligned((copy.size() + 3) / 4);
   std::memcpy(aligned.data(), copy.data(), copy.size());
-  HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(aligned.data()),
-                                           nullptr, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  HWND dialog = CreateDialogIndirectParamW(
+      GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(aligned.data()), nullptr,
+      [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
   if (!dialog) return L"<no dialog>";
   wchar_t text[256];
   GetWindowTextW(dialog, text, 256);

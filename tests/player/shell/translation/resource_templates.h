@@ -47,7 +47,7 @@ inline constexpr std::uint16_t kStaticClass = 0x0082;
 struct ControlSpec {
   std::uint16_t id;
   std::uint16_t windowClass;
-  std::wstring title;       // used when titleNumber is 0
+  std::wstring title;  // used when titleNumber is 0
   std::uint16_t titleNumber = 0;
   std::uint32_t style = 0x50000000;  // WS_CHILD | WS_VISIBLE
 };

@@ -73,15 +73,15 @@ TEST_F(ResourceTranslatorTest, SectionsKindsAndGeneral) {
     std::int32_t number;
     const wchar_t* expected;
   } cases[] = {
-      {L"OK", 1, 701, L"Valider"},                // the dialog's own section wins
-      {L"OK", 1, 702, L"D'accord"},               // other dialogs: "general"
-      {L"OK", 2, 200, L"D'accord"},               // menus too
-      {L"OK", 9, 0, L"D'accord"},                 // and strings
-      {L"Cancel", 1, 701, L"Abandonner"},         // an object's member "1"
-      {L"Help", 1, 701, L"Help"},                 // an object without "1"
-      {L"Frame %d", 96, 0, L"Tableau %d"},        // string 96 only
+      {L"OK", 1, 701, L"Valider"},          // the dialog's own section wins
+      {L"OK", 1, 702, L"D'accord"},         // other dialogs: "general"
+      {L"OK", 2, 200, L"D'accord"},         // menus too
+      {L"OK", 9, 0, L"D'accord"},           // and strings
+      {L"Cancel", 1, 701, L"Abandonner"},   // an object's member "1"
+      {L"Help", 1, 701, L"Help"},           // an object without "1"
+      {L"Frame %d", 96, 0, L"Tableau %d"},  // string 96 only
       {L"Frame %d", 97, 0, L"Frame %d"},
-      {L"Menu", 2, 200, L"Menu"},                 // an object in "general" gives nothing to menus
+      {L"Menu", 2, 200, L"Menu"},  // an object in "general" gives nothing to menus
       {L"&File", 2, 200, L"&Fichier"},
       {L"&File", 2, 201, L"&File"},
       {L"Count", 5, 0, L"12"},
@@ -90,7 +90,7 @@ TEST_F(ResourceTranslatorTest, SectionsKindsAndGeneral) {
       {L"List", 5, 0, L"List"},
       {L"Nothing", 5, 0, L"Nothing"},
       {L"Empty", 5, 0, L"Empty"},
-      {L"ok", 5, 0, L"ok"},                       // keys compare exactly
+      {L"ok", 5, 0, L"ok"},  // keys compare exactly
       // String identifiers 1 and 2 look in "dialog_0" and "menu_0" first.
       {L"Open", 1, 0, L"Ouvrir"},
       {L"Save", 2, 0, L"Enregistrer"},
@@ -103,8 +103,9 @@ TEST_F(ResourceTranslatorTest, SectionsKindsAndGeneral) {
 }
 
 TEST_F(ResourceTranslatorTest, TheFirstMemberOfAKeyWinsAndAMarkIsSkipped) {
-  ASSERT_TRUE(Attach(FakeModule(1), "\xEF\xBB\xBF{\"general\": {\"OK\": \"first\", \"OK\": \"second\"},"
-                                    " \"general\": {\"OK\": \"third\"}}"));
+  ASSERT_TRUE(Attach(FakeModule(1),
+                     "\xEF\xBB\xBF{\"general\": {\"OK\": \"first\", \"OK\": \"second\"},"
+                     " \"general\": {\"OK\": \"third\"}}"));
   EXPECT_EQ(Translate(FakeModule(1), L"OK", 5, 0), L"first");
 }
 
@@ -138,8 +139,9 @@ TEST_F(ResourceTranslatorTest, AttachingTwiceKeepsTheFirstFileAndNeedsTwoRelease
 }
 
 TEST_F(ResourceTranslatorTest, FilesThatCannotBeReadOrParsedAreRefused) {
-  const std::vector<std::string> refused = {"", "not json", "{\"general\": ", "[1, 2]", "\"text\"", "{} {}",
-                                            "\xEF\xBB\xBF", std::string("{\"a\":\0\"b\"}", 11)};
+  const std::vector<std::string> refused = {
+      "",         "not json", "{\"general\": ", "[1, 2]",
+      "\"text\"", "{} {}",    "\xEF\xBB\xBF",   std::string("{\"a\":\0\"b\"}", 11)};
   for (const std::string& text : refused) EXPECT_FALSE(Attach(FakeModule(1), text)) << text;
   EXPECT_FALSE(translator.LoadModuleTranslation(FakeModule(1), folder.File(L"absent.txt").c_str(), 1));
   EXPECT_FALSE(translator.LoadModuleTranslation(FakeModule(1), L"", 1));

@@ -60,11 +60,12 @@ class TranslatedModuleTest : public ::testing::Test {
     ASSERT_TRUE(Attach(program, R"({"lang": 1036})", L"program.txt"));
   }
   void RestoreProgramImports() {
-    const CModuleResources* entry = program && translator.implementation ? translator.implementation->EntryOf(program)
-                                                                          : nullptr;
+    const CModuleResources* entry =
+        program && translator.implementation ? translator.implementation->EntryOf(program) : nullptr;
     if (!entry) return;
     ImportReplacement table[kRedirectedFunctionCount];
-    for (std::size_t f = 0; f < kRedirectedFunctionCount; ++f) table[f] = {kRedirectedFunctionNames[f], entry->saved[f]};
+    for (std::size_t f = 0; f < kRedirectedFunctionCount; ++f)
+      table[f] = {kRedirectedFunctionNames[f], entry->saved[f]};
     void* scratch[kRedirectedFunctionCount];
     std::uint32_t patched;
     PatchImports(program, kKernelLibrary, kKernelFunctionCount, table, scratch, &patched);
