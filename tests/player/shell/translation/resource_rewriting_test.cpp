@@ -49,15 +49,16 @@ class PlacedBytes {
   std::size_t size_;
 };
 
+INT_PTR CALLBACK DoNothing(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
 // "title|id:text|...|face,height" as the system builds the dialog from the copy.
 std::wstring Shown(const Bytes& copy) {
   // The system reads templates aligned as they were written: from a
   // multiple of 4.
   std::vector<std::uint32_t> aligned((copy.size() + 3) / 4);
   std::memcpy(aligned.data(), copy.data(), copy.size());
-  HWND dialog = CreateDialogIndirectParamW(
-      GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(aligned.data()), nullptr,
-      [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(aligned.data()),
+                                           nullptr, DoNothing, 0);
   if (!dialog) return L"<no dialog>";
   wchar_t text[256];
   GetWindowTextW(dialog, text, 256);
