@@ -1,7 +1,8 @@
 // Collision masks: two masks that overlap without a common pixel (every row
-// of the overlap is walked) at angle 0 and turned and scaled, a sprite mask
-// against a 640x480 play-field plane, building a mask from pixels, and
-// scrolling the planes. Figures are nanoseconds per call, and for the
+// of the overlap is walked) at angle 0 and turned and scaled, a rectangle
+// over half of an almost empty transformed mask, a sprite mask against a
+// 640x480 play-field plane, building a mask from pixels, and scrolling the
+// planes. Figures are nanoseconds per call, and for the
 // unturned tests the pixels compared per nanosecond.
 #include <windows.h>
 
@@ -73,6 +74,31 @@ void Turned(std::int32_t size) {
          }));
 }
 
+// A rectangle over the right half of a transformed mask whose only set
+// pixel, its top-left one, lies in the left half: every place the
+// rectangle covers is looked at and none is set.
+void RectAgainstMask(std::int32_t size) {
+  std::vector<std::uint8_t> block(qvx::kCollisionMaskHeaderSize +
+                                  static_cast<std::size_t>(qvx::MaskRowBytes(size)) * size);
+  auto* mask = reinterpret_cast<CollisionMask*>(block.data());
+  *mask = CollisionMask{qvx::kCollisionMaskHeaderSize, size, size, qvx::MaskRowBytes(size), size / 2, size / 2, {}};
+  mask->Bits()[0] = 1;
+  const RECT rightHalf{201, -1000, 1400, 1400};
+  const std::string name = "rectangle over half a " + std::to_string(size) + "x" + std::to_string(size) + " mask, ";
+  struct Form {
+    const char* name;
+    float scaleX, scaleY, angle;
+  };
+  for (const Form form : {Form{"scaled 1.5", 1.5f, 1.5f, 0}, Form{"turned 30", 1, 1, 30},
+                          Form{"turned 30, scaled 1.5", 1.5f, 1.5f, 30},
+                          Form{"turned 30, scaled 2 x 0.5", 2, 0.5f, 30}}) {
+    Report(name + form.name, bench::FastestSeconds([&] {
+             bench::Keep(
+                 TestRectAgainstTransformedMask(&rightHalf, mask, 200, 200, form.scaleX, form.scaleY, form.angle));
+           }));
+  }
+}
+
 void Playfield() {
   qvx::lib::PlayfieldArea area{};
   qvx::lib::PlayfieldClip clip{};
@@ -117,6 +143,7 @@ void MaskFromPixels() {
 void Suite() {
   for (const std::int32_t size : {32, 128}) Unturned(size);
   for (const std::int32_t size : {32, 128}) Turned(size);
+  for (const std::int32_t size : {32, 128}) RectAgainstMask(size);
   Playfield();
   MaskFromPixels();
 }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "qvx/abi.h"
 
 struct SharedPalette;
@@ -13,3 +15,10 @@ struct SharedPalette;
 // palette of fewer than 256 entries is read as padded with black.
 QVXS2_API SharedPalette* AcquireSharedPalette(const LOGPALETTE* palette);
 QVXS2_API void ReleaseSharedPalette(SharedPalette* palette);
+
+struct MediaApp;
+
+// The entry's colour in a depth mode's palette, 0 without a palette or outside it.
+QVXS2_API COLORREF GetModePaletteColor(MediaApp* app, std::int32_t mode, std::int32_t index);
+// The application's black index; 4 without an application.
+QVXS2_API std::int32_t GetMediaAppBlackIndex(MediaApp* app);

@@ -5,6 +5,7 @@
 #include "app/depth_modes.h"
 #include "app/media_app.h"
 #include "banks/resource_bank.h"
+#include "collision/transform_math.h"
 #include "qvx/surface_implementation.h"
 #include "surfaces/image/image_rows.h"
 
@@ -15,12 +16,6 @@ namespace {
 constexpr std::int32_t kImageBanks[] = {qvx::kBankImageSurfaces, qvx::kBankFullMasks, qvx::kBankPlatformMasks};
 
 std::int16_t Low16(std::int32_t value) { return static_cast<std::int16_t>(value); }
-
-// A value times a scale, truncated toward zero; the product of a 16-bit
-// integer and a float is exact in double precision.
-std::int32_t Scaled(std::int32_t value, float scale) {
-  return static_cast<std::int32_t>(static_cast<double>(value) * static_cast<double>(scale));
-}
 
 void FillInfo(const ImageHeader& image, ImageInfo& info) {
   info.checksum = image.head.checksum;
@@ -137,14 +132,14 @@ qvx::Bool32 GetTransformedImageInfo(MediaApp* app, std::int32_t index, float ang
   POINT hotSpot{Low16(image->hotSpotX), Low16(image->hotSpotY)};
   POINT actionPoint{Low16(image->actionPointX), Low16(image->actionPointY)};
   if (scaleX != 1.0f) {
-    width = Scaled(width, scaleX);
-    hotSpot.x = Scaled(hotSpot.x, scaleX);
-    actionPoint.x = Scaled(actionPoint.x, scaleX);
+    width = lib::ScaledSize(width, scaleX);
+    hotSpot.x = lib::ScaledSize(hotSpot.x, scaleX);
+    actionPoint.x = lib::ScaledSize(actionPoint.x, scaleX);
   }
   if (scaleY != 1.0f) {
-    height = Scaled(height, scaleY);
-    hotSpot.y = Scaled(hotSpot.y, scaleY);
-    actionPoint.y = Scaled(actionPoint.y, scaleY);
+    height = lib::ScaledSize(height, scaleY);
+    hotSpot.y = lib::ScaledSize(hotSpot.y, scaleY);
+    actionPoint.y = lib::ScaledSize(actionPoint.y, scaleY);
   }
   if (angle != 0.0f) {
     RECT size{0, 0, width, height};

@@ -54,7 +54,12 @@ std::int32_t AddImageFromDib(MediaApp* app, const ImageInfo* info, const BITMAPI
     DeleteImage(app, index);
     return 0;
   }
-  loaded.CopyTo(image);
+  // A blank image whose pixels could not be copied in is no image.
+  if (!loaded.CopyTo(image)) {
+    ReleaseImageSurface(&image);
+    DeleteImage(app, index);
+    return 0;
+  }
   const cSurfaceImplementation* stored = image.implementation;
   const std::uint8_t* plane = alpha ? AlphaBehind(dib) : nullptr;
   if (plane && stored->alpha) {

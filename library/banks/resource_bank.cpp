@@ -10,6 +10,7 @@
 #include "banks/duplicate_index.h"
 #include "qvx/memory.h"
 #include "qvx/surface_implementation.h"
+#include "sound/sound_entry.h"
 
 namespace qvx::lib {
 
@@ -298,6 +299,8 @@ std::int32_t GetBankCount(MediaApp* app, std::int32_t bank) {
 }
 
 int FreeBank(MediaApp* app, std::int32_t bank) {
+  // Samples playing from the sound bank stream from its entries' data.
+  if (bank == qvx::kBankSounds) qvx::lib::StopBankSamples(app, 0);
   qvx::lib::FreeBankTable(app, bank);
   return CompactMemory();
 }

@@ -68,8 +68,8 @@ bool MasksOverlap(const MaskView& a, std::int64_t xA, std::int64_t yA, const Mas
 bool MasksOverlapScaled(const MaskView& a, std::int64_t xA, std::int64_t yA, const MaskView& b, std::int64_t xB,
                         std::int64_t yB, double scaleX, double scaleY) {
   if (a.Empty() || b.Empty() || scaleX == 0 || scaleY == 0) return false;
-  const std::int64_t columns = TruncateTowardZero(b.width * scaleX);
-  const std::int64_t rows = TruncateTowardZero(b.height * scaleY);
+  const std::int64_t columns = ScaledSize(b.width, scaleX);
+  const std::int64_t rows = ScaledSize(b.height, scaleY);
   const std::int64_t dx = xB - xA;
   const std::int64_t dy = yB - yA;
   const std::int64_t left = std::max<std::int64_t>(0, dx);

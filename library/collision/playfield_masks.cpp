@@ -203,9 +203,8 @@ Bool32 PlayfieldMasks::TestMask(std::int32_t plane, const MaskView& mask, std::i
   }
   const MaskView kept = mask.WithoutTopRows(skipped);
   if (!scaled) return MasksOverlap(field, 0, 0, kept, hx - hotSpotX, hy - hotSpotY + skipped);
-  const std::int64_t left = hx - TruncateTowardZero(hotSpotX * double{scaleX});
-  const std::int64_t top = hy - TruncateTowardZero(hotSpotY * double{scaleY}) +
-                           TruncateTowardZero(skipped * double{scaleY});
+  const std::int64_t left = hx - ScaledSize(hotSpotX, scaleX);
+  const std::int64_t top = hy - ScaledSize(hotSpotY, scaleY) + ScaledSize(skipped, scaleY);
   return MasksOverlapScaled(field, 0, 0, kept, left, top, scaleX, scaleY);
 }
 

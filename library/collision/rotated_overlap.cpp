@@ -14,13 +14,10 @@
 
 namespace {
 
+using qvx::lib::LastPixelCorners;
 using qvx::lib::Rotation;
 using qvx::lib::TruncateTowardZero;
-
-struct Point {
-  double x;
-  double y;
-};
+using Point = qvx::lib::PlanePoint;
 
 struct Box {
   double left;
@@ -100,15 +97,7 @@ std::int32_t IntersectInFrame(RECT* bounds, POINT* points, const Box& a, double 
                               const TransformedRect& b, double angle) {
   if (!(b.width > 0 && b.height > 0 && a.right > a.left && a.bottom > a.top)) return 0;
   const Rotation turn = Rotation::OfDegrees(angle);
-  // B's corners with its far edges on its last pixels.
-  const double right = b.width - 1 - b.hotSpotX;
-  const double bottom = b.height - 1 - b.hotSpotY;
-  const std::array<Point, 4> offsets{{{-b.hotSpotX, -b.hotSpotY}, {right, -b.hotSpotY}, {right, bottom},
-                                      {-b.hotSpotX, bottom}}};
-  std::array<Point, 4> corners;
-  for (std::size_t i = 0; i < 4; ++i) {
-    corners[i] = {x + turn.ForwardX(offsets[i].x, offsets[i].y), y + turn.ForwardY(offsets[i].x, offsets[i].y)};
-  }
+  const std::array<Point, 4> corners = LastPixelCorners(x, y, b.hotSpotX, b.hotSpotY, b.width, b.height, turn);
   double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
   for (const Point& c : corners) {
     minX = std::min(minX, c.x);
@@ -133,7 +122,7 @@ std::int32_t IntersectInFrame(RECT* bounds, POINT* points, const Box& a, double 
   for (const Point& c : corners) {
     if (Inside(a, c)) outline.Add(c);
   }
-  const Box shapeB{offsets[0].x, offsets[0].y, right, bottom};
+  const Box shapeB{-b.hotSpotX, -b.hotSpotY, b.width - 1 - b.hotSpotX, b.height - 1 - b.hotSpotY};
   for (const Point c : {Point{a.left, a.top}, Point{a.right, a.top}, Point{a.right, a.bottom}, Point{a.left, a.bottom}}) {
     const double u = c.x - x;
     const double v = c.y - y;

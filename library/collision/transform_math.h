@@ -1,10 +1,14 @@
-// The arithmetic every turned or scaled test shares, so that a pixel maps
-// the same way in every test: angles in degrees to double-precision cosine
-// and sine, and truncation toward zero of a mapped coordinate.
+// The arithmetic every turned or scaled shape shares, so that a pixel maps
+// the same way in every test and a scaled size is the same everywhere:
+// angles in degrees to double-precision cosine and sine, truncation toward
+// zero of a mapped coordinate, and a size times a scale.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace qvx::lib {
 
@@ -15,6 +19,16 @@ inline std::int64_t TruncateTowardZero(double value) {
   if (!(value > -kFar)) return -static_cast<std::int64_t>(kFar);
   if (!(value < kFar)) return static_cast<std::int64_t>(kFar);
   return static_cast<std::int64_t>(value);
+}
+
+// A size (or a hot spot) times a scale, truncated toward zero, computed in
+// double precision: the sprite's rectangle, the transformed image info, the
+// scaled image and the scaled masks all take their sizes from here, so that
+// none of them is a pixel off another. Held to the 32-bit range.
+inline std::int32_t ScaledSize(std::int32_t size, double scale) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(TruncateTowardZero(size * scale),
+                                                            std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 struct Rotation {
@@ -32,5 +46,26 @@ struct Rotation {
   double BackX(double x, double y) const { return x * cosine - y * sine; }
   double BackY(double x, double y) const { return x * sine + y * cosine; }
 };
+
+struct PlanePoint {
+  double x;
+  double y;
+};
+
+// The corners of a width x height rectangle turned about its hot spot,
+// which lies at (x, y), with its far edges on its last pixels (at width - 1
+// and height - 1): top-left, top-right, bottom-right, bottom-left.
+inline std::array<PlanePoint, 4> LastPixelCorners(double x, double y, double hotSpotX, double hotSpotY, double width,
+                                                  double height, const Rotation& turn) {
+  const double right = width - 1 - hotSpotX;
+  const double bottom = height - 1 - hotSpotY;
+  const std::array<PlanePoint, 4> offsets{{{-hotSpotX, -hotSpotY}, {right, -hotSpotY}, {right, bottom},
+                                           {-hotSpotX, bottom}}};
+  std::array<PlanePoint, 4> corners;
+  for (std::size_t i = 0; i < 4; ++i) {
+    corners[i] = {x + turn.ForwardX(offsets[i].x, offsets[i].y), y + turn.ForwardY(offsets[i].x, offsets[i].y)};
+  }
+  return corners;
+}
 
 }  // namespace qvx::lib

@@ -1,18 +1,19 @@
 // Masks against masks and rectangles that are turned, scaled or both, by
-// mapping the first mask's set pixels into the second shape's frame.
+// mapping the first mask's set pixels into the second shape's frame, and
+// the point tests of the sprite searches.
 //
-// The pixels walked are those of the first mask that can map onto the
-// shape at all: the shape's pixel area widened by the one pixel that
-// truncation toward zero adds on each side, turned, with a pixel of margin.
-// Every such pixel is mapped exactly, so the answer is the per-pixel one;
-// the walk only costs what the shape covers, and set pixels alone are
-// mapped.
+// The first mask's pixels walked are those inside the overlap bounds of
+// its rectangle and the second shape's (turned and scaled, its far edges on
+// its last pixels): a pixel beyond them is not looked at even where
+// truncation toward zero would map it onto the shape. Stored games were made
+// against those edges. Only set pixels are mapped, so the walk costs what
+// the shape covers.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 
 #include "collision/mask_bits.h"
+#include "collision/point_mapping.h"
 #include "collision/transform_math.h"
 #include "collision/transformed_tests.h"
 #include "qvx/collision.h"
@@ -28,37 +29,26 @@ struct Area {
   std::int64_t bottom;
 };
 
-// The rows and columns of `a` that can map onto the placed shape, and the
-// bottom-rows limit.
-Area CandidatePixels(const MaskView& a, const TurnedPlacement& p, const Rotation& turn) {
-  const double left = (-p.hotSpotX - 1.0) * p.scaleX;
-  const double right = (static_cast<double>(p.width) - p.hotSpotX) * p.scaleX;
-  const double top = (-p.hotSpotY - 1.0) * p.scaleY;
-  const double bottom = (static_cast<double>(p.height) - p.hotSpotY) * p.scaleY;
-  double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
-  for (const auto& [x, y] : std::array<std::array<double, 2>, 4>{{{left, top}, {right, top}, {right, bottom},
-                                                                   {left, bottom}}}) {
-    const double u = p.x + turn.ForwardX(x, y);
-    const double v = p.y + turn.ForwardY(x, y);
-    minX = std::min(minX, u);
-    maxX = std::max(maxX, u);
-    minY = std::min(minY, v);
-    maxY = std::max(maxY, v);
-  }
-  Area area{std::max<std::int64_t>(0, TruncateTowardZero(std::floor(minX)) - 1),
-            std::max<std::int64_t>(0, TruncateTowardZero(std::floor(minY)) - 1),
-            std::min<std::int64_t>(a.width, TruncateTowardZero(std::ceil(maxX)) + 2),
-            std::min<std::int64_t>(a.height, TruncateTowardZero(std::ceil(maxY)) + 2)};
+// The rows and columns of `a` walked: the overlap bounds of a's rectangle
+// and the placed shape's, the shape's hot spot and size scaled, cut to `a`;
+// with a bottom-rows limit, only a's rows from the shape's lowest corner up
+// by that many. Empty when they are apart.
+Area WalkedPixels(const MaskView& a, const TurnedPlacement& p) {
+  const TransformedRect first{0, 0, 0, 0, static_cast<double>(a.width), static_cast<double>(a.height), 0};
+  const double hotSpotX = p.hotSpotX * p.scaleX;
+  const double hotSpotY = p.hotSpotY * p.scaleY;
+  const double width = p.width * p.scaleX;
+  const double height = p.height * p.scaleY;
+  const TransformedRect shape{p.x, p.y, hotSpotX, hotSpotY, width, height, p.angle};
+  RECT bounds{};
+  if (!IntersectRotatedRectWithRect(&bounds, nullptr, &first, &shape)) return {0, 0, 0, 0};
+  Area area{std::max<std::int64_t>(0, bounds.left), std::max<std::int64_t>(0, bounds.top),
+            std::min<std::int64_t>(a.width, bounds.right), std::min<std::int64_t>(a.height, bounds.bottom)};
   if (p.bottomRows > 0) {
-    // The lowest corner of the shape, its far edges on its last pixels.
-    const double hx = p.hotSpotX * p.scaleX;
-    const double hy = p.hotSpotY * p.scaleY;
-    const double farX = p.width * p.scaleX - 1 - hx;
-    const double farY = p.height * p.scaleY - 1 - hy;
     double lowest = -HUGE_VAL;
-    for (const auto& [x, y] : std::array<std::array<double, 2>, 4>{{{-hx, -hy}, {farX, -hy}, {farX, farY},
-                                                                     {-hx, farY}}}) {
-      lowest = std::max(lowest, p.y + turn.ForwardY(x, y));
+    for (const PlanePoint& corner :
+         LastPixelCorners(p.x, p.y, hotSpotX, hotSpotY, width, height, Rotation::OfDegrees(p.angle))) {
+      lowest = std::max(lowest, corner.y);
     }
     area.top = std::max(area.top, TruncateTowardZero(lowest) - p.bottomRows + 1);
   }
@@ -94,9 +84,9 @@ bool AnyMappedPixelIn(const MaskView& a, const TurnedPlacement& p, const Rotatio
 template <typename Inside>
 bool AnyMappedPixel(const MaskView& a, const TurnedPlacement& p, Inside inside) {
   if (a.Empty() || p.width <= 0 || p.height <= 0 || p.scaleX == 0 || p.scaleY == 0) return false;
+  const Area area = WalkedPixels(a, p);
+  if (area.left >= area.right || area.top >= area.bottom) return false;
   const Rotation turn = Rotation::OfDegrees(p.angle);
-  const Area area = CandidatePixels(a, p, turn);
-  if (area.left >= area.right) return false;
   if (p.scaleX == 1 && p.scaleY == 1) return AnyMappedPixelIn<false>(a, p, turn, area, inside);
   return AnyMappedPixelIn<true>(a, p, turn, area, inside);
 }
@@ -115,39 +105,14 @@ bool MaskOverlapsTurnedRect(const MaskView& a, const TurnedPlacement& placement)
   return AnyMappedPixel(a, placement, [](std::int64_t, std::int64_t) { return true; });
 }
 
-namespace {
-
-// (dx, dy) turned back by the angle and divided by the scales, truncated.
-struct MappedPoint {
-  bool valid;
-  std::int64_t x;
-  std::int64_t y;
-};
-
-MappedPoint MapPoint(float scaleX, float scaleY, float angle, std::int32_t dx, std::int32_t dy) {
-  if (scaleX == 0 || scaleY == 0) return {false, 0, 0};
-  double u = dx;
-  double v = dy;
-  if (angle != 0) {
-    const Rotation turn = Rotation::OfDegrees(angle);
-    u = turn.BackX(dx, dy);
-    v = turn.BackY(dx, dy);
-  }
-  if (scaleX != 1 || scaleY != 1) {
-    u /= scaleX;
-    v /= scaleY;
-  }
-  return {true, TruncateTowardZero(u), TruncateTowardZero(v)};
-}
-
-}  // namespace
-
 bool TestPointInTransformedRect(const RECT& rect, std::int32_t x, std::int32_t y, float scaleX, float scaleY,
                                 float angle, std::int32_t dx, std::int32_t dy) {
-  const MappedPoint p = MapPoint(scaleX, scaleY, angle, dx, dy);
+  const PointMapping mapping(scaleX, scaleY, angle);
+  if (!mapping.Valid()) return false;
+  const PointMapping::Mapped p = mapping.Map(dx, dy);
   const std::int64_t px = x + p.x;
   const std::int64_t py = y + p.y;
-  return p.valid && px >= rect.left && px < rect.right && py >= rect.top && py < rect.bottom;
+  return px >= rect.left && px < rect.right && py >= rect.top && py < rect.bottom;
 }
 
 bool TestPointInMask(const CollisionMask& mask, std::int32_t dx, std::int32_t dy) {
@@ -156,8 +121,10 @@ bool TestPointInMask(const CollisionMask& mask, std::int32_t dx, std::int32_t dy
 
 bool TestPointInTransformedMask(const CollisionMask& mask, float scaleX, float scaleY, float angle,
                                 std::int32_t dx, std::int32_t dy) {
-  const MappedPoint p = MapPoint(scaleX, scaleY, angle, dx, dy);
-  return p.valid && MaskView::Of(mask).Pixel(p.x + mask.hotSpotX, p.y + mask.hotSpotY);
+  const PointMapping mapping(scaleX, scaleY, angle);
+  if (!mapping.Valid()) return false;
+  const PointMapping::Mapped p = mapping.Map(dx, dy);
+  return MaskView::Of(mask).Pixel(p.x + mask.hotSpotX, p.y + mask.hotSpotY);
 }
 
 }  // namespace qvx::lib
@@ -205,33 +172,4 @@ qvx::Bool32 TestMaskAgainstTransformedRect(const std::uint8_t* bitsA, std::int32
   return lib::MaskOverlapsTurnedRect(
       MaskView::Of(bitsA, widthA, heightA),
       Placement(xA, yA, xB, yB, hotSpotXB, hotSpotYB, widthB, heightB, scaleX, scaleY, angle, bottomRows));
-}
-
-qvx::Bool32 TestRectAgainstTransformedMask(const RECT* rect, const CollisionMask* mask, std::int32_t x,
-                                           std::int32_t y, float scaleX, float scaleY, float angle) {
-  if (!rect || !mask || scaleX == 0 || scaleY == 0) return 0;
-  const MaskView view = MaskView::Of(*mask);
-  const std::int64_t u = std::int64_t{rect->left} - x;
-  const std::int64_t v = std::int64_t{rect->top} - y;
-  const std::int64_t width = std::int64_t{rect->right} - rect->left;
-  const std::int64_t height = std::int64_t{rect->bottom} - rect->top;
-  if (angle == 0) {
-    auto scaled = [](std::int64_t value, float scale) { return lib::TruncateTowardZero(value / double{scale}); };
-    auto atLeastOne = [](std::int64_t size) { return size == 0 ? 1 : size; };
-    return lib::MaskRectHasPixel(view, scaled(u, scaleX) + mask->hotSpotX, scaled(v, scaleY) + mask->hotSpotY,
-                                 atLeastOne(scaled(width, scaleX)), atLeastOne(scaled(height, scaleY)));
-  }
-  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return 0;
-  // The rectangle's corner in the mask's frame; the rectangle itself, seen
-  // from the mask, is turned the other way and scaled by the inverse scales.
-  const lib::Rotation turn = lib::Rotation::OfDegrees(angle);
-  TurnedPlacement placement;
-  placement.x = turn.BackX(static_cast<double>(u), static_cast<double>(v)) / scaleX + mask->hotSpotX;
-  placement.y = turn.BackY(static_cast<double>(u), static_cast<double>(v)) / scaleY + mask->hotSpotY;
-  placement.width = static_cast<std::int32_t>(width);
-  placement.height = static_cast<std::int32_t>(height);
-  placement.scaleX = 1 / double{scaleX};
-  placement.scaleY = 1 / double{scaleY};
-  placement.angle = -double{angle};
-  return lib::MaskOverlapsTurnedRect(view, placement);
 }

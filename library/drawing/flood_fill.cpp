@@ -198,9 +198,10 @@ qvx::Bool32 cSurfaceHandle::FloodFill(std::int32_t x, std::int32_t y, std::int32
   RunFill(target, sx, sy, stack, std::max<std::int64_t>(clip.Width(), 0) * std::max<std::int64_t>(clip.Height(), 0),
           box);
   qvx::FreeBlock(stack);
-  if (composed) {
-    layer.implementation->Blit(&surface, 0, 0, 0, 0, surface.width, surface.height, kTransparent, ink, parameter,
-                               flags);
+  // An area that cannot be composed onto the surface was not filled.
+  if (composed && !layer.implementation->Blit(&surface, 0, 0, 0, 0, surface.width, surface.height, kTransparent, ink,
+                                              parameter, flags)) {
+    return 0;
   }
   Hand(left, std::int64_t{box.left} + originX);
   Hand(top, std::int64_t{box.top} + originY);

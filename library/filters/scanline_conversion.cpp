@@ -63,12 +63,14 @@ bool SamePalette(const LOGPALETTE* a, const LOGPALETTE* b) {
   return EntryCount(a) == EntryCount(b) && !PalettesDiffer(a, b);
 }
 
-// A 256-entry copy of `source` (at most 256 entries) in `copy`, made when missing.
+// A copy of the first 256 entries of `source` in `copy` (a 256-entry
+// block), made when missing: a filter's own palette may claim more, which
+// 8-bit indexes never reach.
 bool CopyPalette(LOGPALETTE*& copy, const LOGPALETTE* source) {
   if (!copy && !lib::AllocatePalette(copy)) return false;
   std::memset(copy, 0, lib::kFilterPaletteBytes);
   copy->palVersion = qvx::kFilterPaletteVersion;
-  copy->palNumEntries = static_cast<WORD>(EntryCount(source));
+  copy->palNumEntries = static_cast<WORD>(std::min(EntryCount(source), kMaxEntries));
   std::memcpy(copy->palPalEntry, source->palPalEntry, sizeof(PALETTEENTRY) * copy->palNumEntries);
   return true;
 }
@@ -134,11 +136,22 @@ void ConvertFromIndexes(const LOGPALETTE* palette, std::uint8_t* destination, co
 
 using RowConverter = void (*)(const std::uint8_t*, std::uint8_t*, std::int32_t, SharedPalette*);
 
+// 5-6-5 to 5-5-5 as a plain change of format: red and green move down a bit
+// and green's low bit goes. Decoded image rows come out as the file holds
+// them, so a colour that is not black may become 0 here; the blits' rule
+// that keeps such a colour off the transparent 0 is theirs, not the files'.
+void DropGreensLowBit(const std::uint8_t* source, std::uint8_t* destination, std::int32_t count, SharedPalette*) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint32_t p = pixel::Load16(source + 2 * i);
+    pixel::Store16(destination + 2 * i, static_cast<std::uint16_t>(((p >> 1) & 0x7FE0) | (p & 0x1F)));
+  }
+}
+
 // Between the true-colour depths, by format index (1 to 4): the pixel
 // routines' own converters.
 constexpr RowConverter kTrueColourConverters[4][4] = {
     {nullptr, pixel::p16::Convert15To16, pixel::p16::Convert15To24, pixel::p16::Convert15To32},
-    {pixel::p16::Convert16To15, nullptr, pixel::p16::Convert16To24, pixel::p16::Convert16To32},
+    {DropGreensLowBit, nullptr, pixel::p16::Convert16To24, pixel::p16::Convert16To32},
     {pixel::p24::ConvertTo15, pixel::p24::ConvertTo16, nullptr, pixel::p24::ConvertTo32},
     {pixel::p32::ConvertTo15, pixel::p32::ConvertTo16, pixel::p32::ConvertTo24, nullptr},
 };

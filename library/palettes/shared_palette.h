@@ -94,13 +94,9 @@ QVXS2_API void DetachPaletteThread();
 // Entry count of the mode's palette, 0 without one; with a buffer, copies
 // header and entries with every flags byte 0.
 QVXS2_API std::int32_t GetModePaletteEntries(LOGPALETTE* buffer, std::int32_t mode, MediaApp* app);
-// The entry's colour, 0 without a palette or outside it.
-QVXS2_API COLORREF GetModePaletteColor(MediaApp* app, std::int32_t mode, std::int32_t index);
 // The palette index of a colour in the mode, -1 when the mode has no palette;
 // PALETTEINDEX(n) gives n.
 QVXS2_API std::int32_t GetModeNearestIndex(MediaApp* app, std::int32_t mode, COLORREF color);
-// The application's black index; 4 without an application.
-QVXS2_API std::int32_t GetMediaAppBlackIndex(MediaApp* app);
 // A new GDI palette (the caller's) of the 256-colour default palette, whose
 // entries 10..245 are first replaced by the 236 entries that follow the
 // 40-byte header of `source` when one is given.

@@ -6,19 +6,15 @@
 
 #include "qvx/errors.h"
 #include "qvx/memory.h"
+#include "sound/sound_system.h"
 
 namespace qvx::lib {
 
 namespace {
 
-using ReOpenFileEntry = HANDLE(WINAPI*)(HANDLE, DWORD, DWORD, DWORD);
-
-// Systems before Vista cannot reopen a handle: the caller's is read then.
+// Systems before Vista cannot reopen a handle.
 HANDLE ReopenForReading(HANDLE file) {
-  static const ReOpenFileEntry reopen = reinterpret_cast<ReOpenFileEntry>(
-      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ReOpenFile")));
-  if (!reopen) return INVALID_HANDLE_VALUE;
-  return reopen(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+  return SoundSystem().reOpenFile(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
 }
 
 }  // namespace
@@ -45,10 +41,14 @@ FileRangeStream* FileRangeStream::Make(HANDLE file, bool owned, std::uint32_t st
   return stream;
 }
 
-FileRangeStream* FileRangeStream::OverHandle(HANDLE file, std::uint32_t start, std::uint32_t length) {
+FileRangeStream* FileRangeStream::OverReopenedHandle(HANDLE file, std::uint32_t start, std::uint32_t length) {
   if (file == INVALID_HANDLE_VALUE || file == nullptr) return nullptr;
-  const HANDLE own = ReopenForReading(file);
-  return own != INVALID_HANDLE_VALUE ? Make(own, true, start, length) : Make(file, false, start, length);
+  return Make(ReopenForReading(file), true, start, length);
+}
+
+FileRangeStream* FileRangeStream::OverSharedHandle(HANDLE file, std::uint32_t start, std::uint32_t length) {
+  if (file == INVALID_HANDLE_VALUE || file == nullptr) return nullptr;
+  return Make(file, false, start, length);
 }
 
 FileRangeStream* FileRangeStream::OverFileW(const wchar_t* name, std::uint32_t start, std::uint32_t length) {

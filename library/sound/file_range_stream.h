@@ -14,10 +14,13 @@ namespace qvx::lib {
 
 class FileRangeStream final : public CInputFile {
  public:
-  // Over [start, start + length) of an open file: through a handle of its
-  // own to the same file where the system can reopen one, else through
-  // `file` itself. Null when memory fails.
-  static FileRangeStream* OverHandle(HANDLE file, std::uint32_t start, std::uint32_t length);
+  // Over [start, start + length) of an open file through a handle of its
+  // own to the same file; null where the system cannot reopen one (before
+  // Vista) or memory fails.
+  static FileRangeStream* OverReopenedHandle(HANDLE file, std::uint32_t start, std::uint32_t length);
+  // The same through `file` itself. Reading at explicit offsets still moves
+  // the handle's file pointer: only for the thread that owns the handle.
+  static FileRangeStream* OverSharedHandle(HANDLE file, std::uint32_t start, std::uint32_t length);
   // Over a window of a file opened by name; null when it cannot be opened.
   static FileRangeStream* OverFileW(const wchar_t* name, std::uint32_t start, std::uint32_t length);
   static FileRangeStream* OverFileA(const char* name, std::uint32_t start, std::uint32_t length);

@@ -130,7 +130,7 @@ std::int32_t ReplaceSoundA(MediaApp* app, std::uint32_t kindAndFlags, std::int32
 std::int32_t DeleteSound(MediaApp* app, std::int32_t number) {
   const SoundEntry* entry = lib::SoundAt(app, number);
   // Channels stream samples from the entry's data: they stop before it goes.
-  if (entry && entry->head.referenceCount <= 1) StopSound(app, qvx::kSoundKindSample, number);
+  if (entry && entry->head.referenceCount <= 1) lib::StopBankSamples(app, number);
   return lib::ReleaseBankEntry(app, qvx::kBankSounds, number);
 }
 

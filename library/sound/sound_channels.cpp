@@ -99,6 +99,13 @@ void StopMediaAppSounds(MediaApp* app) {
   StopSound(app, kSoundKindSample, 0);
 }
 
+void StopBankSamples(MediaApp* app, std::int32_t number) {
+  if (!app) return;
+  for (SoundChannel& channel : app->channels) {
+    if (channel.sound != 0 && (number == 0 || channel.sound == number)) ClearChannel(channel);
+  }
+}
+
 }  // namespace qvx::lib
 
 // ---------------------------------------------------------------------------

@@ -81,4 +81,9 @@ void ApplyChannelPan(const MediaApp& app, const SoundChannel& channel);
 // Stops the MIDI piece, then every sample (the application is going).
 void StopMediaAppSounds(MediaApp* app);
 
+// Stops every one of the 32 channels, in use or not, that plays bank sample
+// `number` (any bank sample for 0): the channels stream from the entry's
+// data, which goes with the entry.
+void StopBankSamples(MediaApp* app, std::int32_t number);
+
 }  // namespace qvx::lib

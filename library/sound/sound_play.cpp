@@ -74,14 +74,24 @@ lib::FileRangeStream* OpenFileRange(const Char* name, std::uint32_t start, std::
   }
 }
 
-// The stored item's window of the application file, `skip` bytes in.
+// Who reads a stored item: the program's own thread, once, or the refill
+// timer's thread for as long as the sound plays.
+enum class Reader { kThisThread, kTimer };
+
+// The stored item's window of the application file, `skip` bytes in: by
+// the name when the reference gives no handle, else through a handle of its
+// own to the same file. Where the system cannot reopen the handle, the
+// program's handle serves this thread; the timer's thread, which would move
+// its file pointer under the program's own reads, opens the file by name.
 template <typename Char>
-lib::FileRangeStream* OpenReference(const SoundFileReference& reference, std::uint32_t skip, std::uint32_t length) {
+lib::FileRangeStream* OpenReference(const SoundFileReference& reference, std::uint32_t skip, std::uint32_t length,
+                                    Reader reader) {
   const std::uint32_t start = reference.offset + skip;
-  if (reference.file == INVALID_HANDLE_VALUE) {
-    return OpenFileRange(static_cast<const Char*>(reference.fileName), start, length);
+  if (reference.file != INVALID_HANDLE_VALUE) {
+    if (lib::FileRangeStream* own = lib::FileRangeStream::OverReopenedHandle(reference.file, start, length)) return own;
+    if (reader == Reader::kThisThread) return lib::FileRangeStream::OverSharedHandle(reference.file, start, length);
   }
-  return lib::FileRangeStream::OverHandle(reference.file, start, length);
+  return OpenFileRange(static_cast<const Char*>(reference.fileName), start, length);
 }
 
 // The reference of an entry flagged to be loaded or streamed, when its
@@ -117,9 +127,8 @@ template <typename Char>
 bool LoadReferencedSound(MediaApp& app, std::int32_t number, SoundEntry& entry) {
   SoundFileReference reference;
   if (!ReadReference<Char>(entry, reference)) return false;
-  lib::FileRangeStream* file = reference.compressed
-                                   ? OpenReference<Char>(reference, 0, 0xFFFFFFFFu - reference.offset)
-                                   : OpenReference<Char>(reference, 0, reference.length);
+  const std::uint32_t length = reference.compressed ? 0xFFFFFFFFu - reference.offset : reference.length;
+  lib::FileRangeStream* file = OpenReference<Char>(reference, 0, length, Reader::kThisThread);
   if (!file) return false;
   std::uint8_t* item = nullptr;
   bool loaded = qvx::AllocateBlock(static_cast<std::size_t>(reference.length) + 1, item, false) &&
@@ -151,7 +160,7 @@ CInputFile* OpenSampleStream(qvx::Word sound, SoundEntry* entry) {
     SoundFileReference reference;
     if (!ReadReference<Char>(*entry, reference)) return nullptr;
     const std::uint32_t nameBytes = reference.nameCharacters * sizeof(Char);
-    return OpenReference<Char>(reference, nameBytes, reference.length - nameBytes);
+    return OpenReference<Char>(reference, nameBytes, reference.length - nameBytes, Reader::kTimer);
   }
   CInputMemFile* memory = NewInputMemFile();
   if (memory) memory->Attach(entry->Data(), entry->head.dataSize);

@@ -17,10 +17,19 @@ HRESULT WINAPI LoadAndCreateDirectSound(const GUID* device, IDirectSound** out, 
   return create ? create(device, out, outer) : DSERR_NODRIVER;
 }
 
+using ReOpenFileEntry = HANDLE(WINAPI*)(HANDLE, DWORD, DWORD, DWORD);
+
+HANDLE WINAPI ReOpenFileIfAny(HANDLE file, DWORD access, DWORD share, DWORD flags) {
+  static const ReOpenFileEntry reopen = reinterpret_cast<ReOpenFileEntry>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ReOpenFile")));
+  return reopen ? reopen(file, access, share, flags) : INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 const SoundSystemCalls kRealSoundSystem = {
-    LoadAndCreateDirectSound, ::timeSetEvent, ::timeKillEvent, ::mciSendCommandW, ::mciSendCommandA,
+    LoadAndCreateDirectSound, ::timeSetEvent,    ::timeKillEvent, ::mciSendCommandW,
+    ::mciSendCommandA,        ReOpenFileIfAny,
 };
 
 SoundSystemCalls& SoundSystem() {

@@ -206,8 +206,8 @@ bool MasksMeetInCandidateFrame(const Mover& m, const SpriteGeometry& c, const Ma
   const std::int32_t hotY = m.shape.hotSpotY;
   if (angle == 0.0f) {
     if (!Scaled(scaleX, scaleY)) return lib::MasksOverlap(b, 0, 0, a, px - hotX, py - hotY);
-    return lib::MasksOverlapScaled(b, 0, 0, a, px - lib::TruncateTowardZero(hotX * double{scaleX}),
-                                   py - lib::TruncateTowardZero(hotY * double{scaleY}), scaleX, scaleY);
+    return lib::MasksOverlapScaled(b, 0, 0, a, px - lib::ScaledSize(hotX, scaleX), py - lib::ScaledSize(hotY, scaleY),
+                                   scaleX, scaleY);
   }
   const lib::TurnedPlacement placement{static_cast<double>(px), static_cast<double>(py), hotX, hotY, a.width,
                                        a.height, scaleX, scaleY, angle, 0};

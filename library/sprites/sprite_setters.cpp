@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "banks/image_bank.h"
+#include "collision/transform_math.h"
 #include "qvx/surface_implementation.h"
 #include "sprites/sprite_changes.h"
 #include "sprites/sprite_lifetime.h"
@@ -37,18 +38,10 @@ float NormalisedAngle(float angle) {
 
 void ComputeSpritePendingRect(Sprite* s) {
   const SpriteGeometry& p = s->pending;
-  std::int32_t width = p.width;
-  std::int32_t height = p.height;
-  std::int32_t hotX = p.hotSpotX;
-  std::int32_t hotY = p.hotSpotY;
-  if (p.scaleX != 1.0f) {
-    hotX = static_cast<std::int32_t>(static_cast<float>(hotX) * p.scaleX);
-    width = static_cast<std::int32_t>(static_cast<float>(width) * p.scaleX);
-  }
-  if (p.scaleY != 1.0f) {
-    hotY = static_cast<std::int32_t>(static_cast<float>(hotY) * p.scaleY);
-    height = static_cast<std::int32_t>(static_cast<float>(height) * p.scaleY);
-  }
+  std::int32_t width = ScaledSize(p.width, p.scaleX);
+  std::int32_t height = ScaledSize(p.height, p.scaleY);
+  std::int32_t hotX = ScaledSize(p.hotSpotX, p.scaleX);
+  std::int32_t hotY = ScaledSize(p.hotSpotY, p.scaleY);
   if (p.angle != 0.0f) {
     RECT turned{0, 0, width, height};
     POINT hot{hotX, hotY};

@@ -2,6 +2,7 @@
 
 #include "app/media_app.h"
 #include "banks/image_bank.h"
+#include "collision/transform_math.h"
 #include "qvx/images.h"
 #include "sprites/sprite_lifetime.h"
 #include "surfaces/image/image_surface.h"
@@ -83,8 +84,8 @@ void BuildTransformedImage(PlayWindow* pw, Sprite* s) {
   } else if (p.scaleX == 1.0f && p.scaleY == 1.0f) {
     RotateInto(source.get(), target, s, transparent);
   } else {
-    const auto width = static_cast<std::int32_t>(static_cast<float>(source->width) * p.scaleX);
-    const auto height = static_cast<std::int32_t>(static_cast<float>(source->height) * p.scaleY);
+    const std::int32_t width = ScaledSize(source->width, p.scaleX);
+    const std::int32_t height = ScaledSize(source->height, p.scaleY);
     const OwnedSurface scaled = SimilarSurface(target, width, height, transparent);
     if (!scaled) return;
     StretchWhole(source.get(), scaled.get(), stretchFlags);

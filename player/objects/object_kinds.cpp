@@ -3,6 +3,7 @@
 #include <array>
 
 #include "objects/object_layout.h"
+#include "objects/rtf/rich_text_object.h"
 
 namespace qvx::player {
 
@@ -23,6 +24,11 @@ constexpr std::array<KindRoutines, kBuiltInKinds> kKinds = [] {
   kinds[2].size = ActiveObjectSize;
   kinds[4].create = CreateQuestionObject;
   kinds[4].measure = MeasureNothing;
+  kinds[8].size = RichTextObjectSize;
+  kinds[8].create = CreateRichTextObject;
+  kinds[8].handler = RichTextFrameStep;
+  kinds[8].display = DisplayRichTextObject;
+  kinds[8].destroy = DestroyRichTextObject;
   kinds[8].measure = MeasureNothing;
   return kinds;
 }();

@@ -15,6 +15,7 @@
 #include "shell/program_state.h"
 #include "shell/resource_ids.h"
 #include "shell/window_classes.h"
+#include "shell/window_messages.h"
 
 namespace qvx::player {
 
@@ -23,8 +24,6 @@ namespace {
 constexpr DWORD kMdiChildStyle = WS_CAPTION | WS_SYSMENU;
 constexpr COLORREF kFrameBackground = 0x808080;
 constexpr UINT_PTR kFrameChildId = 300;
-constexpr std::uint32_t kHookHandled = 0x04;
-constexpr std::uint32_t kHookAnswer = 0x40;
 
 bool MultipleDocument(const ApplicationRecord* application) {
   const ApplicationRecord* top = TopLevelApplication(const_cast<ApplicationRecord*>(application));
@@ -230,10 +229,15 @@ void RelayoutChildWindows() {
 
 LRESULT CALLBACK MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC previous = Program().mdiClientPreviousProc;
-  LRESULT answer = 0;
-  const std::uint32_t hooks = CallFrameHooks(Globals().mainWindow, message, wParam, lParam, answer);
-  if (hooks & kHookHandled) return 0;
-  if (hooks & kHookAnswer) return answer;
+  const auto passOn = [&] {
+    return previous ? CallWindowProcW(previous, window, message, wParam, lParam)
+                    : DefWindowProcW(window, message, wParam, lParam);
+  };
+  // The hooks see the client's messages as the main window's; passing one
+  // on goes to the client's own procedure.
+  const HookOutcome hooks = OfferToFrameHooks(Globals().mainWindow, message, wParam, lParam);
+  if (hooks.answer) return *hooks.answer;
+  if (hooks.passOn) return passOn();
   switch (message) {
     case WM_WINDOWPOSCHANGING: {
       const RECT area = MdiClientArea();
@@ -259,8 +263,7 @@ LRESULT CALLBACK MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     default:
       break;
   }
-  return previous ? CallWindowProcW(previous, window, message, wParam, lParam)
-                  : DefWindowProcW(window, message, wParam, lParam);
+  return passOn();
 }
 
 void ApplyMainWindowStyle() {

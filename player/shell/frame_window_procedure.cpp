@@ -43,9 +43,11 @@ LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   }
   switch (message) {
     case WM_DESTROY: {
+      // Not even making its application current again may bring it back.
       RuntimeGlobals& globals = Globals();
       globals.frameWindow = nullptr;
       globals.framePlayWindow = nullptr;
+      ForgetWindowOfApplications(window, &ApplicationRecord::frameWindow, &ApplicationRecord::framePlayWindow);
       break;
     }
     case WM_ERASEBKGND: {

@@ -29,6 +29,24 @@ void ForgetWindows(RunHeader& header) {
   header.topWindow = nullptr;
 }
 
+// The window is going, and the library frees its play window with it: no
+// copy of either may outlive it.
+void ForgetMainWindow(HWND window) {
+  RuntimeGlobals& globals = Globals();
+  if (globals.mainWindow == window) {
+    globals.mainWindow = nullptr;
+    globals.mainPlayWindow = nullptr;
+  }
+  ForgetWindowOfApplications(window, &ApplicationRecord::mainWindow, &ApplicationRecord::mainPlayWindow);
+}
+
+// The close box, and a close request from outside, ask the application to
+// quit unless the close command is switched off; the window stays.
+LRESULT RequestClose(HWND window) {
+  if (!Options().noCloseCommand) PostMessageW(window, WM_COMMAND, kCommandQuit, 0);
+  return 0;
+}
+
 // The application's border colour around the frame window.
 LRESULT EraseBorder(HWND window, HDC dc) {
   if (IsIconic(window)) return 1;
@@ -69,7 +87,10 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     if (hooks.passOn) return message == WM_CREATE ? 0 : PassOn(window, message, wParam, lParam);
   }
   if (Program().destroyingMainWindow) {
-    if (message == WM_DESTROY) KillTimer(window, kModalStepTimer);
+    if (message == WM_DESTROY) {
+      KillTimer(window, kModalStepTimer);
+      ForgetMainWindow(window);
+    }
     return PassOn(window, message, wParam, lParam);
   }
   ApplicationRecord* application = CurrentApplication();
@@ -77,7 +98,10 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY:
       KillTimer(window, kModalStepTimer);
       if (header) ForgetWindows(*header);
+      ForgetMainWindow(window);
       break;
+    case WM_CLOSE:
+      return RequestClose(window);
     case WM_PAINT: {
       // The frame window shows the picture; the border is erased.
       PAINTSTRUCT paint;
@@ -97,10 +121,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       break;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) {
-        if (!Options().noCloseCommand) PostMessageW(window, WM_COMMAND, kCommandQuit, 0);
-        return 0;
-      }
+      if ((wParam & 0xFFF0) == SC_CLOSE) return RequestClose(window);
       break;
     case WM_TIMER:
       if (wParam == kModalStepTimer && application) StepApplicationInModalLoop(*application, false);

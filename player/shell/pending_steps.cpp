@@ -1,10 +1,10 @@
 #include "shell/pending_steps.h"
 
+#include "runner/header/run_header_state.h"
+
 namespace qvx::player {
 
 void FillHostServices() {}
-void AttachTranslationFile(HMODULE, const std::wstring&) {}
-void ReleaseModuleTranslation(HMODULE) {}
 void LoadFilterManagers() {}
 void CreateMainSoundManager() {}
 void SetChannelCount(MediaApp*, std::int32_t) {}
@@ -15,12 +15,10 @@ void RaiseFilesDroppedEvent(HDROP) {}
 
 bool DispatchModelessDialogMessage(MSG&) { return false; }
 HWND MdiClientOfMainWindow() { return nullptr; }
-bool TranslateMenuAccelerator(HWND, bool, WPARAM, ApplicationRecord&) { return false; }
 
 void CollectFrameHooks(RunHeader&) {}
 bool StartInputRecorder(RunHeader&) { return false; }
 
-void ShowApplicationMenu(ApplicationRecord&) {}
 void StoreGlobalObjects(ApplicationRecord&) {}
 void RestoreGlobalObjects(ApplicationRecord&) {}
 void StopSamplesAndMusic(ApplicationRecord&) {}
@@ -28,25 +26,22 @@ void SavePosition(RunHeader&) {}
 bool LoadPosition(RunHeader&) { return false; }
 std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 
-void SetObjectPosition(ObjectHeader* object, std::int32_t x, std::int32_t y) {
-  object->x = x;
-  object->y = y;
-}
 bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
 void RaiseMouseClickEvents(ApplicationRecord&, std::int32_t) {}
+
+bool EnsureScratchRoom(RunHeader& header, std::size_t bytes) {
+  const RunHeaderState& state = *header.state;
+  return state.scratchPosition && static_cast<std::size_t>(state.scratchEnd - state.scratchPosition) >= bytes;
+}
+
+wchar_t* MakeMenuOwnerDrawn(HMENU, wchar_t* store, const wchar_t*, bool) { return store; }
 
 void FreeTransitionLibraries() {}
 void StopProgramSounds() {}
 void ReleaseSoundPlayer() {}
 void FreeImageFilterManager() {}
 
-std::int32_t LoadMovementPlugins(ApplicationRecord&, std::int32_t, const PluginListEntry*, std::size_t) { return 0; }
-void CreateApplicationMenu(ApplicationRecord&) {}
-void TrimApplicationMenu(ApplicationRecord&, bool, bool) {}
-void DestroyApplicationMenu(ApplicationRecord&) {}
-void EnterFullScreen(ApplicationRecord&) {}
-void LeaveFullScreen(ApplicationRecord&) {}
-void UnloadMovementPlugins(ApplicationRecord&) {}
+void SetPlayWindowClientSize(PlayWindow*, std::int32_t, std::int32_t) {}
 void FreeGlobalObjectStore(ApplicationRecord&) {}
 
 }  // namespace qvx::player

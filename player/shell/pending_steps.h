@@ -11,28 +11,27 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "qvx/application_record.h"
 #include "qvx/frame_instance.h"
 #include "qvx/run_header.h"
 #include "runner/frames/frame_record.h"
 
+struct PlayWindow;
+
 namespace qvx::player {
 
 // Start-up.
 void FillHostServices();
-void AttachTranslationFile(HMODULE module, const std::wstring& path);
-// Before the module is unloaded.
-void ReleaseModuleTranslation(HMODULE module);
 void LoadFilterManagers();
 void CreateMainSoundManager();
 // Channels 1 to 32 of the library's sound code.
 void SetChannelCount(MediaApp* mediaApp, std::int32_t count);
 
 // The windows.
-// The extension objects' window hooks: flags 0x04 handled (answer 0), 0x10
-// pass on, 0x40 answer what the hooks left in `answer`.
+// The extension objects' window hooks: their combined result bits
+// (kHookHandled and the others of shell/window_messages.h), and in
+// `answer` what they left.
 std::uint32_t CallFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
 void ResetInactivityCounter();
 void RaiseFilesDroppedEvent(HDROP files);
@@ -40,17 +39,12 @@ void RaiseFilesDroppedEvent(HDROP files);
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
 HWND MdiClientOfMainWindow();
-// The application's menu accelerators; true when one posted a command.
-bool TranslateMenuAccelerator(HWND window, bool alt, WPARAM key, ApplicationRecord& application);
 
 // The run header: the extension objects' window hooks of the frame and
 // the input recorder a frame asks for (true when it started recording).
 void CollectFrameHooks(RunHeader& header);
 bool StartInputRecorder(RunHeader& header);
 
-// Frame entry: the menu shown with a main window that shows for the first
-// time.
-void ShowApplicationMenu(ApplicationRecord& application);
 // The global objects kept from frame to frame: stored as a frame ends,
 // given back to the next frame's run.
 void StoreGlobalObjects(ApplicationRecord& application);
@@ -64,15 +58,24 @@ void SavePosition(RunHeader& header);
 bool LoadPosition(RunHeader& header);
 std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
 
-// Objects: placed at a frame position through their movement when they
-// have one (without movements every object has its coordinates written);
-// what a sub-application object tells of its child (no object holds one
-// yet); the mouse-click events of an application, raised by the frame
-// window's clicks.
-void SetObjectPosition(ObjectHeader* object, std::int32_t x, std::int32_t y);
+// Objects: what a sub-application object tells of its child (no object
+// holds one yet); the mouse-click events of an application, raised by the
+// frame window's clicks.
 struct SubApplicationView;
 bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
 void RaiseMouseClickEvents(ApplicationRecord& application, std::int32_t button);
+
+// The scratch pool's room for `bytes` more at its position, growing it
+// when it has too little (the object selection's growing take): true when
+// they fit. The pool does not grow yet.
+bool EnsureScratchRoom(RunHeader& header, std::size_t bytes);
+
+// Menus whose items carry images: the items of `menu` made owner-drawn,
+// depth first, each given its record (a level code, 1 for items of the
+// bar, then its text and a terminator) in the store from `store` on, never
+// at or past `storeEnd`; the next free place. Nothing is converted here
+// (the store is returned as it came).
+wchar_t* MakeMenuOwnerDrawn(HMENU menu, wchar_t* store, const wchar_t* storeEnd, bool barItems);
 
 // Teardown.
 void FreeTransitionLibraries();
@@ -80,21 +83,11 @@ void StopProgramSounds();
 void ReleaseSoundPlayer();
 void FreeImageFilterManager();
 
-// What the application loader hands on: movement plug-ins, the menu and
-// full screen. Loading steps answer 0 (loaded nothing).
-struct PluginListEntry;
-std::int32_t LoadMovementPlugins(ApplicationRecord& application, std::int32_t slotCount,
-                                 const PluginListEntry* entries, std::size_t entryCount);
-// Builds the menu from the menu chunk's block, then takes out the
-// commands the application does not offer.
-void CreateApplicationMenu(ApplicationRecord& application);
-void TrimApplicationMenu(ApplicationRecord& application, bool framePasswords, bool keepFullScreenCommand);
-void DestroyApplicationMenu(ApplicationRecord& application);
-void EnterFullScreen(ApplicationRecord& application);
-void LeaveFullScreen(ApplicationRecord& application);
-// The movement plug-ins and the global objects' store the application
-// holds.
-void UnloadMovementPlugins(ApplicationRecord& application);
+// The largest client size of a play window, which full screen grows with
+// the screen: the library keeps it but offers no call to set it yet, so
+// it stays as the window was made.
+void SetPlayWindowClientSize(PlayWindow* window, std::int32_t width, std::int32_t height);
+// The global objects' store the application holds.
 void FreeGlobalObjectStore(ApplicationRecord& application);
 
 }  // namespace qvx::player

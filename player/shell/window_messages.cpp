@@ -3,18 +3,11 @@
 #include "qvx/media_app.h"
 #include "runner/frames/frame_parts.h"
 #include "runner/header/run_header_state.h"
+#include "shell/current_application.h"
 #include "shell/pending_steps.h"
 #include "shell/program_state.h"
 
 namespace qvx::player {
-
-namespace {
-
-constexpr std::uint32_t kHookHandled = 0x04;
-constexpr std::uint32_t kHookPassOn = 0x10;
-constexpr std::uint32_t kHookAnswer = 0x40;
-
-}  // namespace
 
 void RequestFrameEnd(RunHeader& header, std::int16_t request, std::int32_t parameter) {
   header.endRequest = request;
@@ -28,6 +21,16 @@ HookOutcome OfferToFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM l
   if (hooks & kHookPassOn) return {true, std::nullopt};
   if (hooks & kHookAnswer) return {false, answer};
   return {};
+}
+
+void ForgetWindowOfApplications(HWND window, HWND ApplicationRecord::*handle,
+                                PlayWindow* ApplicationRecord::*playWindow) {
+  for (std::int32_t i = 0; i < OpenApplicationCount(); ++i) {
+    ApplicationRecord* application = OpenApplicationAt(i);
+    if (application->*handle != window) continue;
+    application->*handle = nullptr;
+    application->*playWindow = nullptr;
+  }
 }
 
 void FillWindowBackground(HWND window, HDC dc, COLORREF colour, const RECT* excluded) {

@@ -1,7 +1,7 @@
 // What the main and frame window procedures share: the private query they
 // answer, offering a message to the extension objects' window hooks, the
-// end requests their messages make, and painting a window's background in
-// one colour.
+// end requests their messages make, forgetting a window that is going, and
+// painting a window's background in one colour.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "qvx/application_record.h"
 #include "qvx/run_header.h"
 #include "runner/cycle/next_frame.h"
 
@@ -21,6 +22,12 @@ inline constexpr WPARAM kMainWindowQuery = 10101;
 // The frame ends at the end of its cycle with `request`.
 void RequestFrameEnd(RunHeader& header, std::int16_t request, std::int32_t parameter);
 
+// The bits of the hooks' combined result: handled (answer 0), pass the
+// message on, answer what the hooks left.
+inline constexpr std::uint32_t kHookHandled = 0x04;
+inline constexpr std::uint32_t kHookPassOn = 0x10;
+inline constexpr std::uint32_t kHookAnswer = 0x40;
+
 // Offers the message to the hooks: the answer when they handled it (0, or
 // the value they left), `passOn` when they ask for the message to go on
 // to the window's default procedure, nothing when the window handles it.
@@ -29,6 +36,11 @@ struct HookOutcome {
   std::optional<LRESULT> answer;
 };
 HookOutcome OfferToFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A window is going, and the library frees its play window with it: every
+// open application whose `handle` field holds it forgets both.
+void ForgetWindowOfApplications(HWND window, HWND ApplicationRecord::*handle,
+                                PlayWindow* ApplicationRecord::*playWindow);
 
 // Fills the part of the client area that needs painting (the update
 // rectangle, or the whole client area) with a solid colour, but not

@@ -371,13 +371,18 @@ struct FakeSoundCalls {
   static MCIERROR WINAPI SendA(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR parameters) {
     return Send<MCI_OPEN_PARMSA>(false, device, message, flags, parameters);
   }
+
+  static HANDLE WINAPI ReOpenFile(HANDLE file, DWORD access, DWORD share, DWORD flags) {
+    if (g_system->withoutReopen) return INVALID_HANDLE_VALUE;
+    return g_system->previous_.reOpenFile(file, access, share, flags);
+  }
 };
 
 FakeSoundSystem::FakeSoundSystem() : previous_(lib::SoundSystem()) {
   g_system = this;
   lib::SoundSystem() = lib::SoundSystemCalls{FakeSoundCalls::DirectSoundCreate, FakeSoundCalls::TimeSetEvent,
-                                             FakeSoundCalls::TimeKillEvent, FakeSoundCalls::SendW,
-                                             FakeSoundCalls::SendA};
+                                             FakeSoundCalls::TimeKillEvent,     FakeSoundCalls::SendW,
+                                             FakeSoundCalls::SendA,             FakeSoundCalls::ReOpenFile};
 }
 
 FakeSoundSystem::~FakeSoundSystem() {

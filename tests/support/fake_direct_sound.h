@@ -157,6 +157,8 @@ class FakeSoundSystem {
 
   // DirectSoundCreate fails while set.
   bool refuseDevices = false;
+  // ReOpenFile is missing, as on the oldest systems, while set.
+  bool withoutReopen = false;
   // Given to every secondary buffer made from then on (set them before a
   // timer runs: the buffer's own fields are read by its thread).
   std::function<void()> insideLock;

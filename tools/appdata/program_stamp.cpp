@@ -32,6 +32,17 @@ std::optional<std::size_t> FindExeStamp(std::span<const std::uint8_t> program) {
   return FindUniqueRecord(program, StampHead(), sizeof(player::ExeStampRecord));
 }
 
+std::optional<std::uint32_t> AppendedDataOffset(std::span<const std::uint8_t> image) {
+  const std::array<std::uint8_t, 8> head = StampHead();
+  const auto first = std::search(image.begin(), image.end(), head.begin(), head.end());
+  const auto at = static_cast<std::size_t>(first - image.begin());
+  if (first == image.end() || image.size() - at < sizeof(player::ExeStampRecord)) return std::nullopt;
+  std::uint32_t offset;
+  std::memcpy(&offset, image.data() + at + offsetof(player::ExeStampRecord, dataOffset), sizeof offset);
+  if (offset < at + sizeof(player::ExeStampRecord) || offset >= image.size()) return std::nullopt;
+  return offset;
+}
+
 std::optional<std::vector<std::uint8_t>> AppendToProgram(std::span<const std::uint8_t> program,
                                                          std::span<const std::uint8_t> data) {
   const std::optional<std::size_t> stamp = FindExeStamp(program);

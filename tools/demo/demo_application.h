@@ -1,9 +1,17 @@
 // The demo application that `scripts/play` plays: one frame of 320 x 240
 // in its background colour at 60 frames a second, player 1 on the
-// keyboard, wide strings.
+// keyboard, wide strings; a rich-text object showing a red line, an active
+// object whose animation changes colour about every 0.3 s, events that
+// change nothing visible (the frame loads only when the runtime accepts
+// them), and a menu bar with the runtime's commands (pause, quit, samples,
+// music, About) and Ctrl+Q to quit; behind the objects, backdrops on two
+// layers (demo_backdrops.h).
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "appdata/application_builder.h"
 
@@ -12,6 +20,24 @@ namespace qvx::tools {
 inline constexpr COLORREF kDemoBackground = RGB(0x30, 0x70, 0xB0);
 inline constexpr std::int16_t kDemoWidth = 320;
 inline constexpr std::int16_t kDemoHeight = 240;
+
+// The rich-text object: its place in the frame and its background.
+inline constexpr std::uint16_t kDemoRichTextHandle = 0;
+inline constexpr RECT kDemoRichText{24, 24, 184, 64};
+inline constexpr COLORREF kDemoRichTextBackground = RGB(0xF0, 0xE0, 0xA0);
+
+// What the play check looks for besides the frame's background: a point of
+// the frame window (client coordinates) and the colours it must each show
+// at some moment (a still item has one). Each visible item of the demo has
+// its rows and lies clear of the others' points and of the frame's centre
+// and corners, which the check samples for the background.
+struct DemoSample {
+  std::int32_t x;
+  std::int32_t y;
+  std::vector<COLORREF> colours;
+  const wchar_t* what;
+};
+std::vector<DemoSample> DemoSamples();
 
 ApplicationSpec DemoApplication();
 

@@ -6,11 +6,6 @@ namespace qvx::tools {
 
 namespace {
 
-constexpr std::uint16_t kRectangleDefinition = 0;
-constexpr std::uint16_t kBackImageDefinition = 1;
-constexpr std::uint16_t kFrontImageDefinition = 2;
-constexpr std::uint16_t kBackImage = 0;
-constexpr std::uint16_t kFrontImage = 1;
 // Drawn with the image's transparent colour left out.
 constexpr std::uint32_t kInkTransparent = 0x10000000;
 constexpr COLORREF kTransparent = RGB(0, 0, 0);
@@ -50,6 +45,12 @@ StoredFrameInstance Instance(std::uint16_t number, std::uint16_t definition, con
 }  // namespace
 
 void AddDemoBackdrops(ApplicationSpec& spec) {
+  // After the demo's objects' definitions and images.
+  const auto kRectangleDefinition = static_cast<std::uint16_t>(spec.definitions.size());
+  const auto kBackImageDefinition = static_cast<std::uint16_t>(kRectangleDefinition + 1);
+  const auto kFrontImageDefinition = static_cast<std::uint16_t>(kRectangleDefinition + 2);
+  const auto kBackImage = static_cast<std::uint16_t>(spec.banks.images.size());
+  const auto kFrontImage = static_cast<std::uint16_t>(kBackImage + 1);
   ShapeRecord rectangle{};
   rectangle.borderSize = kDemoRectangleBorderSize;
   rectangle.borderColour = kDemoRectangleBorder;
@@ -68,8 +69,9 @@ void AddDemoBackdrops(ApplicationSpec& spec) {
   const auto backHeight = static_cast<std::int16_t>(Height(kDemoBackImage));
   ImageItemSpec back = SolidImage(backWidth, backHeight, kDemoBackImageColour, kTransparent);
   PaintPixels(back.pixels, backWidth, backHeight, RECT{0, 0, backWidth / 2, backHeight / 2}, kTransparent);
-  spec.banks.images = {back, SolidImage(static_cast<std::int16_t>(Width(kDemoFrontImage)),
-                                        static_cast<std::int16_t>(Height(kDemoFrontImage)), kDemoFrontImageColour)};
+  spec.banks.images.push_back(back);
+  spec.banks.images.push_back(SolidImage(static_cast<std::int16_t>(Width(kDemoFrontImage)),
+                                         static_cast<std::int16_t>(Height(kDemoFrontImage)), kDemoFrontImageColour));
 
   FrameSpec& frame = spec.frames.front();
   LayerSpec backLayer;
@@ -81,11 +83,31 @@ void AddDemoBackdrops(ApplicationSpec& spec) {
   frontLayer.backdropCount = 1;
   frontLayer.firstBackdrop = 2;
   frame.layers = {backLayer, frontLayer};
-  frame.instances = std::vector<StoredFrameInstance>{
-      Instance(1, kRectangleDefinition, kDemoRectangle, 0),
-      Instance(2, kBackImageDefinition, kDemoBackImage, 0),
-      Instance(3, kFrontImageDefinition, kDemoFrontImage, 1),
+  // The layers' ranges of backdrops open the instance array; the objects
+  // follow, numbered after them.
+  std::vector<StoredFrameInstance> instances{
+      Instance(0, kRectangleDefinition, kDemoRectangle, 0),
+      Instance(1, kBackImageDefinition, kDemoBackImage, 0),
+      Instance(2, kFrontImageDefinition, kDemoFrontImage, 1),
   };
+  for (StoredFrameInstance object : frame.instances.value_or(std::vector<StoredFrameInstance>{})) {
+    object.number = static_cast<std::uint16_t>(instances.size());
+    instances.push_back(object);
+  }
+  frame.instances = std::move(instances);
+}
+
+void AddDemoBackdropSamples(std::vector<DemoSample>& samples) {
+  samples.push_back({kDemoRectangle.left + 1, kDemoRectangle.top + 1, {kDemoRectangleBorder}, L"the rectangle's border"});
+  samples.push_back({(kDemoRectangle.left + kDemoRectangle.right) / 2, (kDemoRectangle.top + kDemoRectangle.bottom) / 2,
+                     {kDemoRectangleFill}, L"the rectangle's inside"});
+  samples.push_back(
+      {kDemoBackImage.right - 8, kDemoBackImage.bottom - 8, {kDemoBackImageColour}, L"the first layer's image"});
+  samples.push_back(
+      {kDemoBackImage.left + 8, kDemoBackImage.top + 8, {kDemoBackground}, L"the transparent part of that image"});
+  samples.push_back({(kDemoFrontImage.left + kDemoFrontImage.right) / 2,
+                     (kDemoFrontImage.top + kDemoFrontImage.bottom) / 2, {kDemoFrontImageColour},
+                     L"the second layer's image"});
 }
 
 }  // namespace qvx::tools

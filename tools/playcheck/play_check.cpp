@@ -1,5 +1,5 @@
-// qvxplaycheck: what `scripts/play --check` needs of the Windows side and
-// of the screenshot.
+// qvxplaycheck: what `scripts/play` needs of the Windows side: the
+// launcher, and for the check, the windows and the screenshot.
 //
 //   qvxplaycheck locate TIMEOUT_MS CLASS [CHILD_CLASS]
 //       Waits for a visible top-level window of CLASS and prints the
@@ -7,26 +7,44 @@
 //       CHILD_CLASS: "left top right bottom".
 //   qvxplaycheck post CLASS COMMAND
 //       Posts WM_COMMAND with COMMAND to the top-level window of CLASS.
+//   qvxplaycheck dialog TIMEOUT_MS CLASS COMMAND
+//       Posts WM_COMMAND with COMMAND to the top-level window of CLASS,
+//       waits for a visible dialog (class "#32770") of the same program
+//       and prints its title, posts IDOK to it and waits until it is gone.
 //   qvxplaycheck show RRGGBB WIDTH HEIGHT
 //       Shows a window of class QvxPlayCheckWindow whose client area is
-//       that colour, until it receives WM_COMMAND 1008 (exit code 0).
+//       that colour, until it receives WM_COMMAND 1008 (exit code 0);
+//       WM_COMMAND 1024 shows a box titled "About" until it is answered.
 //   qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB
 //       Compares pixels of an xwd screenshot inside the rectangle (its
 //       centre and near its corners) with the colour.
-//   qvxplaycheck demo-samples FILE LEFT TOP
-//       Compares the pixels of the demo's sample table (tools/demo), placed
-//       from the frame window's client area at LEFT TOP, with their colours.
+//   qvxplaycheck demo-colour
+//       Prints the demo's background colour as RRGGBB.
+//   qvxplaycheck play [-quit TIMEOUT_MS] RUNTIME FILE
+//       Plays the application FILE with the runtime program RUNTIME, or
+//       FILE itself when it is a stand-alone program, and waits for its
+//       end. Prints, one line each, "message: TEXT" for every message box
+//       the program shows (then dismissed) and "failed: TEXT" when the run
+//       could not start or be watched to its end. With -quit, the program's
+//       window must show within the time, then gets the quit command, and
+//       the program must end within the time again. Exit code: the
+//       program's, or 1 after a message or a failure.
+//   qvxplaycheck samples LEFT TOP FILE...
+//       Whether each of the demo's sample points (tools/demo), placed from
+//       the frame window's client corner at (LEFT, TOP), showed each of its
+//       colours in one of the screenshots.
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "appdata/application_data_writer.h"
 #include "demo/demo_application.h"
-#include "demo/demo_samples.h"
+#include "playcheck/program_launch.h"
 #include "playcheck/xwd_image.h"
 
 using namespace qvx::tools;
@@ -35,6 +53,8 @@ namespace {
 
 constexpr const wchar_t* kCheckWindowClass = L"QvxPlayCheckWindow";
 constexpr WPARAM kQuitCommand = 1008;
+constexpr WPARAM kAboutCommand = 1024;
+constexpr const wchar_t* kDialogClass = L"#32770";
 constexpr DWORD kPollMilliseconds = 50;
 // Corner samples stay clear of a frame's edge by this much.
 constexpr std::int32_t kCornerInset = 3;
@@ -43,9 +63,12 @@ int Usage() {
   std::fwprintf(stderr,
                 L"usage: qvxplaycheck locate TIMEOUT_MS CLASS [CHILD_CLASS]\n"
                 L"       qvxplaycheck post CLASS COMMAND\n"
+                L"       qvxplaycheck dialog TIMEOUT_MS CLASS COMMAND\n"
                 L"       qvxplaycheck show RRGGBB WIDTH HEIGHT\n"
                 L"       qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
-                L"       qvxplaycheck demo-samples FILE LEFT TOP\n");
+                L"       qvxplaycheck demo-colour\n"
+                L"       qvxplaycheck play [-quit TIMEOUT_MS] RUNTIME FILE\n"
+                L"       qvxplaycheck samples LEFT TOP FILE...\n");
   return 2;
 }
 
@@ -106,10 +129,68 @@ int Post(const wchar_t* className, long command) {
   return 0;
 }
 
+struct ProgramDialog {
+  DWORD process;
+  HWND found;
+};
+
+BOOL CALLBACK FindProgramDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<ProgramDialog*>(parameter);
+  wchar_t name[16] = {};
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == search->process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
+      std::wcscmp(name, kDialogClass) == 0) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible dialog of the process that owns `window`, or null.
+HWND DialogOfProgram(HWND window) {
+  ProgramDialog search{0, nullptr};
+  GetWindowThreadProcessId(window, &search.process);
+  EnumWindows(FindProgramDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool WaitFor(long timeout, const std::function<bool()>& done) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= static_cast<DWORD>(timeout)) return false;
+    Sleep(kPollMilliseconds);
+  }
+  return true;
+}
+
+int Dialog(long timeout, const wchar_t* className, long command) {
+  HWND window = FindWindowW(className, nullptr);
+  if (!window || !PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(command), 0)) {
+    std::fwprintf(stderr, L"no window of class %ls to post to\n", className);
+    return 1;
+  }
+  HWND dialog = nullptr;
+  if (!WaitFor(timeout, [&] { return (dialog = DialogOfProgram(window)) != nullptr; })) {
+    std::fwprintf(stderr, L"no dialog within %ld ms of command %ld\n", timeout, command);
+    return 1;
+  }
+  wchar_t title[128] = {};
+  GetWindowTextW(dialog, title, 128);
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  if (!WaitFor(timeout, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) {
+    std::fwprintf(stderr, L"the dialog \"%ls\" did not close within %ld ms of IDOK\n", title, timeout);
+    return 1;
+  }
+  std::wprintf(L"%ls\n", title);
+  return 0;
+}
+
 LRESULT CALLBACK CheckWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (LOWORD(wParam) == kQuitCommand) DestroyWindow(window);
+      if (LOWORD(wParam) == kAboutCommand) MessageBoxW(window, L"qvxplaycheck", L"About", MB_OK);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -141,37 +222,14 @@ int Show(std::uint32_t rgb, long width, long height) {
   return 0;
 }
 
-// The image views the file's bytes, which the caller keeps.
-std::optional<XwdImage> Screenshot(const wchar_t* file, const std::vector<std::uint8_t>& bytes) {
-  std::string error;
-  auto image = XwdImage::Parse(bytes, &error);
-  if (!image) std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
-  return image;
-}
-
-int DemoSamples(const wchar_t* file, long left, long top) {
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
-  const auto image = Screenshot(file, bytes);
-  if (!image) return 1;
-  int wrong = 0;
-  for (const DemoSample& sample : qvx::tools::DemoSamples()) {
-    const long x = left + sample.x;
-    const long y = top + sample.y;
-    const std::uint32_t expected = FromColorRef(sample.colour);
-    const auto rgb = image->Rgb(x, y);
-    if (!rgb || *rgb != expected) {
-      std::wprintf(L"%hs at (%ld, %ld) is %06X, not %06X\n", sample.what, x, y, rgb ? *rgb : 0u, expected);
-      ++wrong;
-    }
-  }
-  if (wrong == 0) std::wprintf(L"%zu samples of the demo's table show their colours\n", qvx::tools::DemoSamples().size());
-  return wrong == 0 ? 0 : 1;
-}
-
 int Sample(const wchar_t* file, const RECT& box, std::uint32_t expected) {
   const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
-  const auto image = Screenshot(file, bytes);
-  if (!image) return 1;
+  std::string error;
+  const auto image = XwdImage::Parse(bytes, &error);
+  if (!image) {
+    std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
+    return 1;
+  }
   if (box.right - box.left <= 2 * kCornerInset || box.bottom - box.top <= 2 * kCornerInset) {
     std::fwprintf(stderr, L"a rectangle of %ld x %ld is too small to sample\n", box.right - box.left,
                   box.bottom - box.top);
@@ -200,6 +258,92 @@ int Sample(const wchar_t* file, const RECT& box, std::uint32_t expected) {
   return wrong == 0 ? 0 : 1;
 }
 
+// One line of the run's report, in UTF-8 for the terminal it ends up on,
+// written at once: the script reports it while the program runs.
+void Report(const char* tag, const std::wstring& text) {
+  std::string line = tag;
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                       nullptr);
+  const std::size_t start = line.size();
+  line.resize(start + static_cast<std::size_t>(size));
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), line.data() + start, size, nullptr,
+                      nullptr);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::wstring FullPath(const wchar_t* path) {
+  wchar_t full[MAX_PATH * 2];
+  const DWORD length = GetFullPathNameW(path, static_cast<DWORD>(std::size(full)), full, nullptr);
+  return length > 0 && length < std::size(full) ? std::wstring(full, length) : std::wstring(path);
+}
+
+int Play(const wchar_t* runtimeArgument, const wchar_t* fileArgument, std::optional<DWORD> quitWithin) {
+  const std::wstring runtime = FullPath(runtimeArgument);
+  const std::wstring file = FullPath(fileArgument);
+  std::wstring refusal;
+  const auto plan = PlanLaunch(runtime, file, IsStandAloneProgram(file), refusal);
+  if (!plan) {
+    Report("failed: ", refusal);
+    return 1;
+  }
+  RunWatch watch;
+  watch.onMessage = [](const std::wstring& text) { Report("message: ", text); };
+  watch.quitWithin = quitWithin;
+  const std::wstring folder = runtime.substr(0, runtime.find_last_of(L'\\'));
+  RunOutcome outcome = RunProgram(*plan, folder, watch);
+  if (outcome.failure.empty() && !outcome.exitCode) outcome.failure = L"the program's exit code cannot be read";
+  if (outcome.failure.empty() && quitWithin && !outcome.quitPosted && outcome.messages == 0) {
+    outcome.failure = L"the program ended with exit code " + std::to_wstring(*outcome.exitCode) +
+                      L" before its window showed";
+  }
+  if (!outcome.failure.empty()) {
+    Report("failed: ", outcome.failure);
+    return 1;
+  }
+  // The program ends its start-up failures with exit code 0, after its message.
+  if (*outcome.exitCode == 0 && outcome.messages > 0) return 1;
+  return static_cast<int>(*outcome.exitCode);
+}
+
+// Whether each point of the demo's samples (relative to the frame's
+// top-left corner on the screen) showed each of its colours in one of the
+// screenshots.
+int Samples(long left, long top, const std::vector<const wchar_t*>& files) {
+  // The images read their pixels in place.
+  std::vector<std::vector<std::uint8_t>> contents;
+  for (const wchar_t* file : files) contents.push_back(ReadWholeFile(file));
+  std::vector<XwdImage> images;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const wchar_t* file = files[i];
+    std::string error;
+    auto image = XwdImage::Parse(contents[i], &error);
+    if (!image) {
+      std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
+      return 1;
+    }
+    images.push_back(std::move(*image));
+  }
+  int missing = 0;
+  for (const DemoSample& sample : DemoSamples()) {
+    const long x = left + sample.x;
+    const long y = top + sample.y;
+    for (const COLORREF colour : sample.colours) {
+      const std::uint32_t expected = FromColorRef(colour);
+      bool seen = false;
+      for (const XwdImage& image : images) seen = seen || image.Rgb(x, y) == expected;
+      if (!seen) {
+        std::wprintf(L"%ls at (%d, %d) never showed %06X in %zu screenshots\n", sample.what, sample.x, sample.y, expected,
+                     images.size());
+        ++missing;
+      }
+    }
+  }
+  if (missing == 0) std::wprintf(L"every demo sample showed each of its colours\n");
+  return missing == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -212,6 +356,11 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"post" && argc == 4) {
     const auto code = Number(argv[3]);
     return code ? Post(argv[2], *code) : Usage();
+  }
+  if (command == L"dialog" && argc == 5) {
+    const auto timeout = Number(argv[2]);
+    const auto code = Number(argv[4]);
+    return timeout && code ? Dialog(*timeout, argv[3], *code) : Usage();
   }
   if (command == L"show" && argc == 5) {
     const auto rgb = Colour(argv[2]);
@@ -226,10 +375,20 @@ int wmain(int argc, wchar_t** argv) {
     if (!rgb || !sides[0] || !sides[1] || !sides[2] || !sides[3]) return Usage();
     return Sample(argv[2], RECT{*sides[0], *sides[1], *sides[2], *sides[3]}, *rgb);
   }
-  if (command == L"demo-samples" && argc == 5) {
-    const auto left = Number(argv[3]);
-    const auto top = Number(argv[4]);
-    return left && top ? DemoSamples(argv[2], *left, *top) : Usage();
+  if (command == L"samples" && argc >= 5) {
+    const auto left = Number(argv[2]);
+    const auto top = Number(argv[3]);
+    if (!left || !top) return Usage();
+    return Samples(*left, *top, std::vector<const wchar_t*>(argv + 4, argv + argc));
+  }
+  if (command == L"demo-colour" && argc == 2) {
+    std::wprintf(L"%06X\n", FromColorRef(kDemoBackground));
+    return 0;
+  }
+  if (command == L"play" && argc == 4) return Play(argv[2], argv[3], std::nullopt);
+  if (command == L"play" && argc == 6 && std::wstring(argv[2]) == L"-quit") {
+    const auto timeout = Number(argv[3]);
+    return timeout && *timeout > 0 ? Play(argv[4], argv[5], static_cast<DWORD>(*timeout)) : Usage();
   }
   return Usage();
 }

@@ -11,7 +11,7 @@
 #include "qvx/sprites.h"
 #include "runner/header/run_header_setup.h"
 #include "runner/header/run_header_state.h"
-#include "shell/pending_steps.h"
+#include "objects/movements/object_position.h"
 
 namespace qvx::player {
 

@@ -81,9 +81,9 @@ constexpr bool IsBankInkEffect(std::uint32_t ink) { return (ink & 0xFFFF) == kIn
 // The font cache holds fonts of the frame's bank: they go with it.
 inline void ReleaseFontsOfFrame(ApplicationRecord&) { ReleaseAllCachedFonts(); }
 
-// What the frame's bank step calls besides: the font cache's release (the
-// display's by default) and the bank references of the frame's events,
-// which later work fills. Null entries do nothing (no references).
+// Steps of the bank step that other rooms own: the font cache's release
+// (the display's by default) and the bank references of the frame's events
+// (CountEventSoundUsage by default). Null entries do nothing (no references).
 struct FrameResourceHooks {
   void (*releaseCachedFonts)(ApplicationRecord& application) = ReleaseFontsOfFrame;
   void (*enumFrameEvents)(ApplicationRecord& application, BankItemRoutine callback, Word counts, Word arrays) = nullptr;

@@ -180,6 +180,7 @@ void FreeRunHeader(FrameRecord& frame) {
   if (!header) return;
   if (RunHeaderState* state = header->state) {
     DiscardDeferredCalls(*header);
+    FreeEventState(state->events);
     FreeBlock(state->destroyLater);
     FreeFreeSlots(*header);
     FreeBlock(state->objectInfos);

@@ -13,6 +13,7 @@
 #include "qvx/image_surfaces.h"
 #include "palettes/shared_palette.h"
 #include "qvx/surface_handle.h"
+#include "support/recording_surface.h"
 
 namespace {
 
@@ -277,6 +278,9 @@ TEST(ImageBank, TransformedInfoScalesThenTurns) {
   EXPECT_FALSE(GetTransformedImageInfo(app, 99, 0.0f, 1.0f, 1.0f, &info));
 }
 
+// An image's masks (banks 2 and 3) and its display-driver texture (bank 4)
+// live at the image's index: the last reference takes them along, and the
+// texture is given back once.
 TEST(ImageBank, DeletingTheLastReferenceTakesMasksAndTextureAlong) {
   ImageApp app(7);
   const std::int32_t index = app.Add(2, 2, 0, {});
@@ -284,12 +288,24 @@ TEST(ImageBank, DeletingTheLastReferenceTakesMasksAndTextureAlong) {
   EXPECT_EQ(AddImageReference(app, index + 1), 0);
   ASSERT_NE(GetImageMask(app, index, 0), nullptr);
   ASSERT_NE(GetImageMask(app, index, qvx::kImageMaskPlatform), nullptr);
+  qvx::test::CallLog log;
+  ASSERT_EQ(lib::SetBankEntry(app, qvx::kBankImageSurfaces, index, sizeof(CachedTextureEntry), 0,
+                              qvx::kBankEntryZeroed, nullptr),
+            1);
+  auto* texture = new qvx::test::RecordingSurface(log, 2, 2);
+  reinterpret_cast<CachedTextureEntry*>(GetBankEntry(app, qvx::kBankImageSurfaces, index))->texture = texture;
   EXPECT_EQ(DeleteImage(app, index), 1);
   EXPECT_NE(GetBankEntry(app, qvx::kBankFullMasks, index), nullptr);
+  EXPECT_NE(GetBankEntry(app, qvx::kBankImageSurfaces, index), nullptr);
+  EXPECT_TRUE(log.empty()) << "the texture stays while the image does";
   EXPECT_EQ(DeleteImage(app, index), 0);
   EXPECT_EQ(GetBankEntry(app, qvx::kBankImages, index), nullptr);
   EXPECT_EQ(GetBankEntry(app, qvx::kBankFullMasks, index), nullptr);
   EXPECT_EQ(GetBankEntry(app, qvx::kBankPlatformMasks, index), nullptr);
+  EXPECT_EQ(GetBankEntry(app, qvx::kBankImageSurfaces, index), nullptr);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].operation, "Release");
+  EXPECT_EQ(log[0].receiver, texture);
   EXPECT_EQ(DeleteImage(app, index), 0);  // an empty slot
   EXPECT_EQ(DeleteImage(app, 50), -1);
 }

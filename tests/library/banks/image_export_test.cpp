@@ -7,8 +7,12 @@
 
 #include "library/banks/image_bank_support.h"
 #include "library/surfaces/factory/attached_library.h"
+#include "banks/image_bank.h"
 #include "banks/image_run_coding.h"
 #include "palettes/shared_palette.h"
+#include "qvx/memory.h"
+#include "surfaces/factory/surface_prototypes.h"
+#include "surfaces/memory/surface_memory.h"
 
 namespace {
 
@@ -148,6 +152,56 @@ TEST_F(DibImages, AreAddedInTheApplicationsModeAndShared) {
   EXPECT_EQ(AddSharedImageFromDib(app, &info, dib.info()), index);
   EXPECT_EQ(app.References(index), 2u);
   EXPECT_NE(AddImageFromDib(app, &info, dib.info(), 0, 0), index);
+}
+
+// A memory surface that holds pixels as the library's does but refuses to
+// be blitted anywhere: a DIB loads into it, and copying it out fails.
+class UncopiableSurface final : public cSurfaceImplementation {
+ public:
+  UncopiableSurface() { routines = nullptr; }
+  ~UncopiableSurface() {
+    void* block = allocation;
+    FreeMemory(&block);
+  }
+  void* DeletingDestructor(std::uint32_t flags) override {
+    this->~UncopiableSurface();
+    if (flags & 1) ::operator delete(static_cast<void*>(this));
+    return this;
+  }
+  cSurfaceImplementation* CreateSimilar(std::int32_t w, std::int32_t h) override {
+    const std::optional<std::int32_t> rowPitch = qvx::lib::PaddedPitch(w, depth);
+    auto* made = new UncopiableSurface;
+    made->InitFromPrototype(this, w, h, *rowPitch);
+    made->orientation = 0;
+    if (!qvx::lib::TakeAlignedBlock(*made, static_cast<std::size_t>(*rowPitch) * h + 7)) {
+      made->Release();
+      return nullptr;
+    }
+    return made;
+  }
+  qvx::Bool32 Blit(cSurfaceImplementation*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                   std::int32_t, std::int32_t, std::int32_t, qvx::Word, std::uint32_t) override {
+    return 0;
+  }
+};
+
+TEST_F(DibImages, AnImageWhosePixelsCannotBeCopiedInIsNotAdded) {
+  ImageApp app(7);
+  Dib dib(40 + 8 * 2);
+  BuildDibHeader(app, 4, 2, 2, dib.info());
+  ImageInfo info{};
+  // Memory surfaces of the application's depth come from the refusing kind.
+  cSurfaceHandle& prototype = *qvx::lib::MemoryPrototype(qvx::lib::ImageDepthOfMode(7));
+  cSurfaceImplementation* const kept = prototype.implementation;
+  auto* refusing = new UncopiableSurface;
+  refusing->SetDepthAndPalette(kept->depth);
+  prototype.implementation = refusing;
+  const std::int32_t index = AddImageFromDib(app, &info, dib.info(), 0, 0);
+  prototype.implementation = kept;
+  refusing->Release();
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(GetBankEntry(app, qvx::kBankImages, 1), nullptr) << "the blank image went again";
+  EXPECT_NE(AddImageFromDib(app, &info, dib.info(), 0, 0), 0);
 }
 
 TEST_F(DibImages, TakeTheAlphaPlaneThatFollowsTheirBits) {

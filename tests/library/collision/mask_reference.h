@@ -3,6 +3,10 @@
 // first mask is visited and, for the turned and scaled tests, mapped into
 // the second shape exactly as the rule says (the pixel's own integer
 // coordinates, turned back, divided by the scales, truncated toward zero).
+// The turned tests visit only the first mask's pixels inside the overlap
+// bounds of the two rectangles (the second one's far edges on its last
+// pixels), as the rule bounds them; the bounds come from the overlap
+// operation, which its own tests check against hand-computed outlines.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "qvx/collision.h"
 #include "qvx/collision_mask.h"
 
 namespace qvx::test {
@@ -117,6 +122,23 @@ struct Turned {
   std::int32_t bottomRows;
 };
 
+// The rows and columns of the first mask (at xA, yA) that the turned tests
+// walk: the overlap bounds of its rectangle and the turned shape's, the
+// shape's hot spot and size scaled; none when they are apart.
+struct Walked {
+  std::int64_t left, top, right, bottom;  // right and bottom exclusive
+};
+
+inline Walked ReferenceBounds(const TestMask& a, std::int32_t xA, std::int32_t yA, const Turned& t) {
+  const TransformedRect first{0, 0, 0, 0, static_cast<double>(a.width()), static_cast<double>(a.height()), 0};
+  const TransformedRect shape{static_cast<double>(std::int64_t{t.xB} - xA), static_cast<double>(std::int64_t{t.yB} - yA),
+                              t.hotX * t.sx, t.hotY * t.sy, t.width * t.sx, t.height * t.sy, t.angle};
+  RECT bounds{};
+  if (!IntersectRotatedRectWithRect(&bounds, nullptr, &first, &shape)) return {0, 0, 0, 0};
+  return {std::max<std::int64_t>(bounds.left, 0), std::max<std::int64_t>(bounds.top, 0),
+          std::min<std::int64_t>(bounds.right, a.width()), std::min<std::int64_t>(bounds.bottom, a.height())};
+}
+
 inline bool ReferenceTurned(const TestMask& a, std::int32_t xA, std::int32_t yA, const Turned& t) {
   if (t.sx == 0 || t.sy == 0) return false;
   const double radians = t.angle * 3.141592653589 / 180;
@@ -124,7 +146,8 @@ inline bool ReferenceTurned(const TestMask& a, std::int32_t xA, std::int32_t yA,
   const double s = std::sin(radians);
   const double px = static_cast<double>(std::int64_t{t.xB} - xA);
   const double py = static_cast<double>(std::int64_t{t.yB} - yA);
-  std::int64_t firstRow = INT64_MIN;
+  const Walked walked = ReferenceBounds(a, xA, yA, t);
+  std::int64_t firstRow = walked.top;
   if (t.bottomRows > 0) {
     // The lowest corner, far edges on the last pixels of the scaled shape.
     const double hx = t.hotX * t.sx, hy = t.hotY * t.sy;
@@ -132,20 +155,46 @@ inline bool ReferenceTurned(const TestMask& a, std::int32_t xA, std::int32_t yA,
     double lowest = -HUGE_VAL;
     const double corners[4][2] = {{-hx, -hy}, {fx, -hy}, {fx, fy}, {-hx, fy}};
     for (const auto& corner : corners) lowest = std::max(lowest, py + (corner[0] * -s + corner[1] * c));
-    firstRow = static_cast<std::int64_t>(lowest) - t.bottomRows + 1;
+    firstRow = std::max(firstRow, static_cast<std::int64_t>(lowest) - t.bottomRows + 1);
   }
-  for (std::int32_t y = 0; y < a.height(); ++y) {
-    if (y < firstRow) continue;
-    for (std::int32_t x = 0; x < a.width(); ++x) {
+  for (std::int64_t y = firstRow; y < walked.bottom; ++y) {
+    for (std::int64_t x = walked.left; x < walked.right; ++x) {
       if (!a.Get(x, y)) continue;
-      const double u = x - px;
-      const double v = y - py;
+      const double u = static_cast<double>(x) - px;
+      const double v = static_cast<double>(y) - py;
       const std::int64_t bx = t.hotX + static_cast<std::int64_t>((u * c - v * s) / t.sx);
       const std::int64_t by = t.hotY + static_cast<std::int64_t>((u * s + v * c) / t.sy);
       if (bx < 0 || by < 0 || bx >= t.width || by >= t.height) continue;
       if (t.solid || t.shape->Get(bx, by)) return true;
     }
   }
+  return false;
+}
+
+// Whether a point (dx, dy) from a transformed mask's position lies on a set
+// pixel: turned back by the angle, divided by the scales, truncated, then
+// moved by the hot spot.
+inline bool ReferencePointOnMask(const TestMask& m, float sx, float sy, float angle, std::int64_t dx,
+                                 std::int64_t dy) {
+  if (sx == 0 || sy == 0) return false;
+  const double radians = angle * 3.141592653589 / 180;
+  const double c = std::cos(radians);
+  const double s = std::sin(radians);
+  const double u = (static_cast<double>(dx) * c - static_cast<double>(dy) * s) / sx;
+  const double v = (static_cast<double>(dx) * s + static_cast<double>(dy) * c) / sy;
+  return m.Get(m.header().hotSpotX + static_cast<std::int64_t>(u), m.header().hotSpotY + static_cast<std::int64_t>(v));
+}
+
+// Whether any pixel of the rectangle (a zero size counting as one pixel)
+// lies on a set pixel of the mask placed at (x, y).
+inline bool ReferenceRectOnMask(const TestMask& m, const RECT& r, std::int32_t x, std::int32_t y, float sx, float sy,
+                                float angle) {
+  const std::int64_t right = std::max<std::int64_t>(r.right, r.left + 1);
+  const std::int64_t bottom = std::max<std::int64_t>(r.bottom, r.top + 1);
+  if (r.right < r.left || r.bottom < r.top) return false;
+  for (std::int64_t py = r.top; py < bottom; ++py)
+    for (std::int64_t px = r.left; px < right; ++px)
+      if (ReferencePointOnMask(m, sx, sy, angle, px - x, py - y)) return true;
   return false;
 }
 

@@ -1,10 +1,13 @@
 // The turned and scaled mask tests against the per-pixel answer of
 // mask_reference.h, over a few thousand random masks, positions, angles,
 // scales and bottom-row limits (fixed seed). The reference walks every
-// pixel of the first mask; the library walks only those that can reach the
-// second shape, so any pixel its bounds wrongly left out shows here.
+// pixel of the first mask inside the overlap bounds and maps it; any pixel
+// the library's walk leaves out, or takes in beyond the bounds, shows here.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <climits>
+#include <initializer_list>
 #include <random>
 
 #include "library/collision/mask_reference.h"
@@ -157,6 +160,36 @@ TEST(TurnedMasks, BottomRowsKeepOnlyTheLowestRowsOfTheTurnedShape) {
   }
 }
 
+// The walk stops at the overlap bounds, whose far edges lie on the turned
+// shape's last pixels: a pixel of A beyond them is not looked at even where
+// truncation toward zero would map it onto the shape.
+TEST(TurnedMasks, PixelsBeyondTheOverlapBoundsAreNotWalked) {
+  TestMask one(1, 1);
+  one.Set(0, 0);
+  TestMask beside(20, 20);
+  beside.Set(6, 5);  // (1, 0) from the dot: turned back by 45 degrees, (0.71, 0.71), truncated (0, 0)
+  TestMask under(20, 20);
+  under.Set(5, 5);
+  for (const float angle : {45.0f, 0.0f}) {
+    EXPECT_EQ(TestMasksOverlapRotated(beside.bits(), one.bits(), 0, 0, 20, 20, 5, 5, 0, 0, 1, 1, angle, 0), 0)
+        << angle;
+    EXPECT_EQ(TestMasksOverlapRotated(under.bits(), one.bits(), 0, 0, 20, 20, 5, 5, 0, 0, 1, 1, angle, 0), 1)
+        << angle;
+  }
+  // Three columns at half width cover 1.5 pixels: the bounds end at 0.5, so
+  // only column 0 is walked, though column 1 maps to the shape's column 2.
+  TestMask bar(3, 1);
+  bar.Fill(0, 0, 3, 1);
+  TestMask second(20, 1);
+  second.Set(1, 0);
+  TestMask first(20, 1);
+  first.Set(0, 0);
+  EXPECT_EQ(TestMasksOverlapTransformed(second.bits(), bar.bits(), 0, 0, 20, 1, 0, 0, 0, 0, 3, 1, 0.5f, 1, 0, 0), 0);
+  EXPECT_EQ(TestMaskAgainstTransformedRect(second.bits(), 0, 0, 20, 1, 0, 0, 0, 0, 3, 1, 0.5f, 1, 0, 0), 0);
+  EXPECT_EQ(TestMasksOverlapTransformed(first.bits(), bar.bits(), 0, 0, 20, 1, 0, 0, 0, 0, 3, 1, 0.5f, 1, 0, 0), 1);
+  EXPECT_EQ(TestMaskAgainstTransformedRect(first.bits(), 0, 0, 20, 1, 0, 0, 0, 0, 3, 1, 0.5f, 1, 0, 0), 1);
+}
+
 TEST(TurnedMasks, AScaleOfZeroNeverHits) {
   TestMask a(8, 8);
   a.Fill(0, 0, 8, 8);
@@ -168,29 +201,92 @@ TEST(TurnedMasks, AScaleOfZeroNeverHits) {
     EXPECT_EQ(TestRectAgainstTransformedMask(&r, &a.header(), 0, 0, sx, sy, 0), 0);
     EXPECT_EQ(TestRectAgainstTransformedMask(&r, &a.header(), 0, 0, sx, sy, 30), 0);
   }
+  // Nor does a scale or an angle that is no number, over the widest rectangle.
+  const RECT all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  const float infinite = HUGE_VALF;
+  for (const float angle : {0.0f, 30.0f}) {
+    EXPECT_EQ(TestRectAgainstTransformedMask(&all, &a.header(), 0, 0, infinite, 1, angle), 0);
+    EXPECT_EQ(TestRectAgainstTransformedMask(&all, &a.header(), 0, 0, 1, std::nanf(""), angle), 0);
+  }
+  EXPECT_EQ(TestRectAgainstTransformedMask(&all, &a.header(), 0, 0, 1, 1, infinite), 0);
 }
 
-// A bar 1 x 10 with its hot spot on its top pixel: turned by a quarter
-// turn it lies along +x on the screen at 90 degrees, along -x at 270.
-TEST(RectAgainstTurnedMask, FindsTheMaskWhereTheTurnPutsIt) {
+// Rectangles against a bar 1 x 10 with its hot spot on its top pixel,
+// placed at (100, 100).
+struct RectOnBar {
+  float angle, sx, sy;
+  RECT rect;
+  bool hit;
+};
+
+void ExpectRectsOnBar(std::initializer_list<RectOnBar> cases) {
   TestMask bar(1, 10);
   bar.Fill(0, 0, 1, 10);
-  const struct {
-    float angle, scale;
-    RECT rect;
-    bool hit;
-  } cases[] = {
-      {0, 1, {100, 104, 101, 106}, true},   {0, 1, {101, 104, 103, 106}, false},
-      {0, 2, {100, 115, 101, 117}, true},   {0, 2, {100, 121, 101, 123}, false},
-      {90, 1, {104, 100, 107, 101}, true},  {90, 1, {93, 100, 97, 101}, false},
-      {270, 1, {93, 100, 97, 101}, true},   {270, 1, {104, 100, 107, 101}, false},
-      {90, 2, {110, 100, 114, 101}, true},  {90, 2, {122, 100, 126, 101}, false},
-      {180, 1, {100, 93, 101, 97}, true},   {180, 1, {100, 104, 101, 107}, false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(TestRectAgainstTransformedMask(&c.rect, &bar.header(), 100, 100, c.scale, c.scale, c.angle) != 0, c.hit)
-        << c.angle << " degrees x" << c.scale << " at " << c.rect.left << "," << c.rect.top;
+  for (const RectOnBar& c : cases) {
+    EXPECT_EQ(TestRectAgainstTransformedMask(&c.rect, &bar.header(), 100, 100, c.sx, c.sy, c.angle) != 0, c.hit)
+        << c.angle << " degrees, scales " << c.sx << "," << c.sy << " at " << c.rect.left << "," << c.rect.top
+        << " to " << c.rect.right << "," << c.rect.bottom;
   }
+}
+
+// Turned by a quarter turn the bar lies along +x on the screen at 90
+// degrees, along -x at 270.
+TEST(RectAgainstTurnedMask, FindsTheMaskWhereTheTurnPutsIt) {
+  ExpectRectsOnBar({
+      {0, 1, 1, {100, 104, 101, 106}, true},   {0, 1, 1, {101, 104, 103, 106}, false},
+      {0, 2, 2, {100, 115, 101, 117}, true},   {0, 2, 2, {100, 121, 101, 123}, false},
+      {90, 1, 1, {104, 100, 107, 101}, true},  {90, 1, 1, {93, 100, 97, 101}, false},
+      {270, 1, 1, {93, 100, 97, 101}, true},   {270, 1, 1, {104, 100, 107, 101}, false},
+      {90, 2, 2, {110, 100, 114, 101}, true},  {90, 2, 2, {122, 100, 126, 101}, false},
+      {180, 1, 1, {100, 93, 101, 97}, true},   {180, 1, 1, {100, 104, 101, 107}, false},
+  });
+}
+
+// Stretched on one axis only and turned by 90 degrees so that it lies along
+// +x: with scales (1, 3) three times as long (its pixel (0, 5) at x + 15),
+// with (3, 1) three times as thick (its pixel (0, 5) at y - 2 to y + 2). A
+// rectangle reaches the bar only through its own pixels.
+TEST(RectAgainstTurnedMask, UnequalScalesStretchTheMaskAlongItsOwnAxes) {
+  ExpectRectsOnBar({
+      {90, 1, 3, {115, 100, 116, 101}, true},  {90, 1, 3, {125, 100, 126, 101}, true},
+      {90, 1, 3, {135, 100, 136, 101}, false}, {90, 1, 3, {115, 102, 116, 103}, false},
+      {90, 1, 3, {115, 98, 116, 99}, false},   {90, 1, 3, {80, 100, 90, 101}, false},
+      {90, 1, 3, {80, 95, 140, 105}, true},    {90, 1, 3, {115, 94, 116, 101}, true},
+      {90, 3, 1, {105, 98, 106, 99}, true},    {90, 3, 1, {105, 102, 106, 103}, true},
+      {90, 3, 1, {105, 96, 106, 97}, false},   {90, 3, 1, {105, 104, 106, 105}, false},
+      {90, 3, 1, {115, 100, 116, 101}, false}, {90, 3, 1, {95, 100, 96, 101}, false},
+      {90, 3, 1, {105, 88, 106, 98}, false},   {90, 3, 1, {90, 90, 120, 110}, true},
+  });
+}
+
+// A rectangle covers the mask where one of its pixels does as a point:
+// random masks, rectangles, angles and unequal scales against the
+// reference, and every 1 x 1 rectangle agrees with the point test at its
+// pixel.
+TEST(RectAgainstTurnedMask, CoversTheMaskWhereOneOfItsPixelsDoes) {
+  std::mt19937 random(1011);
+  std::uniform_int_distribution<std::int32_t> place(-30, 25);
+  std::uniform_int_distribution<std::int32_t> size(0, 25);
+  int hits = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const TestMask mask = RandomMask(random, 30, 30);
+    const float angle = RandomAngle(random);
+    const float sx = RandomScale(random);
+    const float sy = RandomScale(random);
+    const bool single = round % 3 == 0;
+    const std::int32_t left = place(random), top = place(random);
+    const RECT rect{left, top, left + (single ? 1 : size(random)), top + (single ? 1 : size(random))};
+    const bool expected = ReferenceRectOnMask(mask, rect, 0, 0, sx, sy, angle);
+    hits += expected;
+    ASSERT_EQ(TestRectAgainstTransformedMask(&rect, &mask.header(), 0, 0, sx, sy, angle) != 0, expected)
+        << "round " << round << ": angle " << angle << ", scales " << sx << "," << sy << ", rect " << rect.left << ","
+        << rect.top << " to " << rect.right << "," << rect.bottom;
+    if (single) {
+      ASSERT_EQ(lib::TestPointInTransformedMask(mask.header(), sx, sy, angle, left, top), expected) << "round " << round;
+    }
+  }
+  EXPECT_GT(hits, 300);
+  EXPECT_LT(hits, 2700);
 }
 
 TEST(PointTests, MapThePointIntoTheObjectsFrame) {

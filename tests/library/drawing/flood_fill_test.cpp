@@ -174,6 +174,16 @@ TEST(FloodFill, WithAnEffectComposesTheAreaOntoTheSurface) {
   EXPECT_EQ(box, (Box{0, 0, 4, 3}));
 }
 
+TEST(FloodFill, AnEffectThatCannotBeComposedIsAFailure) {
+  cSurfaceHandle target;
+  Draw(target, {"4444", "4##4"});
+  Box box;
+  // Ink 7 has no routine: the area set aside cannot be drawn onto the surface.
+  EXPECT_EQ(target.FloodFill(0, 0, &box.left, &box.top, &box.right, &box.bottom, 0xC0C0C0, 0, 0, 0, 7, 64), 0);
+  EXPECT_EQ(PixelAt(target, 3, 1), 0x404040u);
+  EXPECT_EQ(box, Box{}) << "nothing handed back";
+}
+
 TEST(FloodFill, RecordFormFillsWithTheSameValues) {
   cSurfaceHandle target;
   Draw(target, {"..#.", "..#."});

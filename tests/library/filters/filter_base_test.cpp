@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "qvx/filter_impl.h"
+#include "qvx/memory.h"
+#include "support/guarded_memory.h"
 
 namespace qvx::test {
 namespace {
@@ -157,6 +159,31 @@ TEST(FilterBase, ConvertsRowsBetweenTrueColourDepths) {
   }
 }
 
+// 5-6-5 to 5-5-5 is a plain change of format: red and green move down a
+// bit and green's low bit goes, even where a colour that is not black comes
+// out as 0. Rows end where a guard page begins, in and out.
+TEST(FilterBase, SixteenBitRowsToFifteenDropGreensLowBitAndNothingElse) {
+  const struct {
+    std::uint16_t from, to;
+  } cases[] = {{0x0020, 0x0000}, {0x0040, 0x0020}, {0x0021, 0x0001}, {0x0820, 0x0400}, {0xFFFF, 0x7FFF},
+               {0x07E0, 0x03E0}, {0x0000, 0x0000}, {0x001F, 0x001F}, {0xF800, 0x7C00}, {0x0800, 0x0400}};
+  const auto count = static_cast<std::int32_t>(std::size(cases));
+  GuardedBlock source(2 * std::size(cases));
+  GuardedBlock destination(2 * std::size(cases), 0xEE);
+  ASSERT_NE(source.data(), nullptr);
+  ASSERT_NE(destination.data(), nullptr);
+  for (std::int32_t i = 0; i < count; ++i) std::memcpy(source.data() + 2 * i, &cases[i].from, 2);
+  RowFilter filter;
+  filter.Describe(count, 16);
+  ASSERT_EQ(filter.SetOutputFormat(15, nullptr), 0u);
+  filter.ConvertScanline(destination.data(), source.data(), count);
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::uint16_t converted = 0;
+    std::memcpy(&converted, destination.data() + 2 * i, 2);
+    EXPECT_EQ(converted, cases[i].to) << std::hex << "0x" << cases[i].from;
+  }
+}
+
 TEST(FilterBase, ConvertsIndexesThroughTheFilePalette) {
   struct Case {
     std::int32_t to;
@@ -205,6 +232,27 @@ TEST(FilterBase, EightBitRowsMapToTheNearestEntriesOfAnotherPalette) {
   filter.palette->palPalEntry[0] = Entry(0, 10, 0);
   ASSERT_EQ(filter.SetOutputFormat(8, target.get()), 0u);
   EXPECT_EQ(filter.Convert({0, 1, 2}, 3, 3), (Bytes{2, 2, 0}));
+}
+
+// A filter may hand over a palette of its own with more than 256 entries:
+// 8-bit indexes reach only the first 256, and the copy that tells whether
+// the index map can be used again holds no more.
+TEST(FilterBase, AFilePaletteOfMoreThan256EntriesIsMappedByItsFirst256) {
+  constexpr std::int32_t kEntries = 300;
+  RowFilter filter;
+  filter.Describe(2, 8);
+  std::uint8_t* block = nullptr;
+  ASSERT_TRUE(qvx::AllocateBlock(4 + 4 * kEntries, block));
+  filter.palette = reinterpret_cast<LOGPALETTE*>(block);
+  filter.palette->palVersion = 0x300;
+  filter.palette->palNumEntries = kEntries;
+  for (std::int32_t i = 0; i < kEntries; ++i) filter.palette->palPalEntry[i] = Entry(0, 0, i < 256 ? 200 : 10);
+  filter.palette->palPalEntry[255] = Entry(200, 0, 0);
+  const Palette target{Entry(0, 0, 0), Entry(0, 0, 210), Entry(210, 0, 0)};
+  ASSERT_EQ(filter.SetOutputFormat(8, target.get()), 0u);
+  ASSERT_NE(filter.conversion.mappedPalette, nullptr);
+  EXPECT_EQ(filter.conversion.mappedPalette->palNumEntries, 256);
+  EXPECT_EQ(filter.Convert({0, 255}, 2, 2), (Bytes{1, 2}));
 }
 
 TEST(FilterBase, TrueColourRowsFindTheirIndexesOnceThroughTheColourCache) {

@@ -158,9 +158,9 @@ struct StoredItem {
 
 template <typename Char>
 StoredItem Store(const std::basic_string<Char>& name, const Bytes& sound, bool compressed, std::uint32_t offset = 37) {
-  Bytes item(name.size() * sizeof(Char) + sound.size());
-  std::memcpy(item.data(), name.data(), name.size() * sizeof(Char));
-  std::memcpy(item.data() + name.size() * sizeof(Char), sound.data(), sound.size());
+  const auto* nameBytes = reinterpret_cast<const std::uint8_t*>(name.data());
+  Bytes item(nameBytes, nameBytes + name.size() * sizeof(Char));
+  item.insert(item.end(), sound.begin(), sound.end());
   Bytes body = item;
   if (compressed) {
     uLongf packedSize = compressBound(static_cast<uLong>(item.size()));
@@ -265,6 +265,24 @@ TEST_F(StoredSounds, DamagedItemsAreRefused) {
   EXPECT_EQ(qvx::PlaySoundW(manager_, app_, stub, nullptr, 0, 0, 0), -1);
 }
 
+// The program reads its file on the main thread while a sound streams from
+// it on the timer's: every tick finds the file pointer where the program
+// left it, and the sound's bytes come out whole.
+void ExpectStreamedWithoutMovingThePointer(qvx::test::FakeSoundSystem& system, CSound* sound, HANDLE handle,
+                                           const TestSound& source) {
+  qvx::test::FakeSoundBuffer* buffer = BufferOf(sound);
+  ASSERT_NE(buffer, nullptr);
+  for (int i = 0; i < 10; ++i) {
+    SetFilePointer(handle, 3 + i, nullptr, FILE_BEGIN);
+    buffer->Advance(7000);
+    system.Tick();
+    EXPECT_EQ(SetFilePointer(handle, 0, nullptr, FILE_CURRENT), static_cast<DWORD>(3 + i));
+  }
+  const Bytes& written = buffer->writes;
+  ASSERT_EQ(written.size(), 26460u + 70000u);
+  EXPECT_TRUE(std::equal(written.begin(), written.end(), source.samples.begin()));
+}
+
 TEST_F(StoredSounds, AStreamedSoundReadsTheSharedFileWithoutMovingItsPointer) {
   const TestSound source = TestSound::Counting(120000);
   StoredItem stored = Store<wchar_t>(L"Theme", source.Bytes(), false);
@@ -273,26 +291,44 @@ TEST_F(StoredSounds, AStreamedSoundReadsTheSharedFileWithoutMovingItsPointer) {
   stored.reference.file = handle;
   const std::int32_t number = AddReference(stored.reference, qvx::kSoundStreamFromFile);
 
-  // The program reads its file on the main thread while the sound streams.
   SetFilePointer(handle, 5, nullptr, FILE_BEGIN);
   ASSERT_EQ(qvx::PlaySoundW(manager_, app_, number, nullptr, 0, 0, 0), 0);
-  CSound* sound = app_->channels[0].soundObject;
-  ASSERT_NE(sound, nullptr);
-  qvx::test::FakeSoundBuffer* buffer = BufferOf(sound);
-  for (int i = 0; i < 10; ++i) {
-    SetFilePointer(handle, 3 + i, nullptr, FILE_BEGIN);
-    buffer->Advance(7000);
-    system_.Tick();
-    EXPECT_EQ(SetFilePointer(handle, 0, nullptr, FILE_CURRENT), static_cast<DWORD>(3 + i));
-  }
-  const Bytes& written = buffer->writes;
-  ASSERT_EQ(written.size(), 26460u + 70000u);
-  EXPECT_TRUE(std::equal(written.begin(), written.end(), source.samples.begin()));
+  ExpectStreamedWithoutMovingThePointer(system_, app_->channels[0].soundObject, handle, source);
   // The entry stays a reference: every play streams again.
   SoundInfo info{};
   GetSoundInfoW(app_, number, &info);
   EXPECT_EQ(info.kindAndFlags, qvx::kSoundKindSample | qvx::kSoundStreamFromFile);
   StopSound(app_, qvx::kSoundKindSample, number);
+  CloseHandle(handle);
+}
+
+// Where the system cannot reopen the program's handle, the sound opens the
+// file by the name the reference gives, so that the program's handle is
+// never read from the timer's thread.
+TEST_F(StoredSounds, WithoutReopeningAStreamedSoundOpensItsFileByName) {
+  system_.withoutReopen = true;
+  const TestSound source = TestSound::Counting(120000);
+  StoredItem stored = Store<wchar_t>(L"Theme", source.Bytes(), false);
+  TempFile file(stored.file);
+  HANDLE handle = CreateFileW(file.path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  stored.reference.file = handle;
+  stored.reference.fileName = file.path().c_str();
+  const std::int32_t number = AddReference(stored.reference, qvx::kSoundStreamFromFile);
+
+  SetFilePointer(handle, 5, nullptr, FILE_BEGIN);
+  ASSERT_EQ(qvx::PlaySoundW(manager_, app_, number, nullptr, 0, 0, 0), 0);
+  ExpectStreamedWithoutMovingThePointer(system_, app_->channels[0].soundObject, handle, source);
+  StopSound(app_, qvx::kSoundKindSample, number);
+
+  // Without a name either, the sound does not play; a sound loaded at its
+  // first play is read on the program's own thread, through its handle.
+  stored.reference.fileName = nullptr;
+  const std::int32_t nameless = AddReference(stored.reference, qvx::kSoundStreamFromFile);
+  EXPECT_EQ(qvx::PlaySoundW(manager_, app_, nameless, nullptr, 0, 0, 0), -1);
+  EXPECT_EQ(SetFilePointer(handle, 0, nullptr, FILE_CURRENT), 12u) << "where the program left it";
+  const std::int32_t loaded = AddReference(stored.reference, qvx::kSoundLoadOnPlay);
+  EXPECT_EQ(qvx::PlaySoundW(manager_, app_, loaded, nullptr, 0, 0, 0), 0);
+  EXPECT_EQ(CopySoundData(app_, loaded, nullptr), source.Bytes().size());
   CloseHandle(handle);
 }
 

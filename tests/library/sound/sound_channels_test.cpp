@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "library/sound/sound_fixture.h"
+#include "qvx/banks.h"
 
 namespace {
 
@@ -210,6 +211,40 @@ TEST_F(SoundChannels, DeletingAPlayingSoundStopsItFirst) {
   qvx::test::FakeSoundBuffer* buffer = BufferOf(SoundOn(1));
   EXPECT_EQ(DeleteSound(app_, sample_), 0);
   EXPECT_EQ(SoundOn(1), nullptr);
+  EXPECT_TRUE(buffer->released);
+  system_.Tick();  // nothing reads the freed data
+}
+
+// Freeing the whole sound bank takes the data that bank samples stream
+// from: they stop first. A sound played from its own file plays on.
+TEST_F(SoundChannels, FreeingTheSoundBankStopsTheSamplesThatStreamFromIt) {
+  ASSERT_EQ(Play(), 0);
+  ASSERT_EQ(Play(qvx::kPlayLoops, 5, 0), 0);
+  qvx::test::TempFile file(TestSound::Counting(30000).Bytes());
+  const std::wstring name = file.path();
+  ASSERT_EQ(qvx::PlaySoundW(manager_, app_, reinterpret_cast<qvx::Word>(name.c_str()), nullptr,
+                            qvx::kPlayWideName | (qvx::kSoundKindSample << qvx::kPlayKindShift), 0, 9),
+            0);
+  qvx::test::FakeSoundBuffer* first = BufferOf(SoundOn(1));
+  qvx::test::FakeSoundBuffer* looping = BufferOf(SoundOn(5));
+  FreeBank(app_, qvx::kBankSounds);
+  EXPECT_EQ(SoundOn(1), nullptr);
+  EXPECT_EQ(SoundOn(5), nullptr);
+  EXPECT_TRUE(first->released);
+  EXPECT_TRUE(looping->released);
+  EXPECT_EQ(IsSoundPlaying(app_, sample_), 0);
+  EXPECT_EQ(IsChannelPlaying(app_, 9), 1);
+  system_.Tick();  // nothing reads the freed data
+}
+
+// A channel beyond the channel count still plays what it was given: it
+// stops too when its sample's entry goes.
+TEST_F(SoundChannels, DeletingASoundStopsItOnChannelsBeyondTheCount) {
+  ASSERT_EQ(Play(0, 9), 0);
+  qvx::test::FakeSoundBuffer* buffer = BufferOf(SoundOn(9));
+  SetChannelCount(app_, 4);
+  EXPECT_EQ(DeleteSound(app_, sample_), 0);
+  EXPECT_EQ(SoundOn(9), nullptr);
   EXPECT_TRUE(buffer->released);
   system_.Tick();  // nothing reads the freed data
 }

@@ -129,8 +129,10 @@ TEST_F(SoundApi, WithoutDirectSoundNothingRegisters) {
   manager->ReleaseObject();
 }
 
-TEST(SoundSystem, TheRealDeviceIsMissingHereAndPlaysFail) {
-  // This machine has no sound card: the library's own calls report it.
+TEST(SoundSystem, WithoutADeviceEveryPlayFails) {
+  // A machine without a sound card: the device cannot be made.
+  FakeSoundSystem system;
+  system.refuseDevices = true;
   CSoundFilterMgr filters;
   filters.InitializeW(L"", 3);
   qvx::test::AddMemorySoundFilter(filters);

@@ -206,6 +206,43 @@ TEST_F(SpriteCollisionTest, TurnedCandidateIsComparedInItsOwnFrame) {
   EXPECT_EQ(Find(m, 60, 50), nullptr);
 }
 
+// A bar 1 x 10 (hot spot on its top pixel) turned by 90 degrees lies along
+// +x; scaled (1, 3) it is three times as long, scaled (3, 1) three times as
+// thick. Rectangles that reach it only along the stretched axis find it.
+TEST_F(SpriteCollisionTest, RectSearchMapsTheRectangleIntoATurnedStretchedMask) {
+  TestMask& bar = Mask(1, 10);
+  Sprite* s = Add(100, 100, &bar);
+  SetSpriteAngle(pw, s, 90, 0);
+  SetSpriteScale(pw, s, 1, 3, 0);
+  Settle();
+  EXPECT_EQ(FindSpriteInRect(pw, nullptr, 1, 115, 94, 1, 7, 0), s) << "down onto its pixel (0, 5)";
+  EXPECT_EQ(FindSpriteInRect(pw, nullptr, 1, 115, 94, 1, 6, 0), nullptr);
+  SetSpriteScale(pw, s, 3, 1, 0);
+  Settle();
+  EXPECT_EQ(FindSpriteInRect(pw, nullptr, 1, 105, 98, 1, 1, 0), s);
+  EXPECT_EQ(FindSpriteInRect(pw, nullptr, 1, 105, 88, 1, 10, 0), nullptr) << "above its thickness";
+}
+
+// Without fine collisions a moving image sprite is its box, which meets a
+// turned, stretched candidate's mask as a rectangle.
+TEST_F(SpriteCollisionTest, WithoutFineCollisionsTheBoxMeetsATurnedStretchedMask) {
+  SetFineCollision(pw, 0);
+  const std::int32_t column = AddImage(app, 1, 7, 0, 0, 0, 0, 0, 0, nullptr, nullptr);
+  ASSERT_NE(column, 0);
+  Sprite* m = AddSprite(pw, 0, 0, column, 1, 0, 0, kSpriteCollidable, 0);
+  Sprite* c = Add(100, 100, &Mask(1, 10));
+  SetSpriteAngle(pw, c, 90, 0);
+  SetSpriteScale(pw, c, 1, 3, 0);
+  Settle();
+  auto find = [&](std::int32_t x, std::int32_t y) { return FindSpriteCollision(pw, m, column, x, y, 0, 1, 1, 0, 0); };
+  EXPECT_EQ(find(115, 94), c) << "its lowest pixel on the bar";
+  EXPECT_EQ(find(115, 93), nullptr);
+  SetSpriteScale(pw, c, 3, 1, 0);
+  Settle();
+  EXPECT_EQ(find(105, 92), c);
+  EXPECT_EQ(find(105, 91), nullptr) << "a pixel above its thickness";
+}
+
 TEST_F(SpriteCollisionTest, CollectCountsWithoutAnArrayAndListsEveryHitEnded) {
   Sprite* m = Add(0, 0, &Mask(30, 10));
   Sprite* a = Add(100, 0, &Mask(5, 5));

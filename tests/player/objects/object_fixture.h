@@ -34,10 +34,14 @@ struct DefinitionSpec {
   std::vector<std::int32_t> values{};
   std::optional<std::uint32_t> alterableFlags{};  // sets second flag 0x80
   std::vector<std::wstring> strings{};
+  std::vector<std::uint8_t> kindData{};  // the kind's block, none when empty
   // Probe objects: run-data size (0: 400), creation result, handler result.
   std::uint32_t runDataSize = 0;
   std::int32_t createResult = 0;
   std::int32_t handleResult = 1;
+  // The movement list and the animation block, as the writer encodes them.
+  std::vector<std::uint8_t> movements{};
+  std::vector<std::uint8_t> animations{};
 };
 
 class ObjectFixture : public RunHeaderFixture {
@@ -120,6 +124,19 @@ class ObjectFixture : public RunHeaderFixture {
       const auto count = static_cast<std::uint16_t>(spec.strings.size());
       append(&count, 2);
       for (const std::wstring& text : spec.strings) append(text.c_str(), (text.size() + 1) * 2);
+    }
+    if (!spec.movements.empty()) {
+      put16(kPropertyMovements, static_cast<std::uint16_t>(block.size()));
+      append(spec.movements.data(), spec.movements.size());
+    }
+    if (!spec.animations.empty()) {
+      put16(kPropertyAnimations, static_cast<std::uint16_t>(block.size()));
+      append(spec.animations.data(), spec.animations.size());
+    }
+    if (!spec.kindData.empty()) {
+      block.resize((block.size() + 3) & ~std::size_t{3});
+      put16(kPropertyKindData, static_cast<std::uint16_t>(block.size()));
+      append(spec.kindData.data(), spec.kindData.size());
     }
     if (spec.kind >= kProbeKind) {
       block.resize((block.size() + 3) & ~std::size_t{3});

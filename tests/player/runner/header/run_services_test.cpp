@@ -5,41 +5,6 @@
 #include "player/runner/header/run_header_fixture.h"
 #include "qvx/run_service_table.h"
 
-#if defined(__i386__)
-// Pushes the words as a call does (the first one last), calls the routine
-// and answers how many bytes of them the routine removed itself: all of
-// them for the system's API convention, none for the C convention.
-extern "C" std::int32_t BytesRemovedByRoutine(const void* routine, const std::uint32_t* words, std::int32_t count);
-__asm__(R"(
-    .text
-    .globl _BytesRemovedByRoutine
-_BytesRemovedByRoutine:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %esi
-    pushl %edi
-    pushl %ebx
-    movl 12(%ebp), %esi
-    movl 16(%ebp), %ecx
-    movl %esp, %edi
-1:  testl %ecx, %ecx
-    jz 2f
-    pushl -4(%esi,%ecx,4)
-    decl %ecx
-    jmp 1b
-2:  movl %esp, %ebx
-    call *8(%ebp)
-    movl %esp, %eax
-    subl %ebx, %eax
-    movl %edi, %esp
-    popl %ebx
-    popl %edi
-    popl %esi
-    popl %ebp
-    ret
-)");
-#endif
-
 namespace qvx::player {
 namespace {
 
@@ -56,47 +21,28 @@ class RunServicesTest : public test::RunHeaderFixture {
   ObjectHeader object{};
 };
 
-enum class Convention { kCalleeRemoves, kCallerRemoves, kNull };
-
-struct SlotForm {
+// Slots 0 to 28 and 32 to 40 hold a routine; 16, 18 and 29 to 31 stay null.
+// That each routine removes the argument bytes of its slot's convention
+// (three words for slots 0 to 27, one for 28, none for 32 to 40) is checked
+// on the release target's objects when they are built
+// (cmake/check_service_slots.py): the i686 programs do not run here.
+struct SlotRange {
   int first;
   int last;
-  Convention convention;
-  std::int32_t words;
+  bool filled;
 };
 
-// Slots 0 to 27 take three words and remove them, 28 one; 32 to 40 leave
-// theirs to the caller.
-constexpr SlotForm kSlotForms[] = {
-    {0, 15, Convention::kCalleeRemoves, 3}, {16, 16, Convention::kNull, 0},
-    {17, 17, Convention::kCalleeRemoves, 3}, {18, 18, Convention::kNull, 0},
-    {19, 27, Convention::kCalleeRemoves, 3}, {28, 28, Convention::kCalleeRemoves, 1},
-    {29, 31, Convention::kNull, 0},         {32, 40, Convention::kCallerRemoves, 9},
+constexpr SlotRange kSlotRanges[] = {
+    {0, 15, true}, {16, 16, false}, {17, 17, true}, {18, 18, false},
+    {19, 28, true}, {29, 31, false}, {32, 40, true},
 };
 
 TEST_F(RunServicesTest, EverySlotIsFilledButTheFiveUnused) {
-  for (const SlotForm& form : kSlotForms) {
-    for (int slot = form.first; slot <= form.last; ++slot) {
-      EXPECT_EQ(Slot(slot) == nullptr, form.convention == Convention::kNull) << "slot " << slot;
+  for (const SlotRange& range : kSlotRanges) {
+    for (int slot = range.first; slot <= range.last; ++slot) {
+      EXPECT_EQ(Slot(slot) != nullptr, range.filled) << "slot " << slot;
     }
   }
-}
-
-TEST_F(RunServicesTest, EverySlotRemovesTheArgumentsItsConventionSays) {
-#if defined(__i386__)
-  // Zero words everywhere but the object: every built service then answers
-  // as a pending one does, and no pointer argument is followed.
-  const std::uint32_t words[9] = {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&object))};
-  for (const SlotForm& form : kSlotForms) {
-    if (form.convention == Convention::kNull) continue;
-    for (int slot = form.first; slot <= form.last; ++slot) {
-      const std::int32_t removed = BytesRemovedByRoutine(Slot(slot), words, form.words);
-      EXPECT_EQ(removed, form.convention == Convention::kCalleeRemoves ? form.words * 4 : 0) << "slot " << slot;
-    }
-  }
-#else
-  GTEST_SKIP() << "one calling convention on this target";
-#endif
 }
 
 // Pending services answer 0; with these arguments the built ones do too.
@@ -117,7 +63,7 @@ TEST_F(RunServicesTest, EverySlotAnswersThroughItsDeclaredType) {
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, 8);
   EXPECT_EQ(table.checkObjectNow(&object), 0);
-  EXPECT_EQ(table.testPositionFree(&object, 1, 2, 0, 1, 0), 0);
+  EXPECT_EQ(table.testPositionFree(&object, 1, 2, 0, 1, 0), 1) << "an object no event stops stands anywhere";
   EXPECT_EQ(table.getPlayerControlBits(&object, 0), 0);
   EXPECT_EQ(table.testRectangleFree(&object, 1, 2, 3, 4, -1, 1), 1) << "a frame without backdrops is free";
   EXPECT_EQ(table.testPointFree(&object, 100, 50, -1, 1), 1);
