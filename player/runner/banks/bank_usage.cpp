@@ -150,7 +150,7 @@ void ApplyBankUsage(BankWork& work, const std::uint8_t* paletteRemap) { UseBanks
 void AddBankUsage(BankWork& work, const std::uint8_t* paletteRemap) { UseBanks(work, paletteRemap, false); }
 
 FrameResourceHooks& FrameResources() {
-  static FrameResourceHooks hooks{nullptr, CountFrameEventSounds};
+  static FrameResourceHooks hooks{ReleaseFontsOfFrame, CountFrameEventSounds};
   return hooks;
 }
 

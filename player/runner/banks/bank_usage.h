@@ -83,7 +83,7 @@ inline void ReleaseFontsOfFrame(ApplicationRecord&) { ReleaseAllCachedFonts(); }
 
 // Steps of the bank step that other rooms own: the font cache's release
 // (the display's by default) and the bank references of the frame's events
-// (CountEventSoundUsage by default). Null entries do nothing (no references).
+// (CountFrameEventSounds). Null entries do nothing (no references).
 struct FrameResourceHooks {
   void (*releaseCachedFonts)(ApplicationRecord& application) = ReleaseFontsOfFrame;
   void (*enumFrameEvents)(ApplicationRecord& application, BankItemRoutine callback, Word counts, Word arrays) = nullptr;
