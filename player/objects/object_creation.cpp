@@ -1,6 +1,7 @@
 // Making an object: its record with the parts its flags select, its slot
 // and identity, its links to its definition's ObjectInfo, its routines, and
 // the kind's or the extension's own creation step.
+#include "objects/display/layer_geometry.h"
 #include "objects/display_flags.h"
 #include "objects/extension_slots.h"
 #include "objects/free_slots.h"
@@ -10,7 +11,7 @@
 #include "objects/object_kinds.h"
 #include "objects/object_layout.h"
 #include "objects/object_sprites.h"
-#include "objects/surface_display.h"
+#include "objects/display/surface_display.h"
 #include "qvx/frame_instance.h"
 #include "qvx/memory.h"
 #include "qvx/object_create_params.h"

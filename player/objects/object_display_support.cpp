@@ -1,7 +1,7 @@
 #include "objects/object_display_support.h"
 
 #include "objects/object_kinds.h"
-#include "objects/surface_display.h"
+#include "objects/display/surface_display.h"
 #include "qvx/object_definition.h"
 #include "runner/data/unaligned.h"
 

@@ -1,6 +1,7 @@
 // The sprite part as creation fills it: how the library is to treat the
 // object's sprite, decided once from the object, its definition and how it
 // is created.
+#include "objects/display/effects.h"
 #include "objects/display_flags.h"
 #include "objects/object_display_support.h"
 #include "objects/object_instances.h"
@@ -62,11 +63,18 @@ std::int32_t InitObjectSprite(ObjectHeader* object, const ObjectCreateParams& pa
   part->visibility = visibility;
   // The definition keeps its ink parameter in the word after the ink. An
   // effect of the application's effect bank (13) is drawn through an
-  // effect object built from the definition's effect record by the frame's
-  // effects; until one is made the object has none.
-  const StoredDefinitionHeader* stored = params.definition ? &params.definition->stored : nullptr;
-  part->ink = stored ? stored->inkEffect : 0;
-  part->inkParameter = stored && !IsBankInkEffect(part->ink) ? stored->unread12 : 0;
+  // effect object of the object's own, built from the definition's effect
+  // record (none when the definition has no record).
+  const ObjectDefinition* definition = params.definition;
+  part->ink = definition ? definition->stored.inkEffect : 0;
+  part->inkParameter = definition ? definition->stored.unread12 : 0;
+  if (definition && IsBankInkEffect(part->ink)) {
+    const std::optional<StoredEffectRecord> record = DefinitionEffectRecord(*definition);
+    const ApplicationRecord* application = object->runHeader->application;
+    part->inkParameter = record && application ? reinterpret_cast<std::uintptr_t>(CreateEffectWithParameters(
+                                                     *application, *record, definition->stored.unread12))
+                                               : 0;
+  }
   part->backgroundColour = 0;
   return 1;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "objects/display/frame_surfaces.h"
 #include "runner/frames/frame_loader.h"
 #include "shell/current_application.h"
 #include "shell/frame_layout.h"
@@ -169,7 +170,7 @@ void LayoutFrameWindow() {
   }
   if (!resized) return;
   InvalidateRect(frame, nullptr, TRUE);
-  FreeFrameEffect(*application);
+  if (application->currentFrame) FreeFrameEffectSurface(*application->currentFrame);
   if (!globals.fullScreen) PlayWindows().RefreshSurface(globals.framePlayWindow);
   if (application->parent && application->descriptor) {
     const SIZE stored = maximised ? clientBefore : in.granted;

@@ -12,17 +12,13 @@ void SetChannelCount(MediaApp*, std::int32_t) {}
 std::uint32_t CallFrameHooks(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return 0; }
 void ResetInactivityCounter() {}
 void RaiseFilesDroppedEvent(HDROP) {}
-void FreeFrameEffect(ApplicationRecord&) {}
 
 bool DispatchModelessDialogMessage(MSG&) { return false; }
 HWND MdiClientOfMainWindow() { return nullptr; }
 
 void CollectFrameHooks(RunHeader&) {}
 bool StartInputRecorder(RunHeader&) { return false; }
-void DiscardDeferredCalls(RunHeader&) {}
-void RedrawForDisplayRequests(RunHeader&) {}
 
-void CreateFrameEffectSurface(ApplicationRecord&) {}
 void StoreGlobalObjects(ApplicationRecord&) {}
 void RestoreGlobalObjects(ApplicationRecord&) {}
 void StopSamplesAndMusic(ApplicationRecord&) {}
@@ -30,7 +26,8 @@ void SavePosition(RunHeader&) {}
 bool LoadPosition(RunHeader&) { return false; }
 std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 
-std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
+bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
+void RaiseMouseClickEvents(ApplicationRecord&, std::int32_t) {}
 
 bool EnsureScratchRoom(RunHeader& header, std::size_t bytes) {
   const RunHeaderState& state = *header.state;
@@ -45,7 +42,6 @@ void ReleaseSoundPlayer() {}
 void FreeImageFilterManager() {}
 
 void SetPlayWindowClientSize(PlayWindow*, std::int32_t, std::int32_t) {}
-void DeleteFrameSurface(ApplicationRecord&) {}
 void FreeGlobalObjectStore(ApplicationRecord&) {}
 
 }  // namespace qvx::player

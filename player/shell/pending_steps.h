@@ -35,26 +35,16 @@ void SetChannelCount(MediaApp* mediaApp, std::int32_t count);
 std::uint32_t CallFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
 void ResetInactivityCounter();
 void RaiseFilesDroppedEvent(HDROP files);
-// The frame's effect surface, made again at its next use.
-void FreeFrameEffect(ApplicationRecord& application);
 
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
 HWND MdiClientOfMainWindow();
 
-// The run header: the extension objects' window hooks of the frame, the
-// input recorder a frame asks for (true when it started recording), and
-// the display's deferred calls of an earlier run.
+// The run header: the extension objects' window hooks of the frame and
+// the input recorder a frame asks for (true when it started recording).
 void CollectFrameHooks(RunHeader& header);
 bool StartInputRecorder(RunHeader& header);
-void DiscardDeferredCalls(RunHeader& header);
-// The display pass of a cycle with display requests: the layers redrawn or
-// scrolled as the requests ask.
-void RedrawForDisplayRequests(RunHeader& header);
 
-// The frame's effect surface, made at frame entry and again when the
-// client area moves.
-void CreateFrameEffectSurface(ApplicationRecord& application);
 // The global objects kept from frame to frame: stored as a frame ends,
 // given back to the next frame's run.
 void StoreGlobalObjects(ApplicationRecord& application);
@@ -68,10 +58,12 @@ void SavePosition(RunHeader& header);
 bool LoadPosition(RunHeader& header);
 std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
 
-// The z-order value of the next object of a layer: the layer's creation
-// counter after its increment, kept with the layers' run-time state (0
-// until that is built).
-std::int32_t NextLayerZOrder(FrameRecord& frame, std::int32_t layer);
+// Objects: what a sub-application object tells of its child (no object
+// holds one yet); the mouse-click events of an application, raised by the
+// frame window's clicks.
+struct SubApplicationView;
+bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
+void RaiseMouseClickEvents(ApplicationRecord& application, std::int32_t button);
 
 // The scratch pool's room for `bytes` more at its position, growing it
 // when it has too little (the object selection's growing take): true when
@@ -95,9 +87,7 @@ void FreeImageFilterManager();
 // the screen: the library keeps it but offers no call to set it yet, so
 // it stays as the window was made.
 void SetPlayWindowClientSize(PlayWindow* window, std::int32_t width, std::int32_t height);
-// What frames leave in the record, and the global objects' store the
-// application holds.
-void DeleteFrameSurface(ApplicationRecord& application);
+// The global objects' store the application holds.
 void FreeGlobalObjectStore(ApplicationRecord& application);
 
 }  // namespace qvx::player

@@ -12,9 +12,14 @@
 //   QVX_FAKE_DRIVER_<name>_INITIALIZED   SEInitialize calls so far
 //   QVX_FAKE_DRIVER_<name>_ASKED         SEGetSIPrototype calls so far
 // and through the export FakeDriverLiveSurfaces (surfaces not yet released).
+// Built with FAKE_DRIVER_LOGS, its surfaces also log the rendering brackets,
+// the blits and stretches drawn onto them and their rectangle fills, one
+// line each, which FakeDriverTakeLog hands out (and forgets).
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -50,6 +55,17 @@ constexpr std::int32_t kTypeCount = 4;
 constexpr std::int32_t kDriverDepth = FAKE_DRIVER_DEPTH;
 
 long g_liveSurfaces = 0;
+std::string g_log;
+
+#ifdef FAKE_DRIVER_LOGS
+template <typename... Values>
+void Log(const char* format, Values... values) {
+  char line[256];
+  std::snprintf(line, sizeof line, format, values...);
+  g_log += line;
+  g_log += '\n';
+}
+#endif
 
 void CountCall(const wchar_t* what) {
   const std::wstring name = std::wstring(L"QVX_FAKE_DRIVER_") + FAKE_WIDE(FAKE_DRIVER_NAME) + L"_" + what;
@@ -99,7 +115,58 @@ class FakeDriverSurface final : public cSurfaceImplementation {
 
   std::int32_t GetKind() override { return kind_; }
 
+#ifdef FAKE_DRIVER_LOGS
+  qvx::Bool32 BeginRendering(qvx::Bool32 clear, std::uint32_t colour) override {
+    Log("begin %s clear %d colour %08X", Name().c_str(), clear, colour);
+    return 1;
+  }
+  qvx::Bool32 EndRendering() override {
+    Log("end %s", Name().c_str());
+    return 0;
+  }
+  qvx::Bool32 AcceptsBlitFrom() override { return 1; }
+  qvx::Bool32 BlitFrom(cSurfaceImplementation* source, std::int32_t x, std::int32_t y, std::int32_t sourceX,
+                       std::int32_t sourceY, std::int32_t w, std::int32_t h, std::int32_t mode, std::int32_t ink,
+                       qvx::Word, std::uint32_t flags) override {
+    Log("blit %s (%d, %d, %d, %d) to %s at (%d, %d) mode %d ink %d flags %u", NameOf(source).c_str(), sourceX,
+        sourceY, w, h, Name().c_str(), x, y, mode, ink, flags);
+    return 1;
+  }
+  qvx::Bool32 AcceptsStretchFrom() override { return 1; }
+  qvx::Bool32 StretchFrom(cSurfaceImplementation* source, std::int32_t x, std::int32_t y, std::int32_t w,
+                          std::int32_t h, std::int32_t sourceX, std::int32_t sourceY, std::int32_t sourceW,
+                          std::int32_t sourceH, std::int32_t mode, std::int32_t ink, qvx::Word,
+                          std::uint32_t flags) override {
+    Log("stretch %s (%d, %d, %d, %d) to %s (%d, %d, %d, %d) mode %d ink %d flags %u", NameOf(source).c_str(),
+        sourceX, sourceY, sourceW, sourceH, Name().c_str(), x, y, w, h, mode, ink, flags);
+    return 1;
+  }
+  qvx::Bool32 FillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, COLORREF32 colour) override {
+    Log("fill %s (%d, %d, %d, %d) colour %06X", Name().c_str(), x, y, w, h, colour);
+    return cSurfaceImplementation::FillRect(x, y, w, h, colour);
+  }
+#endif
+
  private:
+  // Its type and size: "screen 320x240", "render 64x48", ...
+  std::string Name() const {
+    static const char* const kTypes[kTypeCount] = {"screen", "render", "texture", "image"};
+    const std::int32_t type = kind_ - FAKE_DRIVER_FIRST_KIND;
+    char name[48];
+    std::snprintf(name, sizeof name, "%s %dx%d", type >= 0 && type < kTypeCount ? kTypes[type] : "other", width,
+                  height);
+    return name;
+  }
+  static std::string NameOf(cSurfaceImplementation* surface) {
+    const std::int32_t kind = surface->GetKind();
+    if (kind < FAKE_DRIVER_FIRST_KIND || kind >= FAKE_DRIVER_FIRST_KIND + kTypeCount) {
+      char name[48];
+      std::snprintf(name, sizeof name, "memory %dx%d", surface->width, surface->height);
+      return name;
+    }
+    return static_cast<FakeDriverSurface*>(surface)->Name();
+  }
+
   std::int32_t kind_;
 };
 
@@ -132,6 +199,18 @@ extern "C" __declspec(dllexport) cSurfaceImplementation* WINAPI SEGetSIPrototype
 }
 
 extern "C" __declspec(dllexport) long WINAPI FakeDriverLiveSurfaces() { return g_liveSurfaces; }
+
+// Copies the log (cut to the buffer) and forgets it; the bytes the log held.
+extern "C" __declspec(dllexport) long WINAPI FakeDriverTakeLog(char* buffer, long size) {
+  const long held = static_cast<long>(g_log.size());
+  if (buffer && size > 0) {
+    const long copied = held < size - 1 ? held : size - 1;
+    std::memcpy(buffer, g_log.data(), static_cast<std::size_t>(copied));
+    buffer[copied] = '\0';
+  }
+  g_log.clear();
+  return held;
+}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) CopyBaseTable();

@@ -1,5 +1,6 @@
 #include "appdata/bank_chunks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "runner/data/chunk_ids.h"
@@ -74,6 +75,41 @@ std::vector<std::uint8_t> PatternPixels(std::int32_t width, std::int32_t height,
     pixels[i] = static_cast<std::uint8_t>(state >> 24);
   }
   return pixels;
+}
+
+namespace {
+
+std::size_t RowBytes(std::int32_t width) { return (static_cast<std::size_t>(width) * 3 + 1) & ~std::size_t{1}; }
+
+}  // namespace
+
+std::vector<std::uint8_t> SolidPixels(std::int32_t width, std::int32_t height, COLORREF colour) {
+  std::vector<std::uint8_t> pixels(RowBytes(width) * static_cast<std::size_t>(height));
+  PaintPixels(pixels, width, height, RECT{0, 0, width, height}, colour);
+  return pixels;
+}
+
+// Rows top first, each pixel blue, green, red.
+void PaintPixels(std::vector<std::uint8_t>& pixels, std::int32_t width, std::int32_t height, RECT area,
+                 COLORREF colour) {
+  const std::size_t rowBytes = RowBytes(width);
+  for (std::int32_t y = std::max<std::int32_t>(area.top, 0); y < std::min<std::int32_t>(area.bottom, height); ++y) {
+    for (std::int32_t x = std::max<std::int32_t>(area.left, 0); x < std::min<std::int32_t>(area.right, width); ++x) {
+      std::uint8_t* pixel = pixels.data() + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * 3;
+      pixel[0] = GetBValue(colour);
+      pixel[1] = GetGValue(colour);
+      pixel[2] = GetRValue(colour);
+    }
+  }
+}
+
+ImageItemSpec SolidImage(std::int16_t width, std::int16_t height, COLORREF colour, COLORREF transparent) {
+  ImageItemSpec image;
+  image.width = width;
+  image.height = height;
+  image.transparentColour = transparent;
+  image.pixels = SolidPixels(width, height, colour);
+  return image;
 }
 
 std::vector<std::uint8_t> EncodeImageItem(const ImageItemSpec& image, bool compressed) {

@@ -52,6 +52,13 @@ struct BankSpec {
 
 // The 32 x 32 24-bit pixels of a test image, different per seed.
 std::vector<std::uint8_t> PatternPixels(std::int32_t width, std::int32_t height, std::uint32_t seed);
+// 24-bit pixels of one colour, and a rectangle of them painted another
+// (right and bottom exclusive, cut to the image).
+std::vector<std::uint8_t> SolidPixels(std::int32_t width, std::int32_t height, COLORREF colour);
+void PaintPixels(std::vector<std::uint8_t>& pixels, std::int32_t width, std::int32_t height, RECT area,
+                 COLORREF colour);
+// An image of one colour; its transparent colour is black unless given.
+ImageItemSpec SolidImage(std::int16_t width, std::int16_t height, COLORREF colour, COLORREF transparent = 0);
 
 // One item in its bank's layout.
 std::vector<std::uint8_t> EncodeImageItem(const ImageItemSpec& image, bool compressed);

@@ -37,6 +37,22 @@ std::uint16_t Place(std::vector<std::uint8_t>& block, const std::vector<std::uin
 
 void SealSize(std::vector<std::uint8_t>& block) { Put(block, 0, static_cast<std::uint32_t>(block.size())); }
 
+// Objects drawn as backdrops.
+constexpr std::uint32_t kObjectIsBackdrop = 0x2;
+constexpr std::uint16_t kObstacleTypeShift = 4;
+constexpr std::uint16_t kRectangleCollision = 0x4;
+// A backdrop block: its u32 (the size here), obstacle type, box flag,
+// width and height; then the shape or the image.
+constexpr std::size_t kBackdropBlockSize = 32;
+std::vector<std::uint8_t> BackdropHead(const BackdropPropertiesSpec& head) {
+  std::vector<std::uint8_t> block(4, 0);
+  Append(block, head.obstacleType);
+  Append(block, head.boxCollision);
+  Append(block, head.width);
+  Append(block, head.height);
+  return block;
+}
+
 void AppendChunk(std::vector<std::uint8_t>& out, std::uint16_t id, const std::vector<std::uint8_t>& data,
                  std::uint16_t form, const MaskedKey& key) {
   const std::vector<std::uint8_t> body = EncodeChunkBody(id, data, form, key);
@@ -55,8 +71,13 @@ std::vector<std::uint8_t> FixedText(StringWidth width, const std::wstring& text,
 
 std::vector<std::uint8_t> EncodePropertyBlock(const PropertyBlockSpec& spec) {
   std::vector<std::uint8_t> block(kFixedFields, 0);
-  Put(block, 16, spec.objectFlags);
-  Put(block, 42, spec.secondFlags);
+  std::uint32_t objectFlags = spec.objectFlags;
+  std::uint16_t secondFlags = spec.secondFlags;
+  if (spec.backdrop) objectFlags |= kObjectIsBackdrop;
+  secondFlags |= static_cast<std::uint16_t>((spec.obstacleType & 3) << kObstacleTypeShift);
+  if (spec.rectangleCollision) secondFlags |= kRectangleCollision;
+  Put(block, 16, objectFlags);
+  Put(block, 42, secondFlags);
   Put(block, 14, spec.storedAt14);
   Put(block, 54, spec.fadeIn);
   Put(block, 58, spec.fadeOut);
@@ -69,17 +90,18 @@ std::vector<std::uint8_t> EncodePropertyBlock(const PropertyBlockSpec& spec) {
   return block;
 }
 
-std::vector<std::uint8_t> EncodeBackdropProperties(std::uint16_t fillType, std::uint16_t image) {
-  std::vector<std::uint8_t> block(32, 0);
-  Put(block, 24, fillType);
-  Put(block, 26, image);
+std::vector<std::uint8_t> EncodeBackdropProperties(const BackdropPropertiesSpec& head,
+                                               const ::ShapeRecord& shape) {
+  std::vector<std::uint8_t> block = BackdropHead(head);
+  Append(block, shape);
   SealSize(block);
   return block;
 }
 
-std::vector<std::uint8_t> EncodeQuickBackdropProperties(std::uint16_t image) {
-  std::vector<std::uint8_t> block(32, 0);
-  Put(block, 16, image);
+std::vector<std::uint8_t> EncodeQuickBackdropProperties(const BackdropPropertiesSpec& head, std::uint16_t image) {
+  std::vector<std::uint8_t> block = BackdropHead(head);
+  Append(block, image);
+  block.resize(kBackdropBlockSize, 0);
   SealSize(block);
   return block;
 }
@@ -203,27 +225,41 @@ std::vector<std::uint8_t> EncodeEditData(std::uint32_t version, const std::vecto
   return block;
 }
 
-std::vector<std::uint8_t> EncodeEffectBank(const std::vector<std::vector<std::uint8_t>>& parameterTypes) {
-  std::vector<std::uint8_t> bank(4 + parameterTypes.size() * 4, 0);
-  Put(bank, 0, static_cast<std::uint32_t>(parameterTypes.size()));
-  for (std::size_t i = 0; i < parameterTypes.size(); ++i) {
-    const std::vector<std::uint8_t>& types = parameterTypes[i];
+std::vector<std::uint8_t> EncodeEffectBank(const std::vector<EffectSpec>& effects) {
+  std::vector<std::uint8_t> bank(4 + effects.size() * 4, 0);
+  Put(bank, 0, static_cast<std::uint32_t>(effects.size()));
+  auto text = [](std::vector<std::uint8_t>& out, const std::string& value) {
+    AppendBytes(out, value.c_str(), value.size() + 1);
+  };
+  for (std::size_t i = 0; i < effects.size(); ++i) {
+    const EffectSpec& effect = effects[i];
     const std::size_t entry = bank.size();
     Put(bank, 4 + i * 4, static_cast<std::uint32_t>(entry));
-    // name, source, parameter block, flags; then the texts and the block.
+    // Name, source, parameter block, flags; then the texts and the block.
     bank.resize(entry + 16, 0);
-    Put(bank, entry, std::uint32_t{16});
-    Append(bank, std::vector<std::uint8_t>{'f', 'x', 0, 0});
-    Put(bank, entry + 4, std::uint32_t{19});
-    Put(bank, entry + 8, types.empty() ? std::uint32_t{0} : std::uint32_t{20});
+    Put(bank, entry + 12, effect.flags);
+    Put(bank, entry, static_cast<std::uint32_t>(bank.size() - entry));
+    text(bank, effect.name);
+    Put(bank, entry + 4, static_cast<std::uint32_t>(bank.size() - entry));
+    text(bank, effect.source);
+    const std::vector<std::uint8_t>& types = effect.parameterTypes;
     if (types.empty()) continue;
     const std::size_t block = bank.size();
+    Put(bank, entry + 8, static_cast<std::uint32_t>(block - entry));
     bank.resize(block + 12, 0);
     Put(bank, block, static_cast<std::uint32_t>(types.size()));
     Put(bank, block + 4, std::uint32_t{12});
     Append(bank, types);
     Put(bank, block + 8, static_cast<std::uint32_t>(bank.size() - block));
-    bank.resize(bank.size() + types.size(), 0);  // empty names
+    for (std::size_t p = 0; p < types.size(); ++p) {
+      if (p < effect.parameterNames.size()) {
+        text(bank, effect.parameterNames[p]);
+      } else {
+        std::string name(1, 'p');
+        name.append(std::to_string(p));
+        text(bank, name);
+      }
+    }
   }
   return bank;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "appdata/application_data_writer.h"
+#include "objects/display/shape_record.h"
 
 namespace qvx::tools {
 
@@ -25,6 +26,20 @@ struct PropertyBlockSpec {
   std::uint16_t storedAt14 = 0;  // the in-memory u16 at 10
   std::uint32_t fadeIn = 0;
   std::uint32_t fadeOut = 0;
+  // Drawn as a backdrop of its layer (object flag 0x0002), colliding as an
+  // obstacle type (second flags bits 4-5: 1 obstacle, 2 platform), by its
+  // rectangle with `rectangleCollision` (second flags bit 2).
+  bool backdrop = false;
+  std::uint16_t obstacleType = 0;
+  bool rectangleCollision = false;
+};
+
+// The head of a backdrop definition's property block (kinds 0 and 1).
+struct BackdropPropertiesSpec {
+  std::uint16_t obstacleType = 0;  // 0 none, 1 obstacle, 2 platform, 3 zone, 4 left alone
+  std::uint16_t boxCollision = 0;  // nonzero: collides by its rectangle
+  std::int32_t width = 32;
+  std::int32_t height = 32;
 };
 
 struct DefinitionSpec {
@@ -41,9 +56,12 @@ struct DefinitionSpec {
 
 // Kinds 2 and above.
 std::vector<std::uint8_t> EncodePropertyBlock(const PropertyBlockSpec& spec);
-// Backdrop kind 0 (fill type, and the image of fill type 3) and kind 1.
-std::vector<std::uint8_t> EncodeBackdropProperties(std::uint16_t fillType, std::uint16_t image);
-std::vector<std::uint8_t> EncodeQuickBackdropProperties(std::uint16_t image);
+// Backdrop kind 0 (a shape) and kind 1 (an image of the bank).
+std::vector<std::uint8_t> EncodeBackdropProperties(const BackdropPropertiesSpec& head, const ::ShapeRecord& shape);
+std::vector<std::uint8_t> EncodeQuickBackdropProperties(const BackdropPropertiesSpec& head, std::uint16_t image);
+inline std::vector<std::uint8_t> EncodeQuickBackdropProperties(std::uint16_t image) {
+  return EncodeQuickBackdropProperties(BackdropPropertiesSpec{}, image);
+}
 
 // One direction of an animation: its frames' images (none: the direction
 // has no record), its frame speeds, repeats (0 for ever) and the frame it
@@ -97,9 +115,17 @@ std::vector<std::uint8_t> EncodeMovements(StringWidth width, const std::vector<M
 // Edit data: u32 size, u32 unread, u32 version, then the extension's data.
 std::vector<std::uint8_t> EncodeEditData(std::uint32_t version, const std::vector<std::uint8_t>& data);
 
-// The application's effect bank: per effect, the types of its parameters
-// (1 float, 3 image, others integer).
-std::vector<std::uint8_t> EncodeEffectBank(const std::vector<std::vector<std::uint8_t>>& parameterTypes);
+// One effect of the application's effect bank: its name, source and flags,
+// and the types of its parameters (1 float, 3 image, others integer) with
+// their names ("p0", "p1", ... when none are given).
+struct EffectSpec {
+  std::string name = "fx";
+  std::string source;
+  std::uint32_t flags = 0;
+  std::vector<std::uint8_t> parameterTypes;
+  std::vector<std::string> parameterNames;
+};
+std::vector<std::uint8_t> EncodeEffectBank(const std::vector<EffectSpec>& effects);
 
 // The definitions chunk's body; keyed chunks in `keyedForm`.
 std::vector<std::uint8_t> EncodeDefinitions(const std::vector<DefinitionSpec>& definitions, StringWidth width,

@@ -4,6 +4,7 @@
 
 #include "appdata/bank_chunks.h"
 #include "appdata/definition_chunks.h"
+#include "demo/demo_backdrops.h"
 #include "qvx/media_app.h"
 #include "qvx/object_definition.h"
 #include "qvx/player_controls.h"
@@ -47,24 +48,6 @@ constexpr std::uint8_t kAnimatedFrameSpeed = 6;
 // Movement, animations, values and a sprite: the static movement animates it.
 constexpr std::uint32_t kAnimatedFlags = 0x0330;
 constexpr std::uint16_t kVisibleAtStart = 0x08;
-
-ImageItemSpec SolidImage(COLORREF colour) {
-  ImageItemSpec image;
-  image.width = image.height = kAnimatedSize;
-  const std::size_t rowBytes = (static_cast<std::size_t>(kAnimatedSize) * 3 + 1) & ~std::size_t{1};
-  image.pixels.assign(rowBytes * kAnimatedSize, 0);
-  for (std::size_t row = 0; row < static_cast<std::size_t>(kAnimatedSize); ++row) {
-    for (std::size_t x = 0; x < static_cast<std::size_t>(kAnimatedSize); ++x) {
-      std::uint8_t* pixel = &image.pixels[row * rowBytes + x * 3];
-      pixel[0] = GetBValue(colour);
-      pixel[1] = GetGValue(colour);
-      pixel[2] = GetRValue(colour);
-    }
-  }
-  // A colour the image does not use.
-  image.transparentColour = RGB(0xFF, 0x00, 0xFF);
-  return image;
-}
 
 DefinitionSpec AnimatedObject() {
   AnimationDirectionSpec turns;
@@ -121,7 +104,7 @@ std::vector<std::uint8_t> DemoMenu() {
 }  // namespace
 
 std::vector<DemoSample> DemoSamples() {
-  return {
+  std::vector<DemoSample> samples{
       // The rich text's line is a red bar from its top-left corner; below
       // it lies the object's background.
       {kDemoRichText.left + 4, kDemoRichText.top + 4, {RGB(0xFF, 0, 0)}, L"the rich text's red line"},
@@ -130,6 +113,8 @@ std::vector<DemoSample> DemoSamples() {
       {kAnimatedX + kAnimatedSize / 2, kAnimatedY + kAnimatedSize / 2,
        std::vector<COLORREF>(std::begin(kAnimatedColours), std::end(kAnimatedColours)), L"the animated object"},
   };
+  AddDemoBackdropSamples(samples);
+  return samples;
 }
 
 ApplicationSpec DemoApplication() {
@@ -157,7 +142,10 @@ ApplicationSpec DemoApplication() {
       {1, kAnimatedHandle, kAnimatedX, kAnimatedY, 0, 0, 0, 0}};
   spec.frames = {frame};
   spec.definitions = {RichTextDefinition(), AnimatedObject()};
-  for (const COLORREF colour : kAnimatedColours) spec.banks.images.emplace_back(SolidImage(colour));
+  // Transparent in a colour the images do not use.
+  for (const COLORREF colour : kAnimatedColours)
+    spec.banks.images.push_back(SolidImage(kAnimatedSize, kAnimatedSize, colour, RGB(0xFF, 0x00, 0xFF)));
+  AddDemoBackdrops(spec);
   return spec;
 }
 

@@ -4,7 +4,8 @@
 // object whose animation changes colour about every 0.3 s, events that
 // change nothing visible (the frame loads only when the runtime accepts
 // them), and a menu bar with the runtime's commands (pause, quit, samples,
-// music, About) and Ctrl+Q to quit.
+// music, About) and Ctrl+Q to quit; behind the objects, backdrops on two
+// layers (demo_backdrops.h).
 #pragma once
 
 #include <windows.h>

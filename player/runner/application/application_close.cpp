@@ -1,3 +1,4 @@
+#include "objects/display/frame_surfaces.h"
 #include "objects/movements/movement_plugin_loader.h"
 #include "objects/extension_manager.h"
 #include "qvx/memory.h"

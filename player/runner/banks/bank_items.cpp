@@ -587,6 +587,21 @@ void ReleaseBackdropImages(ApplicationRecord& application) {
   ReleaseImageTable(application, application.backdropImages, application.backdropImageCount);
 }
 
+bool RecordBackdropImage(ApplicationRecord& application, std::uint16_t handle) {
+  std::uint8_t*& table = application.backdropImages;
+  std::uint32_t& length = application.backdropImageCount;
+  if (handle >= length) {
+    const std::uint32_t grown = std::uint32_t{handle} + 1;
+    std::uint8_t* bigger = table;
+    if (!(bigger ? ReallocateBlock(grown, bigger) : AllocateBlock(grown, bigger))) return false;
+    std::fill(bigger + length, bigger + grown, std::uint8_t{0});
+    table = bigger;
+    length = grown;
+  }
+  table[handle] = 1;
+  return true;
+}
+
 void StopApplicationSounds(ApplicationRecord& application) {
   MediaApp* app = application.mediaApp;
   for (int bank : {kSoundBank, kMusicBank}) {

@@ -59,6 +59,9 @@ bool IsBankItemPlaying(const ApplicationRecord& application, int bank, std::uint
 // completely, then frees it.
 void ReleaseReplacedImages(ApplicationRecord& application);
 void ReleaseBackdropImages(ApplicationRecord& application);
+// Notes a bank image made for a run-time backdrop, released with the
+// others; false when the table cannot grow.
+bool RecordBackdropImage(ApplicationRecord& application, std::uint16_t handle);
 
 // Stops the application's playing sounds and music, its remembered music
 // and the sounds remembered on channels 1 to 32.

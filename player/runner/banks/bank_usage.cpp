@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "objects/display/effects.h"
 #include "events/records/event_walkers.h"
 #include "qvx/banks.h"
 #include "qvx/memory.h"
@@ -16,7 +17,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::uint8_t kImageParameter = 3;
 constexpr std::size_t kLayerEffectSize = 20;
 constexpr std::size_t kFrameEffectHead = 8;
 constexpr std::size_t kMenuImageEntry = 4;
@@ -25,35 +25,6 @@ BankWork::Arrays& ArraysOf(Word arrays) { return *reinterpret_cast<BankWork::Arr
 const std::uint16_t* CountsOf(Word counts) { return reinterpret_cast<const std::uint16_t*>(counts); }
 
 bool ValidBank(std::int32_t bank) { return bank >= 0 && bank < kApplicationBankCount; }
-
-// Calls the callback with the low half of each image value; the values are
-// `count` 32-bit slots at `values` (not aligned).
-void EnumImageValues(const ApplicationRecord& application, std::uint32_t effectIndex, std::uint8_t* values,
-                     std::uint32_t count, BankItemRoutine callback, Word counts, Word arrays) {
-  if (!application.effectBank) return;
-  const auto* bank = static_cast<const std::uint8_t*>(application.effectBank);
-  BlockReader offsets(bank, GetMemorySize(bank));
-  const std::uint32_t entries = offsets.U32();
-  if (!offsets.ok() || effectIndex >= entries || !offsets.Skip(std::size_t{effectIndex} * 4)) return;
-  const std::uint32_t entry = offsets.U32();
-  BlockReader fields(bank, offsets.size());
-  if (!fields.Seek(entry) || !fields.Skip(8)) return;
-  const std::uint32_t parameters = fields.U32();
-  if (!fields.ok() || parameters == 0) return;
-  BlockReader block(bank, offsets.size());
-  if (!block.Seek(std::size_t{entry} + parameters)) return;
-  const std::uint32_t typeCount = block.U32();
-  const std::uint32_t typesOffset = block.U32();
-  BlockReader types(bank, offsets.size());
-  if (!block.ok() || !types.Seek(std::size_t{entry} + parameters + typesOffset)) return;
-  const std::uint32_t n = std::min(count, typeCount);
-  const auto typeBytes = types.Bytes(std::min<std::size_t>(n, types.remaining()));
-  for (std::size_t i = 0; i < typeBytes.size(); ++i) {
-    if (typeBytes[i] != kImageParameter) continue;
-    // The current image is the value's low half.
-    callback(reinterpret_cast<std::uint16_t*>(values + i * 4), kImageBank, counts, arrays);
-  }
-}
 
 // A frame's count replaces the library's; a definition loaded on demand
 // while the frame runs adds its references to those the frame holds.
@@ -179,7 +150,7 @@ void ApplyBankUsage(BankWork& work, const std::uint8_t* paletteRemap) { UseBanks
 void AddBankUsage(BankWork& work, const std::uint8_t* paletteRemap) { UseBanks(work, paletteRemap, false); }
 
 FrameResourceHooks& FrameResources() {
-  static FrameResourceHooks hooks{nullptr, CountFrameEventSounds};
+  static FrameResourceHooks hooks{ReleaseFontsOfFrame, CountFrameEventSounds};
   return hooks;
 }
 
@@ -189,12 +160,8 @@ FrameBankView CurrentFrameBankView(ApplicationRecord& application) {
 
 void EnumEffectRecordImages(const ApplicationRecord& application, std::span<std::uint8_t> record,
                             BankItemRoutine callback, Word counts, Word arrays) {
-  BlockReader reader(record.data(), record.size());
-  const std::uint32_t index = reader.U32();
-  const std::uint32_t count = reader.U32();
-  if (!reader.ok()) return;
-  const std::uint32_t fits = static_cast<std::uint32_t>(std::min<std::size_t>(count, reader.remaining() / 4));
-  EnumImageValues(application, index, record.data() + 8, fits, callback, counts, arrays);
+  if (const std::optional<StoredEffectRecord> stored = ReadStoredEffectRecord(record))
+    ForEachEffectImageParameter(application, *stored, callback, counts, arrays);
 }
 
 void EnumFrameEffectImages(const ApplicationRecord& application, const FrameBankView& frame, BankItemRoutine callback,
@@ -212,8 +179,9 @@ void EnumFrameEffectImages(const ApplicationRecord& application, const FrameBank
     const std::uint32_t count = layer.U32();
     const std::uint32_t values = layer.U32();
     if (!IsBankInkEffect(ink) || values > block.size()) continue;
-    const std::uint32_t fits = static_cast<std::uint32_t>(std::min<std::size_t>(count, (block.size() - values) / 4));
-    EnumImageValues(application, index, block.data() + values, fits, callback, counts, arrays);
+    const auto fits = static_cast<std::uint32_t>(std::min<std::size_t>(count, (block.size() - values) / 4));
+    ForEachEffectImageParameter(application, StoredEffectRecord{index, fits, block.data() + values}, callback, counts,
+                                arrays);
   }
 }
 

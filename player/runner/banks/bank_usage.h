@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "objects/display/font_cache.h"
 #include "qvx/application_record.h"
 #include "qvx/edit_data_items.h"
 
@@ -77,11 +78,14 @@ inline constexpr std::uint16_t kInkEffectFromBank = 13;
 // An ink word whose effect is one of the application's effect bank.
 constexpr bool IsBankInkEffect(std::uint32_t ink) { return (ink & 0xFFFF) == kInkEffectFromBank; }
 
+// The font cache holds fonts of the frame's bank: they go with it.
+inline void ReleaseFontsOfFrame(ApplicationRecord&) { ReleaseAllCachedFonts(); }
+
 // Steps of the bank step that other rooms own: the font cache's release
-// (not built yet) and the bank references of the frame's events
-// (CountEventSoundUsage by default). Null entries do nothing (no references).
+// (the display's by default) and the bank references of the frame's events
+// (CountFrameEventSounds). Null entries do nothing (no references).
 struct FrameResourceHooks {
-  void (*releaseCachedFonts)(ApplicationRecord& application) = nullptr;
+  void (*releaseCachedFonts)(ApplicationRecord& application) = ReleaseFontsOfFrame;
   void (*enumFrameEvents)(ApplicationRecord& application, BankItemRoutine callback, Word counts, Word arrays) = nullptr;
 };
 FrameResourceHooks& FrameResources();

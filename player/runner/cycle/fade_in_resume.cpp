@@ -1,6 +1,6 @@
 #include "events/event_engine.h"
 #include "objects/display_flags.h"
-#include "objects/layer_redraw.h"
+#include "objects/display/layer_redraw.h"
 #include "objects/object_instances.h"
 #include "objects/object_sprites.h"
 #include "objects/window_paint.h"

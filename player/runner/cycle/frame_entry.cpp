@@ -3,8 +3,9 @@
 #include <windows.h>
 
 #include "events/event_engine.h"
+#include "objects/display/frame_surfaces.h"
 #include "objects/extension_manager.h"
-#include "objects/frame_device_resources.h"
+#include "objects/display/frame_device_resources.h"
 #include "qvx/media_app.h"
 #include "qvx/object_definition.h"
 #include "qvx/play_windows.h"
@@ -218,10 +219,10 @@ std::int32_t EnterFrame(ApplicationRecord& application) {
     }
   }
   if (!IsWindowVisible(application.frameWindow)) LayoutFrameWindow();
-  FreeFrameEffect(application);
+  FreeFrameEffectSurface(frame);
   if (!Globals().fullScreen) RefreshWindowSurface(window);
   if (DisplayIs8Bit()) SetFrameSurfacePalette(application, frame);
-  CreateFrameEffectSurface(application);
+  CreateFrameEffectSurface(application, frame);
 
   if ((frame.flags & kFrameResizesWindows) && topLevel && !IsWindowVisible(application.mainWindow) &&
       (application.header.flags1 & kHeaderStartMaximised) &&

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "events/event_engine.h"
-#include "objects/frame_display.h"
+#include "objects/display/frame_display.h"
 #include "objects/object_instances.h"
 #include "objects/object_sprites.h"
 #include "qvx/object_parts.h"

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "objects/extension_slots.h"
 #include "objects/object_walk.h"
@@ -13,7 +12,7 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::uint32_t kPhysicsEngine = 0x42324547;
+constexpr std::uint32_t kPhysicsEngine = kPhysicsEngineIdentifier;
 
 // Where the physics objects keep their link routine in their run data.
 struct LinkRoutine {
@@ -31,16 +30,6 @@ using LinkObject = void(__cdecl*)(ObjectHeader* object);
 using RegisterObject = void(__cdecl*)(ObjectHeader* engine, ObjectHeader* object);
 
 bool IsExtensionObject(const ObjectHeader& object) { return object.kind >= kFirstExtensionKind; }
-
-// A routine pointer the object's run data keeps at `offset`: null unless
-// the record reaches that far, since the record is another module's.
-template <typename Routine>
-Routine RoutineAt(ObjectHeader& object, std::size_t offset) {
-  if (object.recordSize < 0 || static_cast<std::size_t>(object.recordSize) < offset + sizeof(Routine)) return nullptr;
-  Routine routine = nullptr;
-  std::memcpy(&routine, reinterpret_cast<const std::byte*>(&object) + offset, sizeof routine);
-  return routine;
-}
 
 }  // namespace
 
@@ -62,13 +51,13 @@ void LinkPhysicsAtFirstCycle(RunHeader& header) {
     if (!IsExtensionObject(object)) return;
     for (const LinkRoutine& link : kLinkRoutines) {
       if (object.identifier != link.identifier) continue;
-      if (const auto routine = RoutineAt<LinkObject>(object, link.offset)) routine(&object);
+      if (const auto routine = RoutineInRecord<LinkObject>(object, link.offset)) routine(&object);
     }
   });
   // Objects moved by a physics movement link through their movement
   // instead; no movement plug-in is loaded yet, so every active object is
   // the engine's to register.
-  const auto registerObject = RoutineAt<RegisterObject>(*engine, kRegisterObjectOffset);
+  const auto registerObject = RoutineInRecord<RegisterObject>(*engine, kRegisterObjectOffset);
   if (!registerObject) return;
   ForEachLiveObject(header, [&](ObjectHeader& object) {
     if (object.kind == kKindActive) registerObject(engine, &object);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "objects/layer_redraw.h"
+#include "objects/display/layer_redraw.h"
 #include "qvx/application_record.h"
 #include "runner/frames/frame_record.h"
 

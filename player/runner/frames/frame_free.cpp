@@ -1,3 +1,5 @@
+#include "objects/display/frame_effect.h"
+#include "objects/display/frame_surfaces.h"
 #include "qvx/effect.h"
 #include "qvx/memory.h"
 #include "qvx/palettes.h"
@@ -41,18 +43,21 @@ void FreeFrame(ApplicationRecord& application, FrameRecord* frame) {
   FreeRunHeader(*frame);
   FreeBlock(frame->fadeIn);
   FreeBlock(frame->fadeOut);
+  // The layers delete their backdrops' sprites while the play window still
+  // has them; then every other sprite goes.
+  ResetFrameLayers(application, *frame, true);
   if (application.framePlayWindow) DeleteAllSprites(application.framePlayWindow);
   FreeBlock(frame->name);
   FreeBlock(frame->palette);
-  // The play window's sprites are all gone: the layers must not reach them
-  // through the instances.
   FreeFrameInstances(*frame);
-  ResetFrameLayers(application, *frame, true);
   FreeBlock(frame->layers);
   frame->layerCount = 0;
   FreeBlock(frame->layerEffects);
-  if (frame->effect) DeleteEffect(frame->effect);
+  FreeFrameEffect(*frame);
   FreeBlock(frame->frameEffect);
+  FreeFrameEffectSurface(*frame);
+  FreeBlock(frame->subApplications);
+  frame->subApplicationCount = frame->subApplicationCapacity = 0;
   ReleaseSubApplicationPalette(*frame);
   FreeBlock(frame->text);
   HandOverFrameSurface(application, *frame);

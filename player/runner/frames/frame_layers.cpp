@@ -1,6 +1,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "objects/display/backdrop_items.h"
+#include "objects/display/effects.h"
+#include "objects/display/layer_backdrops.h"
+#include "objects/display/layer_tile_index.h"
+#include "objects/display/layer_zones.h"
 #include "qvx/effect.h"
 #include "qvx/media_app.h"
 #include "qvx/memory.h"
@@ -48,20 +53,9 @@ void DeleteLayerEffect(FrameLayer& layer) {
   layer.inkParameter = 0;
 }
 
-// The part of a layer's stored range of instances that the frame has.
-struct InstanceRange {
-  std::uint32_t first;
-  std::uint32_t count;
-};
-InstanceRange LayerInstances(const FrameRecord& frame, const StoredLayer& stored) {
-  const auto instances = static_cast<std::uint32_t>(frame.instances ? std::max(frame.instanceCount, 0) : 0);
-  const std::uint32_t first = std::min(stored.firstBackdrop, instances);
-  return {first, std::min(stored.backdropCount, instances - first)};
-}
-
 void DeleteLayerSprites(PlayWindow* window, FrameRecord& frame, const FrameLayer& layer) {
-  const InstanceRange range = LayerInstances(frame, layer.stored);
-  for (std::uint32_t i = range.first; i < range.first + range.count; ++i) {
+  const LayerItems range = ItemsOf(frame, layer);
+  for (std::int32_t i = range.first; i < range.first + range.count; ++i) {
     for (Sprite*& sprite : frame.instances[i].sprites) {
       if (sprite && window) DeleteSprite(window, sprite);
       sprite = nullptr;
@@ -110,9 +104,9 @@ std::int32_t ReadFrameLayers(ApplicationRecord& application, FrameRecord& frame,
 std::int32_t SettleFrameLayers(FrameRecord& frame) {
   for (std::int32_t i = 0; i < frame.layerCount; ++i) {
     FrameLayer& layer = frame.layers[i];
-    const InstanceRange range = LayerInstances(frame, layer.stored);
-    layer.stored.firstBackdrop = range.first;
-    layer.stored.backdropCount = range.count;
+    const LayerItems range = ItemsOf(frame, layer);
+    layer.stored.firstBackdrop = static_cast<std::uint32_t>(range.first);
+    layer.stored.backdropCount = static_cast<std::uint32_t>(range.count);
     layer.saved = layer.stored;
   }
   const std::size_t size = frame.layerEffects ? frame.layerEffectsSize : 0;
@@ -127,16 +121,7 @@ std::int32_t SettleFrameLayers(FrameRecord& frame) {
   return 0;
 }
 
-void FreeLayerObstacleTiles(FrameLayer& layer) {
-  PointerArray* tiles = layer.obstacleTiles;
-  if (!tiles) return;
-  for (std::int32_t i = 0; i < PointerArray_GetCount(tiles); ++i) {
-    void* tile = reinterpret_cast<void*>(PointerArray_Get(tiles, i));
-    FreeMemory(&tile);
-  }
-  PointerArray_Free(tiles);
-  FreeBlock(layer.obstacleTiles);
-}
+void FreeLayerObstacleTiles(FrameLayer& layer) { FreeLayerTileIndex(layer); }
 
 void ResetFrameLayers(ApplicationRecord& application, FrameRecord& frame, bool releaseAll) {
   const bool driver = Globals().displayMode & kModeDisplayDriver;
@@ -147,15 +132,14 @@ void ResetFrameLayers(ApplicationRecord& application, FrameRecord& frame, bool r
     if (driver || i > 0) DeleteLayerSprites(application.framePlayWindow, frame, layer);
     layer.stored = layer.saved;
     layer.offsetX = layer.offsetY = layer.pendingOffsetX = layer.pendingOffsetY = 0;
+    layer.objectCounter = 0;
     if (releaseAll) {
       FreeBlock(layer.name);
       DeleteLayerEffect(layer);
       layer.inkEffect = 0;
     }
-    FreeBlock(layer.backdrops);
-    layer.backdropCount = 0;
-    FreeBlock(layer.zones);
-    layer.zoneCount = layer.zoneCapacity = 0;
+    FreeLayerBackdrops(frame.runHeader, application.framePlayWindow, layer);
+    FreeLayerZones(layer);
     FreeLayerObstacleTiles(layer);
   }
   DestroyBackdropEffects(application);
@@ -170,12 +154,18 @@ void SetUpLayerEffects(ApplicationRecord& application, FrameRecord& frame) {
     effects.Seek(static_cast<std::size_t>(i) * sizeof(StoredLayerEffect));
     const std::uint32_t inkEffect = effects.U32();
     const std::uint32_t parameter = effects.U32();
+    const std::uint32_t index = effects.U32();
+    const std::uint32_t count = effects.U32();
+    const std::uint32_t values = effects.U32();
     if (!effects.ok()) break;
     DeleteLayerEffect(layer);
     layer.inkEffect = inkEffect;
-    // The effect objects of the application's effect bank are not made
-    // yet: a bank effect draws as a plain copy until they are.
-    layer.inkParameter = IsBankInkEffect(inkEffect) ? 0 : parameter;
+    layer.inkParameter = parameter;
+    if (IsBankInkEffect(inkEffect)) {
+      const bool fits = values <= size && count <= (size - values) / kParameterValueSize;
+      const StoredEffectRecord record{index, fits ? count : 0, frame.layerEffects + (fits ? values : 0)};
+      layer.inkParameter = reinterpret_cast<Word>(CreateEffectWithParameters(application, record, parameter));
+    }
   }
   PlayWindow* window = application.framePlayWindow;
   if (!window) return;

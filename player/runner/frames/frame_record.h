@@ -19,7 +19,9 @@
 class CEffectEx;
 class cSurfaceHandle;
 struct BackdropRecord;
+struct LayerTileIndex;
 struct LayerZone;
+struct ObjectHeader;
 struct RunHeader;
 
 namespace qvx::player {
@@ -48,6 +50,8 @@ struct FrameLayer {
   std::int32_t offsetY;
   std::int32_t pendingOffsetX;
   std::int32_t pendingOffsetY;
+  // Objects made on the layer so far: the z-order of the next one.
+  std::int32_t objectCounter;
 
   std::int32_t backdropCount;  // added at run time
   BackdropRecord* backdrops;
@@ -60,7 +64,7 @@ struct FrameLayer {
   std::uint32_t inkEffect;
   qvx::Word inkParameter;  // for ink effect 13 the CEffectEx
 
-  PointerArray* obstacleTiles;  // null until built
+  LayerTileIndex* obstacleTiles;  // null until built
   qvx::player::StoredLayer saved;
 };
 
@@ -154,6 +158,17 @@ struct FrameRecord {
   std::uint8_t objectTransitions;
 
   cSurfaceHandle* frameSurface;
+  // With a display driver: the surface the frame is drawn into before the
+  // frame's effect composes it into the window surface; whether to decide
+  // again if one is needed, and whether one is always wanted.
+  cSurfaceHandle* effectSurface;
+  std::uint8_t effectSurfaceRecheck;
+  std::uint8_t effectSurfaceAlways;
+  // Sub-application objects whose frames are drawn into this frame's
+  // surface at the end of the next pass.
+  std::int32_t subApplicationCount;
+  std::int32_t subApplicationCapacity;
+  ObjectHeader** subApplications;
   HandleList effectHandles;
   float effectScales[3];
   std::uint32_t effectValue;

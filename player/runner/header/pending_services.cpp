@@ -45,9 +45,6 @@ void FillPendingServices(RunServiceTable& table) {
   table.executeProgram = PendingService<15>;
   // Collisions and obstacles.
   table.checkObjectNow = PendingCdeclService<36, ObjectHeader*>;
-  table.testRectangleFree = PendingCdeclService<39, ObjectHeader*, std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t, std::int32_t, std::int32_t>;
-  table.testPointFree = PendingCdeclService<40, ObjectHeader*, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
 }
 
 }  // namespace qvx::player

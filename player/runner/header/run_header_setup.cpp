@@ -5,6 +5,7 @@
 
 #include "events/object_info.h"
 #include "objects/free_slots.h"
+#include "objects/display/deferred_calls.h"
 #include "qvx/memory.h"
 #include "qvx/play_windows.h"
 #include "qvx/playfield_planes.h"
@@ -107,6 +108,14 @@ void SetActivityAreas(RunHeader& header, RunHeaderState& state) {
   destruction = {-kDestructionMarginX, -kDestructionMarginY, state.virtualWidth + kDestructionMarginX,
                  state.virtualHeight + kDestructionMarginY};
   state.lastDisplayOrigin = {x, y};
+  state.scrollRequest = {x, y};
+  SetActivityRect(state, x, y);
+}
+
+}  // namespace
+
+void SetActivityRect(RunHeaderState& state, std::int32_t x, std::int32_t y) {
+  const RECT& destruction = state.destructionRect;
   RECT& activity = state.activityRect;
   activity.left = x - kActivityMarginX < 0 ? destruction.left : x - kActivityMarginX;
   activity.top = y - kActivityMarginY < 0 ? destruction.top : y - kActivityMarginY;
@@ -115,6 +124,8 @@ void SetActivityAreas(RunHeader& header, RunHeaderState& state) {
   activity.right = right > state.virtualWidth ? destruction.right : static_cast<std::int32_t>(right);
   activity.bottom = bottom > state.virtualHeight ? destruction.bottom : static_cast<std::int32_t>(bottom);
 }
+
+namespace {
 
 void CentreMouse(const RunHeader& header, RunHeaderState& state) {
   RECT window{};
@@ -168,6 +179,7 @@ void FreeRunHeader(FrameRecord& frame) {
   RunHeader* header = frame.runHeader;
   if (!header) return;
   if (RunHeaderState* state = header->state) {
+    DiscardDeferredCalls(*header);
     FreeEventState(state->events);
     FreeBlock(state->destroyLater);
     FreeFreeSlots(*header);

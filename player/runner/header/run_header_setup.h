@@ -8,6 +8,7 @@
 #include "qvx/application_record.h"
 #include "qvx/run_header.h"
 #include "runner/frames/frame_record.h"
+#include "runner/header/run_header_state.h"
 
 namespace qvx::player {
 
@@ -24,6 +25,10 @@ std::int32_t ResetObjectSlots(RunHeader& header);
 
 // Starts the frame's run: clock, first cycle, areas, controls, services.
 void InitRunHeader(RunHeader& header);
+
+// The activation area around a display origin: 64 and 16 pixels beyond the
+// window, the destruction area's side where that would leave the play area.
+void SetActivityRect(RunHeaderState& state, std::int32_t x, std::int32_t y);
 
 // The bytes of each half of the scratch pool for a frame of that many
 // objects: 1 KiB per 1024 / 50 objects, at least 12 KiB.

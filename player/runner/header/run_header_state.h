@@ -14,6 +14,7 @@
 #include "events/event_state.h"
 #include "qvx/run_header.h"
 
+struct DeferredCall;
 struct ExtensionRunRoutines;
 struct ObjectInfo;
 
@@ -33,6 +34,7 @@ inline constexpr std::uint16_t kRunAnimationEventsOff = kRunMakingInitialObjects
 // RunHeaderState::redrawFlags: what the next display pass does besides
 // redrawing what changed.
 inline constexpr std::uint8_t kRedrawScroll = 0x01;
+inline constexpr std::uint8_t kRedrawMarkedLayers = 0x02;  // only layers flagged for a redraw
 inline constexpr std::uint8_t kRedrawLayers = 0x04;
 inline constexpr std::uint8_t kRedrawEverything = 0x08;  // rebuilds the background collision too
 
@@ -99,7 +101,17 @@ struct RunHeaderState {
   std::uint8_t redrawFlags;      // kRedraw*
   std::uint16_t redrawLists[2];  // heads, kEmptyRedrawList when empty
   POINT lastDisplayOrigin;
+  // Where the next display pass scrolls to (with kRedrawScroll).
+  POINT scrollRequest;
+  // While objects are placed again after a scroll: the scroll's distance
+  // (new origin less the old), and a flag set when they move.
+  POINT scrollDelta;
+  std::uint16_t replacingObjects;
   std::uint8_t windowUpdated;  // by a display pass since the frame started
+  // Calls that draw into the window's background between the erase and the
+  // save of a display pass, in the order they were made.
+  DeferredCall* deferredCalls;
+  DeferredCall* lastDeferredCall;
   RECT activityRect;              // objects outside are deactivated
   RECT destructionRect;           // objects outside are destroyed
   qvx::Bool32 fineCollisionsOff;  // for this frame

@@ -1,5 +1,6 @@
 #include "runner/header/run_services.h"
 
+#include "objects/display/background_collision.h"
 #include "objects/animations/animation_routines.h"
 #include "objects/movements/move_by_speed.h"
 #include "objects/movements/object_position.h"
@@ -37,6 +38,8 @@ void FillServiceTable(RunServiceTable& table) {
   table.randomService = RandomService;
   table.randomBitOfMask = RandomBitOfMaskService;
   table.getPlayerControlBits = GetPlayerControlBits;
+  table.testRectangleFree = TestRectangleFree;
+  table.testPointFree = TestPointFree;
   table.movementPluginCall = MovementPluginCall;
   table.setPosition = SetPositionService;
   table.setAnimationValue = SetAnimationValue;

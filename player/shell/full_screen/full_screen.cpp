@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "objects/display/frame_surfaces.h"
 #include "qvx/media_app.h"
 #include "qvx/memory.h"
 #include "qvx/surface_handle.h"
@@ -269,7 +270,7 @@ void LeaveFullScreen(ApplicationRecord& application) {
   if (!IsWindowVisible(application.frameWindow)) ShowWindow(application.frameWindow, SW_SHOWNORMAL);
   if (driver && application.frameSurface) {
     windows.AttachSurface(application.framePlayWindow, application.frameSurface);
-    FreeFrameEffect(application);
+    if (application.currentFrame) FreeFrameEffectSurface(*application.currentFrame);
   }
   windows.RefreshSurface(application.framePlayWindow);
   InvalidateRect(application.frameWindow, nullptr, TRUE);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <span>
 
+#include "objects/display/frame_surfaces.h"
 #include "qvx/memory.h"
 #include "shell/pending_steps.h"
 #include "shell/play_windows.h"
@@ -144,9 +145,9 @@ void ShowApplicationMenu(ApplicationRecord& application) {
   if (application.header.flags2 & kHeaderMultipleDocument) HandWindowMenuToMdiClient(application, menu);
   // The client area moved on the screen: the frame's surfaces follow.
   if (application.currentFrame && application.frameSurface) {
-    FreeFrameEffect(application);
+    FreeFrameEffectSurface(*application.currentFrame);
     PlayWindows().AttachSurface(application.framePlayWindow, application.frameSurface);
-    CreateFrameEffectSurface(application);
+    CreateFrameEffectSurface(application, *application.currentFrame);
   }
 }
 

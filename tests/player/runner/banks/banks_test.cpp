@@ -377,7 +377,9 @@ TEST_F(BanksTest, FrameStepsMarkLoadAndReloadDefinitions) {
 TEST_F(BanksTest, EffectImageParametersAreCountedAndConverted) {
   ApplicationSpec spec;
   spec.banks.images = Images(4);
-  spec.effectBank = tools::EncodeEffectBank({{0, 3, 1, 3}});
+  tools::EffectSpec effect;
+  effect.parameterTypes = {0, 3, 1, 3};
+  spec.effectBank = tools::EncodeEffectBank({effect});
   DefinitionSpec definition = Active(0, {});
   definition.inkEffect = kInkEffectFromBank;
   definition.effectRecord = std::vector<std::uint32_t>{0, 4, 5, 0x0002AAAA, 0x3F800000, 0x00010000};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/display/layer_tile_index.h"
 #include "player/runner/frames/frame_fixture.h"
 #include "qvx/memory.h"
 #include "qvx/play_windows.h"
@@ -350,12 +351,16 @@ TEST_F(FrameTest, ObstacleTilesAreFreed) {
   FrameLayer layer{};
   const int before = test::BusyHeapBlocks();
   ASSERT_TRUE(AllocateBlock(1, layer.obstacleTiles));
-  PointerArray_Init(layer.obstacleTiles);
+  PointerArray_Init(&layer.obstacleTiles->cells);
   for (int i = 0; i < 3; ++i) {
-    void* tile = nullptr;
-    ASSERT_TRUE(AllocMemory(64, &tile));
-    PointerArray_Append(layer.obstacleTiles, reinterpret_cast<Word>(tile));
+    PointerArray* cell = nullptr;
+    ASSERT_TRUE(AllocateBlock(1, cell));
+    PointerArray_Init(cell);
+    PointerArray_Append(cell, i);
+    PointerArray_Append(&layer.obstacleTiles->cells, reinterpret_cast<Word>(cell));
   }
+  PointerArray_Append(&layer.obstacleTiles->cells, 0);  // an empty cell
+  ASSERT_TRUE(AllocateBlock(4, layer.obstacleTiles->bounds));
   FreeLayerObstacleTiles(layer);
   EXPECT_EQ(layer.obstacleTiles, nullptr);
   EXPECT_LE(test::BusyHeapBlocks(), before);

@@ -15,6 +15,25 @@
 
 namespace qvx::test {
 
+// A play window of the program's main class with a client area of that
+// size (null on failure).
+inline PlayWindow* MakePlayWindowOfSize(std::int32_t width, std::int32_t height,
+                                        std::int32_t kind = kPlayWindowPlain) {
+  WindowDescriptor descriptor{};
+  descriptor.size = kWindowDescriptorBasicSize;
+  descriptor.instance = GetModuleHandleW(nullptr);
+  descriptor.title = L"";
+  descriptor.className = player::kMainWindowClass;
+  descriptor.style = WS_POPUP;
+  descriptor.width = -width;
+  descriptor.height = -height;
+  descriptor.maxClientWidth = -width;
+  descriptor.maxClientHeight = -height;
+  descriptor.kind = kind;
+  PlayWindow* window = CreatePlayWindowW(player::Globals().mediaApp, &descriptor);
+  return reinterpret_cast<std::uintptr_t>(window) > 32u ? window : nullptr;
+}
+
 class RunHeaderFixture : public ProgramEnvironment {
  protected:
   RunHeaderFixture() {
@@ -36,19 +55,8 @@ class RunHeaderFixture : public ProgramEnvironment {
 
   // The frame's play window, with a client area of that size.
   void MakeFramePlayWindow(std::int32_t width, std::int32_t height) {
-    WindowDescriptor descriptor{};
-    descriptor.size = kWindowDescriptorBasicSize;
-    descriptor.instance = GetModuleHandleW(nullptr);
-    descriptor.title = L"";
-    descriptor.className = player::kMainWindowClass;
-    descriptor.style = WS_POPUP;
-    descriptor.width = -width;
-    descriptor.height = -height;
-    descriptor.maxClientWidth = -width;
-    descriptor.maxClientHeight = -height;
-    descriptor.kind = windowKind;
-    PlayWindow* window = CreatePlayWindowW(player::Globals().mediaApp, &descriptor);
-    ASSERT_GT(reinterpret_cast<std::uintptr_t>(window), 32u);
+    PlayWindow* window = MakePlayWindowOfSize(width, height, windowKind);
+    ASSERT_NE(window, nullptr);
     application.framePlayWindow = window;
   }
 

@@ -1,5 +1,6 @@
-#include "objects/frame_device_resources.h"
+#include "objects/display/frame_device_resources.h"
 
+#include "objects/display/frame_surfaces.h"
 #include "qvx/application_record.h"
 #include "qvx/play_windows.h"
 #include "qvx/surface_handle.h"
@@ -11,7 +12,7 @@ namespace qvx::player {
 void WINAPI ReleaseFrameDeviceResources(std::int32_t, Word user) {
   auto* application = reinterpret_cast<ApplicationRecord*>(user);
   if (!application) return;
-  FreeFrameEffect(*application);
+  if (application->currentFrame) FreeFrameEffectSurface(*application->currentFrame);
   if (application->parent && (application->subApplicationFlags & kSubApplicationRenderSurface)) {
     if (cSurfaceHandle* surface = GetWindowSurface(application->framePlayWindow, 0)) {
       surface->ReleaseDeviceResources();

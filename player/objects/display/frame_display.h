@@ -7,9 +7,11 @@
 namespace qvx::player {
 
 // Without a display request: the library's sprite pass around the
-// runtime's own redraw list, then the changed rectangles copied to the
-// window, except on the first pass of a frame, which only draws. With a
-// request, the layers are redrawn or scrolled instead.
+// runtime's own redraw list (inside the display driver's brackets), then
+// the changed rectangles copied to the window, except on the first pass of
+// a frame, which only draws. With requests, the layers are redrawn or the
+// frame scrolled as they ask, and the next pass draws again without
+// updating the window.
 void UpdateFrameDisplay(RunHeader& header);
 
 }  // namespace qvx::player

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "objects/frame_display.h"
+#include "objects/display/frame_display.h"
 #include "player/objects/object_sprite_fixture.h"
 #include "qvx/play_windows.h"
 #include "qvx/sprites.h"
@@ -55,19 +55,23 @@ TEST_F(FrameDisplayTest, TheFirstPassOfAFrameDrawsWithoutUpdatingTheWindow) {
   EXPECT_EQ(PendingUpdates(), 0u) << "copied to the window";
 }
 
-TEST_F(FrameDisplayTest, APassWithADisplayRequestLeavesTheSpritesToTheLayerRedraw) {
+// A display request redraws the layers, with the sprites drawn again in
+// the same pass and the window updated; the next plain pass draws without
+// updating it, as after a frame start.
+TEST_F(FrameDisplayTest, ADisplayRequestRedrawsAndTheNextPassOnlyDraws) {
   UpdateFrameDisplay(*header);
   UpdateFrameDisplay(*header);
   SetOwnerDrawSpriteRect(Window(), sprite, 50, 40, 70, 50);
   State(*header).redrawFlags = kRedrawLayers;
   UpdateFrameDisplay(*header);
-  EXPECT_EQ(Pixel(15, 15), kSpriteColour);
-  EXPECT_NE(Pixel(55, 45), kSpriteColour);
-
-  // The pass after the redraw draws again without updating the window.
-  State(*header).redrawFlags = 0;
-  UpdateFrameDisplay(*header);
+  EXPECT_EQ(State(*header).redrawFlags, 0) << "the request is taken";
   EXPECT_EQ(Pixel(55, 45), kSpriteColour);
+  EXPECT_NE(Pixel(15, 15), kSpriteColour);
+  EXPECT_EQ(PendingUpdates(), 0u) << "the redraw's own pass updated the window";
+
+  SetOwnerDrawSpriteRect(Window(), sprite, 10, 10, 30, 20);
+  UpdateFrameDisplay(*header);
+  EXPECT_EQ(Pixel(15, 15), kSpriteColour);
   EXPECT_GT(PendingUpdates(), 0u);
 }
 

@@ -1,4 +1,4 @@
-#include "objects/surface_display.h"
+#include "objects/display/surface_display.h"
 
 #include "objects/object_display_support.h"
 #include "qvx/object_parts.h"
