@@ -36,10 +36,7 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 
 std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
 
-bool EnsureScratchRoom(RunHeader& header, std::size_t bytes) {
-  const RunHeaderState& state = *header.state;
-  return state.scratchPosition && static_cast<std::size_t>(state.scratchEnd - state.scratchPosition) >= bytes;
-}
+std::int32_t ReadPackedPosition(RunHeader&, const std::byte*) { return 0; }
 
 void FreeTransitionLibraries() {}
 void StopProgramSounds() {}

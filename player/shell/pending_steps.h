@@ -78,10 +78,10 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
 // until that is built).
 std::int32_t NextLayerZOrder(FrameRecord& frame, std::int32_t layer);
 
-// The scratch pool's room for `bytes` more at its position, growing it
-// when it has too little (the object selection's growing take): true when
-// they fit. The pool does not grow yet.
-bool EnsureScratchRoom(RunHeader& header, std::size_t bytes);
+// The position of a position parameter (code 16) packed as y << 16 | x
+// (low 16 bits), for extension routines: 0 until the position reader is
+// built.
+std::int32_t ReadPackedPosition(RunHeader& header, const std::byte* parameter);
 
 // Teardown.
 void FreeTransitionLibraries();

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "events/object_info.h"
+#include "events/selection/scratch_pool.h"
 #include "objects/free_slots.h"
 #include "qvx/memory.h"
 #include "qvx/play_windows.h"
@@ -172,6 +173,7 @@ void FreeRunHeader(FrameRecord& frame) {
     FreeBlock(state->destroyLater);
     FreeFreeSlots(*header);
     FreeBlock(state->objectInfos);
+    FreeScratchOverflow(*state);
     FreeBlock(state->scratchBlock);
     FreeBlock(state);
   }
