@@ -101,6 +101,23 @@ EventsHeaderSpec DemoEvents() {
   return events;
 }
 
+// The runtime's own commands, and the demo's accelerator: Ctrl+Q quits.
+constexpr std::uint16_t kCommandQuit = 1008;
+constexpr std::uint16_t kCommandPause = 1012;
+constexpr std::uint16_t kCommandSamples = 1020;
+constexpr std::uint16_t kCommandMusic = 1021;
+constexpr std::uint16_t kCommandAbout = 1024;
+
+std::vector<std::uint8_t> DemoMenu() {
+  const std::vector<std::uint8_t> bar = EncodeMenuTemplate({
+      MenuPopup(L"&Game", {MenuCommand(L"&Pause", kCommandPause), MenuSeparator(),
+                           MenuCommand(L"&Quit\tCtrl+Q", kCommandQuit)}),
+      MenuPopup(L"&Options", {MenuCommand(L"&Samples", kCommandSamples), MenuCommand(L"&Music", kCommandMusic)}),
+      MenuPopup(L"&Help", {MenuCommand(L"&About...", kCommandAbout)}),
+  });
+  return EncodeMenu(bar, EncodeAccelerators({{kAcceleratorControl, 'Q', kCommandQuit}}));
+}
+
 }  // namespace
 
 std::vector<DemoSample> DemoSamples() {
@@ -124,6 +141,9 @@ ApplicationSpec DemoApplication() {
   spec.header.windowWidth = kDemoWidth;
   spec.header.windowHeight = kDemoHeight;
   spec.header.frameRate = kDemoFrameRate;
+  // The menu bar shows as the first frame starts.
+  spec.header.flags1 |= kHeaderHasMenuBar;
+  spec.menu = DemoMenu();
   spec.header.playerControls.types[0] = kControlKeyboard;
   std::copy_n(kPlayerOneKeys, kControlKeyCount, spec.header.playerControls.keys[0]);
   FrameSpec frame;
