@@ -120,6 +120,11 @@ bool Outcome(RunHeader& header, const ObjectHeader& object, Word result, const A
       return CompareBytes(reinterpret_cast<const char*>(result), narrow, arguments.comparison);
     }
   }
+  // Integers with integers, the common case, without making a value.
+  if (arguments.comparedType != kRunValueText && arguments.comparedType != kRunValueDouble &&
+      compared.type == kRunValueInteger) {
+    return CompareIntegers(static_cast<std::int32_t>(result), compared.integer, arguments.comparison);
+  }
   RunValue value;
   if (arguments.comparedType == kRunValueText) {
     value = TextValue(result ? reinterpret_cast<const wchar_t*>(result) : kEmptyText);
