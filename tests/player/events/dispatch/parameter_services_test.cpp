@@ -43,9 +43,9 @@ Word QVX_STDCALL SumOfArguments(ObjectHeader* object, Word) {
   const Word b = player::GetNextExpressionParameter(object, player::kWantFloat, 0);
   return a + static_cast<Word>(static_cast<std::int32_t>(std::bit_cast<float>(static_cast<std::uint32_t>(b))));
 }
-// Reads its parameters through slot 17 with the wanted types 2, 0, -1, 0.
+// Reads its parameters through slot 17 with the wanted types 2, 0, 0, -1.
 Word QVX_STDCALL ReadsParameters(ObjectHeader* object, Word, Word) {
-  for (const std::int32_t wanted : {2, 0, -1, 0}) {
+  for (const std::int32_t wanted : {2, 0, 0, -1}) {
     Read().push_back(player::GetActionParameter(object, static_cast<Word>(wanted), 0));
   }
   return 0;
@@ -145,7 +145,9 @@ TEST_F(ParameterServices, ExpressionsWithNoRoutineGiveZero) {
 
 // Slot 17 reads the parameters in turn from the first: wanted 2 on an
 // integer expression gives its float, wanted 0 on 2.75 gives 2 (through a
-// 32-bit float), -1 the word as given; past the last parameter 0.
+// 32-bit float); a code that reports no type (2) is handed over as it is
+// whatever is wanted, not read as a float's bits; past the last
+// parameter 0.
 TEST_F(ParameterServices, ActionParametersConvertToTheWantedType) {
   RunAction(80, {ExpressionParameter(22, Tokens(L"3")), ExpressionParameter(22, Tokens(L"2.75")),
                  WordParameter(2, 7)});
