@@ -17,6 +17,7 @@
 #include "events/dispatch/dispatchers.h"
 #include "events/dispatch/object_runners.h"
 #include "events/object_info.h"
+#include "events/selection/condition_walk.h"
 #include "events/selection/object_lists.h"
 #include "harness.h"
 #include "objects/extension_slots.h"
@@ -112,6 +113,17 @@ void SelectionAndDispatch() {
     kept = DispatchLoopCondition(frame.header, condition.data());
     bench::Keep(kept);
   });
+  // Of which the walk alone: the first touch and the steps, no routine.
+  std::int32_t walked = 0;
+  const double walkSeconds = bench::FastestSeconds([&] {
+    ++events.selectionStamp;
+    std::int32_t count = 0;
+    for (ObjectHeader* object = GetFirstConditionObject(frame.header, 0, count); object;
+         object = GetNextConditionObject(frame.header)) {
+      ++walked;
+    }
+    bench::Keep(walked);
+  });
   // Every object of the selection, one per pass.
   auto actionRun = [&] {
     ++events.selectionStamp;
@@ -146,6 +158,8 @@ void SelectionAndDispatch() {
   }
   std::printf("selection: loop-form condition with a constant comparison over %d instances: %.2f ns an instance%s\n",
               kInstances, conditionSeconds * 1e9 / kInstances, kept ? "" : " (none kept)");
+  std::printf("selection: of which the walk alone (first touch and steps): %.2f ns an instance\n",
+              walkSeconds * 1e9 / kInstances);
   std::printf("selection: an action over %d selected objects, one per pass: %.1f us\n", kInstances, runSeconds * 1e6);
   std::printf("dispatch: RunObjectAction with two expression parameters: %.1f ns a call\n", callSeconds * 1e9);
   std::printf("dispatch: heap blocks per cycle of the three: %s\n",
