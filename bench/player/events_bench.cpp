@@ -17,6 +17,7 @@
 #include "events/expressions/value_conversions.h"
 #include "events/expressions/value_operators.h"
 #include "harness.h"
+#include "player/dispatch_bench.h"
 #include "qvx/memory.h"
 #include "support/counted_heap.h"
 #include "runner/frames/frame_events.h"
@@ -128,5 +129,6 @@ int wmain() {
   Evaluate(header);
   Concatenations(state->events);
   FreeEventState(state->events);
+  SelectionAndDispatch();
   return 0;
 }

@@ -32,12 +32,14 @@ struct ObjectHeader {
   std::uint16_t creationNumber;   // never 0 while alive, 0 once destroyed
   ObjectInfo* objectInfo;
   const std::int32_t* eventLists;  // entry n: offset of the event list of condition -n, 0 none
-  // Event-engine words: the game cycle moves the one at 0x2C into 0x28
-  // before each per-frame routine; the path movement keeps the cycles at
-  // which it reached a node and the end at 0x30 and 0x34.
   std::int32_t eventWord24;
-  std::int32_t eventWord28;
-  std::int32_t eventWord2C;
+  // The handled lists of the collision conditions (zero-ended arrays of
+  // 32-bit values in the run header's scratch pool): the previous game
+  // cycle's and the current one's, which the game cycle moves into the
+  // previous before each per-frame routine. The path movement keeps the
+  // cycles at which it reached a node and the end at 0x30 and 0x34.
+  std::uint32_t* previousHandled;
+  std::uint32_t* currentHandled;
   std::int32_t nodeReachedCycle;
   std::int32_t pathEndCycle;
   const wchar_t* reachedNodeName;
@@ -58,7 +60,8 @@ struct ObjectHeader {
   std::int32_t displayBottom;
   std::uint32_t flags;  // object flags, from ObjectProperties
   std::uint16_t state;  // state word, kState* below
-  std::uint8_t reserved7E[2];
+  std::uint8_t orMark;  // set while the object is selected in an alternative of an OR group
+  std::uint8_t reserved7F;
   std::int32_t valuesOffset;  // of the ObjectValues part, 0 none
   std::int32_t layer;
   ObjectRoutine handler;  // per-frame handler, null none
@@ -89,8 +92,8 @@ QVX_ASSERT_OFFSET_I686(ObjectHeader, creationNumber, 0x1A);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, objectInfo, 0x1C);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, eventLists, 0x20);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, eventWord24, 0x24);
-QVX_ASSERT_OFFSET_I686(ObjectHeader, eventWord28, 0x28);
-QVX_ASSERT_OFFSET_I686(ObjectHeader, eventWord2C, 0x2C);
+QVX_ASSERT_OFFSET_I686(ObjectHeader, previousHandled, 0x28);
+QVX_ASSERT_OFFSET_I686(ObjectHeader, currentHandled, 0x2C);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, nodeReachedCycle, 0x30);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, pathEndCycle, 0x34);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, reachedNodeName, 0x38);
@@ -109,6 +112,7 @@ QVX_ASSERT_OFFSET_I686(ObjectHeader, displayLeft, 0x68);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, displayBottom, 0x74);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, flags, 0x78);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, state, 0x7C);
+QVX_ASSERT_OFFSET_I686(ObjectHeader, orMark, 0x7E);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, valuesOffset, 0x80);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, layer, 0x84);
 QVX_ASSERT_OFFSET_I686(ObjectHeader, handler, 0x88);
@@ -124,6 +128,7 @@ QVX_ASSERT_OFFSET_I686(ObjectHeader, identifier, 0xB4);
 namespace qvx {
 
 // Bits of ObjectHeader::state.
+inline constexpr std::uint16_t kStateDestroying = 0x0001;    // walks and counts pass the object over
 inline constexpr std::uint16_t kStateTriggerForm = 0x0002;   // a condition runs in its trigger form
 inline constexpr std::uint16_t kStateSpriteExists = 0x0004;
 inline constexpr std::uint16_t kStateAppearing = 0x0008;

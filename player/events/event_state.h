@@ -11,10 +11,17 @@
 
 #include "qvx/run_value.h"
 
+struct ObjectHeader;
+struct ObjectInfo;
+
 namespace qvx::player {
 
 // The evaluator's levels: one value slot and one pending operator each.
 inline constexpr std::int32_t kExpressionLevels = 256;
+// The kind-reset set: a bit per object kind 0 to 127.
+inline constexpr std::int32_t kKindResetWords = 4;
+
+struct QualifierMember;
 
 }  // namespace qvx::player
 
@@ -39,6 +46,48 @@ struct EventState {
   wchar_t** temporaryStrings;
   std::int32_t temporaryCount;
   std::int32_t temporaryCapacity;
+
+  // Object selection (events/selection/). A selection belongs to the
+  // event whose stamp it carries; the stamp grows with every group, OR
+  // alternative and restricted action run.
+  std::int32_t selectionStamp;
+  std::int32_t orCounter;
+  std::uint16_t alternativeFailed;  // a condition of the current OR alternative failed
+  std::uint8_t emptyMeansNone;      // an action on an emptied selection applies to nothing
+  std::uint32_t kindReset[qvx::player::kKindResetWords];  // bit k: kind k's selections reset in this group
+  // The walk of a condition: the object it is at, the link that leads to
+  // the next one (that object's next-selected field, or the one that took
+  // over its successor when it was removed) and the link that led to it
+  // (an ObjectInfo's chain head or an object's next-selected field).
+  ObjectHeader* walkObject;
+  std::int16_t* walkLink;
+  std::int16_t* previousLink;
+  // Over a qualifier: the member being walked and the end of the list's
+  // members (null when the walk is over one ObjectInfo).
+  const qvx::player::QualifierMember* walkMember;
+  const qvx::player::QualifierMember* walkMembersEnd;
+  // A kind walk: its kind (-1 all) and the ObjectInfo it is in.
+  std::int16_t walkKind;
+  ObjectInfo* walkInfo;
+  // The qualifiers' object lists, which preparation builds: list
+  // references hold their offsets here with bit 15 set.
+  std::byte* qualifierLists;
+  std::size_t qualifierListsSize;
+
+  // Action runs: counters that make the action iterators start again, the
+  // passes asked for, and the action being run.
+  std::int32_t actionRunCounter;
+  std::int32_t passCounter;
+  std::uint8_t repeatRequest;
+  std::uint8_t actionsRunning;
+  std::byte* currentAction;
+
+  // The extension routines' runners (events/dispatch/): the values their
+  // comparison parameters keep for index 0 and 1, and the end of the
+  // parameters of the record being run, which the parameter services read
+  // no further than.
+  RunValue comparedValues[2];
+  const std::byte* parameterEnd;
 };
 
 static_assert(std::is_trivially_default_constructible_v<EventState>, "made zero-filled with the run header");

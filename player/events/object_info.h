@@ -25,8 +25,9 @@ inline constexpr int kObjectInfoNameLength = 23;
 
 struct ObjectInfo;
 
-// The next step of an action iterator, chosen as the walk goes.
-using ActionStepRoutine = ObjectHeader* (*)(ObjectInfo& info);
+// The next step of an action iterator, chosen as the walk goes
+// (events/selection/action_iterators.h).
+using ActionStepRoutine = ObjectHeader* (*)(RunHeader& header, ObjectInfo& info);
 
 struct ObjectInfo {
   // Selection (the chain head shares its offset with ObjectHeader's

@@ -29,10 +29,7 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
 void RaiseMouseClickEvents(ApplicationRecord&, std::int32_t) {}
 
-bool EnsureScratchRoom(RunHeader& header, std::size_t bytes) {
-  const RunHeaderState& state = *header.state;
-  return state.scratchPosition && static_cast<std::size_t>(state.scratchEnd - state.scratchPosition) >= bytes;
-}
+std::int32_t ReadPackedPosition(RunHeader&, const std::byte*) { return 0; }
 
 wchar_t* MakeMenuOwnerDrawn(HMENU, wchar_t* store, const wchar_t*, bool) { return store; }
 

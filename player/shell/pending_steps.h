@@ -65,10 +65,10 @@ struct SubApplicationView;
 bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
 void RaiseMouseClickEvents(ApplicationRecord& application, std::int32_t button);
 
-// The scratch pool's room for `bytes` more at its position, growing it
-// when it has too little (the object selection's growing take): true when
-// they fit. The pool does not grow yet.
-bool EnsureScratchRoom(RunHeader& header, std::size_t bytes);
+// The position of a position parameter (code 16) packed as y << 16 | x
+// (low 16 bits), for extension routines: 0 until the position reader is
+// built.
+std::int32_t ReadPackedPosition(RunHeader& header, const std::byte* parameter);
 
 // Menus whose items carry images: the items of `menu` made owner-drawn,
 // depth first, each given its record (a level code, 1 for items of the

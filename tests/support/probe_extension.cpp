@@ -6,14 +6,21 @@
 //   PROBE_REFUSING       Initialize refuses
 //   PROBE_NO_INFOS       no GetRunObjectInfos
 //   PROBE_FAILING_INFOS  GetRunObjectInfos answers a 16-bit 0
+//   PROBE_EVENTS         the full probe with routines that log "<routine>
+//                        <routine index> <p1> <p2> <fixed value>", read
+//                        parameters through slots 4, 5, 17 and 28 and
+//                        return what their parameters say; wide strings
+//   PROBE_EVENTS_NARROW  the same with 8-bit strings (GetInfos(8) = 0)
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "probe_log_writer.h"
 #include "qvx/object_create_params.h"
+#include "qvx/run_header.h"
 #include "qvx/run_object_infos.h"
 #include "qvx/runtime_globals.h"
 
@@ -31,6 +38,16 @@ constexpr const char* kProbe = "refusing";
 constexpr const char* kProbe = "no-infos";
 #elif defined(PROBE_FAILING_INFOS)
 constexpr const char* kProbe = "failing-infos";
+#elif defined(PROBE_EVENTS)
+constexpr const char* kProbe = "events";
+#elif defined(PROBE_EVENTS_NARROW)
+constexpr const char* kProbe = "events-narrow";
+#endif
+#if defined(PROBE_FULL) || defined(PROBE_EVENTS) || defined(PROBE_EVENTS_NARROW)
+#define PROBE_RUN_OBJECTS
+#endif
+#if defined(PROBE_EVENTS) || defined(PROBE_EVENTS_NARROW)
+#define PROBE_ROUTINES
 #endif
 
 [[maybe_unused]] void Log(const std::string& line) { qvx::test::AppendToProbeLog(kProbe, line); }
@@ -48,10 +65,84 @@ constexpr const char* kProbe = "failing-infos";
   return out;
 }
 
+#if defined(PROBE_ROUTINES)
+// "<routine> <routine index> <p1> <p2> <fixed value>".
+void LogCall(const char* routine, const ObjectHeader* object, qvx::Word p1, qvx::Word p2) {
+  const std::uint32_t fixed = static_cast<std::uint32_t>(object->creationNumber) << 16 |
+                              static_cast<std::uint16_t>(object->number);
+  char line[128];
+  std::snprintf(line, sizeof line, "%s %d %d %d %u", routine, static_cast<int>(object->routineIndex),
+                static_cast<int>(p1), static_cast<int>(p2), static_cast<unsigned>(fixed));
+  Log(line);
+}
+const RunServiceTable& Services(const ObjectHeader* object) { return object->runHeader->services; }
+
+// Condition -81: its first parameter's value; -82: whether the object's
+// number is odd.
+qvx::Word QVX_STDCALL ParameterCondition(ObjectHeader* object, qvx::Word p1, qvx::Word p2) {
+  LogCall("condition", object, p1, p2);
+  return p1;
+}
+qvx::Word QVX_STDCALL OddCondition(ObjectHeader* object, qvx::Word p1, qvx::Word p2) {
+  LogCall("condition", object, p1, p2);
+  return static_cast<qvx::Word>(object->number & 1);
+}
+// Action 80 logs; action 81 also reads three parameters through slot 17
+// (as float, integer, as given) and one through slot 28.
+qvx::Word QVX_STDCALL LoggingAction(ObjectHeader* object, qvx::Word p1, qvx::Word p2) {
+  LogCall("action", object, p1, p2);
+  return 0;
+}
+qvx::Word QVX_STDCALL ReadingAction(ObjectHeader* object, qvx::Word p1, qvx::Word p2) {
+  LogCall("action", object, p1, p2);
+  std::uint32_t read[3] = {};
+  int at = 0;
+  for (const qvx::Word wanted : {qvx::Word{2}, qvx::Word{0}, static_cast<qvx::Word>(-1)}) {
+    read[at++] = static_cast<std::uint32_t>(Services(object).getActionParameter(object, wanted, 0));
+  }
+  const auto expression = static_cast<std::int32_t>(Services(object).getExpressionParameter(object));
+  char line[128];
+  std::snprintf(line, sizeof line, "read %u %u %u %d", static_cast<unsigned>(read[0]), static_cast<unsigned>(read[1]),
+                static_cast<unsigned>(read[2]), static_cast<int>(expression));
+  Log(line);
+  return 0;
+}
+// Expression 80: its two arguments (integer, then float truncated) added;
+// 81: 1.5 as a float; 82: a text in the probe's string width.
+qvx::Word QVX_STDCALL SumExpression(ObjectHeader* object, qvx::Word) {
+  const qvx::Word a = Services(object).getFirstExpressionParameter(object, 0, 0);
+  const auto bits = static_cast<std::uint32_t>(Services(object).getNextExpressionParameter(object, 2, 0));
+  float b = 0;
+  static_assert(sizeof b == sizeof bits);
+  std::memcpy(&b, &bits, sizeof b);
+  LogCall("expression", object, a, bits);
+  return a + static_cast<qvx::Word>(static_cast<std::int32_t>(b));
+}
+qvx::Word QVX_STDCALL FloatExpression(ObjectHeader* object, qvx::Word) {
+  object->state |= qvx::kStateFloatResult;
+  const float value = 1.5f;
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+qvx::Word QVX_STDCALL TextExpression(ObjectHeader* object, qvx::Word) {
+  object->state |= qvx::kStateTextResult;
+#if defined(PROBE_EVENTS_NARROW)
+  static const char text[] = "caf\xE9";
+#else
+  static const wchar_t text[] = L"caf\u00E9";
+#endif
+  return reinterpret_cast<qvx::Word>(text);
+}
+const qvx::ConditionRoutine kConditions[] = {ParameterCondition, OddCondition, nullptr};
+const qvx::ActionRoutine kActions[] = {LoggingAction, ReadingAction, nullptr};
+const qvx::ExpressionRoutine kExpressions[] = {SumExpression, FloatExpression, TextExpression, nullptr};
+#else
 qvx::Word QVX_STDCALL Condition(ObjectHeader*, qvx::Word, qvx::Word) { return 1; }
 const qvx::ConditionRoutine kConditions[] = {Condition, nullptr};
 const qvx::ActionRoutine kActions[] = {nullptr};
 const qvx::ExpressionRoutine kExpressions[] = {nullptr};
+#endif
 
 }  // namespace
 
@@ -69,7 +160,7 @@ PROBE_EXPORT void WINAPI Free(void*) { Log("Free"); }
 
 PROBE_EXPORT std::int32_t WINAPI GetInfos(std::int32_t query) {
   Log("GetInfos " + std::to_string(query));
-#if defined(PROBE_FULL)
+#if defined(PROBE_FULL) || defined(PROBE_EVENTS)
   return query == 8 ? 1 : 0;
 #else
   return 0;
@@ -83,7 +174,13 @@ PROBE_EXPORT std::int32_t WINAPI GetRunObjectInfos(RuntimeGlobals* globals, RunO
   infos->conditions = kConditions;
   infos->actions = kActions;
   infos->expressions = kExpressions;
+#if defined(PROBE_ROUTINES)
+  infos->conditionCount = 2;
+  infos->actionCount = 2;
+  infos->expressionCount = 3;
+#else
   infos->conditionCount = 1;
+#endif
   infos->editDataSize = 24;
   infos->objectFlags = 0x80;
   infos->hookPriority = 100;
@@ -97,7 +194,7 @@ PROBE_EXPORT std::int32_t WINAPI GetRunObjectInfos(RuntimeGlobals* globals, RunO
 }
 #endif
 
-#if defined(PROBE_FULL)
+#if defined(PROBE_RUN_OBJECTS)
 PROBE_EXPORT void WINAPI StartApp(void*, void* application) { Log("StartApp " + Hex(application)); }
 PROBE_EXPORT void WINAPI EndApp(void*, void* application) { Log("EndApp " + Hex(application)); }
 PROBE_EXPORT void WINAPI StartFrame(void*, void* application, std::int32_t frame) {

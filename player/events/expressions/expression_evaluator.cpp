@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "events/expressions/operand_routines.h"
+#include "events/dispatch/dispatchers.h"
 #include "events/expressions/value_comparisons.h"
 #include "events/expressions/value_conversions.h"
 #include "events/expressions/value_operators.h"
@@ -63,7 +63,7 @@ RunValue EvaluateExpression(RunHeader& header) {
   for (;;) {
     if (state.level + 1 >= kExpressionLevels) return ExhaustLevels(state, base);
     ++state.level;
-    EvaluateOperand(header);
+    EvaluateOperandAtToken(header);
     StepOverToken(state);
     for (;;) {
       const std::uint32_t code = CurrentTokenCode(state);

@@ -2,47 +2,13 @@
 
 #include <algorithm>
 
+#include "events/dispatch/dispatchers.h"
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/value_conversions.h"
 #include "events/expressions/value_operators.h"
 #include "runner/header/run_header_state.h"
 
 namespace qvx::player {
-
-namespace {
-
-constexpr std::int16_t kUnaryMinusNumber = EventNumber(kTokenUnaryMinus);
-constexpr std::int16_t kParenthesisNumber = EventNumber(kTokenOpenParenthesis);
-constexpr std::int16_t kIntegerConstantNumber = EventNumber(kTokenIntegerConstant);
-constexpr std::int16_t kStringConstantNumber = EventNumber(kTokenStringConstant);
-constexpr std::int16_t kDoubleConstantNumber = EventNumber(kTokenDoubleConstant);
-
-ExpressionRoutine OperandRoutineOf(std::uint32_t code) {
-  const std::int16_t number = EventNumber(code);
-  switch (EventKind(code)) {
-    case 0:
-      if (number == kUnaryMinusNumber) return UnaryMinusOperand;
-      if (number == kParenthesisNumber) return ParenthesisOperand;
-      return nullptr;
-    case kSpecialKind:
-      if (number == kIntegerConstantNumber) return IntegerConstantOperand;
-      if (number == kStringConstantNumber) return StringConstantOperand;
-      if (number == kDoubleConstantNumber) return DoubleConstantOperand;
-      return nullptr;
-    default:
-      return nullptr;
-  }
-}
-
-}  // namespace
-
-void EvaluateOperand(RunHeader& header) {
-  if (const ExpressionRoutine routine = OperandRoutineOf(CurrentTokenCode(header.state->events))) {
-    routine(header);
-  } else {
-    CurrentValue(header.state->events) = RunValue{};
-  }
-}
 
 void UnaryMinusOperand(RunHeader& header) {
   EventState& state = header.state->events;
@@ -53,7 +19,7 @@ void UnaryMinusOperand(RunHeader& header) {
     negate = !negate;
     StepOverToken(state);
   }
-  EvaluateOperand(header);
+  EvaluateOperandAtToken(header);
   if (negate) NegateValue(CurrentValue(state));
 }
 

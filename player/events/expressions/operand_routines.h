@@ -1,20 +1,16 @@
-// The operands of expressions. An operand routine reads its token at the
-// token pointer and writes the value slot of the current level; one that
-// takes arguments steps over its own token and evaluates each argument
-// with EvaluateExpression, leaving the token pointer on the token that
-// closes it, which the evaluator steps over.
+// The operands of expressions that the evaluator itself provides: kind 0's
+// unary minus and parenthesis (the dispatchers' OperandRoutines) and the
+// special object's constants. Each is an expression routine of the engine's
+// form (events/dispatch/routine_forms.h): it reads its token at the token
+// pointer and writes the value slot of the current level; one that takes
+// arguments steps over its own token and evaluates each argument with
+// EvaluateExpression, leaving the token pointer on the token that closes
+// it, which the evaluator steps over.
 #pragma once
 
 #include "qvx/run_header.h"
 
 namespace qvx::player {
-
-using ExpressionRoutine = void (*)(RunHeader& header);
-
-// The routine of the token at the token pointer, chosen by its kind and
-// number: for now the operands of kind 0 (unary minus, parenthesis) and
-// the constants of the special object; any other token gives integer 0.
-void EvaluateOperand(RunHeader& header);
 
 // Kind 0: number 4, the unary minus, negates the operand after it;
 // number 24, the opening parenthesis, evaluates the nested stream.

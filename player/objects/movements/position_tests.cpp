@@ -1,11 +1,11 @@
 #include "objects/movements/position_tests.h"
 
 #include "events/moved_object_checks.h"
+#include "events/selection/scratch_pool.h"
 #include "events/object_info.h"
 #include "objects/movements/play_area.h"
 #include "qvx/object_parts.h"
 #include "runner/header/run_header_state.h"
-#include "shell/pending_steps.h"
 
 namespace qvx::player {
 
@@ -50,7 +50,7 @@ bool BlockedByPartner(ObjectHeader* object, std::int32_t x, std::int32_t y, cons
                       bool ignoreOwnDefinition) {
   RunHeader& header = *object->runHeader;
   const std::size_t entries = static_cast<std::size_t>(header.liveObjects) + 1;
-  if (!EnsureScratchRoom(header, entries * sizeof(CollisionEntry))) return true;
+  if (!MakeScratchRoom(*header.state, entries * sizeof(CollisionEntry))) return true;
   const ObjectMotion& motion = *MotionOf(object);
   CollisionEntry* end = nullptr;
   const std::int32_t found = MovedChecks().CollectObjectCollisions(

@@ -1,9 +1,9 @@
 #include "runner/cycle/game_cycle.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "events/event_engine.h"
+#include "events/selection/scratch_pool.h"
 #include "objects/display/frame_display.h"
 #include "objects/object_instances.h"
 #include "objects/object_sprites.h"
@@ -101,12 +101,6 @@ bool TickDue(RunHeader& header, bool topLevel) {
   return true;
 }
 
-void SwapScratchHalves(RunHeaderState& state) {
-  std::swap(state.scratchHalves[0], state.scratchHalves[1]);
-  state.scratchPosition = state.scratchHalves[0];
-  state.scratchEnd = state.scratchHalves[0] + std::size_t{state.scratchKilobytes} * 1024;
-}
-
 void TakeTime(RunHeader& header) {
   RunHeaderState& state = *header.state;
   const std::uint32_t now = SystemCalls().timeGetTime() - state.runStartTime;
@@ -178,8 +172,8 @@ void RunObjectRoutines(RunHeader& header) {
     ObjectHeader* object = entry.object;
     if (!object) continue;
     --left;
-    object->eventWord28 = object->eventWord2C;
-    object->eventWord2C = 0;
+    object->previousHandled = object->currentHandled;
+    object->currentHandled = nullptr;
     if (!entry.frameRoutine) continue;
     state.loopSlot = slot;
     state.loopCorrection = 0;

@@ -10,11 +10,6 @@ Word QVX_STDCALL PendingService(ObjectHeader*, Word, Word) {
   return 0;
 }
 
-template <int Slot>
-Word QVX_STDCALL PendingObjectService(ObjectHeader*) {
-  return 0;
-}
-
 // The caller removes the arguments.
 template <int Slot, typename... Arguments>
 Word QVX_CDECL PendingCdeclService(Arguments...) {
@@ -29,16 +24,9 @@ void FillPendingServices(RunServiceTable& table) {
   table.pushEvent = PendingService<2>;
   table.pushEventForObject = PendingService<6>;
   table.generateEventWithParameters = PendingService<25>;
-  table.addToSelection = PendingService<27>;
-  // Temporary strings, parameters and the dispatchers.
+  // Temporary strings.
   table.getStringBuffer = PendingService<3>;
-  table.getFirstExpressionParameter = PendingService<4>;
-  table.getNextExpressionParameter = PendingService<5>;
   table.getStringBuffer2 = PendingService<14>;
-  table.getActionParameter = PendingService<17>;
-  table.getComparisonValue = PendingService<19>;
-  table.createDispatcherRecord = PendingService<24>;
-  table.getExpressionParameter = PendingObjectService<28>;
   // Application paths, object windows and running programs.
   table.getApplicationPath = PendingService<10>;
   table.subclassWindows = PendingService<11>;

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "events/object_info.h"
+#include "events/selection/scratch_pool.h"
 #include "objects/free_slots.h"
 #include "objects/display/deferred_calls.h"
 #include "qvx/memory.h"
@@ -184,6 +185,7 @@ void FreeRunHeader(FrameRecord& frame) {
     FreeBlock(state->destroyLater);
     FreeFreeSlots(*header);
     FreeBlock(state->objectInfos);
+    FreeScratchOverflow(*state);
     FreeBlock(state->scratchBlock);
     FreeBlock(state);
   }

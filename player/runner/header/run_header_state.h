@@ -50,10 +50,12 @@ struct RunHeaderState {
   std::int32_t endParameter;                // of the end request
   ExtensionRunRoutines* extensionRoutines;  // the application's
 
-  // The scratch pool: two halves that swap at every game cycle, so that
-  // lists built in one cycle stay valid through the next.
+  // The scratch pool (events/selection/scratch_pool.h): two halves that
+  // swap at every game cycle, so that lists built in one cycle stay valid
+  // through the next, and the overflow blocks each half took.
   std::uint8_t* scratchBlock;      // both halves
   std::uint8_t* scratchHalves[2];  // the current half first
+  std::uint8_t* scratchOverflow[2];
   std::uint8_t* scratchPosition;
   std::uint8_t* scratchEnd;
   std::uint32_t scratchKilobytes;  // of each half

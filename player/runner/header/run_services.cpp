@@ -1,5 +1,7 @@
 #include "runner/header/run_services.h"
 
+#include "events/dispatch/parameter_services.h"
+#include "events/selection/condition_walk.h"
 #include "objects/display/background_collision.h"
 #include "objects/animations/animation_routines.h"
 #include "objects/movements/move_by_speed.h"
@@ -46,6 +48,13 @@ void FillServiceTable(RunServiceTable& table) {
   table.moveWithOwnSpeed = MoveWithOwnSpeed;
   table.findFreePositionOnSegment = FindFreePositionOnSegment;
   table.testPositionFree = TestPositionFreeService;
+  table.getFirstExpressionParameter = GetFirstExpressionParameter;
+  table.getNextExpressionParameter = GetNextExpressionParameter;
+  table.getActionParameter = GetActionParameter;
+  table.getComparisonValue = GetComparisonValue;
+  table.createDispatcherRecord = CreateDispatcherRecord;
+  table.addToSelection = AddToSelection;
+  table.getExpressionParameter = GetExpressionParameter;
 }
 
 Word QVX_STDCALL RedrawFrame(ObjectHeader* object, Word, Word) {

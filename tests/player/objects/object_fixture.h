@@ -46,9 +46,10 @@ struct DefinitionSpec {
 
 class ObjectFixture : public RunHeaderFixture {
  protected:
-  ObjectFixture() {
+  // With the probe of that variant (bin/probes/probe_<variant>) as kind 32.
+  explicit ObjectFixture(const wchar_t* probe = L"probe_full") {
     player::Options().extensionFolder = ProbeFolder();
-    const std::vector<player::PluginListEntry> extensions{{0, L"probe_full", L""}};
+    const std::vector<player::PluginListEntry> extensions{{0, probe, L""}};
     EXPECT_EQ(player::LoadExtensions(application, 1, extensions.data(), extensions.size()), 0);
     frame.maximumObjects = 64;
     frame.objectInfoCount = 16;

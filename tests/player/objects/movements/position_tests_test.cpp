@@ -112,11 +112,16 @@ TEST_F(PositionTestsTest, PartnersOfTheStopAndBounceListBlock) {
 }
 
 // The collision list needs room for an entry per object at the scratch
-// position; without it the position counts as blocked.
-TEST_F(PositionTestsTest, NoRoomForTheCollisionListBlocks) {
+// position: a half too full for it grows the pool, and the partner found
+// there still blocks.
+TEST_F(PositionTestsTest, AFullScratchHalfGrowsForTheCollisionList) {
+  checks.touching = [this](std::int32_t, std::int32_t) { return std::vector<ObjectHeader*>{Object(other)}; };
   StopAndBounceAgainst({2, 0xFFFF});
-  State().scratchPosition = State().scratchEnd - sizeof(CollisionEntry);
+  std::uint8_t* const end = State().scratchEnd;
+  State().scratchPosition = end - sizeof(CollisionEntry);
   EXPECT_FALSE(TestPositionFree(Mover(), 100, 100, 0, 1, false));
+  EXPECT_NE(State().scratchOverflow[0], nullptr) << "an overflow block holds the list";
+  EXPECT_NE(State().scratchEnd, end);
 }
 
 // The halving search against a mask of blocked x positions on a horizontal

@@ -355,15 +355,16 @@ TEST_F(GameCycle, ObjectsMadeAheadOfTheLoopRunInTheSameCycle) {
     g_objects[i].header.number = static_cast<std::int16_t>(i == 2 ? 5 : i * 2);
     g_objects[i].header.creationNumber = 1;
   }
-  g_objects[0].header.eventWord2C = 7;
+  std::uint32_t handled[] = {7, 0};
+  g_objects[0].header.currentHandled = handled;
   header.objects[0] = {&g_objects[0].header, CreateAhead};
   header.objects[2] = {&g_objects[1].header, nullptr};
   header.liveObjects = 2;
   RunGameCycle(header);
   EXPECT_EQ(g_objects[0].calls, 1);
   EXPECT_EQ(g_objects[2].calls, 1) << "created ahead of the loop";
-  EXPECT_EQ(g_objects[0].header.eventWord28, 7);
-  EXPECT_EQ(g_objects[0].header.eventWord2C, 0);
+  EXPECT_EQ(g_objects[0].header.previousHandled, handled) << "the cycle's handled list becomes the previous one";
+  EXPECT_EQ(g_objects[0].header.currentHandled, nullptr);
   for (ObjectSlot& slot : std::span(header.objects, 6)) slot = ObjectSlot{};
   header.liveObjects = 0;
 }

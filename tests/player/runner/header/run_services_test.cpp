@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "player/runner/header/run_header_fixture.h"
+#include "qvx/memory.h"
 #include "qvx/run_service_table.h"
 
 namespace qvx::player {
@@ -49,10 +50,15 @@ TEST_F(RunServicesTest, EverySlotIsFilledButTheFiveUnused) {
 TEST_F(RunServicesTest, EverySlotAnswersThroughItsDeclaredType) {
   const RunServiceTable& table = header.services;
   const auto* threeWords = reinterpret_cast<const ServiceRoutine*>(&table);
+  // Slot 24 makes a dispatcher record, the caller's to free.
+  constexpr int kCreateDispatcherRecord = 24;
   for (int slot = 0; slot <= 27; ++slot) {
-    if (!threeWords[slot]) continue;
+    if (!threeWords[slot] || slot == kCreateDispatcherRecord) continue;
     EXPECT_EQ(threeWords[slot](&object, 0, 0), 0) << "slot " << slot;
   }
+  auto* record = reinterpret_cast<std::uint8_t*>(threeWords[kCreateDispatcherRecord](&object, 0, 0));
+  EXPECT_NE(record, nullptr);
+  FreeBlock(record);
   EXPECT_EQ(table.getExpressionParameter(&object), 0);
   std::int32_t x = 7;
   std::int32_t y = 8;

@@ -1,0 +1,4 @@
+// The selection and dispatch suites of qvxeventsbench.
+#pragma once
+
+void SelectionAndDispatch();

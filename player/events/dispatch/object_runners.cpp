@@ -1,0 +1,239 @@
+#include "events/dispatch/object_runners.h"
+
+#include <bit>
+#include <cstring>
+
+#include "events/dispatch/extension_strings.h"
+#include "events/dispatch/object_parameters.h"
+#include "events/expressions/expression_evaluator.h"
+#include "events/expressions/value_comparisons.h"
+#include "events/expressions/value_conversions.h"
+#include "events/records/event_layout.h"
+#include "events/selection/action_iterators.h"
+#include "events/selection/condition_walk.h"
+#include "runner/data/unaligned.h"
+#include "runner/header/run_header_state.h"
+
+namespace qvx::player {
+
+namespace {
+
+constexpr std::uint16_t kResultBits = kStateFloatResult | kStateTextResult;
+
+// What a routine is called with, and what its result is compared with.
+struct Arguments {
+  Word p1 = 0;
+  Word p2 = 0;
+  std::int16_t comparison = kNoComparison;
+  std::int32_t comparedIndex = 0;
+  std::int32_t comparedType = kNoReportedType;
+  bool found = true;
+};
+
+// Where a record's parameters lie: from after its header to its size.
+struct RecordParameters {
+  const std::byte* first;
+  const std::byte* end;
+  std::int8_t count;
+};
+
+RecordParameters ParametersOf(std::byte* record, std::size_t headerSize) {
+  const std::int16_t size = Load<std::int16_t>(record);
+  const std::size_t bytes = size > 0 ? static_cast<std::size_t>(size) : 0;
+  RecordParameters parameters{record + headerSize, record + std::max(bytes, headerSize),
+                              Load<std::int8_t>(record + kRecordParameterCount)};
+  if (parameters.end - parameters.first < static_cast<std::ptrdiff_t>(kParameterHeaderSize)) parameters.count = 0;
+  return parameters;
+}
+
+// The record being run, for the parameter services: its parameters end
+// there. Runners nest (a routine may raise events), so each puts back what
+// it found.
+class CurrentRecord {
+ public:
+  CurrentRecord(EventState& state, const RecordParameters& parameters, std::byte* action)
+      : state_(state), end_(state.parameterEnd), action_(state.currentAction) {
+    state.parameterEnd = parameters.end;
+    if (action) state.currentAction = action;
+  }
+  ~CurrentRecord() {
+    state_.parameterEnd = end_;
+    state_.currentAction = action_;
+  }
+  CurrentRecord(const CurrentRecord&) = delete;
+  CurrentRecord& operator=(const CurrentRecord&) = delete;
+
+ private:
+  EventState& state_;
+  const std::byte* end_;
+  std::byte* action_;
+};
+
+// The values of the record's first two parameters when it has one or two.
+// A comparison among them makes the routine's result a value to compare;
+// of two, the second's code and value count.
+Arguments EvaluateArguments(RunHeader& header, std::byte* record, const RecordParameters& parameters,
+                            const ObjectHeader& object) {
+  Arguments arguments;
+  if (parameters.count != 1 && parameters.count != 2) return arguments;
+  const std::byte* parameter = parameters.first;
+  for (std::int32_t index = 0; index < parameters.count && parameter; ++index) {
+    const ParameterValue value = EvaluateObjectParameter(header, parameter, record, index, object.kind);
+    if (!value.found) {
+      arguments.found = false;
+      return arguments;
+    }
+    (index == 0 ? arguments.p1 : arguments.p2) = value.word;
+    if (value.comparison != kNoComparison) {
+      arguments.comparison = value.comparison;
+      arguments.comparedIndex = index;
+      arguments.comparedType = value.type;
+    }
+    parameter = NextParameter(parameter, parameters.end);
+  }
+  return arguments;
+}
+
+bool CompareBytes(const char* left, const char* right, std::int32_t code) {
+  const int order = std::strcmp(left ? left : "", right ? right : "");  // unsigned bytes
+  switch (code) {
+    case kCompareEqual: return order == 0;
+    case kCompareDifferent: return order != 0;
+    case kCompareLessOrEqual: return order <= 0;
+    case kCompareLess: return order < 0;
+    case kCompareGreaterOrEqual: return order >= 0;
+    case kCompareGreater: return order > 0;
+    default: return false;
+  }
+}
+
+// The truth of a condition routine's result: itself, or its comparison
+// with the kept value.
+bool Outcome(RunHeader& header, const ObjectHeader& object, Word result, const Arguments& arguments) {
+  if (arguments.comparison == kNoComparison) return static_cast<std::uint32_t>(result) != 0;
+  const RunValue* kept = header.state->events.comparedValues;
+  const RunValue& compared = kept[arguments.comparedIndex];
+  if (arguments.comparedType == kRunValueText && TakesNarrowStrings(header, object.kind)) {
+    const bool keptText = IsText(compared) || (arguments.comparedIndex == 0 && IsText(kept[1]));
+    if (keptText) {
+      const char* narrow = NarrowTemporaryString(header, IsText(compared) ? ValueAsString(compared) : kEmptyText);
+      return CompareBytes(reinterpret_cast<const char*>(result), narrow, arguments.comparison);
+    }
+  }
+  // Integers with integers, the common case, without making a value.
+  if (arguments.comparedType != kRunValueText && arguments.comparedType != kRunValueDouble &&
+      compared.type == kRunValueInteger) {
+    return CompareIntegers(static_cast<std::int32_t>(result), compared.integer, arguments.comparison);
+  }
+  RunValue value;
+  if (arguments.comparedType == kRunValueText) {
+    value = TextValue(result ? reinterpret_cast<const wchar_t*>(result) : kEmptyText);
+  } else if (arguments.comparedType == kRunValueDouble) {
+    value = DoubleValue(std::bit_cast<float>(static_cast<std::uint32_t>(result)));
+  } else {
+    value = IntegerValue(static_cast<std::int32_t>(result));
+  }
+  return CompareValues(value, compared, arguments.comparison);
+}
+
+std::int32_t ConditionRoutineIndex(const std::byte* record) {
+  return -81 - std::int32_t{Load<std::int16_t>(record + kRecordNumber)};
+}
+
+// Evaluates, calls and compares one condition routine for the object.
+bool TestFor(RunHeader& header, std::byte* record, const RecordParameters& parameters, ConditionRoutine routine,
+             ObjectHeader& object, bool triggerForm) {
+  object.parameterCursor = parameters.first;
+  const Arguments arguments = EvaluateArguments(header, record, parameters, object);
+  if (triggerForm) {
+    object.state |= kStateTriggerForm;
+  } else {
+    object.state &= static_cast<std::uint16_t>(~kStateTriggerForm);
+  }
+  object.routineIndex = ConditionRoutineIndex(record);
+  const Word result = routine(&object, arguments.p1, arguments.p2);
+  return Outcome(header, object, result, arguments);
+}
+
+}  // namespace
+
+void RunObjectAction(RunHeader& header, std::byte* record, ActionRoutine routine) {
+  EventState& state = header.state->events;
+  const auto flags = Load<std::uint8_t>(record + kRecordFlags);
+  Store(record + kRecordFlags, static_cast<std::uint8_t>(flags & ~kActionFoundNoObject));
+  state.emptyMeansNone = 1;
+  bool more = false;
+  ObjectHeader* object =
+      GetActionObjectOfList(header, Load<std::int16_t>(record + kRecordObjectReference), more);
+  if (!object) {
+    Store(record + kRecordFlags, static_cast<std::uint8_t>(Load<std::uint8_t>(record + kRecordFlags) | kActionFoundNoObject));
+    return;
+  }
+  if (more) {
+    Store(record + kRecordFlags, static_cast<std::uint8_t>(Load<std::uint8_t>(record + kRecordFlags) | kActionRepeats));
+    RequestAnotherPass(state);
+  }
+  const RecordParameters parameters = ParametersOf(record, kActionHeaderSize);
+  const CurrentRecord current(state, parameters, record);
+  object->parameterCursor = parameters.first;
+  const Arguments arguments = EvaluateArguments(header, record, parameters, *object);
+  if (!arguments.found) return;
+  object->routineIndex = Load<std::int16_t>(record + kRecordNumber) - 80;
+  routine(object, arguments.p1, arguments.p2);
+}
+
+bool TestObjectCondition(RunHeader& header, std::byte* record, ConditionRoutine routine, Word trigger) {
+  if (trigger == 0 || trigger == 1) return false;
+  ObjectHeader& object = *reinterpret_cast<ObjectHeader*>(trigger);
+  const RecordParameters parameters = ParametersOf(record, kConditionHeaderSize);
+  const CurrentRecord current(header.state->events, parameters, nullptr);
+  const bool result = TestFor(header, record, parameters, routine, object, true);
+  if (result) AddObjectToSelection(header, object);
+  return result;
+}
+
+bool TestObjectConditionLoop(RunHeader& header, std::byte* record, ConditionRoutine routine) {
+  std::int32_t count = 0;
+  ObjectHeader* object =
+      GetFirstConditionObject(header, Load<std::int16_t>(record + kRecordObjectReference), count);
+  if (!object) return false;
+  const RecordParameters parameters = ParametersOf(record, kConditionHeaderSize);
+  const CurrentRecord current(header.state->events, parameters, nullptr);
+  const bool negated = (Load<std::uint8_t>(record + kRecordNegated) & kConditionNegated) != 0;
+  for (; object; object = GetNextConditionObject(header)) {
+    if (TestFor(header, record, parameters, routine, *object, false) != negated) continue;
+    RemoveConditionObject(header);
+    --count;
+  }
+  return count > 0;
+}
+
+void RunObjectExpression(RunHeader& header, ExpressionRoutine routine) {
+  EventState& state = header.state->events;
+  const std::byte* token = state.token;
+  ObjectHeader* object =
+      token && static_cast<std::size_t>(state.tokenEnd - token) >= kObjectTokenSize ? GetExpressionObject(header, token)
+                                                                                   : nullptr;
+  if (!object) {
+    CurrentValue(state) = RunValue{};
+    return;
+  }
+  const std::uint16_t saved = object->state & kResultBits;
+  object->state &= static_cast<std::uint16_t>(~kResultBits);
+  object->routineIndex = EventNumber(Load<std::uint32_t>(token)) - 80;
+  const Word result = routine(object, reinterpret_cast<Word>(&state.token));
+  RunValue value;
+  if (object->state & kStateTextResult) {
+    value = TakesNarrowStrings(header, object->kind)
+                ? TextValue(WideTemporaryString(header, reinterpret_cast<const char*>(result)))
+                : TextValue(result ? reinterpret_cast<const wchar_t*>(result) : kEmptyText);
+  } else if (object->state & kStateFloatResult) {
+    value = DoubleValue(std::bit_cast<float>(static_cast<std::uint32_t>(result)));
+  } else {
+    value = IntegerValue(static_cast<std::int32_t>(result));
+  }
+  object->state = static_cast<std::uint16_t>((object->state & ~kResultBits) | saved);
+  CurrentValue(state) = value;
+}
+
+}  // namespace qvx::player

@@ -1,0 +1,63 @@
+// The system objects' tables (kinds -1 to -7). The entries the trivial
+// routines fill are here; each object's own routines join as they are
+// built.
+#include "events/dispatch/routine_tables.h"
+#include "events/dispatch/trivial_routines.h"
+#include "events/expressions/operand_routines.h"
+
+namespace qvx::player {
+
+const ActionTable<39> SpecialActionRoutines =
+    RoutinesByNumber<EngineAction, 39>(0, {{0, DoNothing}, {1, DoNothing}, {23, DoNothing}, {24, DoNothing}});
+const TriggerConditionTable<40> SpecialTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 40>(
+    -1, {{-1, AlwaysTrue}, {-2, AlwaysFalse}, {-9, AlwaysFalse}, {-10, AlwaysFalse}, {-11, AlwaysFalse},
+         {-13, AlwaysFalse}, {-15, AlwaysTrue}, {-24, AlwaysFalse}, {-25, AlwaysFalse}, {-27, AlwaysFalse}});
+const LoopConditionTable<40> SpecialLoopConditionRoutines = RoutinesByCondition<EngineLoopCondition, 40>(
+    -1, {{-1, AlwaysTrue}, {-2, AlwaysFalse}, {-9, AlwaysFalse}, {-10, AlwaysFalse}, {-11, AlwaysFalse},
+         {-13, AlwaysFalse}, {-16, AlwaysFalse}, {-24, AlwaysFalse}, {-25, AlwaysFalse}, {-27, AlwaysFalse}});
+// The constants: integer, string, double.
+const ExpressionTable<68> SpecialExpressionRoutines = RoutinesByNumber<EngineExpression, 68>(
+    0, {{0, IntegerConstantOperand}, {3, StringConstantOperand}, {23, DoubleConstantOperand}});
+
+const ActionTable<34> SpeakerActionRoutines{};
+const TriggerConditionTable<9> SpeakerConditionRoutines{};
+const ExpressionTable<12> SpeakerExpressionRoutines{};
+
+const ActionTable<37> StoryboardActionRoutines =
+    RoutinesByNumber<EngineAction, 37>(0, {{10, DoNothing}, {11, DoNothing}});
+const TriggerConditionTable<10> StoryboardTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 10>(
+    -1, {{-2, AlwaysTrue}, {-3, AlwaysFalse}, {-4, AlwaysTrue}, {-8, AlwaysTrue}});
+const LoopConditionTable<10> StoryboardLoopConditionRoutines =
+    RoutinesByCondition<EngineLoopCondition, 10>(-1, {{-2, AlwaysTrue}, {-3, AlwaysFalse}, {-4, AlwaysFalse}});
+const ExpressionTable<19> StoryboardExpressionRoutines{};
+
+const ActionTable<3> TimerActionRoutines{};
+const TriggerConditionTable<8> TimerTriggerConditionRoutines{};
+const LoopConditionTable<8> TimerLoopConditionRoutines =
+    RoutinesByCondition<EngineLoopCondition, 8>(-1, {{-3, AlwaysFalse}});
+const ExpressionTable<6> TimerExpressionRoutines{};
+
+const ActionTable<2> CreateActionRoutines{};
+const TriggerConditionTable<23> CreateConditionRoutines =
+    RoutinesByCondition<EngineTriggerCondition, 23>(-1, {{-9, AlwaysFalse}, {-10, AlwaysFalse}});
+const ExpressionTable<1> CreateExpressionRoutines{};
+
+const ActionTable<2> KeyboardMouseActionRoutines{};
+const TriggerConditionTable<12> KeyboardMouseTriggerConditionRoutines =
+    RoutinesByCondition<EngineTriggerCondition, 12>(-1, {{-9, AlwaysTrue}, {-11, AlwaysTrue}, {-12, AlwaysTrue}});
+const LoopConditionTable<12> KeyboardMouseLoopConditionRoutines =
+    RoutinesByCondition<EngineLoopCondition, 12>(-1, {{-9, AlwaysFalse}});
+const ExpressionTable<3> KeyboardMouseExpressionRoutines{};
+
+const ActionTable<11> PlayerActionRoutines{};
+const TriggerConditionTable<6> PlayerTriggerConditionRoutines =
+    RoutinesByCondition<EngineTriggerCondition, 6>(-1, {{-1, AlwaysFalse}});
+const LoopConditionTable<6> PlayerLoopConditionRoutines =
+    RoutinesByCondition<EngineLoopCondition, 6>(-1, {{-1, AlwaysFalse}});
+const ExpressionTable<5> PlayerExpressionRoutines{};
+
+// Indexed by number / 2.
+const ExpressionTable<13> OperandRoutines =
+    RoutinesByNumber<EngineExpression, 13>(0, {{4 / 2, UnaryMinusOperand}, {24 / 2, ParenthesisOperand}});
+
+}  // namespace qvx::player
