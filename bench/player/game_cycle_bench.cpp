@@ -183,11 +183,10 @@ CycleFigures MeasureMovingObjects(qvx::test::FakePlatform& platform, std::int32_
   CycleFigures figures{times[times.size() / 2], times[times.size() * 99 / 100], -1};
   {
     constexpr int kCountedCycles = 10;
-    CountedHeap heap;
+    qvx::test::CountedHeap heap;
     if (heap.counting()) {
-      HeapCounter::allocations = 0;
       for (int i = 0; i < kCountedCycles; ++i) cycle();
-      figures.blocksPerCycle = static_cast<double>(HeapCounter::allocations) / kCountedCycles;
+      figures.blocksPerCycle = static_cast<double>(heap.allocations()) / kCountedCycles;
     }
   }
 

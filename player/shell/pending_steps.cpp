@@ -36,6 +36,8 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 
 std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
 
+const LayerZone* FindLayerZone(const FrameRecord&, std::int32_t, std::int32_t, std::int32_t) { return nullptr; }
+
 bool EnsureScratchRoom(RunHeader& header, std::size_t bytes) {
   const RunHeaderState& state = *header.state;
   return state.scratchPosition && static_cast<std::size_t>(state.scratchEnd - state.scratchPosition) >= bytes;

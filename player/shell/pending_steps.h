@@ -18,6 +18,8 @@
 #include "qvx/run_header.h"
 #include "runner/frames/frame_record.h"
 
+struct LayerZone;
+
 namespace qvx::player {
 
 // Start-up.
@@ -77,6 +79,11 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
 // counter after its increment, kept with the layers' run-time state (0
 // until that is built).
 std::int32_t NextLayerZOrder(FrameRecord& frame, std::int32_t layer);
+
+// The first zone of the layer (-1: of any layer) holding the window
+// point, the right and bottom edges excluded; none while the layers keep
+// no zones.
+const LayerZone* FindLayerZone(const FrameRecord& frame, std::int32_t layer, std::int32_t x, std::int32_t y);
 
 // The scratch pool's room for `bytes` more at its position, growing it
 // when it has too little (the object selection's growing take): true when

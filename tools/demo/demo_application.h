@@ -1,7 +1,8 @@
 // The demo application that `scripts/play` plays: one frame of 320 x 240
 // in its background colour at 60 frames a second, player 1 on the
-// keyboard, wide strings; a rich-text object showing a red line, and an
-// active object whose animation changes colour about every 0.3 s.
+// keyboard, wide strings; a rich-text object showing a red line, an
+// active object whose animation changes colour about every 0.3 s, and one
+// that goes to and fro on a path, pausing at each end.
 #pragma once
 
 #include <windows.h>

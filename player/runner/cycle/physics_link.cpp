@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "objects/extension_slots.h"
+#include "objects/movements/plugin_movement.h"
+#include "objects/movements/types/physics_bodies.h"
 #include "objects/object_walk.h"
 #include "qvx/object_definition.h"
 #include "runner/header/run_header_state.h"
@@ -13,7 +15,7 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::uint32_t kPhysicsEngine = 0x42324547;
+constexpr std::uint32_t kPhysicsEngine = kPhysicsEngineIdentifier;
 
 // Where the physics objects keep their link routine in their run data.
 struct LinkRoutine {
@@ -31,6 +33,12 @@ using LinkObject = void(__cdecl*)(ObjectHeader* object);
 using RegisterObject = void(__cdecl*)(ObjectHeader* engine, ObjectHeader* object);
 
 bool IsExtensionObject(const ObjectHeader& object) { return object.kind >= kFirstExtensionKind; }
+
+// The instance of an object that moves with a physics movement plug-in,
+// which links the object itself; null for the others.
+CMovementInstance* PhysicsMovementInstance(ObjectHeader& object) {
+  return IsPhysicsMovement(&object) ? PluginInstanceOf(&object) : nullptr;
+}
 
 // A routine pointer the object's run data keeps at `offset`: null unless
 // the record reaches that far, since the record is another module's.
@@ -57,7 +65,7 @@ void LinkPhysicsAtFirstCycle(RunHeader& header) {
   state.physicsLinked = 1;
   ObjectHeader* engine = FindPhysicsEngineObject(header);
   if (!engine) return;
-  state.physicsEngine = engine;
+  KeepPhysicsEngine(header, engine);
   ForEachLiveObject(header, [](ObjectHeader& object) {
     if (!IsExtensionObject(object)) return;
     for (const LinkRoutine& link : kLinkRoutines) {
@@ -65,13 +73,18 @@ void LinkPhysicsAtFirstCycle(RunHeader& header) {
       if (const auto routine = RoutineAt<LinkObject>(object, link.offset)) routine(&object);
     }
   });
-  // Objects moved by a physics movement link through their movement
-  // instead; no movement plug-in is loaded yet, so every active object is
-  // the engine's to register.
+  // Objects moved by a physics movement link through their instance;
+  // the engine registers the other active objects.
   const auto registerObject = RoutineAt<RegisterObject>(*engine, kRegisterObjectOffset);
-  if (!registerObject) return;
   ForEachLiveObject(header, [&](ObjectHeader& object) {
-    if (object.kind == kKindActive) registerObject(engine, &object);
+    if (CMovementInstance* instance = PhysicsMovementInstance(object)) {
+      instance->LinkToPhysics(&object);
+    } else if (object.kind == kKindActive && registerObject) {
+      registerObject(engine, &object);
+    }
+  });
+  ForEachLiveObject(header, [](ObjectHeader& object) {
+    if (CMovementInstance* instance = PhysicsMovementInstance(object)) instance->FinishPhysicsLink(&object);
   });
 }
 
