@@ -38,6 +38,9 @@ inline tools::MovementSpec BuiltIn(std::uint16_t type, std::vector<std::uint8_t>
 
 class BuiltinFixture : public MovementFixture {
  protected:
+  // The records below are written with wide names.
+  BuiltinFixture() { application.wideStrings = 1; }
+
   // A definition whose movement 0 is the record.
   void Define(std::uint16_t handle, const tools::MovementSpec& movement, std::uint32_t flags = kMover,
               std::vector<std::uint8_t> animations = {}) {
