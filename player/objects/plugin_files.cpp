@@ -8,6 +8,7 @@
 #include "shell/pending_steps.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"
+#include "shell/translation/resource_translator.h"
 
 namespace qvx::player {
 

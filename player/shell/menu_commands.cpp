@@ -1,6 +1,9 @@
 #include "shell/menu_commands.h"
 
 #include "events/event_engine.h"
+#include "qvx/media_app.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/frame_run.h"
 #include "shell/current_application.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
@@ -19,6 +22,21 @@ bool WaitsForTransition(std::uint16_t command) {
 
 bool TransitionRuns(const ApplicationRecord& application) {
   return application.state == ApplicationFadingIn || application.state == ApplicationFadingOut;
+}
+
+// The runtime's dialogs open over a window, not over a driver's full screen.
+bool DialogsMayOpen(const ApplicationRecord& application) {
+  const bool driverFullScreen = Globals().fullScreen && (Globals().displayMode & kModeDisplayDriver);
+  return !driverFullScreen && !TransitionRuns(application);
+}
+
+// The application is paused while the About box shows.
+void ShowAbout(ApplicationRecord& application) {
+  if (!DialogsMayOpen(application)) return;
+  FrameRun& run = CurrentFrameRun();
+  run.PauseRunningFrame(application);
+  ShowAboutDialog(Globals().mainWindow);
+  run.ResumeRunningFrame(application);
 }
 
 bool TakesCommand(const ApplicationRecord& child, HWND activeChild) {
@@ -53,6 +71,9 @@ std::optional<LRESULT> HandleMenuCommand(ApplicationRecord& application, RunHead
       break;
     case kCommandRestartApplication:
       RequestFrameEnd(header, kEndRestartApplication, kFromMenu);
+      break;
+    case kCommandAbout:
+      ShowAbout(application);
       break;
     default:
       break;

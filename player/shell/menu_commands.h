@@ -18,6 +18,7 @@ inline constexpr std::uint16_t kCommandQuit = 1008;
 inline constexpr std::uint16_t kCommandQuitToo = 1009;
 inline constexpr std::uint16_t kCommandRestartApplication = 1010;
 inline constexpr std::uint16_t kCommandFramePassword = 1011;
+inline constexpr std::uint16_t kCommandAbout = 1024;
 
 // The answer when the command is consumed here; nothing when it goes on
 // to the library's window procedure.

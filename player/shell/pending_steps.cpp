@@ -5,8 +5,6 @@
 namespace qvx::player {
 
 void FillHostServices() {}
-void AttachTranslationFile(HMODULE, const std::wstring&) {}
-void ReleaseModuleTranslation(HMODULE) {}
 void LoadFilterManagers() {}
 void CreateMainSoundManager() {}
 void SetChannelCount(MediaApp*, std::int32_t) {}
@@ -18,14 +16,12 @@ void FreeFrameEffect(ApplicationRecord&) {}
 
 bool DispatchModelessDialogMessage(MSG&) { return false; }
 HWND MdiClientOfMainWindow() { return nullptr; }
-bool TranslateMenuAccelerator(HWND, bool, WPARAM, ApplicationRecord&) { return false; }
 
 void CollectFrameHooks(RunHeader&) {}
 bool StartInputRecorder(RunHeader&) { return false; }
 void DiscardDeferredCalls(RunHeader&) {}
 void RedrawForDisplayRequests(RunHeader&) {}
 
-void ShowApplicationMenu(ApplicationRecord&) {}
 void CreateFrameEffectSurface(ApplicationRecord&) {}
 void StoreGlobalObjects(ApplicationRecord&) {}
 void RestoreGlobalObjects(ApplicationRecord&) {}
@@ -43,16 +39,14 @@ bool EnsureScratchRoom(RunHeader& header, std::size_t bytes) {
   return state.scratchPosition && static_cast<std::size_t>(state.scratchEnd - state.scratchPosition) >= bytes;
 }
 
+wchar_t* MakeMenuOwnerDrawn(HMENU, wchar_t* store, const wchar_t*, bool) { return store; }
+
 void FreeTransitionLibraries() {}
 void StopProgramSounds() {}
 void ReleaseSoundPlayer() {}
 void FreeImageFilterManager() {}
 
-void CreateApplicationMenu(ApplicationRecord&) {}
-void TrimApplicationMenu(ApplicationRecord&, bool, bool) {}
-void DestroyApplicationMenu(ApplicationRecord&) {}
-void EnterFullScreen(ApplicationRecord&) {}
-void LeaveFullScreen(ApplicationRecord&) {}
+void SetPlayWindowClientSize(PlayWindow*, std::int32_t, std::int32_t) {}
 void DeleteFrameSurface(ApplicationRecord&) {}
 void FreeGlobalObjectStore(ApplicationRecord&) {}
 

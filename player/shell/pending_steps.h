@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "qvx/application_record.h"
 #include "qvx/frame_instance.h"
@@ -19,14 +18,12 @@
 #include "runner/frames/frame_record.h"
 
 struct LayerZone;
+struct PlayWindow;
 
 namespace qvx::player {
 
 // Start-up.
 void FillHostServices();
-void AttachTranslationFile(HMODULE module, const std::wstring& path);
-// Before the module is unloaded.
-void ReleaseModuleTranslation(HMODULE module);
 void LoadFilterManagers();
 void CreateMainSoundManager();
 // Channels 1 to 32 of the library's sound code.
@@ -45,8 +42,6 @@ void FreeFrameEffect(ApplicationRecord& application);
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
 HWND MdiClientOfMainWindow();
-// The application's menu accelerators; true when one posted a command.
-bool TranslateMenuAccelerator(HWND window, bool alt, WPARAM key, ApplicationRecord& application);
 
 // The run header: the extension objects' window hooks of the frame, the
 // input recorder a frame asks for (true when it started recording), and
@@ -58,9 +53,8 @@ void DiscardDeferredCalls(RunHeader& header);
 // scrolled as the requests ask.
 void RedrawForDisplayRequests(RunHeader& header);
 
-// Frame entry: the menu shown with a main window that shows for the first
-// time, and the frame's effect surface.
-void ShowApplicationMenu(ApplicationRecord& application);
+// The frame's effect surface, made at frame entry and again when the
+// client area moves.
 void CreateFrameEffectSurface(ApplicationRecord& application);
 // The global objects kept from frame to frame: stored as a frame ends,
 // given back to the next frame's run.
@@ -90,20 +84,23 @@ const LayerZone* FindLayerZone(const FrameRecord& frame, std::int32_t layer, std
 // they fit. The pool does not grow yet.
 bool EnsureScratchRoom(RunHeader& header, std::size_t bytes);
 
+// Menus whose items carry images: the items of `menu` made owner-drawn,
+// depth first, each given its record (a level code, 1 for items of the
+// bar, then its text and a terminator) in the store from `store` on, never
+// at or past `storeEnd`; the next free place. Nothing is converted here
+// (the store is returned as it came).
+wchar_t* MakeMenuOwnerDrawn(HMENU menu, wchar_t* store, const wchar_t* storeEnd, bool barItems);
+
 // Teardown.
 void FreeTransitionLibraries();
 void StopProgramSounds();
 void ReleaseSoundPlayer();
 void FreeImageFilterManager();
 
-// What the application loader hands on: the menu and full screen.
-// Builds the menu from the menu chunk's block, then takes out the
-// commands the application does not offer.
-void CreateApplicationMenu(ApplicationRecord& application);
-void TrimApplicationMenu(ApplicationRecord& application, bool framePasswords, bool keepFullScreenCommand);
-void DestroyApplicationMenu(ApplicationRecord& application);
-void EnterFullScreen(ApplicationRecord& application);
-void LeaveFullScreen(ApplicationRecord& application);
+// The largest client size of a play window, which full screen grows with
+// the screen: the library keeps it but offers no call to set it yet, so
+// it stays as the window was made.
+void SetPlayWindowClientSize(PlayWindow* window, std::int32_t width, std::int32_t height);
 // What frames leave in the record, and the global objects' store the
 // application holds.
 void DeleteFrameSurface(ApplicationRecord& application);

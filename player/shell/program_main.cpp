@@ -19,6 +19,7 @@
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 #include "shell/resource_ids.h"
+#include "shell/translation/resource_translator.h"
 #include "shell/window_classes.h"
 
 // The library's empty routine, called once at shutdown.

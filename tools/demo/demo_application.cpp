@@ -126,6 +126,42 @@ DefinitionSpec PathObject() {
   return definition;
 }
 
+// Written events that change nothing visible: every cycle, global value 1
+// becomes 1 + 2 * 3, then a nested group that holds nothing. The frame
+// loads only when they pass the runtime's checks.
+EventsHeaderSpec DemoEvents() {
+  constexpr std::int16_t kSpecial = -1;
+  RecordSpec always = Record(kSpecial, -1);  // always true
+  always.flags = player::kConditionEveryCycle;
+  const RecordSpec setValue =
+      Record(kSpecial, 3, {ExpressionParameter(player::kParameterValueIndex, Tokens(L"1")),
+                           ExpressionParameter(player::kParameterExpression, Tokens(L"1 + 2 * 3"))});
+  const RecordSpec groupStart = Record(kSpecial, player::EventNumber(player::kGroupStartCode),
+                                       {GroupDefinitionParameter(0, 1, L"Demo group", L"", 0)});
+  const RecordSpec groupEnd = Record(kSpecial, player::EventNumber(player::kGroupEndCode));
+
+  EventsHeaderSpec events;
+  events.groups = {GroupSpec{0, {always}, {setValue}}, GroupSpec{0, {groupStart}, {}}, GroupSpec{0, {groupEnd}, {}}};
+  return events;
+}
+
+// The runtime's own commands, and the demo's accelerator: Ctrl+Q quits.
+constexpr std::uint16_t kCommandQuit = 1008;
+constexpr std::uint16_t kCommandPause = 1012;
+constexpr std::uint16_t kCommandSamples = 1020;
+constexpr std::uint16_t kCommandMusic = 1021;
+constexpr std::uint16_t kCommandAbout = 1024;
+
+std::vector<std::uint8_t> DemoMenu() {
+  const std::vector<std::uint8_t> bar = EncodeMenuTemplate({
+      MenuPopup(L"&Game", {MenuCommand(L"&Pause", kCommandPause), MenuSeparator(),
+                           MenuCommand(L"&Quit\tCtrl+Q", kCommandQuit)}),
+      MenuPopup(L"&Options", {MenuCommand(L"&Samples", kCommandSamples), MenuCommand(L"&Music", kCommandMusic)}),
+      MenuPopup(L"&Help", {MenuCommand(L"&About...", kCommandAbout)}),
+  });
+  return EncodeMenu(bar, EncodeAccelerators({{kAcceleratorControl, 'Q', kCommandQuit}}));
+}
+
 }  // namespace
 
 std::vector<DemoSample> DemoSamples() {
@@ -154,6 +190,9 @@ ApplicationSpec DemoApplication() {
   spec.header.windowWidth = kDemoWidth;
   spec.header.windowHeight = kDemoHeight;
   spec.header.frameRate = kDemoFrameRate;
+  // The menu bar shows as the first frame starts.
+  spec.header.flags1 |= kHeaderHasMenuBar;
+  spec.menu = DemoMenu();
   spec.header.playerControls.types[0] = kControlKeyboard;
   std::copy_n(kPlayerOneKeys, kControlKeyCount, spec.header.playerControls.keys[0]);
   FrameSpec frame;
@@ -161,8 +200,7 @@ ApplicationSpec DemoApplication() {
   frame.height = kDemoHeight;
   frame.background = kDemoBackground;
   frame.virtualRect = RECT{0, 0, kDemoWidth, kDemoHeight};
-  // Events without groups: the frame runs with nothing to evaluate.
-  frame.events = EventsHeaderSpec{};
+  frame.events = DemoEvents();
   frame.instances = std::vector<StoredFrameInstance>{
       {0, kDemoRichTextHandle, kDemoRichText.left, kDemoRichText.top, 0, 0, 0, 0},
       {1, kAnimatedHandle, kAnimatedX, kAnimatedY, 0, 0, 0, 0},
@@ -173,6 +211,5 @@ ApplicationSpec DemoApplication() {
   spec.banks.images.emplace_back(SolidImage(kPathColour, kPathSize));
   return spec;
 }
-
 
 }  // namespace qvx::tools

@@ -7,9 +7,14 @@
 //       CHILD_CLASS: "left top right bottom".
 //   qvxplaycheck post CLASS COMMAND
 //       Posts WM_COMMAND with COMMAND to the top-level window of CLASS.
+//   qvxplaycheck dialog TIMEOUT_MS CLASS COMMAND
+//       Posts WM_COMMAND with COMMAND to the top-level window of CLASS,
+//       waits for a visible dialog (class "#32770") of the same program
+//       and prints its title, posts IDOK to it and waits until it is gone.
 //   qvxplaycheck show RRGGBB WIDTH HEIGHT
 //       Shows a window of class QvxPlayCheckWindow whose client area is
-//       that colour, until it receives WM_COMMAND 1008 (exit code 0).
+//       that colour, until it receives WM_COMMAND 1008 (exit code 0);
+//       WM_COMMAND 1024 shows a box titled "About" until it is answered.
 //   qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB
 //       Compares pixels of an xwd screenshot inside the rectangle (its
 //       centre and near its corners) with the colour.
@@ -32,6 +37,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +53,8 @@ namespace {
 
 constexpr const wchar_t* kCheckWindowClass = L"QvxPlayCheckWindow";
 constexpr WPARAM kQuitCommand = 1008;
+constexpr WPARAM kAboutCommand = 1024;
+constexpr const wchar_t* kDialogClass = L"#32770";
 constexpr DWORD kPollMilliseconds = 50;
 // Corner samples stay clear of a frame's edge by this much.
 constexpr std::int32_t kCornerInset = 3;
@@ -55,6 +63,7 @@ int Usage() {
   std::fwprintf(stderr,
                 L"usage: qvxplaycheck locate TIMEOUT_MS CLASS [CHILD_CLASS]\n"
                 L"       qvxplaycheck post CLASS COMMAND\n"
+                L"       qvxplaycheck dialog TIMEOUT_MS CLASS COMMAND\n"
                 L"       qvxplaycheck show RRGGBB WIDTH HEIGHT\n"
                 L"       qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
                 L"       qvxplaycheck demo-colour\n"
@@ -120,10 +129,68 @@ int Post(const wchar_t* className, long command) {
   return 0;
 }
 
+struct ProgramDialog {
+  DWORD process;
+  HWND found;
+};
+
+BOOL CALLBACK FindProgramDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<ProgramDialog*>(parameter);
+  wchar_t name[16] = {};
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == search->process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
+      std::wcscmp(name, kDialogClass) == 0) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible dialog of the process that owns `window`, or null.
+HWND DialogOfProgram(HWND window) {
+  ProgramDialog search{0, nullptr};
+  GetWindowThreadProcessId(window, &search.process);
+  EnumWindows(FindProgramDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool WaitFor(long timeout, const std::function<bool()>& done) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= static_cast<DWORD>(timeout)) return false;
+    Sleep(kPollMilliseconds);
+  }
+  return true;
+}
+
+int Dialog(long timeout, const wchar_t* className, long command) {
+  HWND window = FindWindowW(className, nullptr);
+  if (!window || !PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(command), 0)) {
+    std::fwprintf(stderr, L"no window of class %ls to post to\n", className);
+    return 1;
+  }
+  HWND dialog = nullptr;
+  if (!WaitFor(timeout, [&] { return (dialog = DialogOfProgram(window)) != nullptr; })) {
+    std::fwprintf(stderr, L"no dialog within %ld ms of command %ld\n", timeout, command);
+    return 1;
+  }
+  wchar_t title[128] = {};
+  GetWindowTextW(dialog, title, 128);
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  if (!WaitFor(timeout, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) {
+    std::fwprintf(stderr, L"the dialog \"%ls\" did not close within %ld ms of IDOK\n", title, timeout);
+    return 1;
+  }
+  std::wprintf(L"%ls\n", title);
+  return 0;
+}
+
 LRESULT CALLBACK CheckWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (LOWORD(wParam) == kQuitCommand) DestroyWindow(window);
+      if (LOWORD(wParam) == kAboutCommand) MessageBoxW(window, L"qvxplaycheck", L"About", MB_OK);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -289,6 +356,11 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"post" && argc == 4) {
     const auto code = Number(argv[3]);
     return code ? Post(argv[2], *code) : Usage();
+  }
+  if (command == L"dialog" && argc == 5) {
+    const auto timeout = Number(argv[2]);
+    const auto code = Number(argv[4]);
+    return timeout && code ? Dialog(*timeout, argv[3], *code) : Usage();
   }
   if (command == L"show" && argc == 5) {
     const auto rgb = Colour(argv[2]);

@@ -11,6 +11,8 @@
 #include "runner/data/chunk_cipher.h"
 #include "shell/current_application.h"
 #include "shell/locale_names.h"
+#include "shell/full_screen/full_screen.h"
+#include "shell/menu/application_menu.h"
 #include "shell/pending_steps.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"

@@ -31,6 +31,7 @@ struct QualifierEntry {
   std::uint16_t kind;
   std::uint16_t listOffset;
 };
+QVX_ASSERT_SIZE(QualifierEntry, 6);
 
 // Object kinds -7 to 9 have a count of conditions each.
 inline constexpr int kConditionCountKinds = 17;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "events/event_state.h"
 #include "qvx/run_header.h"
 
 struct ExtensionRunRoutines;
@@ -157,6 +158,9 @@ struct RunHeaderState {
   std::int32_t lastClick;  // kNoClick when none
   std::int32_t menuCommand;
   qvx::Bool32 filesDropped;
+
+  // The event engine's own.
+  EventState events;
 
   HINSTANCE instance;
   ATOM knum;

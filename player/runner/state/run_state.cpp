@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "events/expressions/owned_values.h"
 #include "qvx/memory.h"
 #include "qvx/run_value.h"
 #include "runner/state/global_values.h"
@@ -139,7 +140,10 @@ void FreeRunStateTables(ApplicationRecord& application, bool all) {
   application.globalStrings = nullptr;
   application.globalStringCount = 0;
   if (all) FreeMemory(&application.globalValuesBlock);
-  if (!Shares(application, application.sharesGlobalValues)) FreeBlock(application.globalValues);
+  if (!Shares(application, application.sharesGlobalValues)) {
+    ReleaseValues(application.globalValues, application.globalValueCount);
+    FreeBlock(application.globalValues);
+  }
   application.globalValues = nullptr;
   application.globalValueCount = 0;
   if (!Shares(application, application.sharesScores)) FreeBlock(application.scores);

@@ -14,6 +14,7 @@
 #include "shell/modal_loop.h"
 #include "shell/play_windows.h"
 #include "support/canvas.h"
+#include "support/dialog_script.h"
 #include "support/fake_frame_run.h"
 
 namespace qvx::player {
@@ -118,6 +119,32 @@ TEST_F(WindowProceduresTest, MenuCommandsEndTheFrameOutsideTransitions) {
     EXPECT_EQ(top.header.endRequest, c.request);
     EXPECT_EQ(top.state.endParameter, c.parameter);
   }
+}
+
+// The About box shows the application's name, the frame paused around it;
+// not during a fade.
+TEST_F(WindowProceduresTest, TheAboutCommandOpensTheAboutBoxWithTheFramePaused) {
+  test::FakeFrameRun run;
+  ScopedFrameRun scope(run);
+  wchar_t name[] = L"Demo";
+  top.record.name = name;
+  std::vector<std::string> callsWhileShown;
+  std::wstring title;
+  test::DialogScript script({[&](HWND dialog) {
+    callsWhileShown = run.calls;
+    wchar_t text[64] = {};
+    GetWindowTextW(dialog, text, 64);
+    title = text;
+    test::DialogScript::Command(dialog, IDOK);
+  }});
+  SendMessageW(main, WM_COMMAND, kCommandAbout, 0);
+  EXPECT_EQ(title, L"About");
+  EXPECT_EQ(callsWhileShown, std::vector<std::string>{"PauseRunningFrame"});
+  EXPECT_EQ(run.calls, (std::vector<std::string>{"PauseRunningFrame", "ResumeRunningFrame"}));
+  top.record.state = ApplicationFadingIn;
+  SendMessageW(main, WM_COMMAND, kCommandAbout, 0);
+  EXPECT_EQ(script.dialogs.size(), 1u);
+  top.record.name = nullptr;
 }
 
 TEST_F(WindowProceduresTest, TheCloseBoxAsksToQuitUnlessSwitchedOff) {
