@@ -3,8 +3,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "harness.h"
 #include "objects/object_instances.h"
 #include "qvx/application_record.h"
 #include "qvx/media_app.h"
@@ -17,6 +20,7 @@
 #include "shell/current_application.h"
 #include "shell/program_state.h"
 #include "shell/window_classes.h"
+#include "support/counted_heap.h"
 
 namespace bench {
 
@@ -83,5 +87,33 @@ class BenchFrame {
   FrameRecord frame_{};
   cSurfaceHandle* surface_ = nullptr;
 };
+
+// The times of `cycle()`, sorted: after ten to warm up, up to `most`
+// within about two seconds, at least 20.
+template <typename Cycle>
+std::vector<double> SortedCycleTimes(Cycle& cycle, std::size_t most) {
+  for (int i = 0; i < 10; ++i) cycle();
+  constexpr std::size_t kFewest = 20;
+  constexpr double kBudgetSeconds = 2.0;
+  std::vector<double> times;
+  const double begin = Seconds();
+  while (times.size() < most && (times.size() < kFewest || Seconds() - begin < kBudgetSeconds)) {
+    const double start = Seconds();
+    cycle();
+    times.push_back(Seconds() - start);
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+// The heap blocks asked per cycle over `cycles` cycles; -1 when the heap
+// services cannot be counted.
+template <typename Cycle>
+double HeapBlocksPerCycle(Cycle& cycle, int cycles) {
+  qvx::test::CountedHeap heap;
+  if (!heap.counting()) return -1;
+  for (int i = 0; i < cycles; ++i) cycle();
+  return static_cast<double>(heap.allocations()) / cycles;
+}
 
 }  // namespace bench

@@ -110,31 +110,8 @@ CycleFigures MeasureMovingObjects(qvx::test::FakePlatform& platform, std::int32_
     state.catchUpTicks = display ? 1 : 2;
     RunGameCycle(header);
   };
-  for (int i = 0; i < 10; ++i) cycle();
-  // Up to 300 cycles, within about two seconds, at least 20.
-  constexpr int kMostCycles = 300;
-  constexpr int kFewestCycles = 20;
-  constexpr double kBudgetSeconds = 2.0;
-  std::vector<double> times;
-  const double begin = bench::Seconds();
-  while (times.size() < kMostCycles &&
-         (times.size() < kFewestCycles || bench::Seconds() - begin < kBudgetSeconds)) {
-    const double start = bench::Seconds();
-    cycle();
-    times.push_back(bench::Seconds() - start);
-  }
-  std::sort(times.begin(), times.end());
-  CycleFigures figures{times[times.size() / 2], times[times.size() * 99 / 100], -1};
-  {
-    constexpr int kCountedCycles = 10;
-    qvx::test::CountedHeap heap;
-    if (heap.counting()) {
-      for (int i = 0; i < kCountedCycles; ++i) cycle();
-      figures.blocksPerCycle = static_cast<double>(heap.allocations()) / kCountedCycles;
-    }
-  }
-
-  return figures;
+  const std::vector<double> times = bench::SortedCycleTimes(cycle, 300);
+  return {times[times.size() / 2], times[times.size() * 99 / 100], bench::HeapBlocksPerCycle(cycle, 10)};
 }
 
 void BenchMovingObjects(qvx::test::FakePlatform& platform) {

@@ -17,7 +17,6 @@
 #include "appdata/definition_chunks.h"
 #include "appdata/movement_records.h"
 #include "events/moved_object_checks.h"
-#include "harness.h"
 #include "objects/display_flags.h"
 #include "objects/movements/movement_types.h"
 #include "objects/movements/types/platform_support.h"
@@ -26,7 +25,6 @@
 #include "qvx/movement_states.h"
 #include "runner/cycle/game_cycle.h"
 #include "runner/header/run_header_state.h"
-#include "support/counted_heap.h"
 
 namespace {
 
@@ -95,6 +93,8 @@ std::uint8_t ControlsOfCycle(int cycle) {
 struct SceneFigures {
   double median;
   double blocksPerCycle;  // -1: not counted
+  std::int32_t objects;
+  std::uint32_t cycles;
 };
 
 struct Scene {
@@ -111,7 +111,12 @@ SceneFigures Measure(qvx::test::FakePlatform& platform, const Scene& scene) {
   movement.type = static_cast<std::uint16_t>(scene.movementType);
   movement.body = scene.body;
   movement.player = 1;
-  bench::ActiveDefinitionApplication active(kObjectHasMovement, kPropertiesVisibleAtStart, {},
+  // Animated sprites of two frames, as in the moving-objects frames.
+  tools::AnimationDirectionSpec frames;
+  frames.images = {1, 2};
+  frames.minimumSpeed = frames.maximumSpeed = 50;
+  bench::ActiveDefinitionApplication active(kObjectHasMovement | kObjectHasAnimations | kObjectHasSprite,
+                                            kPropertiesVisibleAtStart, tools::EncodeAnimationBlock({{frames}}),
                                             tools::EncodeMovements(tools::StringWidth::Wide, {movement}));
   active.application.mediaApp = Globals().mediaApp;
   active.application.wideStrings = 1;
@@ -152,26 +157,9 @@ SceneFigures Measure(qvx::test::FakePlatform& platform, const Scene& scene) {
     state.catchUpTicks = 2;
     RunGameCycle(header);
   };
-  for (int i = 0; i < 10; ++i) cycle();
-  constexpr int kMostCycles = 600;
-  constexpr int kFewestCycles = 20;
-  constexpr double kBudgetSeconds = 2.0;
-  std::vector<double> times;
-  const double begin = bench::Seconds();
-  while (times.size() < kMostCycles && (times.size() < kFewestCycles || bench::Seconds() - begin < kBudgetSeconds)) {
-    const double start = bench::Seconds();
-    cycle();
-    times.push_back(bench::Seconds() - start);
-  }
-  std::sort(times.begin(), times.end());
-  SceneFigures figures{times[times.size() / 2], -1};
-  constexpr int kCountedCycles = 100;
-  qvx::test::CountedHeap heap;
-  if (heap.counting()) {
-    for (int i = 0; i < kCountedCycles; ++i) cycle();
-    figures.blocksPerCycle = static_cast<double>(heap.allocations()) / kCountedCycles;
-  }
-  return figures;
+  const std::vector<double> times = bench::SortedCycleTimes(cycle, 600);
+  const double blocks = bench::HeapBlocksPerCycle(cycle, 100);
+  return {times[times.size() / 2], blocks, header.liveObjects, state.cycleCount};
 }
 
 std::vector<std::uint8_t> LoopingPath() {
@@ -195,7 +183,8 @@ void BenchMovementScenes(qvx::test::FakePlatform& platform) {
   };
   for (const Scene& scene : scenes) {
     const SceneFigures figures = Measure(platform, scene);
-    std::printf("movement scene: %d %s: median %8.1f us per cycle (goal 2000), heap blocks per cycle %6.3f\n",
-                kObjects, scene.name, figures.median * 1e6, figures.blocksPerCycle);
+    std::printf("movement scene: %d %s: median %8.1f us per cycle (goal 2000), heap blocks per cycle %6.3f "
+                "(%u cycles)\n",
+                figures.objects, scene.name, figures.median * 1e6, figures.blocksPerCycle, figures.cycles);
   }
 }

@@ -107,7 +107,6 @@ std::int32_t QVX_STDCALL Step(ObjectHeader* object) {
 
 void SetUp(ObjectHeader* object, MovementRecord record) {
   ObjectMotion& motion = *MotionOf(object);
-  ObjectMovement& movement = *MovementOf(object);
   EightDirectionState& state = StateOf<EightDirectionState>(object);
   motion.movementRoutine = Step;
   ClearFractions(object);
@@ -115,13 +114,7 @@ void SetUp(ObjectHeader* object, MovementRecord record) {
   motion.speed = 0;
   state.bounceCount = 0;
   state.lastBounceCycle = -1;
-  motion.player = RecordField<std::uint16_t>(record, kMovementPlayer);
-  movement.acceleration = RecordField<std::uint16_t>(record, 14);
-  movement.deceleration = RecordField<std::uint16_t>(record, 16);
-  movement.accelerationPerCycle = PerCycleAmount(movement.acceleration);
-  movement.decelerationPerCycle = PerCycleAmount(movement.deceleration);
-  motion.maximumSpeed = RecordField<std::uint16_t>(record, 12);
-  motion.minimumSpeed = 0;
+  TakeDrivingFields(object, record);
   state.recordWord18 = RecordField<std::uint16_t>(record, 18);
   state.allowedDirections = RecordField<std::uint32_t>(record, 20);
   state.options = RecordOptions(record);

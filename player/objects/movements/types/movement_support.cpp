@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "objects/movements/movement_list.h"
+#include "objects/movements/movement_tables.h"
 #include "runner/frames/frame_record.h"
 #include "runner/header/run_header_state.h"
 
@@ -28,6 +29,18 @@ constexpr std::int32_t kSteepest = 24;
 bool MovingAtStart(const MovementRecord& record) { return RecordField<std::uint8_t>(record, kMovementMovingAtStart) != 0; }
 
 std::uint8_t RecordOptions(const MovementRecord& record) { return RecordField<std::uint8_t>(record, kMovementOptions); }
+
+void TakeDrivingFields(ObjectHeader* object, const MovementRecord& record) {
+  ObjectMotion& motion = *MotionOf(object);
+  ObjectMovement& movement = *MovementOf(object);
+  motion.player = RecordField<std::uint16_t>(record, kMovementPlayer);
+  movement.acceleration = RecordField<std::uint16_t>(record, 14);
+  movement.deceleration = RecordField<std::uint16_t>(record, 16);
+  movement.accelerationPerCycle = PerCycleAmount(movement.acceleration);
+  movement.decelerationPerCycle = PerCycleAmount(movement.deceleration);
+  motion.maximumSpeed = RecordField<std::uint16_t>(record, 12);
+  motion.minimumSpeed = 0;
+}
 
 std::uint8_t PlayerControlsOf(const ObjectHeader* object) {
   const std::int32_t player = MotionOf(const_cast<ObjectHeader*>(object))->player;

@@ -29,6 +29,12 @@ T RecordField(const MovementRecord& record, std::size_t offset) {
 bool MovingAtStart(const MovementRecord& record);
 std::uint8_t RecordOptions(const MovementRecord& record);
 
+// What the player-driven types (eight directions, race car, platform)
+// take alike from their record: the player, the maximum speed (body
+// offset 12), the acceleration and deceleration (14, 16: as given and per
+// cycle); minimum speed 0.
+void TakeDrivingFields(ObjectHeader* object, const MovementRecord& record);
+
 // The player's control byte (0 for player 0 or beyond 4).
 std::uint8_t PlayerControlsOf(const ObjectHeader* object);
 

@@ -457,19 +457,12 @@ void Direction(ObjectHeader* object, std::int32_t value) {
 
 void SetUp(ObjectHeader* object, MovementRecord record) {
   ObjectMotion& motion = *MotionOf(object);
-  ObjectMovement& movement = *MovementOf(object);
   PlatformMovementState& state = Platform(object);
   motion.movementRoutine = Step;
   ClearFractions(object);
   state.horizontal = 0;
   motion.speed = 0;
-  motion.player = RecordField<std::uint16_t>(record, kMovementPlayer);
-  movement.acceleration = RecordField<std::uint16_t>(record, 14);
-  movement.deceleration = RecordField<std::uint16_t>(record, 16);
-  movement.accelerationPerCycle = PerCycleAmount(movement.acceleration);
-  movement.decelerationPerCycle = PerCycleAmount(movement.deceleration);
-  motion.maximumSpeed = RecordField<std::uint16_t>(record, 12);
-  motion.minimumSpeed = 0;
+  TakeDrivingFields(object, record);
   state.gravity = RecordField<std::uint16_t>(record, 20);
   state.jumpStrength = RecordField<std::uint16_t>(record, 22);
   const std::int32_t jumpControl = RecordField<std::uint16_t>(record, 18);

@@ -137,13 +137,7 @@ void SetUp(ObjectHeader* object, MovementRecord record) {
   motion.speed = 0;
   state.bounceCount = 0;
   state.lastBounceCycle = -1;
-  motion.player = RecordField<std::uint16_t>(record, kMovementPlayer);
-  movement.acceleration = RecordField<std::uint16_t>(record, 14);
-  movement.deceleration = RecordField<std::uint16_t>(record, 16);
-  movement.accelerationPerCycle = PerCycleAmount(movement.acceleration);
-  movement.decelerationPerCycle = PerCycleAmount(movement.deceleration);
-  motion.maximumSpeed = RecordField<std::uint16_t>(record, 12);
-  motion.minimumSpeed = 0;
+  TakeDrivingFields(object, record);
   state.recordWord20 = RecordField<std::uint16_t>(record, 20);
   state.reverseAllowed = RecordField<std::uint16_t>(record, 24) != 0;
   movement.reversing = 0;
