@@ -5,8 +5,8 @@
 // with a pause. Until the collision events are built, the bench's own
 // checks stand in for them: a rule says where the obstacles are, and an
 // object found on one runs its bounce or stop row, as the application's
-// collision event would. The median cycle time of each scene and the heap
-// blocks asked per cycle.
+// collision event would. The median cycle time of each scene, that of the
+// objects' movement steps alone, and the heap blocks asked per cycle.
 #include "player/movement_scenes_bench.h"
 
 #include <algorithm>
@@ -34,6 +34,7 @@ using namespace qvx::player;
 constexpr std::int32_t kObjects = 1000;
 constexpr std::uint32_t kSeed = 2024;
 constexpr std::int16_t kTouchedBackdrop = -13;
+constexpr std::uint16_t kSeesBackdrops = 0x0010;  // ObjectInfo event flag
 
 using ObstacleRule = bool (*)(std::int32_t x, std::int32_t y);
 
@@ -92,6 +93,7 @@ std::uint8_t ControlsOfCycle(int cycle) {
 
 struct SceneFigures {
   double median;
+  double stepsMedian;     // the objects' movement steps alone
   double blocksPerCycle;  // -1: not counted
   std::int32_t objects;
   std::uint32_t cycles;
@@ -125,6 +127,9 @@ SceneFigures Measure(qvx::test::FakePlatform& platform, const Scene& scene) {
   SceneChecks checks(scene.obstacle, scene.row);
   ScopedMovedObjectChecks scoped(checks);
   ScopedLadderRule ladders(Ladder);
+  // The objects' own tests see the backdrops, as a definition with
+  // collision events on them has it.
+  if (ObjectInfo* info = FindObjectInfo(header, 0)) info->eventFlags |= kSeesBackdrops;
 
   std::mt19937 random(kSeed);
   for (std::int32_t i = 0; i < kObjects; ++i) {
@@ -159,7 +164,20 @@ SceneFigures Measure(qvx::test::FakePlatform& platform, const Scene& scene) {
   };
   const std::vector<double> times = bench::SortedCycleTimes(cycle, 600);
   const double blocks = bench::HeapBlocksPerCycle(cycle, 100);
-  return {times[times.size() / 2], blocks, header.liveObjects, state.cycleCount};
+  // The movement steps alone, as the cycle's object loop calls them, the
+  // objects' sprites left where they are (most of the cycle's time).
+  auto steps = [&] {
+    g_controls = ControlsOfCycle(cycles++);
+    ++state.cycleCounter;
+    for (std::int32_t i = 0; i < header.objectCapacity; ++i) {
+      if (ObjectHeader* object = header.objects[i].object) {
+        MotionOf(object)->movementRoutine(object);
+        MotionOf(object)->changed = 0;
+      }
+    }
+  };
+  const std::vector<double> stepTimes = bench::SortedCycleTimes(steps, 600);
+  return {times[times.size() / 2], stepTimes[stepTimes.size() / 2], blocks, header.liveObjects, state.cycleCount};
 }
 
 std::vector<std::uint8_t> LoopingPath() {
@@ -183,8 +201,9 @@ void BenchMovementScenes(qvx::test::FakePlatform& platform) {
   };
   for (const Scene& scene : scenes) {
     const SceneFigures figures = Measure(platform, scene);
-    std::printf("movement scene: %d %s: median %8.1f us per cycle (goal 2000), heap blocks per cycle %6.3f "
-                "(%u cycles)\n",
-                figures.objects, scene.name, figures.median * 1e6, figures.blocksPerCycle, figures.cycles);
+    std::printf("movement scene: %d %s: median %8.1f us per cycle (goal 2000), steps alone %8.1f us, "
+                "heap blocks per cycle %6.3f (%u cycles)\n",
+                figures.objects, scene.name, figures.median * 1e6, figures.stepsMedian * 1e6, figures.blocksPerCycle,
+                figures.cycles);
   }
 }
