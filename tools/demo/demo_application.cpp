@@ -173,11 +173,9 @@ std::vector<DemoSample> DemoSamples() {
       {kDemoRichText.right - 4, kDemoRichText.bottom - 4, {kDemoRichTextBackground}, L"the rich text's background"},
       {kAnimatedX + kAnimatedSize / 2, kAnimatedY + kAnimatedSize / 2,
        std::vector<COLORREF>(std::begin(kAnimatedColours), std::end(kAnimatedColours)), L"the animated object"},
-      // The path object shows at both ends of its path, and the band's
-      // background between its visits.
-      {kPathX + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour, kDemoBackground}, L"the path object's near end"},
-      {kPathX + kPathReach - 1 + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour, kDemoBackground},
-       L"the path object's far end"},
+      // The path object shows at both ends of its path.
+      {kPathX + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's near end"},
+      {kPathX + kPathReach - 1 + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's far end"},
   };
 }
 
