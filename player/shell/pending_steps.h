@@ -17,6 +17,7 @@
 #include "qvx/run_header.h"
 #include "runner/frames/frame_record.h"
 
+struct LayerZone;
 struct PlayWindow;
 
 namespace qvx::player {

@@ -1,11 +1,12 @@
 // The demo application that `scripts/play` plays: one frame of 320 x 240
 // in its background colour at 60 frames a second, player 1 on the
 // keyboard, wide strings; a rich-text object showing a red line, an active
-// object whose animation changes colour about every 0.3 s, events that
-// change nothing visible (the frame loads only when the runtime accepts
-// them), and a menu bar with the runtime's commands (pause, quit, samples,
-// music, About) and Ctrl+Q to quit; behind the objects, backdrops on two
-// layers (demo_backdrops.h).
+// object whose animation changes colour about every 0.3 s, one that goes to
+// and fro on a path, pausing at each end, events that change nothing
+// visible (the frame loads only when the runtime accepts them), and a menu
+// bar with the runtime's commands (pause, quit, samples, music, About) and
+// Ctrl+Q to quit; behind the objects, backdrops on two layers
+// (demo_backdrops.h).
 #pragma once
 
 #include <windows.h>

@@ -162,6 +162,7 @@ struct RunHeaderState {
   // object it found.
   std::uint8_t physicsLinked;
   ObjectHeader* physicsEngine;
+  std::int32_t physicsEngineSlot;  // its slot, where it is looked for before each use
 
   // The control event being raised and the inputs that events see for one
   // game cycle.
