@@ -3,6 +3,8 @@
 #include "objects/display/layer_zones.h"
 #include "qvx/images.h"
 #include "qvx/object_parts.h"
+#include "qvx/run_header.h"
+#include "runner/frames/frame_record.h"
 
 namespace qvx::player {
 
