@@ -6,6 +6,7 @@
 #include "shell/current_application.h"
 #include "shell/frame_run.h"
 #include "shell/pending_steps.h"
+#include "shell/play_windows.h"
 #include "shell/program_state.h"
 
 namespace qvx::player {
@@ -35,7 +36,7 @@ bool IsKeyDown(const MSG& message) {
 // system accelerators and to its menu's accelerators first.
 bool TakenByAccelerators(ApplicationRecord& application, MSG& message) {
   bool taken = false;
-  if (HWND client = MdiClientOfMainWindow()) taken = TranslateMDISysAccel(client, &message);
+  if (HWND client = PlayWindows().MdiClient(Globals().mainPlayWindow)) taken = TranslateMDISysAccel(client, &message);
   if (IsKeyDown(message) && application.menu) {
     const bool alt = message.message == WM_SYSKEYDOWN || (message.lParam & (1 << 29));
     if (TranslateMenuAccelerator(Globals().mainWindow, alt, message.wParam, application)) return true;

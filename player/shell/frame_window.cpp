@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "events/event_engine.h"
+#include "objects/windows/frame_hooks.h"
 #include "runner/frames/frame_loader.h"
+#include "runner/header/run_header_state.h"
 #include "shell/current_application.h"
 #include "shell/frame_layout.h"
 #include "shell/main_window.h"
@@ -22,8 +25,6 @@ namespace {
 constexpr DWORD kMdiChildStyle = WS_CAPTION | WS_SYSMENU;
 constexpr COLORREF kFrameBackground = 0x808080;
 constexpr UINT_PTR kFrameChildId = 300;
-constexpr std::uint32_t kHookHandled = 0x04;
-constexpr std::uint32_t kHookAnswer = 0x40;
 
 bool MultipleDocument(const ApplicationRecord* application) {
   const ApplicationRecord* top = TopLevelApplication(const_cast<ApplicationRecord*>(application));
@@ -229,10 +230,9 @@ void RelayoutChildWindows() {
 
 LRESULT CALLBACK MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC previous = Program().mdiClientPreviousProc;
-  LRESULT answer = 0;
-  const std::uint32_t hooks = CallFrameHooks(Globals().mainWindow, message, wParam, lParam, answer);
+  const std::int32_t hooks = CallFrameHooks(Globals().mainWindow, message, wParam, lParam);
   if (hooks & kHookHandled) return 0;
-  if (hooks & kHookAnswer) return answer;
+  if (hooks & kHookAnswer) return Globals().runHeader->state->frameHookAnswer;
   switch (message) {
     case WM_WINDOWPOSCHANGING: {
       const RECT area = MdiClientArea();
@@ -250,10 +250,10 @@ LRESULT CALLBACK MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       Program().mdiClientPreviousProc = nullptr;
       break;
     case WM_MOUSEMOVE:
-      if (!Globals().modalLoopPause) ResetInactivityCounter();
+      if (!Globals().modalLoopPause) Events().ResetInactivityCounter();
       break;
     case WM_DROPFILES:
-      RaiseFilesDroppedEvent(reinterpret_cast<HDROP>(wParam));
+      Events().RaiseFilesDroppedEvent(reinterpret_cast<HDROP>(wParam));
       break;
     default:
       break;

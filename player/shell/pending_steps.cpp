@@ -5,29 +5,26 @@ namespace qvx::player {
 void FillHostServices() {}
 void AttachTranslationFile(HMODULE, const std::wstring&) {}
 void ReleaseModuleTranslation(HMODULE) {}
-void LoadFilterManagers() {}
-void CreateMainSoundManager() {}
-void SetChannelCount(MediaApp*, std::int32_t) {}
 
-std::uint32_t CallFrameHooks(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return 0; }
-void ResetInactivityCounter() {}
-void RaiseFilesDroppedEvent(HDROP) {}
 void FreeFrameEffect(ApplicationRecord&) {}
 
+std::int32_t AskFramePassword(HWND) { return -1; }
+void EditPlayerControls(HWND, PlayerControls*) {}
+INT_PTR CALLBACK PauseDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK HelpDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK AboutDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+void HideApplicationMenu(ApplicationRecord&) {}
+bool ForwardClickToSubApplication(UINT, LPARAM) { return false; }
+
 bool DispatchModelessDialogMessage(MSG&) { return false; }
-HWND MdiClientOfMainWindow() { return nullptr; }
 bool TranslateMenuAccelerator(HWND, bool, WPARAM, ApplicationRecord&) { return false; }
 
-void CollectFrameHooks(RunHeader&) {}
 bool StartInputRecorder(RunHeader&) { return false; }
 void DiscardDeferredCalls(RunHeader&) {}
 void RedrawForDisplayRequests(RunHeader&) {}
 
 void ShowApplicationMenu(ApplicationRecord&) {}
 void CreateFrameEffectSurface(ApplicationRecord&) {}
-void StoreGlobalObjects(ApplicationRecord&) {}
-void RestoreGlobalObjects(ApplicationRecord&) {}
-void StopSamplesAndMusic(ApplicationRecord&) {}
 void SavePosition(RunHeader&) {}
 bool LoadPosition(RunHeader&) { return false; }
 std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
@@ -35,9 +32,6 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 std::int32_t NextLayerZOrder(FrameRecord&, std::int32_t) { return 0; }
 
 void FreeTransitionLibraries() {}
-void StopProgramSounds() {}
-void ReleaseSoundPlayer() {}
-void FreeImageFilterManager() {}
 
 std::int32_t LoadMovementPlugins(ApplicationRecord&, std::int32_t, const PluginListEntry*, std::size_t) { return 0; }
 void CreateApplicationMenu(ApplicationRecord&) {}
@@ -47,6 +41,5 @@ void EnterFullScreen(ApplicationRecord&) {}
 void LeaveFullScreen(ApplicationRecord&) {}
 void DeleteFrameSurface(ApplicationRecord&) {}
 void UnloadMovementPlugins(ApplicationRecord&) {}
-void FreeGlobalObjectStore(ApplicationRecord&) {}
 
 }  // namespace qvx::player

@@ -25,30 +25,30 @@ void FillHostServices();
 void AttachTranslationFile(HMODULE module, const std::wstring& path);
 // Before the module is unloaded.
 void ReleaseModuleTranslation(HMODULE module);
-void LoadFilterManagers();
-void CreateMainSoundManager();
-// Channels 1 to 32 of the library's sound code.
-void SetChannelCount(MediaApp* mediaApp, std::int32_t count);
 
 // The windows.
-// The extension objects' window hooks: flags 0x04 handled (answer 0), 0x10
-// pass on, 0x40 answer what the hooks left in `answer`.
-std::uint32_t CallFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
-void ResetInactivityCounter();
-void RaiseFilesDroppedEvent(HDROP files);
 // The frame's effect surface, made again at its next use.
 void FreeFrameEffect(ApplicationRecord& application);
 
+// What the window procedures open or hand on: the dialogs of the menu
+// commands (none opens: a dialog without its template ends at once), the
+// menu bar taken off the main window, and a click given to the
+// sub-application whose window holds the point (true when one took it).
+std::int32_t AskFramePassword(HWND owner);
+void EditPlayerControls(HWND owner, PlayerControls* controls);
+INT_PTR CALLBACK PauseDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK HelpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void HideApplicationMenu(ApplicationRecord& application);
+bool ForwardClickToSubApplication(UINT message, LPARAM point);
+
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
-HWND MdiClientOfMainWindow();
 // The application's menu accelerators; true when one posted a command.
 bool TranslateMenuAccelerator(HWND window, bool alt, WPARAM key, ApplicationRecord& application);
 
-// The run header: the extension objects' window hooks of the frame, the
-// input recorder a frame asks for (true when it started recording), and
-// the display's deferred calls of an earlier run.
-void CollectFrameHooks(RunHeader& header);
+// The run header: the input recorder a frame asks for (true when it
+// started recording), and the display's deferred calls of an earlier run.
 bool StartInputRecorder(RunHeader& header);
 void DiscardDeferredCalls(RunHeader& header);
 // The display pass of a cycle with display requests: the layers redrawn or
@@ -59,12 +59,6 @@ void RedrawForDisplayRequests(RunHeader& header);
 // time, and the frame's effect surface.
 void ShowApplicationMenu(ApplicationRecord& application);
 void CreateFrameEffectSurface(ApplicationRecord& application);
-// The global objects kept from frame to frame: stored as a frame ends,
-// given back to the next frame's run.
-void StoreGlobalObjects(ApplicationRecord& application);
-void RestoreGlobalObjects(ApplicationRecord& application);
-// The application's samples and music, stopped as a frame restarts.
-void StopSamplesAndMusic(ApplicationRecord& application);
 // Positions: saved on request; loaded into the running frame (true when
 // loaded) or chosen by the user for a frame start (the frame index, -1
 // when none was chosen).
@@ -79,9 +73,6 @@ std::int32_t NextLayerZOrder(FrameRecord& frame, std::int32_t layer);
 
 // Teardown.
 void FreeTransitionLibraries();
-void StopProgramSounds();
-void ReleaseSoundPlayer();
-void FreeImageFilterManager();
 
 // What the application loader hands on: movement plug-ins, the menu and
 // full screen. Loading steps answer 0 (loaded nothing).
@@ -95,10 +86,9 @@ void TrimApplicationMenu(ApplicationRecord& application, bool framePasswords, bo
 void DestroyApplicationMenu(ApplicationRecord& application);
 void EnterFullScreen(ApplicationRecord& application);
 void LeaveFullScreen(ApplicationRecord& application);
-// What frames leave in the record, and the movement plug-ins and the global
-// objects' store the application holds.
+// What frames leave in the record, and the movement plug-ins the
+// application holds.
 void DeleteFrameSurface(ApplicationRecord& application);
 void UnloadMovementPlugins(ApplicationRecord& application);
-void FreeGlobalObjectStore(ApplicationRecord& application);
 
 }  // namespace qvx::player

@@ -19,6 +19,8 @@
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 #include "shell/resource_ids.h"
+#include "shell/sound/filter_managers.h"
+#include "shell/sound/sound_player.h"
 #include "shell/window_classes.h"
 
 // The library's empty routine, called once at shutdown.
@@ -64,7 +66,7 @@ void StartAndRun(HINSTANCE instance) {
       OpenApplication(file, 0, nullptr, nullptr, kApplicationWindowStyle, kApplicationWindowExtra);
   if (!application) return;
   LoadFilterManagers();
-  CreateMainSoundManager();
+  GetSoundPlayer();
   RunApplication(*application);
   CloseApplication(application);
 }

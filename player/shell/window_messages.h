@@ -30,6 +30,14 @@ struct HookOutcome {
 };
 HookOutcome OfferToFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Sends the message to every descendant of the window, each child before
+// its own children.
+void SendToAllDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// MM_MCINOTIFY: the end of the MIDI music handed to the library, which
+// plays a looping piece again; an aborted play is left alone. 0.
+LRESULT AnswerMidiNotification(WPARAM notification);
+
 // Fills the part of the client area that needs painting (the update
 // rectangle, or the whole client area) with a solid colour, but not
 // `excluded` (client coordinates) when given. In the 8-bit mode the

@@ -101,6 +101,16 @@ std::vector<std::uint8_t> EncodeGlobalStrings(StringWidth width, const std::vect
   return bytes;
 }
 
+std::vector<std::uint8_t> EncodeMenuImages(const std::vector<MenuImageSpec>& images) {
+  std::vector<std::uint8_t> bytes;
+  Append(bytes, static_cast<std::uint32_t>(images.size()));
+  for (const MenuImageSpec& image : images) {
+    Append(bytes, image.command);
+    Append(bytes, image.image);
+  }
+  return bytes;
+}
+
 std::vector<std::uint8_t> EncodeMenu(const std::vector<std::uint8_t>& menuTemplate,
                                      const std::vector<std::uint8_t>& accelerators) {
   constexpr std::uint32_t kFields = 20;
@@ -159,6 +169,7 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
     writer.AddChunk(kGlobalStringsChunk, EncodeGlobalStrings(spec.width, *spec.globalStrings), spec.keyedForm);
   }
   if (spec.menu) writer.AddChunk(kMenuChunk, *spec.menu);
+  if (spec.menuImages) writer.AddChunk(kMenuImagesChunk, EncodeMenuImages(*spec.menuImages));
   if (!spec.embeddedFiles.empty()) writer.AddChunk(kEmbeddedFilesChunk, EncodeEmbeddedFiles(spec.width, spec.embeddedFiles));
   if (spec.effectBank) writer.AddChunk(kEffectBankChunk, *spec.effectBank);
   if (!spec.definitions.empty()) {

@@ -36,6 +36,13 @@ struct EmbeddedFileSpec {
   std::vector<std::uint8_t> data;
 };
 
+// An image of the owner-drawn menu: the command it shows beside (0xFFFE
+// for checked items) and the image's number in the image bank.
+struct MenuImageSpec {
+  std::uint16_t command = 0;
+  std::uint16_t image = 0;
+};
+
 struct ApplicationSpec {
   StringWidth width = StringWidth::Narrow;
   std::uint32_t kind = kTopLevelApplicationKind;
@@ -60,6 +67,7 @@ struct ApplicationSpec {
   std::optional<std::vector<GlobalValue>> globalValues;
   std::optional<std::vector<std::wstring>> globalStrings;
   std::optional<std::vector<std::uint8_t>> menu;
+  std::optional<std::vector<MenuImageSpec>> menuImages;
   std::vector<EmbeddedFileSpec> embeddedFiles;
   std::vector<FrameSpec> frames{FrameSpec{}};
   std::vector<DefinitionSpec> definitions;
@@ -83,6 +91,8 @@ std::vector<std::uint8_t> EncodeMovementPluginList(StringWidth width, const std:
 // own that the writer adds. So each double takes two entries.
 std::vector<std::uint8_t> EncodeGlobalValues(const std::vector<GlobalValue>& values);
 std::vector<std::uint8_t> EncodeGlobalStrings(StringWidth width, const std::vector<std::wstring>& strings);
+// The menu images: a count, then a command and an image per entry.
+std::vector<std::uint8_t> EncodeMenuImages(const std::vector<MenuImageSpec>& images);
 // A menu chunk of a template and accelerators (either may be empty).
 std::vector<std::uint8_t> EncodeMenu(const std::vector<std::uint8_t>& menuTemplate,
                                      const std::vector<std::uint8_t>& accelerators);

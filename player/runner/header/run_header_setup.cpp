@@ -5,6 +5,7 @@
 
 #include "events/object_info.h"
 #include "objects/free_slots.h"
+#include "objects/windows/frame_hooks.h"
 #include "qvx/memory.h"
 #include "qvx/play_windows.h"
 #include "qvx/playfield_planes.h"
