@@ -33,7 +33,7 @@ void SetStyle(HWND window, LONG_PTR style) {
 void AdjustStyle(const ApplicationRecord& application, HWND window, WPARAM kind) {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   if (kind == SIZE_MAXIMIZED && (style & kCaptionAndBorder)) {
-    SetWindowLongPtrW(window, GWL_STYLE, style & ~kCaptionAndBorder);
+    SetStyle(window, style & ~kCaptionAndBorder);
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     GetWindowPlacement(window, &placement);
