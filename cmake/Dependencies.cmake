@@ -18,8 +18,11 @@ target_include_directories(jsonparser SYSTEM PUBLIC ${QVX_JSONPARSER_DIR})
 set_target_properties(jsonparser PROPERTIES C_STANDARD 99 POSITION_INDEPENDENT_CODE OFF)
 target_compile_options(jsonparser PRIVATE -w)
 
-# GoogleTest, built for the target from Debian's googletest sources.
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GoogleTest, built for the target from Debian's googletest sources, where
+# the tests run.
+if(QVX_RUNS_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "qvx/application_record.h"
 #include "qvx/memory.h"
@@ -15,15 +17,22 @@ namespace bench {
 
 class ActiveDefinitionApplication {
  public:
-  ActiveDefinitionApplication(std::uint32_t objectFlags, std::uint16_t secondFlags) {
+  // `animations`: the block's animation block, none when empty.
+  ActiveDefinitionApplication(std::uint32_t objectFlags, std::uint16_t secondFlags,
+                              const std::vector<std::uint8_t>& animations = {}) {
     using namespace qvx;
     using namespace qvx::player;
-    constexpr std::uint32_t kBlockSize = 64;
+    constexpr std::uint32_t kHeadSize = 64;
+    const auto size = static_cast<std::uint32_t>(kHeadSize + animations.size());
     std::uint8_t* block = nullptr;
-    AllocateBlock(kBlockSize, block);
-    Store<std::uint32_t>(block, kBlockSize);
+    AllocateBlock(size, block);
+    Store<std::uint32_t>(block, size);
     Store<std::uint32_t>(block + kPropertyObjectFlags, objectFlags);
     Store<std::uint16_t>(block + kPropertySecondFlags, secondFlags);
+    if (!animations.empty()) {
+      Store<std::uint16_t>(block + kPropertyAnimations, static_cast<std::uint16_t>(kHeadSize));
+      std::memcpy(block + kHeadSize, animations.data(), animations.size());
+    }
     definition_.stored.handle = 0;
     definition_.stored.kind = kKindActive;
     definition_.properties = block;

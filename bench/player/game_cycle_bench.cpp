@@ -2,14 +2,27 @@
 // their per-frame step and no events, without and with the screen update
 // (a 640 x 480 window surface, the objects' owner-draw sprites standing
 // still): microseconds per cycle, and the blocks the cycle asks of the
-// library's heap. The heap is
+// library's heap. Then frames of 100 to 10000 animated objects, each moved
+// every cycle at speed 100 by MoveObjectBySpeed with the moved-object
+// checks in force by default: the median and 99th percentile of the cycle
+// time, how it grows with the count (the slope of log time over log
+// count), and the heap blocks per cycle; with the objects' steps alone
+// (their sprites not moved), the whole cycle, and the cycle with the
+// screen update. The heap is
 // counted at the memory services themselves: the program's imports of
 // them are pointed at counting forms for the length of the measure.
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <vector>
+
+#include "appdata/definition_chunks.h"
+#include "objects/animations/animation_routines.h"
+#include "objects/movements/move_by_speed.h"
 
 #include "harness.h"
 #include "player/active_definition.h"
@@ -30,6 +43,7 @@
 #include "qvx/surface_library.h"
 #include "shell/program_state.h"
 #include "shell/window_classes.h"
+#include "support/counted_heap.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -38,69 +52,6 @@ using namespace qvx;
 using namespace qvx::player;
 
 constexpr std::int16_t kObjects = 1000;
-
-// Counting forms of the library's allocating services.
-struct HeapCounter {
-  static inline long allocations = 0;
-  static inline decltype(&AllocMemory) alloc = nullptr;
-  static inline decltype(&AllocZeroedMemory) allocZeroed = nullptr;
-  static inline decltype(&ReallocMemory) realloc = nullptr;
-  static Bool32 CountedAlloc(std::size_t size, void** block) {
-    ++allocations;
-    return alloc(size, block);
-  }
-  static Bool32 CountedAllocZeroed(std::size_t size, void** block) {
-    ++allocations;
-    return allocZeroed(size, block);
-  }
-  static Bool32 CountedRealloc(std::size_t size, void** block) {
-    ++allocations;
-    return realloc(size, block);
-  }
-};
-
-// Points the program's import of `original` at `replacement`; the
-// previous address, or null when the program does not import it.
-void* Redirect(void* original, void* replacement) {
-  auto* base = reinterpret_cast<std::uint8_t*>(GetModuleHandleW(nullptr));
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
-       ++module) {
-    for (auto* slot = reinterpret_cast<void**>(base + module->FirstThunk); *slot; ++slot) {
-      if (*slot != original) continue;
-      DWORD protection;
-      VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
-      *slot = replacement;
-      VirtualProtect(slot, sizeof *slot, protection, &protection);
-      return original;
-    }
-  }
-  return nullptr;
-}
-
-class CountedHeap {
- public:
-  CountedHeap() {
-    HeapCounter::alloc = &AllocMemory;
-    HeapCounter::allocZeroed = &AllocZeroedMemory;
-    HeapCounter::realloc = &ReallocMemory;
-    counting_ = Redirect(reinterpret_cast<void*>(HeapCounter::alloc), reinterpret_cast<void*>(HeapCounter::CountedAlloc)) &&
-                Redirect(reinterpret_cast<void*>(HeapCounter::allocZeroed),
-                         reinterpret_cast<void*>(HeapCounter::CountedAllocZeroed)) &&
-                Redirect(reinterpret_cast<void*>(HeapCounter::realloc), reinterpret_cast<void*>(HeapCounter::CountedRealloc));
-  }
-  ~CountedHeap() {
-    Redirect(reinterpret_cast<void*>(HeapCounter::CountedAlloc), reinterpret_cast<void*>(HeapCounter::alloc));
-    Redirect(reinterpret_cast<void*>(HeapCounter::CountedAllocZeroed), reinterpret_cast<void*>(HeapCounter::allocZeroed));
-    Redirect(reinterpret_cast<void*>(HeapCounter::CountedRealloc), reinterpret_cast<void*>(HeapCounter::realloc));
-  }
-  bool counting() const { return counting_; }
-
- private:
-  bool counting_ = false;
-};
 
 PlayWindow* MakePlayWindow() {
   WindowDescriptor descriptor{};
@@ -115,37 +66,166 @@ PlayWindow* MakePlayWindow() {
   return CreatePlayWindowW(Globals().mediaApp, &descriptor);
 }
 
-}  // namespace
+// A running frame of 640 x 480 over a play window with a memory surface,
+// room for `objects` objects of the application's one definition; all
+// gone with it.
+class BenchFrame {
+ public:
+  BenchFrame(ApplicationRecord& application, std::int32_t objects) : application_(application) {
+    application.header.frameRate = 60;
+    application.framePlayWindow = MakePlayWindow();
+    ControlPlayWindow(application.framePlayWindow, kControlNewSpritePool, 0, 2 * objects + 16);
+    cSurfaceHandle* prototype = nullptr;
+    GetSurfacePrototype(&prototype, 32, kTypeMemory, kDriverBuiltIn);
+    surface_ = NewSurfaceHandle();
+    surface_->Create(640, 480, prototype);
+    AttachWindowSurface(application.framePlayWindow, surface_);
+    frame_.width = 640;
+    frame_.height = 480;
+    frame_.virtualRect = {0, 0, 640, 480};
+    frame_.maximumObjects = objects + 10;
+    frame_.objectInfoCount = 2;
+    frame_.players = 1;
+    application.currentFrame = &frame_;
+    SetCurrentApplication(&application);
+    CreateRunHeader(application);
+    SetUpObjectInfos(header());
+    InitRunHeader(header());
+  }
+  ~BenchFrame() {
+    DestroyAllObjects(header());
+    FreeRunHeader(frame_);
+    SetCurrentApplication(nullptr);
+    DetachWindowSurface(application_.framePlayWindow);
+    DeleteSurfaceHandle(surface_);
+    DestroyPlayWindow(application_.framePlayWindow);
+    application_.currentFrame = nullptr;
+  }
+  BenchFrame(const BenchFrame&) = delete;
+  BenchFrame& operator=(const BenchFrame&) = delete;
 
-int wmain() {
-  qvx::test::FakePlatform platform;
-  RegisterWindowClasses();
-  Globals().mediaApp = CreateMediaApp(GetModuleHandleW(nullptr), nullptr);
+  RunHeader& header() { return *frame_.runHeader; }
 
+ private:
+  ApplicationRecord& application_;
+  FrameRecord frame_{};
+  cSurfaceHandle* surface_ = nullptr;
+};
+
+// The bench's movement: the animation step, then 12.5 pixels along the
+// object's direction, wrapping round the frame so that nobody leaves it.
+// With g_stepsAlone the object is not redisplayed, so that the library's
+// sprite moves are left out of the figure.
+bool g_stepsAlone = false;
+std::int32_t QVX_STDCALL MoveAtSpeed100(ObjectHeader* object) {
+  ObjectMotion& motion = *MotionOf(object);
+  motion.animationRoutine(object);
+  MoveObjectBySpeed(object, 100, motion.direction);
+  object->x = (object->x % 640 + 640) % 640;
+  object->y = (object->y % 480 + 480) % 480;
+  if (g_stepsAlone) motion.changed = 0;
+  return 0;
+}
+
+enum class Pass { kStepsAlone, kNoDisplay, kWithDisplay };
+
+struct CycleFigures {
+  double median;
+  double p99;
+  double blocksPerCycle;  // -1: not counted
+};
+
+// Animated objects of two frames that take turns at frame speed 50.
+std::vector<std::uint8_t> TwoFrameAnimation() {
+  qvx::tools::AnimationDirectionSpec frames;
+  frames.images = {1, 2};
+  frames.minimumSpeed = frames.maximumSpeed = 50;
+  return qvx::tools::EncodeAnimationBlock({{frames}});
+}
+
+CycleFigures MeasureMovingObjects(qvx::test::FakePlatform& platform, std::int32_t count, Pass pass) {
+  const bool display = pass == Pass::kWithDisplay;
+  g_stepsAlone = pass == Pass::kStepsAlone;
+  bench::ActiveDefinitionApplication active(kObjectHasMovement | kObjectHasAnimations | kObjectHasSprite,
+                                            kPropertiesVisibleAtStart, TwoFrameAnimation());
+  active.application.mediaApp = Globals().mediaApp;
+  BenchFrame bench(active.application, count);
+  RunHeader& header = bench.header();
+  std::mt19937 random(2024);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t number = CreateObjectInstance(header, -1, 0, static_cast<std::int32_t>(random() % 640),
+                                                     static_cast<std::int32_t>(random() % 480),
+                                                     static_cast<std::int32_t>(random() % 32), 0, 0, -1);
+    if (number >= 0) MotionOf(header.objects[number].object)->movementRoutine = MoveAtSpeed100;
+  }
+
+  RunHeaderState& state = *header.state;
+  state.flags |= kRunFixedSpeed;
+  auto cycle = [&] {
+    platform.now += 17;
+    state.catchUpTicks = display ? 1 : 2;
+    RunGameCycle(header);
+  };
+  for (int i = 0; i < 10; ++i) cycle();
+  // Up to 300 cycles, within about two seconds, at least 20.
+  constexpr int kMostCycles = 300;
+  constexpr int kFewestCycles = 20;
+  constexpr double kBudgetSeconds = 2.0;
+  std::vector<double> times;
+  const double begin = bench::Seconds();
+  while (times.size() < kMostCycles &&
+         (times.size() < kFewestCycles || bench::Seconds() - begin < kBudgetSeconds)) {
+    const double start = bench::Seconds();
+    cycle();
+    times.push_back(bench::Seconds() - start);
+  }
+  std::sort(times.begin(), times.end());
+  CycleFigures figures{times[times.size() / 2], times[times.size() * 99 / 100], -1};
+  {
+    constexpr int kCountedCycles = 10;
+    qvx::test::CountedHeap heap;
+    if (heap.counting()) {
+      for (int i = 0; i < kCountedCycles; ++i) cycle();
+      figures.blocksPerCycle = static_cast<double>(heap.allocations()) / kCountedCycles;
+    }
+  }
+
+  return figures;
+}
+
+void BenchMovingObjects(qvx::test::FakePlatform& platform) {
+  constexpr std::int32_t kCounts[] = {100, 1000, 5000, 10000};
+  const struct {
+    Pass pass;
+    const char* name;
+  } passes[] = {{Pass::kStepsAlone, "steps alone "}, {Pass::kNoDisplay, "no display  "}, {Pass::kWithDisplay, "with display"}};
+  for (const auto& pass : passes) {
+    double sumX = 0, sumY = 0, sumXX = 0, sumXY = 0;
+    for (const std::int32_t count : kCounts) {
+      const CycleFigures figures = MeasureMovingObjects(platform, count, pass.pass);
+      std::printf("moving objects: %5d animated at speed 100, %s: median %10.1f us, p99 %10.1f us, "
+                  "heap blocks per cycle %6.3f\n",
+                  count, pass.name, figures.median * 1e6, figures.p99 * 1e6, figures.blocksPerCycle);
+      const double x = std::log(static_cast<double>(count));
+      const double y = std::log(figures.median);
+      sumX += x;
+      sumY += y;
+      sumXX += x * x;
+      sumXY += x * y;
+    }
+    const double n = static_cast<double>(std::size(kCounts));
+    std::printf("moving objects: %s: log-log slope of the median cycle time over the count: %.2f\n", pass.name,
+                (n * sumXY - sumX * sumY) / (n * sumXX - sumX * sumX));
+  }
+  std::printf("moving objects: scratch pool growths: 0 (the pool does not grow yet)\n");
+}
+
+// The sprite objects standing still, without and with the display pass.
+void BenchStillSprites(qvx::test::FakePlatform& platform) {
   // Active objects whose only part is their sprite, shown at start.
   bench::ActiveDefinitionApplication active(kObjectHasSprite, kPropertiesVisibleAtStart);
-  ApplicationRecord& application = active.application;
-  application.header.frameRate = 60;
-  application.framePlayWindow = MakePlayWindow();
-  ControlPlayWindow(application.framePlayWindow, kControlNewSpritePool, 0, 2 * kObjects + 16);
-  cSurfaceHandle* prototype = nullptr;
-  GetSurfacePrototype(&prototype, 32, kTypeMemory, kDriverBuiltIn);
-  cSurfaceHandle* surface = NewSurfaceHandle();
-  surface->Create(640, 480, prototype);
-  AttachWindowSurface(application.framePlayWindow, surface);
-  FrameRecord frame{};
-  frame.width = 640;
-  frame.height = 480;
-  frame.virtualRect = {0, 0, 640, 480};
-  frame.maximumObjects = kObjects + 10;
-  frame.objectInfoCount = 2;
-  frame.players = 1;
-  application.currentFrame = &frame;
-  SetCurrentApplication(&application);
-  CreateRunHeader(application);
-  RunHeader& header = *frame.runHeader;
-  SetUpObjectInfos(header);
-  InitRunHeader(header);
+  BenchFrame bench(active.application, kObjects);
+  RunHeader& header = bench.header();
   for (std::int32_t i = 0; i < kObjects; ++i) CreateObjectInstance(header, -1, 0, i % 640, i / 2 % 480, 0, 0, 0, -1);
 
   std::int32_t withSprites = 0;
@@ -173,11 +253,10 @@ int wmain() {
     long allocations = -1;
     constexpr int kCountedCycles = 1000;
     {
-      CountedHeap heap;
+      qvx::test::CountedHeap heap;
       if (heap.counting()) {
-        HeapCounter::allocations = 0;
         for (int i = 0; i < kCountedCycles; ++i) cycle();
-        allocations = HeapCounter::allocations;
+        allocations = heap.allocations();
       }
     }
     const char* pass = display ? "with display" : "no display  ";
@@ -190,13 +269,17 @@ int wmain() {
       std::printf("game cycle: the heap services could not be counted\n");
     }
   }
+}
 
-  DestroyAllObjects(header);
-  FreeRunHeader(frame);
-  SetCurrentApplication(nullptr);
-  DetachWindowSurface(application.framePlayWindow);
-  DeleteSurfaceHandle(surface);
-  DestroyPlayWindow(application.framePlayWindow);
+}  // namespace
+
+int wmain() {
+  qvx::test::FakePlatform platform;
+  RegisterWindowClasses();
+  Globals().mediaApp = CreateMediaApp(GetModuleHandleW(nullptr), nullptr);
+
+  BenchStillSprites(platform);
+  BenchMovingObjects(platform);
   DestroyMediaApp(Globals().mediaApp);
   return 0;
 }

@@ -1,9 +1,11 @@
 // The Surface object: an extension object outside this system that holds
 // images as surfaces. The plug-ins find it by its Fixed Value and copy one
 // of its images into the application's image bank through the two routines
-// it keeps in its run data. They call those routines only on an object that
-// carries the Surface object's identifier: code addresses read from an
-// object of another kind are not to be trusted.
+// it keeps in its run data. Its kind has no identifier known here, so the
+// object found is trusted only as far as can be seen from outside: its
+// record reaches past both routine addresses, and both lie in the
+// executable code of a module loaded in the process. Words read from an
+// object of another kind are never called unless they pass that test.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +17,6 @@
 class cSurfaceHandle;
 
 namespace qvx::images {
-
-// The identifier of the Surface object's kind ("SURF"), agreed with it.
-inline constexpr std::uint32_t kSurfaceObjectIdentifier = 0x53555246;
 
 // Both routines take the Surface object's run data; the caller removes the
 // arguments.
@@ -34,10 +33,15 @@ struct SurfaceObjectRunData {
 
 QVX_ASSERT_OFFSET_I686(SurfaceObjectRunData, image, 696);
 QVX_ASSERT_OFFSET_I686(SurfaceObjectRunData, count, 700);
+QVX_ASSERT_SIZE_I686(SurfaceObjectRunData, 704);
+
+// Whether an address lies in a section of executable code of a module
+// loaded in the process.
+bool IsModuleCode(const void* address);
 
 // Image `image` of the frame's Surface object with that Fixed Value, when
-// there is one, the image exists and its handle holds a real surface; else
-// null. The surface stays the Surface object's.
+// there is one that passes the test above, the image exists and its handle
+// holds a real surface; else null. The surface stays the Surface object's.
 cSurfaceHandle* SurfaceObjectImage(ObjectHeader* runData, std::int32_t fixedValue, std::int32_t image);
 
 // That image copied into a new bank image (bank_images.h); 0 when there is

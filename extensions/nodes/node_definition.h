@@ -26,7 +26,11 @@ struct Field {
   std::uint16_t offset = 0;
 
   constexpr bool present() const { return offset != 0; }
+  // Only a field the kind has: offset 0 is the runtime's ObjectHeader, which
+  // a write through an absent field would corrupt. Reaching for one is a
+  // fault of the plug-in's own tables, so it stops the program at once.
   T& In(ObjectHeader* runData) const {
+    if (!present()) __builtin_trap();
     return *reinterpret_cast<T*>(reinterpret_cast<std::byte*>(runData) + offset);
   }
 };

@@ -84,10 +84,9 @@ inline constexpr std::uint16_t kHeaderKeepFullScreenCommand = 0x1000;
 inline constexpr std::uint16_t kHeaderCompressedBankItems = 0x8000;
 // flags2 (header offset 6)
 inline constexpr std::uint16_t kHeaderSoundsSurviveLoading = 0x0001;
-inline constexpr std::uint16_t kHeaderNoFramePasswords = 0x0004;
-// The same bit as the frame run reads it: the application ends after its
-// first frame, whatever the frame asks for.
-inline constexpr std::uint16_t kHeaderOneFrameOnly = kHeaderNoFramePasswords;
+// The application ends after its first frame, whatever the frame asks for;
+// having no other frame to go to, it reads no frame passwords.
+inline constexpr std::uint16_t kHeaderOneFrameOnly = 0x0004;
 inline constexpr std::uint16_t kHeaderSpritePoolOption = 0x0008;
 inline constexpr std::uint16_t kHeaderNoMinimiseBox = 0x0010;
 inline constexpr std::uint16_t kHeaderNoMaximiseBox = 0x0020;

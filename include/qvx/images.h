@@ -43,8 +43,9 @@ struct ImageInfo {
   std::uint32_t checksum;  // the 16-bit bank checksum
   std::uint32_t referenceCount;
   std::uint32_t dataSize;
-  std::uint16_t width;
-  std::uint16_t height;
+  // 16 bits of the stored size; readers take them as signed.
+  std::int16_t width;
+  std::int16_t height;
   std::uint8_t depthMode;
   std::uint8_t flags;  // kImageHasAlpha, kImageRunForm
   std::uint8_t untouched[2];  // never written
@@ -56,6 +57,7 @@ struct ImageInfo {
 };
 QVX_ASSERT_SIZE(ImageInfo, 32);
 QVX_ASSERT_OFFSET(ImageInfo, width, 12);
+QVX_ASSERT_OFFSET(ImageInfo, height, 14);
 QVX_ASSERT_OFFSET(ImageInfo, depthMode, 16);
 QVX_ASSERT_OFFSET(ImageInfo, hotSpotX, 20);
 QVX_ASSERT_OFFSET(ImageInfo, transparentColor, 28);

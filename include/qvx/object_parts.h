@@ -40,13 +40,18 @@ struct ObjectMotion {
   std::int32_t minimumSpeed;
   std::int32_t maximumSpeed;
   std::int32_t changed;  // the object must be redisplayed
-  std::int32_t checkOnce;
+  std::int32_t checkOnce;  // of the static movement; the position-set flag of actions
   std::int32_t previousX;  // before the last movement step
   std::int32_t previousY;
   std::int32_t previousImage;
-  std::int32_t previousAngle;
+  float previousAngle;
   std::int32_t previousDirection;
-  std::uint8_t reserved118[0x128 - 0x118];
+  // The box (left, top, right, bottom) before the step, which the play-area
+  // events compare with the new one.
+  std::int32_t previousLeft;
+  std::int32_t previousTop;
+  std::int32_t previousRight;
+  std::int32_t previousBottom;
   void* appearTransition;     // running, null none
   void* disappearTransition;
 };
@@ -57,9 +62,58 @@ QVX_ASSERT_OFFSET_I686(ObjectMotion, sprite, 0xD4 - 0xB8);
 QVX_ASSERT_OFFSET_I686(ObjectMotion, scaleX, 0xE0 - 0xB8);
 QVX_ASSERT_OFFSET_I686(ObjectMotion, changed, 0xFC - 0xB8);
 QVX_ASSERT_OFFSET_I686(ObjectMotion, previousDirection, 0x114 - 0xB8);
+QVX_ASSERT_OFFSET_I686(ObjectMotion, previousLeft, 0x118 - 0xB8);
+QVX_ASSERT_OFFSET_I686(ObjectMotion, previousBottom, 0x124 - 0xB8);
 QVX_ASSERT_OFFSET_I686(ObjectMotion, appearTransition, 0x128 - 0xB8);
 
 #pragma pack(push, 2)
+
+// Directly after ObjectMotion (0x130) with flag 0x10: the current
+// movement's state. The fields every type shares sit at fixed offsets;
+// the bytes between them and the area after 0x17E are each type's own.
+struct ObjectMovement {
+  std::int32_t acceleration;  // as given
+  std::int32_t deceleration;
+  std::int32_t stepNumber;  // the run header's movement-step counter at the last step
+  std::uint8_t typeBytes13C[0x14C - 0x13C];
+  std::int32_t accelerationPerCycle;  // 1/256 pixel
+  std::int32_t decelerationPerCycle;
+  std::int32_t playAreaEvents;  // bit 0 entered, bit 1 left, at the last check
+  std::uint8_t typeBytes158[0x16A - 0x158];
+  std::int32_t stopFlag;  // nonzero: the rest of the current step is given up
+  std::uint8_t wrapSides;  // from the ObjectInfo: bits 0-3 left, right, top, bottom
+  std::uint8_t typeBytes16F[0x17A - 0x16F];
+  std::int32_t index;  // of the current movement in the definition's list
+  // Each type's own fields; the pointers among them take their natural
+  // size on a 64-bit target, within kObjectMovementBytes.
+  std::uint8_t typeArea[qvx::kObjectMovementSize * (sizeof(void*) / 4) - (0x17E - 0x130)];
+};
+
+// After the movement part (or the motion part) with flag 0x20. Every field
+// is 32 bits on every target: the animation and direction in use are kept
+// as offsets in the definition's property block, not as addresses.
+struct ObjectAnimation {
+  std::int32_t forcedAnimation;  // number + 1, 0 none
+  std::int32_t forcedDirection;  // + 1
+  std::int32_t forcedSpeed;      // + 1
+  std::int32_t framesFrozen;     // nonzero: the image is not changed
+  std::int32_t animationNumber;
+  std::int32_t animation;  // offset of the animation in the property block, 0 none
+  std::int32_t direction;
+  std::int32_t lastOwnDirection;  // the last direction with its own record, -1 none
+  std::int32_t directionRecord;   // offset of the direction record in the block, 0 none
+  std::int32_t lastSpeed;         // the speed the frame speed was computed for, -1 recompute
+  std::int32_t minimumFrameSpeed;
+  std::int32_t maximumFrameSpeed;
+  std::int32_t frameSpeedRange;
+  std::int32_t accumulator;  // 0 to 100
+  std::int32_t frameSpeed;
+  std::int32_t repeats;  // left, 0 for ever
+  std::int32_t loopBackFrame;
+  std::int32_t frame;
+  std::int32_t frameCount;  // 0 once the sequence ended
+  std::int32_t forcedFrame;  // + 1
+};
 
 // After the motion part (and the movement and animation parts when
 // present) with flag 0x200; its offset is kept in ObjectMotion.
@@ -88,6 +142,24 @@ struct ObjectValues {
 
 #pragma pack(pop)
 
+QVX_ASSERT_SIZE_I686(ObjectMovement, 158);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, acceleration, 0x130 - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, deceleration, 0x134 - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, stepNumber, 0x138 - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, accelerationPerCycle, 0x14C - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, decelerationPerCycle, 0x150 - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, playAreaEvents, 0x154 - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, stopFlag, 0x16A - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, wrapSides, 0x16E - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, index, 0x17A - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, typeArea, 0x17E - 0x130);
+static_assert(sizeof(ObjectMovement) == qvx::kObjectMovementSize * (sizeof(void*) / 4));
+QVX_ASSERT_SIZE(ObjectAnimation, 80);
+QVX_ASSERT_OFFSET(ObjectAnimation, animationNumber, 0x10);
+QVX_ASSERT_OFFSET(ObjectAnimation, repeats, 0x3C);
+QVX_ASSERT_OFFSET(ObjectAnimation, frame, 0x44);
+QVX_ASSERT_OFFSET(ObjectAnimation, frameCount, 0x48);
+QVX_ASSERT_OFFSET(ObjectAnimation, forcedFrame, 0x4C);
 QVX_ASSERT_SIZE_I686(ObjectSprite, 36);
 QVX_ASSERT_OFFSET_I686(ObjectSprite, spriteFlags, 16);
 QVX_ASSERT_OFFSET_I686(ObjectSprite, ink, 24);
@@ -119,6 +191,17 @@ inline constexpr std::size_t kObjectAnimationBytes = kObjectAnimationSize * (siz
 inline constexpr std::uint32_t kObjectHasMotion = kObjectHasMovement | kObjectHasAnimations | kObjectHasSprite;
 inline ObjectMotion* MotionOf(ObjectHeader* object) {
   return reinterpret_cast<ObjectMotion*>(reinterpret_cast<std::byte*>(object) + sizeof(ObjectHeader));
+}
+// The movement part directly follows the motion part.
+inline ObjectMovement* MovementOf(ObjectHeader* object) {
+  if (!(object->flags & kObjectHasMovement)) return nullptr;
+  return reinterpret_cast<ObjectMovement*>(reinterpret_cast<std::byte*>(object) + sizeof(ObjectHeader) +
+                                           sizeof(ObjectMotion));
+}
+inline ObjectAnimation* AnimationOf(ObjectHeader* object) {
+  if (!(object->flags & kObjectHasAnimations)) return nullptr;
+  const std::int32_t offset = MotionOf(object)->animationOffset;
+  return offset ? reinterpret_cast<ObjectAnimation*>(reinterpret_cast<std::byte*>(object) + offset) : nullptr;
 }
 inline ObjectSprite* SpriteOf(ObjectHeader* object) {
   if (!(object->flags & kObjectHasSprite)) return nullptr;

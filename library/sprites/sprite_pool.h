@@ -1,7 +1,12 @@
 // The memory a play window's sprites come from: one zero-filled block per
-// window holding the list heads, the sprite blocks with boundary tags and a
-// terminating header, so that adding and deleting sprites never calls the
-// heap.
+// window holding the pool's index of places, then the list heads, the
+// sprite blocks with boundary tags and a terminating header, so that adding
+// and deleting sprites never calls the heap.
+//
+// A pool comes only from NewSpritePool and goes only through
+// FreeSpritePool: the index sits before the pool's head in the same block,
+// so the head is not the start of an allocation and no other allocator
+// or free may touch it.
 #pragma once
 
 #include <cstddef>

@@ -1,13 +1,14 @@
 #include "events/event_engine.h"
 
+#include "events/frame_event_engine.h"
 #include "runner/header/run_header_state.h"
 
 namespace qvx::player {
 
 namespace {
 
-EventsWithoutLists g_withoutEvents;
-EventEngine* g_engine = &g_withoutEvents;
+FrameEventEngine g_frameEvents;
+EventEngine* g_engine = &g_frameEvents;
 
 }  // namespace
 

@@ -2,10 +2,9 @@
 // the player object's and the objects' triggered conditions, the lists
 // evaluated every game cycle, the strings freed after every frame cycle,
 // the lists made and given back as frames start and end, and the window
-// procedures' cancellable commands and input. There is no
-// evaluator yet and no frame has event lists, so the engine in force by
-// default evaluates nothing; tests put their own in place to see what the
-// run raises.
+// procedures' cancellable commands and input. The engine in force by default is
+// events/frame_event_engine.h, which prepares and evaluates no lists yet;
+// tests put their own in place to see what the run raises.
 #pragma once
 
 #include <windows.h>
@@ -81,8 +80,8 @@ class EventEngine {
 
 // The engine of a frame without event lists: nothing is triggered, nothing
 // waits and nothing is cancelled; a raised object condition only leaves its
-// event code, as the engine's conditions will read it. In force by
-// default; tests derive from it to see or change one call.
+// event code, as the engine's conditions will read it. The default engine
+// and tests derive from it to see or change one call.
 class EventsWithoutLists : public EventEngine {
  public:
   void RaiseStoryboardEvent(RunHeader&, std::uint32_t) override {}

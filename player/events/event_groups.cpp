@@ -1,5 +1,6 @@
 #include "events/event_groups.h"
 
+#include <cstring>
 #include <vector>
 
 namespace qvx::player {
@@ -8,16 +9,6 @@ namespace {
 
 constexpr std::uint8_t kConditionFlagsKeptAtStart = 0x3D;
 constexpr std::uint8_t kActionFlagsKeptAtStart = 0xEE;
-// A parameter whose running value starts every run from its initial value.
-constexpr std::int16_t kRunningValueParameter = 13;
-
-std::uint16_t LoadU16(const std::byte* at) {
-  std::uint16_t value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
-void StoreU16(std::byte* at, std::uint16_t value) { std::memcpy(at, &value, sizeof value); }
 
 bool IsMarker(const EventGroupView& group) {
   const std::uint32_t code = group.FirstCode();
@@ -26,13 +17,13 @@ bool IsMarker(const EventGroupView& group) {
 
 void UpdateDefinition(const EventGroupView& group, std::uint16_t clear, std::uint16_t set) {
   if (std::byte* flags = group.DefinitionFlags()) {
-    StoreU16(flags, static_cast<std::uint16_t>((LoadU16(flags) & ~clear) | set));
+    Store(flags, static_cast<std::uint16_t>((Load<std::uint16_t>(flags) & ~clear) | set));
   }
 }
 
 std::uint16_t DefinitionOf(const EventGroupView& group) {
   const std::byte* flags = group.DefinitionFlags();
-  return flags ? LoadU16(flags) : 0;
+  return flags ? Load<std::uint16_t>(flags) : 0;
 }
 
 void KeepStartFlags(EventGroupView& group, std::uint16_t extra = 0) {
@@ -63,22 +54,18 @@ void ResetRecords(const EventGroupView& group) {
     auto& flags = record.at[kRecordFlags];
     flags &= std::byte{record.condition ? kConditionFlagsKeptAtStart : kActionFlagsKeptAtStart};
     ForEachEventParameter(record, [](std::int16_t code, std::byte* data, std::size_t size) {
-      if (code == kRunningValueParameter && size >= 8) std::memcpy(data + 4, data, 4);
+      if (code == kParameterCounter && size >= 8) std::memcpy(data + 4, data, 4);
     });
   });
 }
 
 }  // namespace
 
-std::uint32_t EventRecordView::Code() const {
-  std::uint32_t code;
-  std::memcpy(&code, at + kRecordCode, sizeof code);
-  return code;
-}
+std::uint32_t EventRecordView::Code() const { return Load<std::uint32_t>(at + kRecordCode); }
 
-std::uint16_t EventGroupView::Flags() const { return LoadU16(at + kGroupFlags); }
+std::uint16_t EventGroupView::Flags() const { return Load<std::uint16_t>(at + kGroupFlags); }
 
-void EventGroupView::SetFlags(std::uint16_t flags) { StoreU16(at + kGroupFlags, flags); }
+void EventGroupView::SetFlags(std::uint16_t flags) { Store(at + kGroupFlags, flags); }
 
 std::uint32_t EventGroupView::FirstCode() const {
   std::uint32_t code = 0;
@@ -96,7 +83,7 @@ std::byte* EventGroupView::DefinitionFlags() const {
   ForEachEventRecord(*this, [&](const EventRecordView& record) {
     if (first && record.condition && record.Code() == kGroupStartCode) {
       ForEachEventParameter(record, [&](std::int16_t code, std::byte* data, std::size_t size) {
-        if (!flags && code == kGroupDefinitionParameter && size >= 2) flags = data;
+        if (!flags && code == kParameterGroupDefinition && size >= 2) flags = data;
       });
     }
     first = false;

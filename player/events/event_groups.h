@@ -8,36 +8,11 @@
 #include <cstdint>
 #include <span>
 
+#include "events/records/event_layout.h"
+
 namespace qvx::player {
 
-inline constexpr std::size_t kEventGroupHeaderSize = 16;
-inline constexpr std::size_t kConditionHeaderSize = 16;
-inline constexpr std::size_t kActionHeaderSize = 14;
-inline constexpr std::size_t kParameterHeaderSize = 4;
-
-// Group header offsets.
-inline constexpr std::size_t kGroupConditionCount = 2;
-inline constexpr std::size_t kGroupActionCount = 3;
-inline constexpr std::size_t kGroupFlags = 4;
-inline constexpr std::size_t kGroupWordA = 8;
-inline constexpr std::size_t kGroupWordB = 12;
-// Record offsets.
-inline constexpr std::size_t kRecordCode = 2;
-inline constexpr std::size_t kRecordFlags = 10;
-inline constexpr std::size_t kRecordParameterCount = 12;
-
-// Group flags.
-inline constexpr std::uint16_t kGroupInactive = 0x4000;
-// The bits a group keeps when the frame's run starts.
-inline constexpr std::uint16_t kGroupFlagsKeptAtStart = 0x2100;
-
-// The markers of nested groups, as the first condition of a group of their
-// own, and the parameter that holds a group's definition.
-inline constexpr std::uint32_t kGroupStartCode = 0xFFF6FFFF;
-inline constexpr std::uint32_t kGroupEndCode = 0xFFF5FFFF;
-inline constexpr std::int16_t kGroupDefinitionParameter = 38;
-
-// Group-definition flags (the first word of that parameter's data).
+// Group-definition flags (the first word of a kParameterGroupDefinition's data).
 inline constexpr std::uint16_t kDefinitionInactiveAtStart = 0x01;
 inline constexpr std::uint16_t kDefinitionInsideInactive = 0x04;
 inline constexpr std::uint16_t kDefinitionInactive = 0x08;

@@ -1,25 +1,15 @@
 // The walkers declared in event_groups.h.
 #pragma once
 
-#include <cstring>
+#include "runner/data/unaligned.h"
 
 namespace qvx::player {
-
-namespace event_walk {
-
-inline std::int16_t LoadI16(const std::byte* at) {
-  std::int16_t value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
-}  // namespace event_walk
 
 template <typename Visit>
 void ForEachEventGroup(std::span<std::byte> buffer, Visit&& visit) {
   std::size_t offset = 0;
   while (offset + kEventGroupHeaderSize <= buffer.size()) {
-    const std::int16_t stored = event_walk::LoadI16(buffer.data() + offset);
+    const std::int16_t stored = Load<std::int16_t>(buffer.data() + offset);
     // Sizes are stored negated; 0 ends the chain.
     const std::int32_t size = -static_cast<std::int32_t>(stored);
     if (size < static_cast<std::int32_t>(kEventGroupHeaderSize) || offset + size > buffer.size()) return;
@@ -35,7 +25,7 @@ void ForEachEventRecord(const EventGroupView& group, Visit&& visit) {
   std::size_t offset = kEventGroupHeaderSize;
   for (int i = 0; i < conditions + actions; ++i) {
     if (offset + kActionHeaderSize > group.size) return;
-    const std::int16_t size = event_walk::LoadI16(group.at + offset);
+    const std::int16_t size = Load<std::int16_t>(group.at + offset);
     EventRecordView record{group.at + offset, static_cast<std::size_t>(size < 0 ? 0 : size), false};
     if (record.size < kActionHeaderSize || offset + record.size > group.size) return;
     record.condition = static_cast<std::int32_t>(record.Code()) < 0;
@@ -51,9 +41,9 @@ void ForEachEventParameter(const EventRecordView& record, Visit&& visit) {
   std::size_t offset = record.condition ? kConditionHeaderSize : kActionHeaderSize;
   for (int i = 0; i < count; ++i) {
     if (offset + kParameterHeaderSize > record.size) return;
-    const std::int16_t size = event_walk::LoadI16(record.at + offset);
+    const std::int16_t size = Load<std::int16_t>(record.at + offset);
     if (size < static_cast<std::int16_t>(kParameterHeaderSize) || offset + size > record.size) return;
-    const std::int16_t code = event_walk::LoadI16(record.at + offset + 2);
+    const std::int16_t code = Load<std::int16_t>(record.at + offset + 2);
     visit(code, record.at + offset + kParameterHeaderSize, static_cast<std::size_t>(size) - kParameterHeaderSize);
     offset += static_cast<std::size_t>(size);
   }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -10,21 +11,20 @@
 #include "runner/data/heap_string.h"
 #include "runner/data/load_errors.h"
 #include "runner/data/paths.h"
+#include "objects/plugin_files.h"
 #include "runner/application/plugin_lists.h"
 #include "shell/error_messages.h"
 #include "shell/pending_steps.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"
+#include "shell/translation/resource_translator.h"
 
 namespace qvx::player {
 
 namespace {
 
-// The system's critical-error and open-file boxes stay off while a plug-in
-// loads: a missing dependency is reported by our own message.
-constexpr UINT kQuietErrorMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
 constexpr const wchar_t* kExtensionSuffix = L".zpx";
-constexpr const wchar_t* kTranslationSuffix = L".txt";
+constexpr std::int32_t kExtensionSlotLimit = kLastExtensionKind - kFirstExtensionKind + 1;
 
 template <typename Export>
 void Bind(HMODULE module, const char* name, Export& entry) {
@@ -77,71 +77,6 @@ void BindRunRoutines(HMODULE module, ExtensionRunRoutines& routines) {
   Bind(module, "GetRunObjectMemoryUsage", routines.getRunObjectMemoryUsage);
 }
 
-// The part of a path behind its last backslash.
-const wchar_t* FileNamePart(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L'\\');
-  return path.c_str() + (slash == std::wstring::npos ? 0 : slash + 1);
-}
-
-// The plug-in's file in the extension folder, or nothing when the name
-// would leave the folder or not fit a path. Without an extension folder the
-// program's own is taken, where the system would look first, so that a
-// name from the data never reaches the system's search path.
-bool ExtensionPath(const wchar_t* name, std::wstring& path) {
-  path = Options().extensionFolder.value_or(ProgramFolder());
-  if (!path.empty() && path.back() != L'\\') path += L'\\';
-  const std::size_t folderLength = path.size();
-  path += name;
-  wchar_t file[MAX_PATH];
-  if (path.size() >= MAX_PATH) return false;
-  path.copy(file, path.size());
-  file[path.size()] = 0;
-  // Only the name's own dot counts: one in the folder is no extension.
-  const bool fits = ReplaceExtension(file + folderLength, MAX_PATH - folderLength, kExtensionSuffix);
-  if (fits) path = file;
-  return fits && IsBareFileName(name);
-}
-
-bool CanBeOpened(const std::wstring& path) {
-  HANDLE file = OpenExistingFileW(path.c_str(), 0);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseFileHandle(file);
-  return true;
-}
-
-void ReportCannotFind(const std::wstring& path) {
-  if (ReportsErrors()) ShowCannotFindMessage(FileNamePart(path));
-}
-
-void ReportCannotLoad(const std::wstring& path) {
-  if (ReportsErrors()) ShowCannotLoadMessage(FileNamePart(path));
-}
-
-// The translation folder is the program's own; without it nothing is
-// translated.
-std::wstring TranslationFile(const std::wstring& path) {
-  const std::wstring& folder = Options().programFolder;
-  if (folder.empty()) return {};
-  std::wstring name = FileNamePart(path);
-  const std::size_t dot = name.find_last_of(L'.');
-  if (dot == std::wstring::npos) return {};
-  name.replace(dot, std::wstring::npos, kTranslationSuffix);
-  return folder + (folder.back() == L'\\' ? L"" : L"\\") + name;
-}
-
-void ReleaseTranslation(HMODULE module) {
-  if (!Options().programFolder.empty()) ReleaseModuleTranslation(module);
-}
-
-HMODULE LoadQuietly(const std::wstring& path) {
-  const UINT previous = SetErrorMode(kQuietErrorMode);
-  HMODULE module = LoadLibraryW(path.c_str());
-  SetErrorMode(previous);
-  // Handles up to 32 are the error codes of the system's older loaders.
-  if (reinterpret_cast<std::uintptr_t>(module) <= 32) return nullptr;
-  return module;
-}
-
 template <typename Call>
 void ForEachLoaded(ApplicationRecord& application, Call&& call) {
   for (std::int32_t i = 0; i < application.extensionCount; ++i) {
@@ -156,12 +91,14 @@ std::int32_t LoadExtensions(ApplicationRecord& application, std::int32_t slotCou
   // A second list replaces the first rather than leaking it.
   if (application.extensions || application.extensionRoutines) UnloadExtensions(application);
   if (slotCount > 0) {
-    const auto count = static_cast<std::size_t>(slotCount);
+    // Only the extension kinds reach a slot: the tables hold no more,
+    // whatever the list claims.
+    const auto count = static_cast<std::size_t>(std::min(slotCount, kExtensionSlotLimit));
     if (!AllocateBlock(count, application.extensions) || !AllocateBlock(count, application.extensionRoutines)) {
       UnloadExtensions(application);
       return kErrorNotEnoughMemory;
     }
-    application.extensionCount = slotCount;
+    application.extensionCount = static_cast<std::int32_t>(count);
   }
   for (std::size_t i = 0; i < entryCount; ++i) {
     const PluginListEntry& entry = entries[i];
@@ -177,7 +114,8 @@ std::int32_t LoadExtensions(ApplicationRecord& application, std::int32_t slotCou
 
 std::int32_t LoadExtension(ApplicationRecord& application, std::int32_t slotIndex, const wchar_t* name,
                            const wchar_t* secondString) {
-  if (slotIndex < 0 || slotIndex >= application.extensionCount) return IDS_CANNOT_FIND;
+  // A slot outside the tables is damaged data.
+  if (slotIndex < 0 || slotIndex >= application.extensionCount) return kErrorFile;
   ExtensionSlot& slot = application.extensions[slotIndex];
   ExtensionRunRoutines& routines = application.extensionRoutines[slotIndex];
   if (slot.module) return 0;
@@ -186,24 +124,19 @@ std::int32_t LoadExtension(ApplicationRecord& application, std::int32_t slotInde
 
   std::wstring path;
   // A name that would leave the folder is not looked for anywhere.
-  HMODULE module = ExtensionPath(name, path) ? LoadQuietly(path) : nullptr;
+  HMODULE module = PluginPath(name, kExtensionSuffix, path) ? LoadPluginQuietly(path) : nullptr;
   if (!module) {
-    if (IsBareFileName(name) && CanBeOpened(path)) {
-      ReportCannotLoad(path);
-    } else {
-      ReportCannotFind(path);
-    }
+    ReportPluginLoadFailure(name, path);
     return kErrorSilent;
   }
-  const std::wstring translation = TranslationFile(path);
-  if (!translation.empty()) AttachTranslationFile(module, translation);
+  AttachPluginTranslation(module, path);
 
   RuntimeGlobals& globals = Globals();
   exports::Initialize initialize = nullptr;
   Bind(module, "Initialize", initialize);
   if (initialize && initialize(&globals, 0) != 0) {
-    ReportCannotLoad(path);
-    ReleaseTranslation(module);
+    ReportPluginCannotLoad(path);
+    ReleasePluginTranslation(module);
     FreeLibrary(module);
     return kErrorSilent;
   }
@@ -234,7 +167,7 @@ void UnloadExtension(ApplicationRecord& application, std::int32_t slotIndex) {
   exports::Free free = nullptr;
   Bind(slot.module, "Free", free);
   if (free) free(&globals);
-  ReleaseTranslation(slot.module);
+  ReleasePluginTranslation(slot.module);
   FreeLibrary(slot.module);
   // The string goes with the slot; no plug-in may read it afterwards.
   if (globals.extensionSecondString == slot.secondString) globals.extensionSecondString = nullptr;

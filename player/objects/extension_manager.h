@@ -17,14 +17,16 @@ namespace qvx::player {
 
 struct PluginListEntry;
 
-// Allocates the application's slots for `slotCount` kinds and loads each
-// listed extension; the first failure unloads everything and is returned.
+// Allocates the application's slots for `slotCount` kinds (at most the 96
+// extension kinds) and loads each listed extension; the first failure
+// unloads everything and is returned.
 std::int32_t LoadExtensions(ApplicationRecord& application, std::int32_t slotCount, const PluginListEntry* entries,
                             std::size_t entryCount);
 
-// 0 also for a slot already loaded or an empty name; 13 for a slot past the
-// list, 8 when memory runs out, -1 when the plug-in cannot be found, cannot
-// be loaded, refuses to start or gives no RunObjectInfos.
+// 0 also for a slot already loaded or an empty name; 9 (the file error) for
+// a slot past the tables, 8 when memory runs out, -1 when the plug-in
+// cannot be found, cannot be loaded, refuses to start or gives no
+// RunObjectInfos.
 std::int32_t LoadExtension(ApplicationRecord& application, std::int32_t slot, const wchar_t* name,
                            const wchar_t* secondString);
 

@@ -15,6 +15,8 @@ constexpr std::int32_t kStopCalling = 0x1;
 constexpr std::int32_t kRedisplayNow = 0x2;
 
 // A first step that changed the object counts as a request to redisplay it.
+// The sprite step alone is the last routine: it leaves the flag to the
+// display pass after the events.
 std::int32_t TakeChangedFlag(ObjectHeader* object) {
   ObjectMotion* motion = MotionOf(object);
   if (!motion->changed) return 0;
@@ -32,10 +34,7 @@ std::int32_t Finish(ObjectHeader* object, std::int32_t result) {
   return result;
 }
 
-std::int32_t QVX_STDCALL SpriteStep(ObjectHeader* object) {
-  const std::int32_t result = StepSpriteObject(object);
-  return Finish(object, result | TakeChangedFlag(object));
-}
+std::int32_t QVX_STDCALL SpriteStep(ObjectHeader* object) { return Finish(object, StepSpriteObject(object)); }
 
 std::int32_t QVX_STDCALL SpriteStepAndHandler(ObjectHeader* object) {
   StepSpriteObject(object);

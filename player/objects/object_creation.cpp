@@ -4,7 +4,8 @@
 #include "objects/display_flags.h"
 #include "objects/extension_slots.h"
 #include "objects/free_slots.h"
-#include "objects/motion_setup.h"
+#include "objects/animations/animation_routines.h"
+#include "objects/movements/movement_framework.h"
 #include "objects/object_instances.h"
 #include "objects/object_kinds.h"
 #include "objects/object_layout.h"
@@ -102,6 +103,9 @@ void PlaceParts(ObjectHeader& object, const ObjectPartsLayout& layout, const Obj
     SetUpObjectMotion(motion);
     motion.animationOffset = static_cast<std::int32_t>(layout.animation);
     motion.spriteOffset = static_cast<std::int32_t>(layout.sprite);
+    if (layout.movement && !(params.creationFlags & kCreateWithoutMovement))
+      SetObjectMovement(0, &object, properties, &params);
+    if (layout.animation) InitObjectAnimation(&object);
     if (layout.sprite) InitObjectSprite(&object, params);
   }
   if (layout.values) {

@@ -9,6 +9,7 @@
 #include "objects/display_flags.h"
 #include "objects/extension_slots.h"
 #include "objects/free_slots.h"
+#include "objects/movements/movement_framework.h"
 #include "objects/object_instances.h"
 #include "objects/object_kinds.h"
 #include "objects/object_sprites.h"
@@ -108,6 +109,7 @@ void DestroyObject(RunHeader& header, std::int32_t number, bool fast) {
     return;
   }
 
+  FreeObjectMovement(object);
   if (object->flags & kObjectHasValues) FreeObjectValues(object);
   if ((object->flags & kObjectFocusBits) == kObjectFocusBits) --state.focusObjects;
   RunDestructionList(object, fast);

@@ -80,12 +80,16 @@ std::int32_t ExtractFrom(HANDLE file, const std::wstring& folder, std::uint32_t 
   return 0;
 }
 
-// The extension folder, made a new temporary one when none is set.
+// The extension folder, made a new temporary one when none is set; one that
+// cannot be made is a start-up failure, reported as the others are.
 bool EnsureExtensionFolder() {
   ProgramOptions& options = Options();
   if (options.extensionFolder) return true;
   wchar_t* folder = nullptr;
-  if (CreateTempFolder(&folder) != 0) return false;
+  if (const std::int32_t code = CreateTempFolder(&folder)) {
+    if (ReportsErrors()) ShowErrorMessage(Globals().mainWindow, code);
+    return false;
+  }
   options.extensionFolder = folder;
   options.temporaryExtensionFolder = true;
   FreeBlock(folder);

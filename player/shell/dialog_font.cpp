@@ -1,5 +1,7 @@
 #include "shell/dialog_font.h"
 
+#include <initializer_list>
+
 #include "shell/program_state.h"
 
 namespace qvx::player {
@@ -29,9 +31,10 @@ void ApplyNormalDialogFont(HWND dialog) {
 }
 
 void DeleteDialogFonts() {
-  HFONT& font = Program().normalDialogFont;
-  if (font) DeleteObject(font);
-  font = nullptr;
+  for (HFONT* font : {&Program().normalDialogFont, &Program().boldAboutFont}) {
+    if (*font) DeleteObject(*font);
+    *font = nullptr;
+  }
 }
 
 }  // namespace qvx::player

@@ -9,7 +9,7 @@ namespace qvx::player {
 // copy for the process; every call sets it on all the dialog's children.
 void ApplyNormalDialogFont(HWND dialog);
 
-// Teardown: deletes the kept fonts.
+// Teardown: deletes the kept fonts (this one and the About box's bold one).
 void DeleteDialogFonts();
 
 }  // namespace qvx::player

@@ -21,11 +21,15 @@ std::wstring LoadProgramString(UINT id, int limit) {
   return text;
 }
 
+// The library's read and open errors are the file error; so are the
+// messages that name a file, which have no name here to put in.
 UINT StringOfError(std::int32_t error) {
   switch (static_cast<std::uint32_t>(error)) {
     case LibErrorRead:
     case LibErrorEndOfFile:
     case LibErrorOpen:
+    case IDS_CANNOT_FIND:
+    case IDS_CANNOT_LOAD:
       return IDS_FILE_ERROR;
     default:
       return static_cast<UINT>(error);

@@ -10,6 +10,7 @@
 #include "runner/header/run_header_state.h"
 #include "runner/persistence/global_objects.h"
 #include "runner/state/run_state.h"
+#include "shell/menu/application_menu.h"
 #include "shell/pending_steps.h"
 #include "shell/program_state.h"
 
@@ -31,7 +32,7 @@ class ProgramFrameRun final : public FrameRun {
     player::NotifyExtensionsStartApp(application);
   }
   void FreeGlobalObjectStore(ApplicationRecord& application) override { player::FreeGlobalObjectStore(application); }
-  void RebuildApplicationMenu(ApplicationRecord&) override {}
+  void RebuildApplicationMenu(ApplicationRecord& application) override { player::RebuildApplicationMenu(application); }
   std::int32_t EnterFrame(ApplicationRecord& application) override { return player::EnterFrame(application); }
   std::int32_t RunFrameCycle(ApplicationRecord& application) override { return player::RunFrameCycle(application); }
   std::int32_t FrameEndCode(ApplicationRecord& application) override {

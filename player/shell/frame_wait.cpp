@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "qvx/memory.h"
 #include "runner/cycle/platform.h"
 #include "shell/current_application.h"
 #include "shell/frame_run.h"
+#include "shell/menu/menu_accelerators.h"
 #include "shell/pending_steps.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
@@ -39,7 +41,10 @@ bool TakenByAccelerators(ApplicationRecord& application, MSG& message) {
   if (HWND client = PlayWindows().MdiClient(Globals().mainPlayWindow)) taken = TranslateMDISysAccel(client, &message);
   if (IsKeyDown(message) && application.menu) {
     const bool alt = message.message == WM_SYSKEYDOWN || (message.lParam & (1 << 29));
-    if (TranslateMenuAccelerator(Globals().mainWindow, alt, message.wParam, application)) return true;
+    if (TranslateMenuAccelerator(Globals().mainWindow, alt, static_cast<UINT>(message.wParam), application.accelerators,
+                                 GetMemorySize(application.accelerators))) {
+      return true;
+    }
   }
   return taken;
 }

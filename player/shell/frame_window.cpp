@@ -17,6 +17,7 @@
 #include "shell/program_state.h"
 #include "shell/resource_ids.h"
 #include "shell/window_classes.h"
+#include "shell/window_messages.h"
 
 namespace qvx::player {
 
@@ -230,9 +231,15 @@ void RelayoutChildWindows() {
 
 LRESULT CALLBACK MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC previous = Program().mdiClientPreviousProc;
-  const std::int32_t hooks = CallFrameHooks(Globals().mainWindow, message, wParam, lParam);
-  if (hooks & kHookHandled) return 0;
-  if (hooks & kHookAnswer) return Globals().runHeader->state->frameHookAnswer;
+  const auto passOn = [&] {
+    return previous ? CallWindowProcW(previous, window, message, wParam, lParam)
+                    : DefWindowProcW(window, message, wParam, lParam);
+  };
+  // The hooks see the client's messages as the main window's; passing one
+  // on goes to the client's own procedure.
+  const HookOutcome hooks = OfferToFrameHooks(Globals().mainWindow, message, wParam, lParam);
+  if (hooks.answer) return *hooks.answer;
+  if (hooks.passOn) return passOn();
   switch (message) {
     case WM_WINDOWPOSCHANGING: {
       const RECT area = MdiClientArea();
@@ -258,8 +265,7 @@ LRESULT CALLBACK MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     default:
       break;
   }
-  return previous ? CallWindowProcW(previous, window, message, wParam, lParam)
-                  : DefWindowProcW(window, message, wParam, lParam);
+  return passOn();
 }
 
 void ApplyMainWindowStyle() {

@@ -164,9 +164,11 @@ LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   }
   switch (message) {
     case WM_DESTROY: {
+      // Not even making its application current again may bring it back.
       RuntimeGlobals& globals = Globals();
       globals.frameWindow = nullptr;
       globals.framePlayWindow = nullptr;
+      ForgetWindowOfApplications(window, &ApplicationRecord::frameWindow, &ApplicationRecord::framePlayWindow);
       break;
     }
     case WM_SIZE:
@@ -187,9 +189,7 @@ LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       break;
     case WM_KEYDOWN:
       Events().RaiseKeyPressedEvent(static_cast<std::uint32_t>(wParam));
-      if (application && application->menu && wParam != VK_SHIFT && wParam != VK_CONTROL) {
-        TranslateMenuAccelerator(Globals().mainWindow, (lParam & (1 << 29)) != 0, wParam, *application);
-      }
+      if (application) TranslateApplicationAccelerator(*application, message, wParam, lParam);
       return 0;
     case WM_COMMAND:
       if (lParam == 0 && application && application->parent && !TransitionRuns(*application) &&

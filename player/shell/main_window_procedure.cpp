@@ -42,6 +42,24 @@ void ForgetWindows(RunHeader& header) {
   header.topWindow = nullptr;
 }
 
+// The window is going, and the library frees its play window with it: no
+// copy of either may outlive it.
+void ForgetMainWindow(HWND window) {
+  RuntimeGlobals& globals = Globals();
+  if (globals.mainWindow == window) {
+    globals.mainWindow = nullptr;
+    globals.mainPlayWindow = nullptr;
+  }
+  ForgetWindowOfApplications(window, &ApplicationRecord::mainWindow, &ApplicationRecord::mainPlayWindow);
+}
+
+// The close box, and a close request from outside, ask the application to
+// quit unless the close command is switched off; the window stays.
+LRESULT RequestClose(HWND window) {
+  if (!Options().noCloseCommand) PostMessageW(window, WM_COMMAND, kCommandQuit, 0);
+  return 0;
+}
+
 // The application's border colour around the frame window.
 LRESULT EraseBorder(HWND window, HDC dc) {
   if (IsIconic(window)) return 1;
@@ -183,18 +201,9 @@ void FitToScreen(HWND window) {
 }
 
 void UpdateMenuState(const ApplicationRecord& application, HMENU menu) {
-  const std::uint32_t sound = Globals().soundFlags;
-  CheckMenuItem(menu, kCommandSamples, MF_BYCOMMAND | ((sound & kSoundSamplesOn) ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(menu, kCommandMusic, MF_BYCOMMAND | ((sound & kSoundMusicOn) ? MF_CHECKED : MF_UNCHECKED));
+  CheckSoundItems(menu);
   EnableMenuItem(menu, kCommandFramePassword, MF_BYCOMMAND | (application.framePasswords ? MF_ENABLED : MF_GRAYED));
   EnableMenuItem(menu, kCommandHelp, MF_BYCOMMAND | (application.helpFile ? MF_ENABLED : MF_GRAYED));
-}
-
-// A key of the application's accelerators: true when it posted a command.
-bool Accelerated(ApplicationRecord& application, HWND window, UINT message, WPARAM key, LPARAM lParam) {
-  if (!application.menu || key == VK_SHIFT || key == VK_CONTROL) return false;
-  const bool alt = message == WM_SYSKEYDOWN || (lParam & (1 << 29));
-  return TranslateMenuAccelerator(window, alt, key, application);
 }
 
 }  // namespace
@@ -221,7 +230,10 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     if (hooks.passOn) return message == WM_CREATE ? 0 : PassOn(window, message, wParam, lParam);
   }
   if (Program().destroyingMainWindow) {
-    if (message == WM_DESTROY) KillTimer(window, kModalStepTimer);
+    if (message == WM_DESTROY) {
+      KillTimer(window, kModalStepTimer);
+      ForgetMainWindow(window);
+    }
     return PassOn(window, message, wParam, lParam);
   }
   switch (message) {
@@ -231,10 +243,13 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY:
       KillTimer(window, kModalStepTimer);
       if (header) ForgetWindows(*header);
+      ForgetMainWindow(window);
       break;
     case WM_SIZE:
       if (application) return HandleMainWindowSize(*application, window, wParam);
       break;
+    case WM_CLOSE:
+      return RequestClose(window);
     case WM_PAINT: {
       // The frame window shows the picture; the border is erased.
       PAINTSTRUCT paint;
@@ -273,7 +288,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       if (message == WM_KEYDOWN && header) Events().RaiseKeyPressedEvent(static_cast<std::uint32_t>(wParam));
-      if (application && Accelerated(*application, window, message, wParam, lParam)) return 0;
+      if (application && TranslateApplicationAccelerator(*application, message, wParam, lParam)) return 0;
       break;
     case WM_COMMAND:
       if (lParam == 0 && header && application) {
@@ -281,10 +296,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       break;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) {
-        if (!Options().noCloseCommand) PostMessageW(window, WM_COMMAND, kCommandQuit, 0);
-        return 0;
-      }
+      if ((wParam & 0xFFF0) == SC_CLOSE) return RequestClose(window);
       if (application) HandleSystemCommand(*application, window, wParam);
       break;
     case WM_TIMER:

@@ -3,12 +3,14 @@
 #include "events/event_engine.h"
 #include "qvx/media_app.h"
 #include "qvx/sound_bank.h"
-#include "runner/cycle/frame_pause.h"
 #include "runner/header/run_header_state.h"
 #include "shell/current_application.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/frame_run.h"
 #include "shell/frame_window.h"
 #include "shell/main_window.h"
-#include "shell/pending_steps.h"
+#include "shell/full_screen/full_screen.h"
+#include "shell/menu/application_menu.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
 #include "shell/sound/sound_calls.h"
@@ -46,25 +48,23 @@ bool DialogMayOpen(const ApplicationRecord& application) {
   return !TransitionRuns(application);
 }
 
-// The frame is paused while the dialog shows.
+// The application is paused while the dialog shows.
 class PausedFrame {
  public:
-  explicit PausedFrame(RunHeader& header) : header_(header) { PauseRunningFrame(header_); }
-  ~PausedFrame() { ResumeRunningFrame(header_); }
+  explicit PausedFrame(ApplicationRecord& application) : application_(application) {
+    CurrentFrameRun().PauseRunningFrame(application_);
+  }
+  ~PausedFrame() { CurrentFrameRun().ResumeRunningFrame(application_); }
   PausedFrame(const PausedFrame&) = delete;
   PausedFrame& operator=(const PausedFrame&) = delete;
 
  private:
-  RunHeader& header_;
+  ApplicationRecord& application_;
 };
-
-INT_PTR OpenDialog(int dialog, DLGPROC procedure) {
-  return DialogBoxParamW(Globals().instance, MAKEINTRESOURCEW(dialog), Globals().mainWindow, procedure, 0);
-}
 
 void AskForFrame(ApplicationRecord& application, RunHeader& header) {
   if (!DialogMayOpen(application) || !application.framePasswords) return;
-  const PausedFrame paused(header);
+  const PausedFrame paused(application);
   const std::int32_t frame = AskFramePassword(Globals().mainWindow);
   if (frame != -1) RequestFrameEnd(header, kEndJump, frame | kChosenFrameIndex);
 }
@@ -72,17 +72,17 @@ void AskForFrame(ApplicationRecord& application, RunHeader& header) {
 void PauseUntilDialogCloses(ApplicationRecord& application, RunHeader& header) {
   if (!DialogMayOpen(application)) return;
   {
-    const PausedFrame paused(header);
+    const PausedFrame paused(application);
     UpdateScreenSize();
-    OpenDialog(kPauseDialog, PauseDialogProc);
+    ShowPauseDialog(Globals().mainWindow);
   }
   header.state->pauseEndedCycle = static_cast<std::int32_t>(header.state->cycleCount);
   Events().RaiseStoryboardEvent(header, kPauseEnded);
 }
 
 // Samples (1020) or music (1021) switched; switching off stops them.
-void ToggleSound(ApplicationRecord& application, RunHeader& header, std::uint16_t command) {
-  const PausedFrame paused(header);
+void ToggleSound(ApplicationRecord& application, std::uint16_t command) {
+  const PausedFrame paused(application);
   RuntimeGlobals& globals = Globals();
   const bool samples = command == kCommandSamples;
   const std::uint32_t bit = samples ? kSoundSamplesOn : kSoundMusicOn;
@@ -90,12 +90,7 @@ void ToggleSound(ApplicationRecord& application, RunHeader& header, std::uint16_
   if (!(globals.soundFlags & bit)) {
     SoundCalls().StopSound(globals.mediaApp, samples ? kSoundKindSample : kSoundKindMidi, 0);
   }
-  if (HMENU menu = application.menu) {
-    CheckMenuItem(menu, kCommandSamples,
-                  MF_BYCOMMAND | ((globals.soundFlags & kSoundSamplesOn) ? MF_CHECKED : MF_UNCHECKED));
-    CheckMenuItem(menu, kCommandMusic,
-                  MF_BYCOMMAND | ((globals.soundFlags & kSoundMusicOn) ? MF_CHECKED : MF_UNCHECKED));
-  }
+  if (HMENU menu = application.menu) CheckSoundItems(menu);
 }
 
 void ToggleMenuBar(ApplicationRecord& application) {
@@ -113,7 +108,7 @@ void ToggleFullScreen(ApplicationRecord& application) {
   if (Globals().fullScreen) {
     LeaveFullScreen(application);
   } else {
-    EnterFullScreen(application);
+    EnterFullScreen(application, false);
   }
 }
 
@@ -182,29 +177,29 @@ std::optional<LRESULT> HandleMenuCommand(ApplicationRecord& application, RunHead
       PauseUntilDialogCloses(application, header);
       break;
     case kCommandPlayerControls:
-      if (DialogMayOpen(application)) {
-        const PausedFrame paused(header);
-        EditPlayerControls(Globals().mainWindow, application.controls);
+      if (DialogMayOpen(application) && application.controls) {
+        const PausedFrame paused(application);
+        EditPlayerControls(Globals().mainWindow, *application.controls);
       }
       break;
     case kCommandSamples:
     case kCommandMusic:
-      ToggleSound(application, header, command);
+      ToggleSound(application, command);
       break;
     case kCommandMenuBar:
       ToggleMenuBar(application);
       break;
     case kCommandHelp:
       if (application.helpFile) {
-        const PausedFrame paused(header);
+        const PausedFrame paused(application);
         UpdateScreenSize();
-        OpenDialog(kPauseDialog, HelpDialogProc);
+        ShowHelpDialog(Globals().mainWindow);
       }
       break;
     case kCommandAbout:
       if (DialogMayOpen(application)) {
-        const PausedFrame paused(header);
-        OpenDialog(kAboutDialog, AboutDialogProc);
+        const PausedFrame paused(application);
+        ShowAboutDialog(Globals().mainWindow);
       }
       break;
     case kCommandFullScreen:

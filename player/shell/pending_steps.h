@@ -1,9 +1,9 @@
-// Steps of the program whose work is built later: frame loading and
-// running, what the window procedures reach, sounds, filters, movement
-// plug-ins, banks, definitions, the menu, full screen, the resource
-// translator and what the run header hands on. Each answers as the program does when that work has
-// nothing to do, or refuses where it cannot go on; an entry leaves this file
-// when its work lands.
+// Steps of the program whose work is built later: host services, what the
+// window procedures reach, the frame's effect surface, the input recorder,
+// the display's requests, positions, layers, the scratch pool, transitions
+// and what frames leave in the record. Each answers as the program does
+// when that work has nothing to do, or refuses where it cannot go on; an
+// entry leaves this file when its work lands.
 #pragma once
 
 #include <windows.h>
@@ -11,41 +11,28 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "qvx/application_record.h"
 #include "qvx/frame_instance.h"
 #include "qvx/run_header.h"
 #include "runner/frames/frame_record.h"
 
+struct PlayWindow;
+
 namespace qvx::player {
 
 // Start-up.
 void FillHostServices();
-void AttachTranslationFile(HMODULE module, const std::wstring& path);
-// Before the module is unloaded.
-void ReleaseModuleTranslation(HMODULE module);
 
 // The windows.
 // The frame's effect surface, made again at its next use.
 void FreeFrameEffect(ApplicationRecord& application);
-
-// What the window procedures open or hand on: the dialogs of the menu
-// commands (none opens: a dialog without its template ends at once), the
-// menu bar taken off the main window, and a click given to the
-// sub-application whose window holds the point (true when one took it).
-std::int32_t AskFramePassword(HWND owner);
-void EditPlayerControls(HWND owner, PlayerControls* controls);
-INT_PTR CALLBACK PauseDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK HelpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-void HideApplicationMenu(ApplicationRecord& application);
+// A click of the main window in full screen given to the sub-application
+// whose window holds the point: true when one took it.
 bool ForwardClickToSubApplication(UINT message, LPARAM point);
 
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
-// The application's menu accelerators; true when one posted a command.
-bool TranslateMenuAccelerator(HWND window, bool alt, WPARAM key, ApplicationRecord& application);
 
 // The run header: the input recorder a frame asks for (true when it
 // started recording), and the display's deferred calls of an earlier run.
@@ -55,9 +42,8 @@ void DiscardDeferredCalls(RunHeader& header);
 // scrolled as the requests ask.
 void RedrawForDisplayRequests(RunHeader& header);
 
-// Frame entry: the menu shown with a main window that shows for the first
-// time, and the frame's effect surface.
-void ShowApplicationMenu(ApplicationRecord& application);
+// The frame's effect surface, made at frame entry and again when the
+// client area moves.
 void CreateFrameEffectSurface(ApplicationRecord& application);
 // Positions: saved on request; loaded into the running frame (true when
 // loaded) or chosen by the user for a frame start (the frame index, -1
@@ -71,24 +57,19 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
 // until that is built).
 std::int32_t NextLayerZOrder(FrameRecord& frame, std::int32_t layer);
 
+// The scratch pool's room for `bytes` more at its position, growing it
+// when it has too little (the object selection's growing take): true when
+// they fit. The pool does not grow yet.
+bool EnsureScratchRoom(RunHeader& header, std::size_t bytes);
+
 // Teardown.
 void FreeTransitionLibraries();
 
-// What the application loader hands on: movement plug-ins, the menu and
-// full screen. Loading steps answer 0 (loaded nothing).
-struct PluginListEntry;
-std::int32_t LoadMovementPlugins(ApplicationRecord& application, std::int32_t slotCount,
-                                 const PluginListEntry* entries, std::size_t entryCount);
-// Builds the menu from the menu chunk's block, then takes out the
-// commands the application does not offer.
-void CreateApplicationMenu(ApplicationRecord& application);
-void TrimApplicationMenu(ApplicationRecord& application, bool framePasswords, bool keepFullScreenCommand);
-void DestroyApplicationMenu(ApplicationRecord& application);
-void EnterFullScreen(ApplicationRecord& application);
-void LeaveFullScreen(ApplicationRecord& application);
-// What frames leave in the record, and the movement plug-ins the
-// application holds.
+// The largest client size of a play window, which full screen grows with
+// the screen: the library keeps it but offers no call to set it yet, so
+// it stays as the window was made.
+void SetPlayWindowClientSize(PlayWindow* window, std::int32_t width, std::int32_t height);
+// What frames leave in the record.
 void DeleteFrameSurface(ApplicationRecord& application);
-void UnloadMovementPlugins(ApplicationRecord& application);
 
 }  // namespace qvx::player

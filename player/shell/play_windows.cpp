@@ -39,6 +39,24 @@ WindowDescriptor DescribeProgramWindow(std::uint32_t size, const wchar_t* classN
   return descriptor;
 }
 
+void PlayWindowOperations::SetFlags(PlayWindow* window, std::uint16_t flags) { SetPlayWindowFlags(window, flags); }
+
+HMENU PlayWindowOperations::SetMenu(PlayWindow* window, HMENU menu) { return SetPlayWindowMenu(window, menu, 0); }
+
+cSurfaceHandle* PlayWindowOperations::Surface(PlayWindow* window, std::int32_t which) {
+  return GetWindowSurface(window, which);
+}
+
+bool PlayWindowOperations::AttachSurface(PlayWindow* window, cSurfaceHandle* surface) {
+  return AttachWindowSurface(window, surface) != 0;
+}
+
+RECT PlayWindowOperations::ClientRect(PlayWindow* window) {
+  RECT client{};
+  GetWindowClientRect(window, &client);
+  return client;
+}
+
 PlayWindowOperations& LibraryPlayWindows() {
   static LibraryOperations operations;
   return operations;

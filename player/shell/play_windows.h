@@ -52,6 +52,20 @@ class PlayWindowOperations {
   // ActivateWindowSurface, RefreshWindowSurface: only display drivers act.
   virtual void ActivateSurface(PlayWindow* window) = 0;
   virtual void RefreshSurface(PlayWindow* window) = 0;
+
+  // These default to the library's own, so that a double overrides only
+  // what it watches.
+  // SetPlayWindowFlags.
+  virtual void SetFlags(PlayWindow* window, std::uint16_t flags);
+  // SetPlayWindowMenu: the menu (null removes it), the window's stored
+  // height kept in step; returns the menu.
+  virtual HMENU SetMenu(PlayWindow* window, HMENU menu);
+  // GetWindowSurface (0: the window's drawing surface) and
+  // AttachWindowSurface (a surface of the caller's as surface 0).
+  virtual cSurfaceHandle* Surface(PlayWindow* window, std::int32_t which);
+  virtual bool AttachSurface(PlayWindow* window, cSurfaceHandle* surface);
+  // GetWindowClientRect: {0, 0, the largest client width and height}.
+  virtual RECT ClientRect(PlayWindow* window);
 };
 
 // The operations in force: the library's unless a ScopedPlayWindows says

@@ -21,6 +21,7 @@
 #include "shell/resource_ids.h"
 #include "shell/sound/filter_managers.h"
 #include "shell/sound/sound_player.h"
+#include "shell/translation/resource_translator.h"
 #include "shell/window_classes.h"
 
 // The library's empty routine, called once at shutdown.
@@ -33,6 +34,10 @@ namespace {
 // The window of the top-level application: a visible child, extra value 4.
 constexpr DWORD kApplicationWindowStyle = 0x42000000;
 constexpr std::int32_t kApplicationWindowExtra = 4;
+// The library's application object: results up to 32 are failures, 1 a
+// refusal of its own.
+constexpr std::uintptr_t kLastMediaAppFailure = 32;
+constexpr std::uintptr_t kMediaAppRefused = 1;
 
 void AttachTranslationFiles(HINSTANCE instance) {
   const std::wstring& folder = Options().programFolder;
@@ -58,8 +63,12 @@ void StartAndRun(HINSTANCE instance) {
   if (const std::int32_t error = RegisterWindowClasses()) return ReportStartupError(error);
   CreateGlobalAtoms();
   if (!ExtractEmbeddedModules()) return;
-  Globals().mediaApp = CreateMediaApp(instance, nullptr);
-  if (!Globals().mediaApp) return ReportStartupError(IDS_CANNOT_INITIALIZE);
+  MediaApp* mediaApp = CreateMediaApp(instance, nullptr);
+  if (const std::int32_t error = MediaAppStartError(reinterpret_cast<std::uintptr_t>(mediaApp))) {
+    Globals().mediaApp = nullptr;
+    return ReportStartupError(error);
+  }
+  Globals().mediaApp = mediaApp;
   // Data appended to the program wins over a file named on the command line.
   const wchar_t* file = StampedDataOffset() ? nullptr : Options().applicationFile->c_str();
   ApplicationRecord* application =
@@ -83,6 +92,11 @@ int ProgramMain(HINSTANCE instance, HINSTANCE, const wchar_t* commandLine, int) 
   if (StampedDataOffset() != 0 || Options().applicationFile) StartAndRun(instance);
   ShutdownRuntime();
   return 0;
+}
+
+std::int32_t MediaAppStartError(std::uintptr_t result) {
+  if (result > kLastMediaAppFailure) return 0;
+  return result == kMediaAppRefused ? IDS_LIBRARY_REFUSED : IDS_CANNOT_INITIALIZE;
 }
 
 void ShutdownRuntime() {

@@ -1,5 +1,7 @@
 #include "shell/program_state.h"
 
+#include <initializer_list>
+
 #include "shell/main_window.h"
 #include "shell/pending_steps.h"
 

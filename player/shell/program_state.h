@@ -47,6 +47,7 @@ struct ProgramState {
   WNDPROC mdiClientPreviousProc = nullptr;
   HANDLE helpProcess = nullptr;
   HFONT normalDialogFont = nullptr;
+  HFONT boldAboutFont = nullptr;  // the application's name in the About box
 };
 
 inline constexpr std::uint32_t kSoundSamplesOn = 0x8000;

@@ -16,3 +16,29 @@
 #define IDS_NOT_AN_APPLICATION 20
 #define IDS_CANNOT_LOAD 21
 #define IDS_CANNOT_INITIALIZE 23
+
+#define IDS_JOYSTICK_NOT_CONNECTED 22
+#define IDS_NUMBER_PAD_KEY 101
+/* Key names: 102 "Backspace" to 121 "Escape". */
+#define IDS_FIRST_KEY_NAME 102
+
+/* The runtime's dialogs. 702 has no user. */
+#define IDD_PAUSE 700
+#define IDD_KEYBOARD_SETUP 701
+#define IDD_MESSAGE 702
+#define IDD_PASSWORD 703
+#define IDD_PLAYER_CONTROLS 704
+#define IDD_ABOUT 705
+
+/* Controls. */
+#define IDC_FIRST_KEY_BUTTON 101 /* 101-108: up, down, left, right, buttons 1-4 */
+#define IDC_FIRST_KEY_NAME 110   /* 110-117: the names of those keys */
+#define IDC_PRESS_A_KEY 120
+#define IDC_PASSWORD 101
+#define IDC_MESSAGE 101
+#define IDC_CONTROLS_GRID 121
+#define IDC_DEFAULT_CONTROLS 701
+#define IDC_ABOUT_ICON 101
+#define IDC_ABOUT_NAME 102
+#define IDC_ABOUT_LINE 104
+#define IDC_ABOUT_TEXT 105

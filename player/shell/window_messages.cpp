@@ -4,9 +4,12 @@
 
 #include "objects/windows/frame_hooks.h"
 #include "qvx/media_app.h"
+#include "qvx/memory.h"
 #include "qvx/sound_bank.h"
 #include "runner/frames/frame_parts.h"
 #include "runner/header/run_header_state.h"
+#include "shell/current_application.h"
+#include "shell/menu/menu_accelerators.h"
 #include "shell/program_state.h"
 #include "shell/sound/sound_calls.h"
 
@@ -40,6 +43,23 @@ LRESULT AnswerMidiNotification(WPARAM notification) {
     SoundCalls().StopSound(Globals().mediaApp, kSoundKindMidi, kMidiEndNotification);
   }
   return 0;
+}
+
+bool TranslateApplicationAccelerator(ApplicationRecord& application, UINT message, WPARAM key, LPARAM lParam) {
+  if (!application.menu || key == VK_SHIFT || key == VK_CONTROL) return false;
+  const bool alt = message == WM_SYSKEYDOWN || (lParam & (1 << 29));
+  return TranslateMenuAccelerator(Globals().mainWindow, alt, static_cast<UINT>(key), application.accelerators,
+                                  GetMemorySize(application.accelerators));
+}
+
+void ForgetWindowOfApplications(HWND window, HWND ApplicationRecord::*handle,
+                                PlayWindow* ApplicationRecord::*playWindow) {
+  for (std::int32_t i = 0; i < OpenApplicationCount(); ++i) {
+    ApplicationRecord* application = OpenApplicationAt(i);
+    if (application->*handle != window) continue;
+    application->*handle = nullptr;
+    application->*playWindow = nullptr;
+  }
 }
 
 void FillWindowBackground(HWND window, HDC dc, COLORREF colour, const RECT* excluded) {

@@ -1,7 +1,7 @@
 // What the main and frame window procedures share: the private query they
 // answer, offering a message to the extension objects' window hooks, the
-// end requests their messages make, and painting a window's background in
-// one colour.
+// end requests their messages make, forgetting a window that is going, and
+// painting a window's background in one colour.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "qvx/application_record.h"
 #include "qvx/run_header.h"
 #include "runner/cycle/next_frame.h"
 
@@ -37,6 +38,15 @@ void SendToAllDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // MM_MCINOTIFY: the end of the MIDI music handed to the library, which
 // plays a looping piece again; an aborted play is left alone. 0.
 LRESULT AnswerMidiNotification(WPARAM notification);
+// A key down (WM_KEYDOWN or WM_SYSKEYDOWN) offered to the application's
+// menu accelerators, Shift and Control alone not being keys: true when
+// one posted a command to the main window.
+bool TranslateApplicationAccelerator(ApplicationRecord& application, UINT message, WPARAM key, LPARAM lParam);
+
+// A window is going, and the library frees its play window with it: every
+// open application whose `handle` field holds it forgets both.
+void ForgetWindowOfApplications(HWND window, HWND ApplicationRecord::*handle,
+                                PlayWindow* ApplicationRecord::*playWindow);
 
 // Fills the part of the client area that needs painting (the update
 // rectangle, or the whole client area) with a solid colour, but not

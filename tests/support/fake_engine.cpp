@@ -17,15 +17,15 @@ struct Span {
 
 constexpr std::size_t SlotOffset(int slot) { return offsetof(EngineMessage, slots) + slot * sizeof(Word); }
 
-// The bytes of each field, in the order of the MessageField bits.
+// The bytes of each field, in the order of the Carries bits.
 const Span kFieldSpans[] = {
-    {offsetof(EngineMessage, flag), 1},
-    {offsetof(EngineMessage, vector), sizeof(EngineMessage::vector)},
-    {offsetof(EngineMessage, wide), sizeof(double)},
-    {offsetof(EngineMessage, imageNumber), 2},
-    {offsetof(EngineMessage, first), 4},
-    {offsetof(EngineMessage, second), 4},
-    {offsetof(EngineMessage, third), 4},
+    {0, 1},
+    {4, 12},
+    {16, 8},
+    {50, 2},
+    {56, 4},
+    {60, 4},
+    {64, 4},
     {SlotOffset(0), sizeof(Word)},
     {SlotOffset(1), sizeof(Word)},
     {SlotOffset(2), sizeof(Word)},
@@ -48,13 +48,13 @@ int StrayByte(const EngineMessage& message, unsigned fields) {
 
 bool IsAddOrUpdate(std::int32_t code) {
   switch (code) {
-    case kReqAddOrUpdateCameraNode:
-    case kReqAddOrUpdateStaticMeshNode:
-    case kReqAddOrUpdateLightNode:
-    case kReqAddOrUpdateBillboardNode:
-    case kReqAddOrUpdateSkyNode:
-    case kReqAddOrUpdateTextNode:
-    case kReqAddOrUpdatePrimitiveNode:
+    case kRequestAddOrUpdateCameraNode:
+    case kRequestAddOrUpdateStaticMeshNode:
+    case kRequestAddOrUpdateLightNode:
+    case kRequestAddOrUpdateBillboardNode:
+    case kRequestAddOrUpdateSkyNode:
+    case kRequestAddOrUpdateTextNode:
+    case kRequestAddOrUpdatePrimitiveNode:
       return true;
     default:
       return false;
@@ -69,7 +69,7 @@ struct FakeEngine::Record {
 };
 
 FakeEngine::FakeEngine(FakeRuntime& runtime) {
-  object_ = runtime.AddObject(sizeof(Record), kEngineIdentifier);
+  object_ = runtime.AddObject(sizeof(Record), kEngineKind);
   auto* record = reinterpret_cast<Record*>(object_);
   record->engine.request = &Request;
   record->owner = this;
@@ -152,10 +152,10 @@ void FakeEngine::Receive(std::int32_t code, EngineMessage* input, EngineMessage*
   CheckRecords(code, *input, reply);
 
   EngineCall call{code, *input, reply != nullptr, {}, {}, {}};
-  if (code == kReqTestNodeCollisions) {
+  if (code == kRequestTestNodeCollisions) {
     if (const auto* second = input->Address<EngineMessage>(MessageSlot::k96)) call.second = *second;
   }
-  if (code == kReqSetVertexShaderConstant || code == kReqSetPixelShaderConstant) {
+  if (code == kRequestSetVertexShaderConstant || code == kRequestSetPixelShaderConstant) {
     if (const char* name = input->Address<char>(MessageSlot::k88)) call.text = name;
     if (const auto* values = input->Address<float>(MessageSlot::k92)) {
       call.floats.assign(values, values + std::max(input->first, 0));
@@ -164,10 +164,10 @@ void FakeEngine::Receive(std::int32_t code, EngineMessage* input, EngineMessage*
   calls.push_back(call);
 
   if (IsAddOrUpdate(code)) KeepNode(code, *input);
-  if (code == kReqRemoveNode) {
+  if (code == kRequestRemoveNode) {
     std::erase_if(nodes_, [input](const auto& node) { return node.second.handle == input->Value(MessageSlot::k88); });
   }
-  if (code == kReqTestNodeCollisions && reply != nullptr) LinkCollisionResults(*reply);
+  if (code == kRequestTestNodeCollisions && reply != nullptr) LinkCollisionResults(*reply);
 
   // Handlers may send requests again: copy them before running any.
   std::vector<Handler> handlers;
@@ -178,12 +178,12 @@ void FakeEngine::Receive(std::int32_t code, EngineMessage* input, EngineMessage*
 
 void FakeEngine::CheckRecords(std::int32_t code, const EngineMessage& input, const EngineMessage* reply) {
   std::ostringstream fault;
-  const EngineRequestForm* rule = EngineRequestFormOf(code);
+  const RequestForm* rule = RequestFormOf(code);
   if (rule == nullptr) {
     faults.push_back("request " + std::to_string(code) + " is never sent");
     return;
   }
-  if (const int stray = StrayByte(input, rule->fields); stray >= 0) {
+  if (const int stray = StrayByte(input, rule->carries); stray >= 0) {
     fault << "request " << code << ": byte " << stray << " of the input is not zero";
     faults.push_back(fault.str());
   }
@@ -199,7 +199,7 @@ void FakeEngine::CheckRecords(std::int32_t code, const EngineMessage& input, con
     return;
   }
   // The collision test hands the engine the node's first block at 84.
-  const unsigned replyCarries = code == kReqTestNodeCollisions ? unsigned{kField84} : 0u;
+  const unsigned replyCarries = code == kRequestTestNodeCollisions ? unsigned{kCarries84} : 0u;
   if (std::find(repliesPassedOn.begin(), repliesPassedOn.end(), code) == repliesPassedOn.end() &&
       StrayByte(*reply, replyCarries) >= 0) {
     faults.push_back("request " + std::to_string(code) + ": the reply record is not zeroed");
@@ -207,7 +207,7 @@ void FakeEngine::CheckRecords(std::int32_t code, const EngineMessage& input, con
 }
 
 void FakeEngine::KeepNode(std::int32_t code, const EngineMessage& input) {
-  const MessageSlot runDataSlot = code == kReqAddOrUpdateSkyNode ? MessageSlot::k88 : MessageSlot::k92;
+  const MessageSlot runDataSlot = code == kRequestAddOrUpdateSkyNode ? MessageSlot::k88 : MessageSlot::k92;
   auto* runData = input.Address<ObjectHeader>(runDataSlot);
   if (runData == nullptr) {
     faults.push_back("add-or-update " + std::to_string(code) + " names no node");
@@ -221,7 +221,7 @@ void FakeEngine::KeepNode(std::int32_t code, const EngineMessage& input) {
       std::memcpy(reinterpret_cast<std::byte*>(runData) + offset->second, &node.handle, sizeof node.handle);
     }
   }
-  if (code != kReqAddOrUpdateSkyNode) {
+  if (code != kRequestAddOrUpdateSkyNode) {
     if (NodeCallback callback = input.Callback(MessageSlot::k88)) node.callback = callback;
   }
 }

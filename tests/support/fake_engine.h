@@ -2,12 +2,12 @@
 // runtime's frame with the engine's identifier and its request routine at
 // 644 of its run data. It records every request (its code, a copy of its
 // input, whether a reply record came and whether it came zeroed, and copies
-// of what lives only for the call), notes every byte that a request carries
-// outside the fields its code names, keeps the nodes that were added to it
-// and writes their handles into their run data, answers through handlers a
-// test scripts per code, calls the nodes' callbacks and links collision
-// results into a node's chain. Handlers may call back into the plug-ins:
-// the engine is re-entrant.
+// of what lives only for the call), notes every request whose code is never
+// sent or whose records break its form (support/engine_request_forms.h),
+// keeps the nodes that were added to it and writes their handles into their
+// run data, answers through handlers a test scripts per code, calls the
+// nodes' callbacks and links collision results into a node's chain.
+// Handlers may call back into the plug-ins: the engine is re-entrant.
 #pragma once
 
 #include <array>
@@ -21,6 +21,7 @@
 
 #include "qvx/engine_protocol.h"
 #include "qvx/object_header.h"
+#include "support/engine_request_forms.h"
 #include "support/fake_runtime.h"
 
 namespace qvx::test {

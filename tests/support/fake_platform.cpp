@@ -61,9 +61,27 @@ int WINAPI RecordMessageBox(HWND, const wchar_t* text, const wchar_t*, UINT) {
   return g_fake->messageBoxAnswer;
 }
 
-const player::Platform kFakePlatform = {FakeTime,         FakeWait,    FakeSystemTime, FakeKeyState,
-                                        FakeJoystick,     FakeJoystickCaps, CountCursor, CursorAtOrigin,
-                                        RecordCursorMove, RecordMessageBox};
+BOOL WINAPI CreateFolderUnlessFailing(const wchar_t* path, SECURITY_ATTRIBUTES* security) {
+  if (g_fake->folderCreationFails) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return CreateDirectoryW(path, security);
+}
+
+const player::Platform kFakePlatform = {
+    .timeGetTime = FakeTime,
+    .waitForInput = FakeWait,
+    .getSystemTime = FakeSystemTime,
+    .getAsyncKeyState = FakeKeyState,
+    .joyGetPosEx = FakeJoystick,
+    .joyGetDevCaps = FakeJoystickCaps,
+    .showCursor = CountCursor,
+    .getCursorPos = CursorAtOrigin,
+    .setCursorPos = RecordCursorMove,
+    .messageBox = RecordMessageBox,
+    .createDirectory = CreateFolderUnlessFailing,
+};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The runner's system calls for tests: a clock that moves only when told
 // to or when the runner sleeps, a settable system time, message boxes
-// that record their text and answer at once, and cursor moves recorded.
+// that record their text and answer at once, cursor moves recorded, and
+// folders that can be made to fail.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +33,7 @@ class FakePlatform {
   std::vector<std::wstring> messageBoxes;
   std::vector<POINT> cursorMoves;  // where the runner put the cursor
   int messageBoxAnswer = IDOK;
+  bool folderCreationFails = false;  // the runner's temporary folders
 
   // Joysticks 0 to 3: an unplugged one fails every call; a plugged one
   // answers with its position and buttons, and with its capabilities

@@ -132,6 +132,7 @@ void FakeRuntime::Destroy(ObjectHeader* object, Bool32 fast) {
 void FakeRuntime::SetParameters(std::vector<Value> parameters) {
   parameters_ = std::move(parameters);
   nextParameter_ = 0;
+  parameterKinds.clear();
 }
 
 Word FakeRuntime::RunAction(ActionRoutine routine, ObjectHeader* object, Word p1, Word p2) {
@@ -151,8 +152,11 @@ ExpressionResult FakeRuntime::Evaluate(const ExpressionCall& call) {
   ObjectHeader* object = call.object;
   const std::uint16_t saved = object->state & kResultBits;
   object->state &= static_cast<std::uint16_t>(~kResultBits);
+  const bool outermost = argumentFrames_.empty();
+  if (outermost) argumentTypes.clear();
   argumentFrames_.push_back(ArgumentFrame{&call.arguments, 0});
   const Word word = call.routine(object, reinterpret_cast<Word>(&tokenPointer_));
+  if (outermost) argumentsRead = argumentFrames_.back().next;
   argumentFrames_.pop_back();
 
   ExpressionResult result{ExpressionResult::Kind::kInteger, word, {}};
@@ -190,6 +194,7 @@ Word FakeRuntime::PoolText(const std::string& text) {
 }
 
 Word FakeRuntime::ActionParameter(Word kind) {
+  parameterKinds.push_back(kind);
   if (nextParameter_ >= parameters_.size()) {
     ++overreads;
     return 0;
@@ -221,6 +226,7 @@ Word FakeRuntime::ExpressionArgument(Word type, Word p, bool first) {
     return 0;
   }
   ArgumentFrame& frame = argumentFrames_.back();
+  if (argumentFrames_.size() == 1) argumentTypes.push_back(type);
   if (first) frame.next = 0;
   if (frame.next >= frame.arguments->size()) {
     ++overreads;

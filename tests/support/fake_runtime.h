@@ -98,6 +98,12 @@ class FakeRuntime {
   ExpressionResult Evaluate(const ExpressionCall& call);
   // Reads past the last parameter or argument, which a routine must not do.
   int overreads = 0;
+  // The kinds asked of GetActionParameter since SetParameters; the types
+  // asked of the arguments of the outermost expression last evaluated, and
+  // how many of its arguments it read.
+  std::vector<Word> parameterKinds;
+  std::vector<Word> argumentTypes;
+  std::size_t argumentsRead = 0;
   // The word every parameter service received as an expression's p.
   std::vector<Word> tokenWords;
 

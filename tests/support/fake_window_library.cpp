@@ -1,5 +1,5 @@
 // A stand-in for the runtime library QVXS2 in the folder of the camera's
-// test program, with the play-window export that the camera asks for by
+// test program, with the play-window export that the camera imports by
 // ordinal, GetWindowClientRect (47), writing {0, 0, display width, display
 // height} of a FakePlayWindow, and the two palette services that every test
 // program's entry calls (test_main.cpp), which have nothing to do here.

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "images/surface_object.h"
 #include "qvx/banks.h"
 #include "qvx/image_surfaces.h"
 #include "qvx/media_app.h"
@@ -41,6 +40,11 @@ cSurfaceHandle& FakeSurfaceObject::AddImage(std::int32_t width, std::int32_t hei
 }
 
 void FakeSurfaceObject::AddEmptyImage() { images_.emplace_back(); }
+
+void FakeSurfaceObject::CutRecordShort() {
+  object_->recordSize =
+      static_cast<std::int32_t>(offsetof(images::SurfaceObjectRunData, count) + sizeof(images::SurfaceObjectCountRoutine) - 1);
+}
 
 cSurfaceHandle* QVX_CDECL FakeSurfaceObject::Image(ObjectHeader* object, std::int32_t image) {
   FakeSurfaceObject& owner = *reinterpret_cast<Record*>(object)->owner;
@@ -79,6 +83,7 @@ ImageFrame::~ImageFrame() {
   for (const auto& engine : engines_) {
     for (const std::string& fault : engine->faults) ADD_FAILURE() << fault;
   }
+  EXPECT_EQ(runtime_.overreads, 0) << "reads past the last parameter";
 }
 
 std::optional<ImageInfo> ImageFrame::BankImage(std::int32_t number) const {

@@ -4,7 +4,7 @@
 // bank is the library's own, embedded files, image files on disk, Lumbrix
 // engines and Surface objects. Every request that reaches an engine is
 // checked as it arrives; the frame fails the test at its end for each fault
-// found.
+// found, and when a routine read past its last parameter.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "images/surface_object.h"
 #include "qvx/filters.h"
 #include "qvx/images.h"
 #include "qvx/surface_handle.h"
@@ -27,16 +28,24 @@
 
 namespace qvx::test {
 
-// A Surface object: its images are surfaces the test makes.
+// A Surface object: its images are surfaces the test makes. Its kind has an
+// identifier of its own, which the plug-ins do not know.
+inline constexpr std::uint32_t kSurfaceKind = 0x53555246;
+
 class FakeSurfaceObject {
  public:
   FakeSurfaceObject(FakeRuntime& runtime, std::uint32_t identifier);
+  // Its run data, where its two routines are kept.
+  images::SurfaceObjectRunData& runData() const { return *reinterpret_cast<images::SurfaceObjectRunData*>(object_); }
   ObjectHeader* object() const { return object_; }
   std::int32_t fixedValue() const { return FixedValueOf(*object_); }
   // A 32-bit surface w x h filled with `colour`; with an alpha plane of 0x80.
   cSurfaceHandle& AddImage(std::int32_t width, std::int32_t height, COLORREF32 colour, bool alpha = false);
   // An image whose handle holds no surface.
   void AddEmptyImage();
+  // Makes its record end one byte short of its second routine, as the record
+  // of an object of another kind may.
+  void CutRecordShort();
   int countCalls = 0;
   int imageCalls = 0;
 
@@ -67,7 +76,7 @@ class ImageFrame {
   COLORREF32 BankPixel(std::int32_t number, std::int32_t x, std::int32_t y, int* alpha = nullptr) const;
 
   FakeEngine& AddEngine();
-  FakeSurfaceObject& AddSurfaceObject(std::uint32_t identifier);
+  FakeSurfaceObject& AddSurfaceObject(std::uint32_t identifier = kSurfaceKind);
 
   // An image file of the tests' format: w x h pixels of one 24-bit colour
   // whose blue is `blue`.

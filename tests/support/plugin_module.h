@@ -41,6 +41,7 @@ class PluginModule {
   PluginModule& operator=(const PluginModule&) = delete;
 
   bool Loaded() const { return module_ != nullptr; }
+  HMODULE module() const { return module_; }
   // Null when the plug-in does not export the name.
   void* Find(const char* exportName) const;
   template <typename Function>

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "probe_log_writer.h"
 #include "qvx/object_create_params.h"
 #include "qvx/run_object_infos.h"
 #include "qvx/runtime_globals.h"
@@ -32,18 +33,7 @@ constexpr const char* kProbe = "no-infos";
 constexpr const char* kProbe = "failing-infos";
 #endif
 
-[[maybe_unused]] void Log(const std::string& line) {
-  char path[MAX_PATH];
-  const DWORD length = GetEnvironmentVariableA("QVX_PROBE_LOG", path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return;
-  HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  const std::string text = std::string(kProbe) + " " + line + "\n";
-  DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(file);
-}
+[[maybe_unused]] void Log(const std::string& line) { qvx::test::AppendToProbeLog(kProbe, line); }
 
 [[maybe_unused]] std::string Hex(const void* pointer) {
   char text[32];

@@ -42,6 +42,29 @@ int RunQvxwrite(std::wstring arguments) {
   return static_cast<int>(code);
 }
 
+// Flag word 2 of the written header (bytes 6 and 7 of its body).
+std::uint16_t WrittenFlags2(const ApplicationSpec& spec) {
+  const ApplicationDataWriter writer = WriteApplication(spec);
+  for (const ChunkRecord& chunk : writer.chunks()) {
+    if (chunk.id != kApplicationHeaderChunk) continue;
+    const std::uint8_t* body = writer.bytes().data() + chunk.offset + 8;
+    return static_cast<std::uint16_t>(body[6] | body[7] << 8);
+  }
+  return 0xFFFF;
+}
+
+// Bit 0x04 of flag word 2 ends the run after its first frame and drops the
+// frame passwords: it is written only when the spec asks for one frame
+// only, never because a header copied from elsewhere carries it.
+TEST(ApplicationBuilder, TheOneFrameBitIsWrittenOnlyWhenAskedFor) {
+  ApplicationSpec spec;
+  spec.frames = {FrameSpec{}, FrameSpec{}};
+  spec.header.flags2 = 0x0004 | 0x0200;
+  EXPECT_EQ(WrittenFlags2(spec), 0x0200);
+  spec.oneFrameOnly = true;
+  EXPECT_EQ(WrittenFlags2(spec), 0x0204);
+}
+
 // qvxwrite writes a whole application whose keyed chunks the reader
 // deciphers with the key built from its texts.
 TEST(ApplicationBuilder, QvxwriteWritesAWholeApplication) {

@@ -101,28 +101,15 @@ std::vector<std::uint8_t> EncodeGlobalStrings(StringWidth width, const std::vect
   return bytes;
 }
 
-std::vector<std::uint8_t> EncodeMenuImages(const std::vector<MenuImageSpec>& images) {
-  std::vector<std::uint8_t> bytes;
-  Append(bytes, static_cast<std::uint32_t>(images.size()));
-  for (const MenuImageSpec& image : images) {
-    Append(bytes, image.command);
-    Append(bytes, image.image);
-  }
-  return bytes;
-}
-
-std::vector<std::uint8_t> EncodeMenu(const std::vector<std::uint8_t>& menuTemplate,
-                                     const std::vector<std::uint8_t>& accelerators) {
-  constexpr std::uint32_t kFields = 20;
-  std::vector<std::uint8_t> bytes;
-  Append(bytes, std::uint32_t{0});
-  Append(bytes, kFields);
-  Append(bytes, static_cast<std::uint32_t>(menuTemplate.size()));
-  Append(bytes, static_cast<std::uint32_t>(kFields + menuTemplate.size()));
-  Append(bytes, static_cast<std::uint32_t>(accelerators.size()));
-  AppendBytes(bytes, menuTemplate);
-  AppendBytes(bytes, accelerators);
-  return bytes;
+std::vector<std::uint8_t> EncodeExtendedHeader(std::uint32_t flags, std::uint16_t ratioPercentage) {
+  constexpr std::size_t kExtendedHeaderSize = 32;
+  constexpr std::size_t kRatioPercentageAt = 12;
+  std::vector<std::uint8_t> extended;
+  Append(extended, flags);
+  extended.resize(kRatioPercentageAt, 0);
+  Append(extended, ratioPercentage);
+  extended.resize(kExtendedHeaderSize, 0);
+  return extended;
 }
 
 ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
@@ -130,6 +117,8 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
   writer.fileHeader().authoringBuild = spec.authoringBuild;
   ApplicationHeader header = spec.header;
   if (spec.banks.compressed) header.flags1 |= kHeaderCompressedBankItems;
+  header.flags2 = static_cast<std::uint16_t>((header.flags2 & ~kHeaderOneFrameOnly) |
+                                             (spec.oneFrameOnly ? kHeaderOneFrameOnly : 0));
   header.frameCount = spec.frameCount.value_or(static_cast<std::int32_t>(spec.frames.size()));
   const std::vector<std::uint8_t> headerBytes = EncodeApplicationHeader(header);
   writer.AddChunk(kApplicationHeaderChunk, headerBytes);
@@ -145,10 +134,7 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
   writer.SetKeyTexts(spec.name, spec.aboutLine, spec.authoringFilePath);
   if (spec.reservedBlock) writer.AddChunk(kReservedBlockChunk, std::vector<std::uint8_t>(16, 0));
   if (spec.extendedFlags) {
-    std::vector<std::uint8_t> extended;
-    Append(extended, *spec.extendedFlags);
-    extended.resize(32, 0);
-    writer.AddChunk(kExtendedHeaderChunk, extended);
+    writer.AddChunk(kExtendedHeaderChunk, EncodeExtendedHeader(*spec.extendedFlags, spec.extendedRatioPercentage));
   }
   if (!spec.extensions.empty() || spec.extensionSlots) {
     writer.AddChunk(ExtensionListChunkId(spec.extensionListForm),

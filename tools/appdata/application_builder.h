@@ -20,6 +20,7 @@
 #include "appdata/definition_chunks.h"
 #include "appdata/extension_lists.h"
 #include "appdata/frame_chunks.h"
+#include "appdata/menu_chunks.h"
 #include "qvx/application_record.h"
 #include "runner/data/chunk_ids.h"
 
@@ -36,13 +37,6 @@ struct EmbeddedFileSpec {
   std::vector<std::uint8_t> data;
 };
 
-// An image of the owner-drawn menu: the command it shows beside (0xFFFE
-// for checked items) and the image's number in the image bank.
-struct MenuImageSpec {
-  std::uint16_t command = 0;
-  std::uint16_t image = 0;
-};
-
 struct ApplicationSpec {
   StringWidth width = StringWidth::Narrow;
   std::uint32_t kind = kTopLevelApplicationKind;
@@ -51,6 +45,10 @@ struct ApplicationSpec {
   // The frame count is filled from `frames` unless set here.
   ApplicationHeader header = DefaultHeader();
   std::optional<std::int32_t> frameCount;
+  // Flag word 2 bit 0x04: the run ends after its first frame whatever the
+  // frame asks for, and the frames' passwords are not read. Only this field
+  // writes the bit, never `header`.
+  bool oneFrameOnly = false;
   std::wstring name = L"Application";
   std::wstring aboutLine = L"About it";
   std::wstring authoringFilePath = L"C:\\Authoring\\application.src";
@@ -58,7 +56,10 @@ struct ApplicationSpec {
   std::optional<std::wstring> aboutText;
   std::optional<std::wstring> helpFile;
   bool reservedBlock = true;
-  std::optional<std::uint32_t> extendedFlags;
+  std::optional<std::uint32_t> extendedFlags;  // with them, the extended header is written
+  // Of the extended header: the tolerance of the full-screen mode's
+  // aspect ratio, in percent of the screen's.
+  std::uint16_t extendedRatioPercentage = 0;
   std::vector<PluginSpec> extensions;
   std::uint16_t extensionSlots = 0;
   ExtensionListForm extensionListForm = ExtensionListForm::New;
@@ -84,6 +85,9 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec);
 
 // Bodies.
 std::vector<std::uint8_t> EncodeApplicationHeader(const ApplicationHeader& header);
+// The 32-byte extended header: its flags word, and at 12 the full-screen
+// ratio percentage; the rest zero.
+std::vector<std::uint8_t> EncodeExtendedHeader(std::uint32_t flags, std::uint16_t ratioPercentage);
 std::vector<std::uint8_t> EncodeEmbeddedFiles(StringWidth width, const std::vector<EmbeddedFileSpec>& files);
 std::vector<std::uint8_t> EncodeMovementPluginList(StringWidth width, const std::vector<std::wstring>& names);
 // A double is read as the 8 bytes from its 4-byte slot on: its low word
@@ -91,10 +95,5 @@ std::vector<std::uint8_t> EncodeMovementPluginList(StringWidth width, const std:
 // own that the writer adds. So each double takes two entries.
 std::vector<std::uint8_t> EncodeGlobalValues(const std::vector<GlobalValue>& values);
 std::vector<std::uint8_t> EncodeGlobalStrings(StringWidth width, const std::vector<std::wstring>& strings);
-// The menu images: a count, then a command and an image per entry.
-std::vector<std::uint8_t> EncodeMenuImages(const std::vector<MenuImageSpec>& images);
-// A menu chunk of a template and accelerators (either may be empty).
-std::vector<std::uint8_t> EncodeMenu(const std::vector<std::uint8_t>& menuTemplate,
-                                     const std::vector<std::uint8_t>& accelerators);
 
 }  // namespace qvx::tools

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace qvx::tools {
 
@@ -56,7 +57,66 @@ std::uint32_t DataMutator::Lie() {
 
 const ChunkRecord& DataMutator::AnyChunk() { return chunks_[random_() % chunks_.size()]; }
 
+DataMutator::DataMutator(std::vector<std::uint8_t> data, std::vector<DamageSite> sites, std::uint32_t seed)
+    : data_(std::move(data)), sites_(std::move(sites)), random_(seed) {}
+
+std::vector<std::uint8_t> DataMutator::NextAtSite() {
+  const std::size_t size = data_.size();
+  if (sites_.empty() || random_() % 8 == 0) {
+    // Cut short anywhere, or flipped bits anywhere.
+    return random_() % 2 ? Truncated(data_, random_() % (size + 1))
+                         : WithByteFlipped(data_, random_() % size, static_cast<std::uint8_t>(1u << (random_() % 8)));
+  }
+  const DamageSite& site = sites_[random_() % sites_.size()];
+  switch (site.kind) {
+    case DamageKind::kSize32:
+      return WithWord32(data_, site.offset, Lie());
+    case DamageKind::kSize16: {
+      static constexpr std::uint16_t kSizes[] = {0, 1, 2, 3, 5, 6, 7, 9, 0x7FFF, 0x8000, 0xFFFF, 0xFFFE};
+      const auto lie = random_() % 3 ? kSizes[random_() % std::size(kSizes)] : static_cast<std::uint16_t>(Lie());
+      return WithWord16(data_, site.offset, lie);
+    }
+    case DamageKind::kGroupSize: {
+      static constexpr std::int16_t kSizes[] = {0, -1, -15, -16, -17, 16, 0x7FFF, -0x7FFF - 1};
+      std::int16_t stored;
+      std::memcpy(&stored, data_.data() + site.offset, sizeof stored);
+      const auto lie = random_() % 2 ? kSizes[random_() % std::size(kSizes)]
+                                     : static_cast<std::int16_t>(stored + static_cast<int>(random_() % 9) - 4);
+      return WithWord16(data_, site.offset, static_cast<std::uint16_t>(lie));
+    }
+    case DamageKind::kCount8: {
+      static constexpr std::uint8_t kCounts[] = {0, 1, 2, 3, 0x7F, 0x80, 0xFF};
+      std::vector<std::uint8_t> copy = data_;
+      copy[site.offset] = random_() % 2 ? kCounts[random_() % std::size(kCounts)]
+                                        : static_cast<std::uint8_t>(copy[site.offset] + 1);
+      return copy;
+    }
+    case DamageKind::kTokenCode: {
+      static constexpr std::uint32_t kCodes[] = {0, 0x20000, 0x40000, 0x180000, 0x140000, 0x160000,
+                                                 0x0003FFFF, 0x0000FFFF, 0x0017FFFF, 0x00500002, 0xFFFFFFFF, 1};
+      return WithWord32(data_, site.offset, kCodes[random_() % std::size(kCodes)]);
+    }
+    case DamageKind::kStreamEnd:
+      return WithWord32(data_, site.offset, random_() % 2 ? 0x0000FFFFu : 0x180000u);
+    case DamageKind::kStringEnd: {
+      std::vector<std::uint8_t> copy = data_;
+      const std::size_t end = std::min(copy.size(), site.offset + std::max<std::size_t>(site.length, 1));
+      std::fill(copy.begin() + static_cast<std::ptrdiff_t>(site.offset), copy.begin() + static_cast<std::ptrdiff_t>(end),
+                std::uint8_t{'A'});
+      return copy;
+    }
+    case DamageKind::kOffset32: {
+      std::int32_t offset;
+      std::memcpy(&offset, data_.data() + site.offset, sizeof offset);
+      const std::int32_t lies[] = {0, 2, -2, 16, -16, offset + 2, offset - 16, static_cast<std::int32_t>(Lie())};
+      return WithWord32(data_, site.offset, static_cast<std::uint32_t>(lies[random_() % std::size(lies)]));
+    }
+  }
+  return data_;
+}
+
 std::vector<std::uint8_t> DataMutator::Next() {
+  if (chunks_.empty()) return NextAtSite();
   const std::size_t size = data_.size();
   switch (random_() % 8) {
     case 0:

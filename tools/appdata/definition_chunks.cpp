@@ -84,24 +84,40 @@ std::vector<std::uint8_t> EncodeQuickBackdropProperties(std::uint16_t image) {
   return block;
 }
 
-std::vector<std::uint8_t> EncodeAnimations(const std::vector<std::vector<std::vector<std::uint16_t>>>& animations) {
+std::vector<std::uint8_t> EncodeAnimationBlock(const std::vector<AnimationSpec>& animations) {
   std::vector<std::uint8_t> block(4 + animations.size() * 2, 0);
   Put(block, 2, static_cast<std::uint16_t>(animations.size()));
   for (std::size_t a = 0; a < animations.size(); ++a) {
+    if (animations[a].empty()) continue;
     const std::size_t animation = block.size();
     Put(block, 4 + a * 2, static_cast<std::int16_t>(animation));
     block.resize(animation + 64, 0);
     for (std::size_t d = 0; d < animations[a].size() && d < 32; ++d) {
-      const std::vector<std::uint16_t>& images = animations[a][d];
-      if (images.empty()) continue;
+      const AnimationDirectionSpec& spec = animations[a][d];
+      if (spec.images.empty()) continue;
       const std::size_t direction = block.size();
       Put(block, animation + d * 2, static_cast<std::int16_t>(direction - animation));
       block.resize(direction + 8, 0);
-      Put(block, direction + 6, static_cast<std::uint16_t>(images.size()));
-      for (std::uint16_t image : images) Append(block, image);
+      block[direction] = spec.minimumSpeed;
+      block[direction + 1] = spec.maximumSpeed;
+      Put(block, direction + 2, spec.repeats);
+      Put(block, direction + 4, spec.loopBack);
+      Put(block, direction + 6, static_cast<std::uint16_t>(spec.images.size()));
+      for (std::uint16_t image : spec.images) Append(block, image);
     }
   }
   return block;
+}
+
+std::vector<std::uint8_t> EncodeAnimations(const std::vector<std::vector<std::vector<std::uint16_t>>>& animations) {
+  std::vector<AnimationSpec> specs;
+  for (const auto& directions : animations) {
+    AnimationSpec& spec = specs.emplace_back();
+    for (const auto& images : directions) spec.push_back({images});
+    // An animation stays present even when none of its directions has a record.
+    if (spec.empty()) spec.push_back({});
+  }
+  return EncodeAnimationBlock(specs);
 }
 
 std::vector<std::uint8_t> EncodeTextKindData(StringWidth width, const std::vector<TextEntrySpec>& entries) {
@@ -161,9 +177,15 @@ std::vector<std::uint8_t> EncodeMovements(StringWidth width, const std::vector<M
     Append(block, EncodeString(width, movement.pluginName));
     block.resize((block.size() + 3) & ~std::size_t{3}, 0);
     const std::size_t data = block.size();
-    block.resize(data + 26, 0);
+    block.resize(data + 12, 0);
     Put(block, data, movement.player);
     Put(block, data + 2, movement.type);
+    block[data + 4] = movement.movingAtStart;
+    block[data + 5] = movement.options;
+    Put(block, data + 8, movement.initialDirections);
+    Append(block, movement.body);
+    // Plug-in data starts at 26 whatever the body.
+    if (block.size() < data + 26) block.resize(data + 26, 0);
     Append(block, movement.pluginData);
     Put(block, entry + 4, movement.identifier);
     Put(block, entry + 8, static_cast<std::uint32_t>(data));

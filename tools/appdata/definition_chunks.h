@@ -47,8 +47,22 @@ std::vector<std::uint8_t> EncodePropertyBlock(const PropertyBlockSpec& spec);
 std::vector<std::uint8_t> EncodeBackdropProperties(std::uint16_t fillType, std::uint16_t image);
 std::vector<std::uint8_t> EncodeQuickBackdropProperties(std::uint16_t image);
 
+// One direction of an animation: its frames' images (none: the direction
+// has no record), its frame speeds, repeats (0 for ever) and the frame it
+// loops back to.
+struct AnimationDirectionSpec {
+  std::vector<std::uint16_t> images;
+  std::uint8_t minimumSpeed = 0;
+  std::uint8_t maximumSpeed = 0;
+  std::int16_t repeats = 0;
+  std::int16_t loopBack = 0;
+};
+// Per animation its directions (up to 32); an animation without any is
+// absent from the block.
+using AnimationSpec = std::vector<AnimationDirectionSpec>;
+std::vector<std::uint8_t> EncodeAnimationBlock(const std::vector<AnimationSpec>& animations);
 // Animations: per animation, per direction (up to 32), the image numbers;
-// an empty direction is absent.
+// an empty direction has no record.
 std::vector<std::uint8_t> EncodeAnimations(const std::vector<std::vector<std::vector<std::uint16_t>>>& animations);
 struct TextEntrySpec {
   std::uint16_t font = 0;
@@ -68,12 +82,18 @@ std::vector<std::uint8_t> EncodeRichTextKindData(std::uint32_t flags, std::uint3
 // second 260-character field when `secondField`, then `tail`.
 std::vector<std::uint8_t> EncodeSubApplicationKindData(StringWidth width, const std::wstring& fileName,
                                                        bool secondField, const std::vector<std::uint8_t>& tail);
+// A movement record: the 12-byte header, the type's body from byte 12,
+// and for plug-in movements (type 14) their data from byte 26.
 struct MovementSpec {
   std::wstring pluginName;
   std::uint32_t identifier = 0;
   std::uint16_t type = 14;
   std::vector<std::uint8_t> pluginData;
   std::uint16_t player = 0;  // 1 to 4, 0 none
+  std::uint8_t movingAtStart = 1;
+  std::uint8_t options = 0;  // bit 0: back off precisely
+  std::uint32_t initialDirections = 0;  // bit n: direction n may be chosen at creation
+  std::vector<std::uint8_t> body;
 };
 std::vector<std::uint8_t> EncodeMovements(StringWidth width, const std::vector<MovementSpec>& movements);
 // Edit data: u32 size, u32 unread, u32 version, then the extension's data.

@@ -1,7 +1,6 @@
 #include "appdata/frame_chunks.h"
 
 #include "runner/data/chunk_ids.h"
-#include "runner/frames/frame_events.h"
 #include "runner/frames/transition_records.h"
 
 namespace qvx::tools {
@@ -63,24 +62,6 @@ std::vector<std::uint8_t> EncodeTransition(StringWidth width, const TransitionSp
   return bytes;
 }
 
-std::vector<std::uint8_t> EncodeEventsHeaderChunk(const EventsHeaderSpec& header) {
-  std::vector<std::uint8_t> bytes;
-  AppendValue(bytes, player::kEventsHeaderMarker);
-  AppendValue(bytes, header.maximumObjects);
-  AppendValue(bytes, header.objectInfoCount);
-  AppendValue(bytes, header.players);
-  AppendValue(bytes, header.conditionCounts);
-  AppendValue(bytes, static_cast<std::int16_t>(header.qualifiers.size()));
-  for (const auto& [qualifier, kind] : header.qualifiers) {
-    AppendValue(bytes, qualifier);
-    AppendValue(bytes, kind);
-  }
-  AppendValue(bytes, player::kEventsSizeMarker);
-  AppendValue(bytes, std::uint32_t{0});
-  AppendValue(bytes, player::kEventsEndMarker);
-  return bytes;
-}
-
 std::vector<std::uint8_t> EncodeLayers(StringWidth width, const std::vector<LayerSpec>& layers) {
   std::vector<std::uint8_t> bytes;
   AppendValue(bytes, static_cast<std::uint32_t>(layers.size()));
@@ -129,7 +110,7 @@ std::vector<std::uint8_t> EncodeFrame(const FrameSpec& frame, StringWidth width,
   }
   if (frame.fadeIn) keyed(kFadeInChunk, EncodeTransition(width, *frame.fadeIn));
   if (frame.fadeOut) keyed(kFadeOutChunk, EncodeTransition(width, *frame.fadeOut));
-  if (frame.events) keyed(kFrameEventsChunk, EncodeEventsHeaderChunk(*frame.events));
+  if (frame.events) keyed(kFrameEventsChunk, EncodeEventsChunk(*frame.events, width));
   if (frame.text) keyed(kFrameTextChunk, EncodeString(width, *frame.text));
   if (frame.seed) plain(kFrameSeedChunk, ValueBytes(*frame.seed));
   if (frame.layerEffects) keyed(kLayerEffectsChunk, *frame.layerEffects);

@@ -1,8 +1,8 @@
 // Frames as the authoring tool writes them: a frame chunk's body of
 // sub-chunks (header, name, password, palette, instances signed with the
-// application header's checksum, fades, events, layers, virtual rectangle,
-// text, seed, layer effects, extra value, frame effect), then the end
-// chunk. Each part is optional; the encoders of the bodies serve tests
+// application header's checksum, fades, events (event_chunks.h), layers,
+// virtual rectangle, text, seed, layer effects, extra value, frame effect),
+// then the end chunk. Each part is optional; the encoders of the bodies serve tests
 // that write chunks of their own.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "appdata/application_data_writer.h"
+#include "appdata/event_chunks.h"
 #include "runner/frames/frame_chunks.h"
 
 namespace qvx::tools {
@@ -30,15 +31,6 @@ struct LayerSpec {
   float coefficientY = 1.0f;
   std::uint32_t backdropCount = 0;
   std::uint32_t firstBackdrop = 0;
-};
-
-// The events header of an events chunk; the chunk holds no event groups.
-struct EventsHeaderSpec {
-  std::int16_t maximumObjects = 300;
-  std::int16_t objectInfoCount = 0;
-  std::int16_t players = 1;
-  std::array<std::int16_t, 17> conditionCounts{};
-  std::vector<std::pair<std::uint16_t, std::uint16_t>> qualifiers;  // {qualifier, kind}
 };
 
 struct TransitionSpec {
@@ -85,7 +77,6 @@ std::vector<std::uint8_t> EncodePalette(const Palette& palette);
 std::vector<std::uint8_t> EncodeFrameInstances(const std::vector<StoredFrameInstance>& instances,
                                                std::uint32_t checkValue);
 std::vector<std::uint8_t> EncodeTransition(StringWidth width, const TransitionSpec& transition);
-std::vector<std::uint8_t> EncodeEventsHeaderChunk(const EventsHeaderSpec& header);
 std::vector<std::uint8_t> EncodeLayers(StringWidth width, const std::vector<LayerSpec>& layers);
 // Each effect's values are placed behind the entries; its valuesOffset and
 // parameterCount are filled from them.

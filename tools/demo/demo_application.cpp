@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "appdata/bank_chunks.h"
+#include "appdata/definition_chunks.h"
 #include "qvx/media_app.h"
+#include "qvx/object_definition.h"
 #include "qvx/player_controls.h"
 
 namespace qvx::tools {
@@ -33,7 +36,101 @@ DefinitionSpec RichTextDefinition() {
   return definition;
 }
 
+// The animated object: 32 x 32, its hot spot at its top-left corner, two
+// solid colours that take turns at frame speed 6 (a frame every 17 cycles).
+constexpr std::uint16_t kAnimatedHandle = 1;
+constexpr std::int32_t kAnimatedX = 40;
+constexpr std::int32_t kAnimatedY = 150;
+constexpr std::int16_t kAnimatedSize = 32;
+constexpr COLORREF kAnimatedColours[] = {RGB(0xD0, 0x40, 0x20), RGB(0xE0, 0xD0, 0x40)};
+constexpr std::uint8_t kAnimatedFrameSpeed = 6;
+// Movement, animations, values and a sprite: the static movement animates it.
+constexpr std::uint32_t kAnimatedFlags = 0x0330;
+constexpr std::uint16_t kVisibleAtStart = 0x08;
+
+ImageItemSpec SolidImage(COLORREF colour) {
+  ImageItemSpec image;
+  image.width = image.height = kAnimatedSize;
+  const std::size_t rowBytes = (static_cast<std::size_t>(kAnimatedSize) * 3 + 1) & ~std::size_t{1};
+  image.pixels.assign(rowBytes * kAnimatedSize, 0);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(kAnimatedSize); ++row) {
+    for (std::size_t x = 0; x < static_cast<std::size_t>(kAnimatedSize); ++x) {
+      std::uint8_t* pixel = &image.pixels[row * rowBytes + x * 3];
+      pixel[0] = GetBValue(colour);
+      pixel[1] = GetGValue(colour);
+      pixel[2] = GetRValue(colour);
+    }
+  }
+  // A colour the image does not use.
+  image.transparentColour = RGB(0xFF, 0x00, 0xFF);
+  return image;
+}
+
+DefinitionSpec AnimatedObject() {
+  AnimationDirectionSpec turns;
+  turns.images = {0, 1};
+  turns.minimumSpeed = turns.maximumSpeed = kAnimatedFrameSpeed;
+  PropertyBlockSpec block;
+  block.animations = EncodeAnimationBlock({{turns}});
+  block.objectFlags = kAnimatedFlags;
+  block.secondFlags = kVisibleAtStart;
+  DefinitionSpec definition;
+  definition.handle = kAnimatedHandle;
+  definition.kind = kKindActive;
+  definition.name = L"Animated";
+  definition.properties = EncodePropertyBlock(block);
+  return definition;
+}
+
+// Written events that change nothing visible: every cycle, global value 1
+// becomes 1 + 2 * 3, then a nested group that holds nothing. The frame
+// loads only when they pass the runtime's checks.
+EventsHeaderSpec DemoEvents() {
+  constexpr std::int16_t kSpecial = -1;
+  RecordSpec always = Record(kSpecial, -1);  // always true
+  always.flags = player::kConditionEveryCycle;
+  const RecordSpec setValue =
+      Record(kSpecial, 3, {ExpressionParameter(player::kParameterValueIndex, Tokens(L"1")),
+                           ExpressionParameter(player::kParameterExpression, Tokens(L"1 + 2 * 3"))});
+  const RecordSpec groupStart = Record(kSpecial, player::EventNumber(player::kGroupStartCode),
+                                       {GroupDefinitionParameter(0, 1, L"Demo group", L"", 0)});
+  const RecordSpec groupEnd = Record(kSpecial, player::EventNumber(player::kGroupEndCode));
+
+  EventsHeaderSpec events;
+  events.groups = {GroupSpec{0, {always}, {setValue}}, GroupSpec{0, {groupStart}, {}}, GroupSpec{0, {groupEnd}, {}}};
+  return events;
+}
+
+// The runtime's own commands, and the demo's accelerator: Ctrl+Q quits.
+constexpr std::uint16_t kCommandQuit = 1008;
+constexpr std::uint16_t kCommandPause = 1012;
+constexpr std::uint16_t kCommandSamples = 1020;
+constexpr std::uint16_t kCommandMusic = 1021;
+constexpr std::uint16_t kCommandAbout = 1024;
+
+std::vector<std::uint8_t> DemoMenu() {
+  const std::vector<std::uint8_t> bar = EncodeMenuTemplate({
+      MenuPopup(L"&Game", {MenuCommand(L"&Pause", kCommandPause), MenuSeparator(),
+                           MenuCommand(L"&Quit\tCtrl+Q", kCommandQuit)}),
+      MenuPopup(L"&Options", {MenuCommand(L"&Samples", kCommandSamples), MenuCommand(L"&Music", kCommandMusic)}),
+      MenuPopup(L"&Help", {MenuCommand(L"&About...", kCommandAbout)}),
+  });
+  return EncodeMenu(bar, EncodeAccelerators({{kAcceleratorControl, 'Q', kCommandQuit}}));
+}
+
 }  // namespace
+
+std::vector<DemoSample> DemoSamples() {
+  return {
+      // The rich text's line is a red bar from its top-left corner; below
+      // it lies the object's background.
+      {kDemoRichText.left + 4, kDemoRichText.top + 4, {RGB(0xFF, 0, 0)}, L"the rich text's red line"},
+      {kDemoRichText.left + 4, kDemoRichText.bottom - 4, {kDemoRichTextBackground}, L"the rich text's background"},
+      {kDemoRichText.right - 4, kDemoRichText.bottom - 4, {kDemoRichTextBackground}, L"the rich text's background"},
+      {kAnimatedX + kAnimatedSize / 2, kAnimatedY + kAnimatedSize / 2,
+       std::vector<COLORREF>(std::begin(kAnimatedColours), std::end(kAnimatedColours)), L"the animated object"},
+  };
+}
 
 ApplicationSpec DemoApplication() {
   ApplicationSpec spec;
@@ -44,6 +141,9 @@ ApplicationSpec DemoApplication() {
   spec.header.windowWidth = kDemoWidth;
   spec.header.windowHeight = kDemoHeight;
   spec.header.frameRate = kDemoFrameRate;
+  // The menu bar shows as the first frame starts.
+  spec.header.flags1 |= kHeaderHasMenuBar;
+  spec.menu = DemoMenu();
   spec.header.playerControls.types[0] = kControlKeyboard;
   std::copy_n(kPlayerOneKeys, kControlKeyCount, spec.header.playerControls.keys[0]);
   FrameSpec frame;
@@ -51,24 +151,15 @@ ApplicationSpec DemoApplication() {
   frame.height = kDemoHeight;
   frame.background = kDemoBackground;
   frame.virtualRect = RECT{0, 0, kDemoWidth, kDemoHeight};
-  // Events without groups: the frame runs with nothing to evaluate.
-  frame.events = EventsHeaderSpec{};
-  frame.instances = std::vector<player::StoredFrameInstance>{
-      {0, kDemoRichTextHandle, kDemoRichText.left, kDemoRichText.top, 0, 0, 0, 0}};
-  spec.definitions = {RichTextDefinition()};
+  frame.events = DemoEvents();
+  frame.instances = std::vector<StoredFrameInstance>{
+      {0, kDemoRichTextHandle, kDemoRichText.left, kDemoRichText.top, 0, 0, 0, 0},
+      {1, kAnimatedHandle, kAnimatedX, kAnimatedY, 0, 0, 0, 0}};
   spec.frames = {frame};
+  spec.definitions = {RichTextDefinition(), AnimatedObject()};
+  for (const COLORREF colour : kAnimatedColours) spec.banks.images.emplace_back(SolidImage(colour));
   return spec;
 }
 
-std::span<const DemoPoint> DemoPoints() {
-  // The rich text's line is a red bar from its top-left corner; below it
-  // lies the object's background.
-  static constexpr DemoPoint kPoints[] = {
-      {kDemoRichText.left + 4, kDemoRichText.top + 4, RGB(0xFF, 0, 0), L"the rich text's red line"},
-      {kDemoRichText.left + 4, kDemoRichText.bottom - 4, kDemoRichTextBackground, L"the rich text's background"},
-      {kDemoRichText.right - 4, kDemoRichText.bottom - 4, kDemoRichTextBackground, L"the rich text's background"},
-  };
-  return kPoints;
-}
 
 }  // namespace qvx::tools

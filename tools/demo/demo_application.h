@@ -1,12 +1,16 @@
 // The demo application that `scripts/play` plays: one frame of 320 x 240
 // in its background colour at 60 frames a second, player 1 on the
-// keyboard, wide strings.
+// keyboard, wide strings; a rich-text object showing a red line, an active
+// object whose animation changes colour about every 0.3 s, events that
+// change nothing visible (the frame loads only when the runtime accepts
+// them), and a menu bar with the runtime's commands (pause, quit, samples,
+// music, About) and Ctrl+Q to quit.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
-#include <span>
+#include <vector>
 
 #include "appdata/application_builder.h"
 
@@ -24,18 +28,19 @@ inline constexpr std::uint16_t kDemoRichTextHandle = 0;
 inline constexpr RECT kDemoRichText{24, 24, 184, 64};
 inline constexpr COLORREF kDemoRichTextBackground = RGB(0xF0, 0xE0, 0xA0);
 
-ApplicationSpec DemoApplication();
-
-// What the play check looks for besides the frame's background: points of
-// the frame window (client coordinates) and the colour each must show.
-// Items of the demo stay clear of the frame's centre and corners, which the
-// check samples for the background.
-struct DemoPoint {
+// What the play check looks for besides the frame's background: a point of
+// the frame window (client coordinates) and the colours it must each show
+// at some moment (a still item has one). Each visible item of the demo has
+// its rows and lies clear of the others' points and of the frame's centre
+// and corners, which the check samples for the background.
+struct DemoSample {
   std::int32_t x;
   std::int32_t y;
-  COLORREF colour;
+  std::vector<COLORREF> colours;
   const wchar_t* what;
 };
-std::span<const DemoPoint> DemoPoints();
+std::vector<DemoSample> DemoSamples();
+
+ApplicationSpec DemoApplication();
 
 }  // namespace qvx::tools

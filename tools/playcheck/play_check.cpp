@@ -7,11 +7,16 @@
 //       CHILD_CLASS: "left top right bottom".
 //   qvxplaycheck post CLASS COMMAND
 //       Posts WM_COMMAND with COMMAND to the top-level window of CLASS.
+//   qvxplaycheck dialog TIMEOUT_MS CLASS COMMAND
+//       Posts WM_COMMAND with COMMAND to the top-level window of CLASS,
+//       waits for a visible dialog (class "#32770") of the same program
+//       and prints its title, posts IDOK to it and waits until it is gone.
 //   qvxplaycheck syscommand CLASS COMMAND
 //       Posts WM_SYSCOMMAND with COMMAND (SC_MAXIMIZE is 61488) to it.
 //   qvxplaycheck show RRGGBB WIDTH HEIGHT
 //       Shows a window of class QvxPlayCheckWindow whose client area is
-//       that colour, until it receives WM_COMMAND 1008 (exit code 0).
+//       that colour, until it receives WM_COMMAND 1008 (exit code 0);
+//       WM_COMMAND 1024 shows a box titled "About" until it is answered.
 //   qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB
 //       Compares pixels of an xwd screenshot inside the rectangle (its
 //       centre and near its corners) with the colour.
@@ -28,14 +33,15 @@
 //       window must show within the time, then gets the quit command, and
 //       the program must end within the time again. Exit code: the
 //       program's, or 1 after a message or a failure.
-//   qvxplaycheck demo-points FILE LEFT TOP
-//       Compares the demo's points (tools/demo), placed from the frame
-//       window's client corner at (LEFT, TOP) of the screenshot, with their
-//       colours.
+//   qvxplaycheck samples LEFT TOP FILE...
+//       Whether each of the demo's sample points (tools/demo), placed from
+//       the frame window's client corner at (LEFT, TOP), showed each of its
+//       colours in one of the screenshots.
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +57,8 @@ namespace {
 
 constexpr const wchar_t* kCheckWindowClass = L"QvxPlayCheckWindow";
 constexpr WPARAM kQuitCommand = 1008;
+constexpr WPARAM kAboutCommand = 1024;
+constexpr const wchar_t* kDialogClass = L"#32770";
 constexpr DWORD kPollMilliseconds = 50;
 // Corner samples stay clear of a frame's edge by this much.
 constexpr std::int32_t kCornerInset = 3;
@@ -59,13 +67,14 @@ int Usage() {
   std::fwprintf(stderr,
                 L"usage: qvxplaycheck locate TIMEOUT_MS CLASS [CHILD_CLASS]\n"
                 L"       qvxplaycheck post CLASS COMMAND\n"
+                L"       qvxplaycheck dialog TIMEOUT_MS CLASS COMMAND\n"
                 L"       qvxplaycheck syscommand CLASS COMMAND\n"
                 L"       qvxplaycheck show RRGGBB WIDTH HEIGHT\n"
                 L"       qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
                 L"       qvxplaycheck demo-colour\n"
                 L"       qvxplaycheck demo-border-colour\n"
                 L"       qvxplaycheck play [-quit TIMEOUT_MS] RUNTIME FILE\n"
-                L"       qvxplaycheck demo-points FILE LEFT TOP\n");
+                L"       qvxplaycheck samples LEFT TOP FILE...\n");
   return 2;
 }
 
@@ -126,10 +135,68 @@ int Post(const wchar_t* className, UINT message, long command) {
   return 0;
 }
 
+struct ProgramDialog {
+  DWORD process;
+  HWND found;
+};
+
+BOOL CALLBACK FindProgramDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<ProgramDialog*>(parameter);
+  wchar_t name[16] = {};
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == search->process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
+      std::wcscmp(name, kDialogClass) == 0) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible dialog of the process that owns `window`, or null.
+HWND DialogOfProgram(HWND window) {
+  ProgramDialog search{0, nullptr};
+  GetWindowThreadProcessId(window, &search.process);
+  EnumWindows(FindProgramDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool WaitFor(long timeout, const std::function<bool()>& done) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= static_cast<DWORD>(timeout)) return false;
+    Sleep(kPollMilliseconds);
+  }
+  return true;
+}
+
+int Dialog(long timeout, const wchar_t* className, long command) {
+  HWND window = FindWindowW(className, nullptr);
+  if (!window || !PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(command), 0)) {
+    std::fwprintf(stderr, L"no window of class %ls to post to\n", className);
+    return 1;
+  }
+  HWND dialog = nullptr;
+  if (!WaitFor(timeout, [&] { return (dialog = DialogOfProgram(window)) != nullptr; })) {
+    std::fwprintf(stderr, L"no dialog within %ld ms of command %ld\n", timeout, command);
+    return 1;
+  }
+  wchar_t title[128] = {};
+  GetWindowTextW(dialog, title, 128);
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  if (!WaitFor(timeout, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) {
+    std::fwprintf(stderr, L"the dialog \"%ls\" did not close within %ld ms of IDOK\n", title, timeout);
+    return 1;
+  }
+  std::wprintf(L"%ls\n", title);
+  return 0;
+}
+
 LRESULT CALLBACK CheckWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (LOWORD(wParam) == kQuitCommand) DestroyWindow(window);
+      if (LOWORD(wParam) == kAboutCommand) MessageBoxW(window, L"qvxplaycheck", L"About", MB_OK);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -246,25 +313,41 @@ int Play(const wchar_t* runtimeArgument, const wchar_t* fileArgument, std::optio
   return static_cast<int>(*outcome.exitCode);
 }
 
-int DemoPointsShow(const wchar_t* file, std::int32_t left, std::int32_t top) {
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
-  std::string error;
-  const auto image = XwdImage::Parse(bytes, &error);
-  if (!image) {
-    std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
-    return 1;
+// Whether each point of the demo's samples (relative to the frame's
+// top-left corner on the screen) showed each of its colours in one of the
+// screenshots.
+int Samples(long left, long top, const std::vector<const wchar_t*>& files) {
+  // The images read their pixels in place.
+  std::vector<std::vector<std::uint8_t>> contents;
+  for (const wchar_t* file : files) contents.push_back(ReadWholeFile(file));
+  std::vector<XwdImage> images;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const wchar_t* file = files[i];
+    std::string error;
+    auto image = XwdImage::Parse(contents[i], &error);
+    if (!image) {
+      std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
+      return 1;
+    }
+    images.push_back(std::move(*image));
   }
-  int wrong = 0;
-  for (const DemoPoint& point : DemoPoints()) {
-    const std::uint32_t expected = FromColorRef(point.colour);
-    const auto rgb = image->Rgb(left + point.x, top + point.y);
-    if (!rgb || *rgb != expected) {
-      std::wprintf(L"%ls at (%d, %d) is %06X, not %06X\n", point.what, point.x, point.y, rgb ? *rgb : 0u, expected);
-      ++wrong;
+  int missing = 0;
+  for (const DemoSample& sample : DemoSamples()) {
+    const long x = left + sample.x;
+    const long y = top + sample.y;
+    for (const COLORREF colour : sample.colours) {
+      const std::uint32_t expected = FromColorRef(colour);
+      bool seen = false;
+      for (const XwdImage& image : images) seen = seen || image.Rgb(x, y) == expected;
+      if (!seen) {
+        std::wprintf(L"%ls at (%d, %d) never showed %06X in %zu screenshots\n", sample.what, sample.x, sample.y, expected,
+                     images.size());
+        ++missing;
+      }
     }
   }
-  if (wrong == 0) std::wprintf(L"%zu demo points show their colours\n", DemoPoints().size());
-  return wrong == 0 ? 0 : 1;
+  if (missing == 0) std::wprintf(L"every demo sample showed each of its colours\n");
+  return missing == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -284,6 +367,11 @@ int wmain(int argc, wchar_t** argv) {
     const auto code = Number(argv[3]);
     return code ? Post(argv[2], WM_SYSCOMMAND, *code) : Usage();
   }
+  if (command == L"dialog" && argc == 5) {
+    const auto timeout = Number(argv[2]);
+    const auto code = Number(argv[4]);
+    return timeout && code ? Dialog(*timeout, argv[3], *code) : Usage();
+  }
   if (command == L"show" && argc == 5) {
     const auto rgb = Colour(argv[2]);
     const auto width = Number(argv[3]);
@@ -297,10 +385,11 @@ int wmain(int argc, wchar_t** argv) {
     if (!rgb || !sides[0] || !sides[1] || !sides[2] || !sides[3]) return Usage();
     return Sample(argv[2], RECT{*sides[0], *sides[1], *sides[2], *sides[3]}, *rgb);
   }
-  if (command == L"demo-points" && argc == 5) {
-    const auto left = Number(argv[3]);
-    const auto top = Number(argv[4]);
-    return left && top ? DemoPointsShow(argv[2], *left, *top) : Usage();
+  if (command == L"samples" && argc >= 5) {
+    const auto left = Number(argv[2]);
+    const auto top = Number(argv[3]);
+    if (!left || !top) return Usage();
+    return Samples(*left, *top, std::vector<const wchar_t*>(argv + 4, argv + argc));
   }
   if (command == L"demo-colour" && argc == 2) {
     std::wprintf(L"%06X\n", FromColorRef(kDemoBackground));

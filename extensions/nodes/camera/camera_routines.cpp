@@ -7,10 +7,10 @@
 #include "framework/expression_reader.h"
 #include "framework/object_lookup.h"
 #include "nodes/camera/camera_text.h"
-#include "nodes/camera/library_imports.h"
 #include "nodes/collision_results.h"
 #include "nodes/engine_requests.h"
 #include "qvx/application_record.h"
+#include "qvx/play_windows.h"
 #include "qvx/run_header.h"
 
 namespace qvx::nodes::camera {

@@ -43,7 +43,7 @@ std::int32_t Difference(std::int32_t a, std::int32_t b) { return static_cast<std
 std::optional<ImageSize> SizeOfImage(ObjectHeader* overlay, std::uint16_t number) {
   ImageInfo info{};
   if (!GetImageInfo(overlay->runHeader->globals->mediaApp, number, &info)) return std::nullopt;
-  return ImageSize{static_cast<std::int16_t>(info.width), static_cast<std::int16_t>(info.height)};
+  return ImageSize{info.width, info.height};
 }
 
 // None for a slot outside the list.

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "objects/movements/movement_plugin_loader.h"
 #include "objects/extension_manager.h"
 #include "qvx/memory.h"
 #include "runner/application/application_opening.h"
@@ -11,7 +12,6 @@
 #include "runner/data/heap_string.h"
 #include "runner/data/load_errors.h"
 #include "runner/definitions/object_definitions.h"
-#include "runner/data/paths.h"
 #include "runner/application/plugin_lists.h"
 #include "runner/state/run_state.h"
 #include "runner/data/wide_strings.h"
@@ -57,7 +57,7 @@ std::int32_t ReadKeyText(ApplicationOpening& opening, const ChunkHeader& header,
   return 0;
 }
 
-std::int32_t ReadApplicationHeader(ApplicationOpening& opening, const ChunkHeader& header) {
+std::int32_t ReadApplicationHeader(ApplicationOpening& opening, const ChunkHeader& header, std::uint32_t body) {
   ApplicationRecord& application = opening.application;
   // A second header would size the frame tables anew under frames already
   // recorded.
@@ -69,12 +69,17 @@ std::int32_t ReadApplicationHeader(ApplicationOpening& opening, const ChunkHeade
   }
   opening.headerRead = true;
   if (opening.topLevel && (application.header.flags2 & kHeaderCloseDoesNotQuit)) Options().noCloseCommand = true;
-  // A negative frame count is no frames.
+  // A negative frame count is no frames. Each frame is a chunk of its own
+  // behind this one: a count the rest of the file cannot hold is damage,
+  // and sizes no table.
   const std::uint32_t frames =
       application.header.frameCount > 0 ? static_cast<std::uint32_t>(application.header.frameCount) : 0;
+  const std::uint64_t headerEnd = std::uint64_t{body} + header.size;
+  const std::uint64_t fileLength = GetFileLength(opening.file);
+  if (frames > (fileLength > headerEnd ? fileLength - headerEnd : 0) / sizeof(ChunkHeader)) return kErrorFile;
   if (frames) {
     if (!AllocateBlock(frames, application.frameOffsets)) return kErrorNotEnoughMemory;
-    if (!(application.header.flags2 & kHeaderNoFramePasswords) && !AllocateBlock(frames, application.framePasswords)) {
+    if (!(application.header.flags2 & kHeaderOneFrameOnly) && !AllocateBlock(frames, application.framePasswords)) {
       return kErrorNotEnoughMemory;
     }
   }
@@ -152,7 +157,14 @@ std::int32_t CheckDataChecksum(ApplicationOpening& opening, const ChunkHeader& h
   return 0;
 }
 
-// A bare folder name from the data, taken beside the application's file.
+// A path that names its own place: a drive, a share, or the root.
+bool IsAbsolutePath(std::wstring_view path) {
+  return (path.size() >= 2 && path[1] == L':') || (!path.empty() && (path[0] == L'\\' || path[0] == L'/'));
+}
+
+// The application's own folder setting, taken as it stands when absolute
+// and beside the application's file otherwise. What is loaded from it is
+// still confined to it: the plug-ins' names are bare.
 std::int32_t ReadExtensionFolder(ApplicationOpening& opening, const ChunkHeader& header) {
   ProgramOptions& options = Options();
   if (options.extensionFolder && !options.extensionFolder->empty()) return 0;
@@ -160,13 +172,14 @@ std::int32_t ReadExtensionFolder(ApplicationOpening& opening, const ChunkHeader&
   if (const std::int32_t code = ReadChunkText(opening.file, opening.application, header, nullptr, text)) return code;
   wchar_t* name = HeapWideText(opening.application, text);
   if (!name) return kErrorNotEnoughMemory;
-  const std::wstring folderName = name;
+  std::wstring folder = name;
   FreeBlock(name);
-  if (folderName.empty()) return 0;
-  if (!IsBareFileName(folderName)) return kErrorFile;
-  std::wstring folder = opening.application.filePath ? opening.application.filePath : L"";
-  const std::size_t slash = folder.find_last_of(L'\\');
-  folder = slash == std::wstring::npos ? folderName : folder.substr(0, slash + 1) + folderName;
+  if (folder.empty()) return 0;
+  if (!IsAbsolutePath(folder)) {
+    const std::wstring file = opening.application.filePath ? opening.application.filePath : L"";
+    const std::size_t slash = file.find_last_of(L'\\');
+    if (slash != std::wstring::npos) folder = file.substr(0, slash + 1) + folder;
+  }
   options.extensionFolder = folder;
   options.temporaryExtensionFolder = false;
   return 0;
@@ -197,6 +210,8 @@ std::int32_t ReadPluginList(ApplicationOpening& opening, const ChunkHeader& head
 // definitions are never shared and the descriptor does not insist.
 std::int32_t ReadObjectDefinitions(ApplicationOpening& opening, const ChunkHeader& header) {
   ApplicationRecord& application = opening.application;
+  // The list is read straight from the file, never with the key.
+  if (header.flags & kChunkEnciphered) return kErrorSilent;
   if ((application.header.flags3 & kHeaderNeverShareDefinitions) &&
       !(application.subApplicationFlags & kSubApplicationKeepsSharing)) {
     StopSharingRunState(application);
@@ -349,7 +364,7 @@ std::int32_t ReadApplicationChunk(ApplicationOpening& opening, const ChunkHeader
   const std::uint32_t body = GetFilePosition(opening.file);
   switch (header.id) {
     case kApplicationHeaderChunk:
-      return ReadApplicationHeader(opening, header);
+      return ReadApplicationHeader(opening, header, body);
     case kApplicationNameChunk:
       return ReadKeyText(opening, header, application.name, opening.narrowName);
     case kAboutLineChunk:

@@ -1,5 +1,8 @@
+#include "objects/movements/movement_plugin_loader.h"
 #include "objects/extension_manager.h"
 #include "qvx/memory.h"
+#include "qvx/play_windows.h"
+#include "qvx/surface_handle.h"
 #include "runner/application/application_opening.h"
 #include "runner/application/application_loader.h"
 #include "runner/banks/bank_items.h"
@@ -9,6 +12,8 @@
 #include "runner/persistence/global_objects.h"
 #include "shell/current_application.h"
 #include "shell/locale_names.h"
+#include "shell/full_screen/full_screen.h"
+#include "shell/menu/application_menu.h"
 #include "shell/pending_steps.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
@@ -47,10 +52,14 @@ void ReleaseEmbeddedFiles(ApplicationRecord& application) {
   }
 }
 
+// The window surface is the last frame's: each frame entry attaches one of
+// its own, and the library never frees it.
 void DestroyFramePlayWindow(ApplicationRecord& application) {
   RuntimeGlobals& globals = Globals();
   if (!globals.framePlayWindow) return;
+  cSurfaceHandle* surface = GetWindowSurface(globals.framePlayWindow, 0);
   PlayWindows().Destroy(globals.framePlayWindow);
+  if (surface) DeleteSurfaceHandle(surface);
   globals.framePlayWindow = nullptr;
   globals.frameWindow = nullptr;
   application.framePlayWindow = nullptr;

@@ -9,6 +9,8 @@
 #include "shell/exe_stamp.h"
 #include "shell/frame_window.h"
 #include "shell/main_window.h"
+#include "shell/full_screen/full_screen.h"
+#include "shell/menu/application_menu.h"
 #include "shell/pending_steps.h"
 #include "shell/play_windows.h"
 #include "shell/program_options.h"
@@ -89,7 +91,7 @@ std::int32_t SetUpApplication(ApplicationOpening& opening, std::int32_t startVal
       return code;
     }
     if (opening.topLevel && (application.header.flags1 & kHeaderStartFullScreen)) {
-      EnterFullScreen(application);
+      EnterFullScreen(application, true);
       PrepareSurfacePrototype(application);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "events/records/event_walkers.h"
 #include "qvx/banks.h"
 #include "qvx/memory.h"
 #include "runner/banks/bank_items.h"
@@ -121,6 +122,11 @@ void EnumMenuImages(ApplicationRecord& application, BankItemRoutine callback, Wo
   }
 }
 
+// The sounds and musics named by the events of the frame being loaded.
+void CountFrameEventSounds(ApplicationRecord& application, BankItemRoutine callback, Word counts, Word arrays) {
+  if (application.currentFrame) CountEventSoundUsage(*application.currentFrame, callback, counts, arrays);
+}
+
 }  // namespace
 
 BankWork::~BankWork() {
@@ -173,7 +179,7 @@ void ApplyBankUsage(BankWork& work, const std::uint8_t* paletteRemap) { UseBanks
 void AddBankUsage(BankWork& work, const std::uint8_t* paletteRemap) { UseBanks(work, paletteRemap, false); }
 
 FrameResourceHooks& FrameResources() {
-  static FrameResourceHooks hooks;
+  static FrameResourceHooks hooks{nullptr, CountFrameEventSounds};
   return hooks;
 }
 

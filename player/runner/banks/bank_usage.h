@@ -77,8 +77,9 @@ inline constexpr std::uint16_t kInkEffectFromBank = 13;
 // An ink word whose effect is one of the application's effect bank.
 constexpr bool IsBankInkEffect(std::uint32_t ink) { return (ink & 0xFFFF) == kInkEffectFromBank; }
 
-// What later work fills: the font cache's release and the bank references
-// of the frame's events. Null entries do nothing (no references).
+// Steps of the bank step that other rooms own: the font cache's release
+// (not built yet) and the bank references of the frame's events
+// (CountEventSoundUsage by default). Null entries do nothing (no references).
 struct FrameResourceHooks {
   void (*releaseCachedFonts)(ApplicationRecord& application) = nullptr;
   void (*enumFrameEvents)(ApplicationRecord& application, BankItemRoutine callback, Word counts, Word arrays) = nullptr;

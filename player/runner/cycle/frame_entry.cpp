@@ -18,6 +18,7 @@
 #include "runner/cycle/next_frame.h"
 #include "runner/cycle/platform.h"
 #include "shell/frame_window.h"
+#include "shell/menu/application_menu.h"
 #include "shell/pending_steps.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"

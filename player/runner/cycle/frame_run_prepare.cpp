@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "qvx/object_parts.h"
 #include "runner/cycle/frame_run_steps.h"
@@ -13,8 +14,8 @@ namespace qvx::player {
 namespace {
 
 // The definitions of kind 2 and above that the frame uses.
-std::int16_t CountFrameObjectDefinitions(ApplicationRecord& application) {
-  std::int16_t count = 0;
+std::int32_t CountFrameObjectDefinitions(ApplicationRecord& application) {
+  std::int32_t count = 0;
   for (const ObjectDefinition* definition : DefinitionsOf(application)) {
     if (definition && definition->stored.kind >= kKindActive && (definition->runFlags & kDefinitionUsed)) ++count;
   }
@@ -25,7 +26,9 @@ std::int16_t CountFrameObjectDefinitions(ApplicationRecord& application) {
 
 std::int32_t PrepareFrameRun(ApplicationRecord& application, bool fadeIn) {
   FrameRecord& frame = *application.currentFrame;
-  const std::int16_t needed = static_cast<std::int16_t>(1 + CountFrameObjectDefinitions(application));
+  // The object-info count is 16-bit: it never turns negative.
+  const auto needed =
+      static_cast<std::int16_t>(std::min<std::int32_t>(1 + CountFrameObjectDefinitions(application), INT16_MAX));
   frame.objectInfoCount = std::max(frame.objectInfoCount, needed);
   if (const std::int32_t error = CreateRunHeader(application)) return error;
   RunHeader& header = *frame.runHeader;

@@ -13,8 +13,17 @@ const Platform* g_platform = &kSystemPlatform;
 }  // namespace
 
 const Platform kSystemPlatform = {
-    ::timeGetTime,  WaitForInputOrTimeout, ::GetSystemTime, ::GetAsyncKeyState, ::joyGetPosEx,
-    ::joyGetDevCapsW, ::ShowCursor,        ::GetCursorPos,  ::SetCursorPos,      ::MessageBoxW,
+    .timeGetTime = ::timeGetTime,
+    .waitForInput = WaitForInputOrTimeout,
+    .getSystemTime = ::GetSystemTime,
+    .getAsyncKeyState = ::GetAsyncKeyState,
+    .joyGetPosEx = ::joyGetPosEx,
+    .joyGetDevCaps = ::joyGetDevCapsW,
+    .showCursor = ::ShowCursor,
+    .getCursorPos = ::GetCursorPos,
+    .setCursorPos = ::SetCursorPos,
+    .messageBox = ::MessageBoxW,
+    .createDirectory = ::CreateDirectoryW,
 };
 
 const Platform& SystemCalls() { return *g_platform; }

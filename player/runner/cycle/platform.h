@@ -1,6 +1,7 @@
-// The system calls through which the runner reads time and input and asks
-// the user. Product code calls the real API; tests put their own in place
-// for a while (a fake clock makes the frame-rate wait exact).
+// The system calls through which the runner reads time and input, asks
+// the user and makes its temporary folders. Product code calls the real
+// API; tests put their own in place for a while (a fake clock makes the
+// frame-rate wait exact).
 #pragma once
 
 #include <windows.h>
@@ -20,6 +21,7 @@ struct Platform {
   BOOL(WINAPI* getCursorPos)(POINT* point);
   BOOL(WINAPI* setCursorPos)(int x, int y);
   int(WINAPI* messageBox)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+  BOOL(WINAPI* createDirectory)(const wchar_t* path, SECURITY_ATTRIBUTES* security);
 };
 
 // The real API.

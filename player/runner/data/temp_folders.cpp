@@ -100,7 +100,7 @@ std::int32_t CreateTempFolder(wchar_t** folder) {
   DeleteFileW(name);
   std::wstring path = name;
   path += L'\\';
-  CreateDirectoryW(path.c_str(), nullptr);
+  if (!SystemCalls().createDirectory(path.c_str(), nullptr)) return kErrorNoTemporarySpace;
   *folder = NewHeapString(path);
   return *folder ? 0 : kErrorNotEnoughMemory;
 }

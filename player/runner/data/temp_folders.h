@@ -14,7 +14,8 @@ UINT MakeTempFileName(const wchar_t* prefix, wchar_t* name);
 
 // Creates a unique "Qrx" folder in the system's temporary folder and hands
 // back a heap copy of its path ending in "\". Returns 0, or
-// kErrorNoTemporarySpace when the system gives no name.
+// kErrorNoTemporarySpace (and no folder) when the system gives no name or
+// the folder cannot be made.
 std::int32_t CreateTempFolder(wchar_t** folder);
 
 // The day count the purge compares: year * 365, the days of the months

@@ -7,15 +7,19 @@
 
 namespace qvx::player {
 
-template <typename T>
-T Load(const std::uint8_t* at) {
+// Over bytes of either type: stored blocks are std::uint8_t, event
+// records std::byte.
+template <typename T, typename Byte>
+  requires(sizeof(Byte) == 1)
+T Load(const Byte* at) {
   T value;
   std::memcpy(&value, at, sizeof value);
   return value;
 }
 
-template <typename T>
-void Store(std::uint8_t* at, T value) {
+template <typename T, typename Byte>
+  requires(sizeof(Byte) == 1)
+void Store(Byte* at, T value) {
   std::memcpy(at, &value, sizeof value);
 }
 

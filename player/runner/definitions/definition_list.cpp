@@ -19,6 +19,10 @@ namespace {
 
 using namespace chunks;
 
+// The handle map's entry of a handle that no definition has; list
+// positions stay below it, so a list holds at most 0xFFFF definitions.
+constexpr std::uint16_t kNoDefinition = 0xFFFF;
+
 Word QVX_STDCALL ResetCurrentImage(std::uint16_t* reference, std::int32_t, Word, Word) {
   std::uint16_t stored;
   std::memcpy(&stored, reference + 1, sizeof stored);
@@ -126,7 +130,7 @@ std::int32_t ReadDefinitionList(ApplicationRecord& application, HANDLE file, std
   if (const std::uint32_t code = ReadFileBytes(file, &count, sizeof count)) return static_cast<std::int32_t>(code);
   if (count == 0) return 0;
   // Each definition's stream holds at least its end chunk.
-  if (count > (size - sizeof count) / sizeof(ChunkHeader)) return kErrorFile;
+  if (count > kNoDefinition || count > (size - sizeof count) / sizeof(ChunkHeader)) return kErrorFile;
   if (!AllocateBlock(count, application.definitions)) return kErrorNotEnoughMemory;
   std::uint32_t position = body + sizeof count;
   const std::uint32_t end = body + size;
@@ -141,7 +145,8 @@ std::int32_t ReadDefinitionList(ApplicationRecord& application, HANDLE file, std
   for (std::int32_t i = 0; i < application.definitionCount; ++i) {
     mapSize = std::max<std::uint32_t>(mapSize, application.definitions[i]->stored.handle + 1u);
   }
-  if (mapSize && !AllocateBlock(mapSize, application.definitionHandleMap)) return kErrorNotEnoughMemory;
+  if (mapSize && !AllocateBlock(mapSize, application.definitionHandleMap, false)) return kErrorNotEnoughMemory;
+  std::fill_n(application.definitionHandleMap, mapSize, kNoDefinition);
   application.definitionHandleMapSize = static_cast<std::int32_t>(mapSize);
   for (std::int32_t i = 0; i < application.definitionCount; ++i) {
     application.definitionHandleMap[application.definitions[i]->stored.handle] = static_cast<std::uint16_t>(i);

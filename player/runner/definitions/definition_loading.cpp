@@ -14,7 +14,9 @@
 #include "runner/data/chunk_reader.h"
 #include "runner/data/load_errors.h"
 #include "runner/definitions/object_definitions.h"
+#include "runner/definitions/property_layout.h"
 #include "objects/extension_slots.h"
+#include "objects/movements/movement_plugin_loader.h"
 #include "runner/data/paths.h"
 #include "runner/data/unaligned.h"
 #include "shell/program_state.h"
@@ -25,7 +27,6 @@ namespace {
 
 using chunks::kObjectPropertiesChunk;
 constexpr std::size_t kSwappedFieldsEnd = 38;
-constexpr std::size_t kMovementEntrySize = 16;
 constexpr std::uint16_t kPluginMovement = 14;
 constexpr std::size_t kMovementType = 2;
 constexpr std::size_t kMovementObjectSlot = 12;
@@ -39,9 +40,9 @@ constexpr std::size_t kSubAppTail = 20;
 constexpr std::size_t kSubAppFileName = 28;
 constexpr std::size_t kSubAppNameUnits = 260;
 constexpr std::size_t kSubAppWidening = 520;
-// Text kind data: a 16-byte head, its entry count at 12, the offsets at 16.
-constexpr std::size_t kTextHead = 16;
-constexpr std::size_t kTextEntryCount = 12;
+// Text kind data: the head up to the offsets; each entry's fields before
+// its text.
+constexpr std::size_t kTextHead = kTextEntryOffsets;
 constexpr std::size_t kTextEntryHead = 8;
 
 void SwapStoredFields(std::uint8_t* block) {
@@ -68,25 +69,12 @@ struct Movement {
 // The movements of type 14 whose entries lie inside the block, in order.
 template <typename Visit>
 void ForEachPluginMovement(std::uint8_t* block, std::size_t size, Visit&& visit) {
-  if (size < kPropertyMovements + 2) return;
-  const std::uint16_t offset = Load<std::uint16_t>(block + kPropertyMovements);
-  if (offset == 0) return;
-  BlockReader movements(block, size);
-  if (!movements.Seek(offset)) return;
-  const std::uint32_t count = movements.U32();
-  if (!movements.Holds(count, kMovementEntrySize)) return;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t name = movements.U32();
-    const std::uint32_t identifier = movements.U32();
-    const std::uint32_t data = movements.U32();
-    const std::uint32_t length = movements.U32();
-    const std::uint64_t start = std::uint64_t{offset} + data;
-    if (start + length > size || length < kMovementPluginData) continue;
-    std::uint8_t* bytes = block + start;
-    if (Load<std::uint16_t>(bytes + kMovementType) != kPluginMovement) continue;
-    visit(Movement{bytes, length, identifier, static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                                                  std::uint64_t{offset} + name, size))});
-  }
+  ForEachMovement(block, size, [&](const MovementEntry& entry) {
+    if (entry.dataSize < kMovementPluginData) return;
+    std::uint8_t* bytes = block + entry.dataOffset;
+    if (Load<std::uint16_t>(bytes + kMovementType) != kPluginMovement) return;
+    visit(Movement{bytes, entry.dataSize, entry.identifier, static_cast<std::uint32_t>(entry.nameOffset)});
+  });
 }
 
 // A zero-terminated name at `offset`, made wide; empty when it runs out of
@@ -373,7 +361,7 @@ std::uint8_t* ExtensionEditData(std::uint8_t* block) {
 }
 
 MovementPluginHooks& MovementPlugins() {
-  static MovementPluginHooks hooks;
+  static MovementPluginHooks hooks{CreateMovementPluginObject, ReleaseMovementPluginObject};
   return hooks;
 }
 

@@ -10,6 +10,7 @@
 #include "runner/data/block_reader.h"
 #include "runner/data/load_errors.h"
 #include "runner/definitions/object_definitions.h"
+#include "runner/definitions/property_layout.h"
 #include "shell/program_state.h"
 
 namespace qvx::player {
@@ -21,9 +22,6 @@ constexpr std::size_t kBackdropFillType = 24;
 constexpr std::size_t kBackdropFillImage = 26;
 constexpr std::uint16_t kFillImage = 3;
 constexpr std::size_t kQuickBackdropImage = 16;
-// Text kind data.
-constexpr std::size_t kTextEntryCount = 12;
-constexpr std::size_t kTextOffsets = 16;
 // Counter kind data.
 constexpr std::size_t kDisplayType = 14;
 constexpr std::size_t kDisplayFont = 18;
@@ -75,8 +73,8 @@ class BlockReferences {
 void EnumTextFonts(const BlockReferences& block, std::size_t kind, std::uint32_t wanted) {
   const std::uint32_t count = block.U32(kind + kTextEntryCount);
   for (std::uint32_t i = 0; i < wanted && i < count; ++i) {
-    if (!block.Holds(kind + kTextOffsets + i * 4, 4)) return;
-    block.Call(kind + block.U32(kind + kTextOffsets + i * 4), kFontBank);
+    if (!block.Holds(kind + kTextEntryOffsets + i * 4, 4)) return;
+    block.Call(kind + block.U32(kind + kTextEntryOffsets + i * 4), kFontBank);
   }
 }
 

@@ -69,8 +69,9 @@ std::uint8_t* ExtensionEditData(ObjectDefinition& definition);
 // The same in a loaded property block.
 std::uint8_t* ExtensionEditData(std::uint8_t* properties);
 
-// Creates the plug-in movement object of a movement (type 14), or null:
-// filled by the movement plug-ins' work. `name` is the plug-in's name.
+// Creates the plug-in movement object of a movement (type 14), or null,
+// and releases it: the movement plug-ins' by default, a test's own in its
+// place. `name` is the plug-in's name.
 struct MovementPluginHooks {
   void* (*create)(ApplicationRecord& application, const wchar_t* name, std::uint32_t identifier,
                   const std::uint8_t* data, std::uint32_t size, std::uint32_t stringMode) = nullptr;

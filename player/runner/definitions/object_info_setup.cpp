@@ -1,3 +1,5 @@
+#include "objects/animations/animation_block.h"
+#include "qvx/extension_run_data.h"
 #include "runner/definitions/object_info_setup.h"
 
 #include <algorithm>
@@ -8,9 +10,9 @@
 #include "events/object_info.h"
 #include "qvx/object_definition.h"
 #include "qvx/memory.h"
-#include "runner/data/block_reader.h"
 #include "runner/frames/frame_record.h"
 #include "runner/definitions/object_definitions.h"
+#include "runner/definitions/property_layout.h"
 #include "runner/header/run_header_state.h"
 #include "runner/data/unaligned.h"
 
@@ -19,31 +21,23 @@ namespace qvx::player {
 namespace {
 
 constexpr std::uint16_t kMouseMovement = 1;
-constexpr std::size_t kMovementEntrySize = 16;
-constexpr std::uint32_t kMostMovements = 0x10000;
 constexpr std::uint16_t kLastPlayer = 4;
 
 // The players whose objects of this definition may move with the mouse,
-// from the definition's movement list (bounded: the block is read data).
+// from the definition's movement list: each movement's data starts with
+// its player and its type.
 std::uint8_t MousePlayersOf(const ObjectDefinition& definition) {
   if (!definition.properties) return 0;
-  BlockReader block(definition.properties, GetMemorySize(definition.properties));
-  block.Seek(kPropertyMovements);
-  const std::uint16_t list = block.U16();
-  if (!block.ok() || list == 0 || !block.Seek(list)) return 0;
-  const std::uint32_t count = block.U32();
+  const std::uint8_t* block = definition.properties;
   std::uint8_t players = 0;
-  for (std::uint32_t i = 0; block.ok() && i < count && i < kMostMovements; ++i) {
-    if (!block.Seek(list + 4 + i * kMovementEntrySize + 8)) break;
-    const std::uint32_t record = block.U32();
-    BlockReader header = block;
-    if (!header.Seek(list + std::size_t{record})) continue;
-    const std::uint16_t player = header.U16();
-    const std::uint16_t type = header.U16();
-    if (header.ok() && type == kMouseMovement && player >= 1 && player <= kLastPlayer) {
+  ForEachMovement(block, GetMemorySize(block), [&](const MovementEntry& movement) {
+    if (movement.dataSize < 2 * sizeof(std::uint16_t)) return;
+    const std::uint16_t player = Load<std::uint16_t>(block + movement.dataOffset);
+    const std::uint16_t type = Load<std::uint16_t>(block + movement.dataOffset + sizeof player);
+    if (type == kMouseMovement && player >= 1 && player <= kLastPlayer) {
       players |= static_cast<std::uint8_t>(1u << (player - 1));
     }
-  }
+  });
   return players;
 }
 
@@ -97,6 +91,9 @@ void SetUpObjectInfos(RunHeader& header) {
     if (!definition || definition->stored.kind < kKindActive || !(definition->runFlags & kDefinitionUsed)) continue;
     ObjectInfo& info = state.objectInfos[next++];
     FillEntry(info, *definition);
+    if (definition->properties &&
+        (Load<std::uint32_t>(definition->properties + kPropertyObjectFlags) & kObjectHasAnimations))
+      CompleteAnimationDirections(definition->properties);
     info.frameInstance = DefinitionInstanceIndex(frame, *definition);
     state.mouseControlledPlayers |= MousePlayersOf(*definition);
   }

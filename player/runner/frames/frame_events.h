@@ -1,12 +1,14 @@
 // A frame's events chunk: a walk of 4-byte markers, each opening a block.
 // The events header ("ER>>") goes into the frame record; the event groups
-// ("ERes" sizes them, "ERev" blocks bring them, "<<ER" ends them) are
-// walked over and checked, since nothing runs them yet.
+// ("ERes" sizes the buffer, "ERev" blocks bring them one after the other,
+// "<<ER" closes the chain) are kept as stored, widened for an application
+// with 8-bit strings, and validated before anything walks them.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
+#include "qvx/application_record.h"
 #include "runner/frames/frame_record.h"
 
 namespace qvx::player {
@@ -23,8 +25,10 @@ inline constexpr std::int16_t kMinimumFrameObjects = 300;
 void ResetFrameEventState(FrameRecord& frame);
 
 // Reads the chunk's body into the frame: 0, LibErrorEndOfFile when the body
-// ends before the end marker, kErrorFile for event blocks that do not fit
-// the size announced, or kErrorNotEnoughMemory.
-std::int32_t ReadFrameEvents(FrameRecord& frame, std::span<const std::uint8_t> body);
+// ends before the end marker, kErrorFile for a buffer larger than the body,
+// event blocks before it or beyond it, or events the validator refuses
+// (events/records/event_validation.h), or kErrorNotEnoughMemory.
+std::int32_t ReadFrameEvents(const ApplicationRecord& application, FrameRecord& frame,
+                             std::span<const std::uint8_t> body);
 
 }  // namespace qvx::player

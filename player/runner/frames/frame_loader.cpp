@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "events/records/event_walkers.h"
 #include "qvx/files.h"
 #include "qvx/media_app.h"
 #include "qvx/memory.h"
@@ -11,6 +12,7 @@
 #include "runner/banks/bank_items.h"
 #include "runner/data/chunk_ids.h"
 #include "runner/data/chunk_text.h"
+#include "runner/data/paths.h"
 #include "runner/frames/frame_events.h"
 #include "runner/frames/frame_parts.h"
 #include "runner/data/load_errors.h"
@@ -18,7 +20,6 @@
 #include "runner/state/run_state.h"
 #include "runner/frames/transition_records.h"
 #include "shell/error_messages.h"
-#include "shell/frame_run.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 
@@ -73,7 +74,7 @@ void SetDisplaySize(const ApplicationRecord& application, FrameRecord& frame) {
 // A frame may start the run state shared with the parent afresh.
 void ResetSharedRunState(ApplicationRecord& application) {
   if (application.subApplicationFlags & kSubApplicationKeepsSharing) return;
-  if (StopSharingRunState(application)) CurrentFrameRun().InitApplicationRunState(application);
+  if (StopSharingRunState(application)) InitApplicationRunState(application);
 }
 
 std::int32_t ReadHeader(FrameReading& reading, const ChunkHeader& header) {
@@ -149,6 +150,14 @@ std::int32_t ReadTransition(FrameReading& reading, const ChunkHeader& header, st
   return 0;
 }
 
+// Files the events name, stored where the application was authored, are
+// looked for where it runs.
+void RelocateEventFiles(const ApplicationRecord& application, FrameRecord& frame) {
+  WalkEventFileParameters(EventsOf(frame), [&](wchar_t* path, std::size_t units) {
+    RelocateStoredPath(application, path, units);
+  });
+}
+
 // A block handed to a reader of its own and freed afterwards.
 template <typename Reader>
 std::int32_t ReadTransientBlock(FrameReading& reading, const ChunkHeader& header, Reader&& reader) {
@@ -179,8 +188,11 @@ std::int32_t ReadSubChunk(FrameReading& reading, const ChunkHeader& header) {
     case kFadeOutChunk:
       return ReadTransition(reading, header, frame.fadeOut);
     case kFrameEventsChunk:
-      return ReadTransientBlock(reading, header,
-                                [&](std::span<const std::uint8_t> body) { return ReadFrameEvents(frame, body); });
+      return ReadTransientBlock(reading, header, [&](std::span<const std::uint8_t> body) {
+        const std::int32_t code = ReadFrameEvents(application, frame, body);
+        if (code == 0) RelocateEventFiles(application, frame);
+        return code;
+      });
     case kFrameLayersChunk:
       return ReadTransientBlock(reading, header, [&](std::span<const std::uint8_t> body) {
         return ReadFrameLayers(application, frame, body);

@@ -31,6 +31,7 @@ struct QualifierEntry {
   std::uint16_t kind;
   std::uint16_t listOffset;
 };
+QVX_ASSERT_SIZE(QualifierEntry, 6);
 
 // Object kinds -7 to 9 have a count of conditions each.
 inline constexpr int kConditionCountKinds = 17;
@@ -171,6 +172,8 @@ inline constexpr std::uint32_t kFrameResizesWindows = 0x2;
 inline constexpr std::uint32_t kFrameShowsDesktop = kFrameResizesWindows;
 inline constexpr std::uint32_t kFrameKeepsPicture = 0x4;  // the previous frame's picture starts this one
 inline constexpr std::uint32_t kFrameMasksWithMargins = 0x20;
+// Movements and animations scale by the time the cycle took.
+inline constexpr std::uint32_t kFrameMovesByTime = 0x8000;
 inline constexpr std::uint32_t kFrameTakesScreenSize = 0x100;
 inline constexpr std::uint32_t kFrameNoSurfaceOfItsOwn = 0x800;
 inline constexpr std::uint32_t kFrameFirstOfMultipleDocument = kFrameTakesScreenSize | kFrameNoSurfaceOfItsOwn;

@@ -43,18 +43,8 @@ void FillPendingServices(RunServiceTable& table) {
   table.getApplicationPath = PendingService<10>;
   table.subclassWindows = PendingService<11>;
   table.executeProgram = PendingService<15>;
-  // Movements and animations.
-  table.movementPluginCall = PendingService<22>;
-  table.setPosition = PendingService<23>;
-  table.setAnimationValue = PendingCdeclService<32, ObjectHeader*, Word>;
-  table.moveWithOwnSpeed = PendingCdeclService<34, ObjectHeader*>;
-  table.findFreePositionOnSegment =
-      PendingCdeclService<35, ObjectHeader*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                          std::int32_t, std::int32_t*, std::int32_t*>;
   // Collisions and obstacles.
   table.checkObjectNow = PendingCdeclService<36, ObjectHeader*>;
-  table.testPositionFree =
-      PendingCdeclService<37, ObjectHeader*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, Bool32>;
   table.testRectangleFree = PendingCdeclService<39, ObjectHeader*, std::int32_t, std::int32_t, std::int32_t,
                                                 std::int32_t, std::int32_t, std::int32_t>;
   table.testPointFree = PendingCdeclService<40, ObjectHeader*, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;

@@ -169,6 +169,7 @@ void FreeRunHeader(FrameRecord& frame) {
   RunHeader* header = frame.runHeader;
   if (!header) return;
   if (RunHeaderState* state = header->state) {
+    FreeEventState(state->events);
     FreeBlock(state->destroyLater);
     FreeFreeSlots(*header);
     FreeBlock(state->objectInfos);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "events/event_state.h"
 #include "qvx/run_header.h"
 
 struct ExtensionRunRoutines;
@@ -27,6 +28,8 @@ inline constexpr std::uint16_t kRunFadingIn = 0x0010;    // only the start-of-fr
 inline constexpr std::uint16_t kRunStarting = 0x0020;
 inline constexpr std::uint16_t kRunScaleMouse = 0x0040;  // to the play window's size
 inline constexpr std::uint16_t kRunMakingInitialObjects = 0x0200;  // until the objects a run starts with exist
+// While the first objects are made their animations raise no events.
+inline constexpr std::uint16_t kRunAnimationEventsOff = kRunMakingInitialObjects;
 
 // RunHeaderState::redrawFlags: what the next display pass does besides
 // redrawing what changed.
@@ -98,7 +101,7 @@ struct RunHeaderState {
   std::uint8_t buttonsReleased;
 
   // Display.
-  std::uint16_t cycleStamp;
+  std::uint16_t cycleStamp;  // the movement-step counter: every cycle and every move
   std::int32_t clientWidth;
   std::int32_t clientHeight;
   std::uint8_t redrawFlags;      // kRedraw*
@@ -140,6 +143,14 @@ struct RunHeaderState {
   std::int32_t positionSavedCycle;  // the cycle count of the last save
 
   double timeFactor;  // of the movements in the last cycle
+  // Movements: set by a movement before it moves and cleared by a move
+  // that no action stopped; the number of the animation whose end was
+  // raised last; the stop-and-bounce partner lists that event preparation
+  // builds (object-info numbers, each list ended by -1; null until then),
+  // which an ObjectInfo names by the index of its list's first entry.
+  std::uint8_t movePending;
+  std::int32_t currentAnimation;
+  const std::uint16_t* partnerLists;
   std::uint8_t firstCycleDone;
   // Set as the first cycle links the physics objects, and the engine
   // object it found.
@@ -162,6 +173,8 @@ struct RunHeaderState {
   qvx::player::FrameHook frameHooks[qvx::player::kMaximumFrameHooks];
   LRESULT frameHookAnswer;
   std::uint16_t callbackWindows;
+  // The event engine's own.
+  EventState events;
 
   HINSTANCE instance;
   ATOM knum;

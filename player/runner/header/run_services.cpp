@@ -1,5 +1,10 @@
 #include "runner/header/run_services.h"
 
+#include "objects/animations/animation_routines.h"
+#include "objects/movements/move_by_speed.h"
+#include "objects/movements/object_position.h"
+#include "objects/movements/plugin_movement.h"
+#include "objects/movements/position_tests.h"
 #include "objects/object_instances.h"
 #include "runner/cycle/frame_pause.h"
 #include "runner/header/pending_services.h"
@@ -32,6 +37,12 @@ void FillServiceTable(RunServiceTable& table) {
   table.randomService = RandomService;
   table.randomBitOfMask = RandomBitOfMaskService;
   table.getPlayerControlBits = GetPlayerControlBits;
+  table.movementPluginCall = MovementPluginCall;
+  table.setPosition = SetPositionService;
+  table.setAnimationValue = SetAnimationValue;
+  table.moveWithOwnSpeed = MoveWithOwnSpeed;
+  table.findFreePositionOnSegment = FindFreePositionOnSegment;
+  table.testPositionFree = TestPositionFreeService;
 }
 
 Word QVX_STDCALL RedrawFrame(ObjectHeader* object, Word, Word) {

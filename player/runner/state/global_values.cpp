@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "events/expressions/owned_values.h"
 #include "qvx/memory.h"
 #include "runner/data/heap_string.h"
 
@@ -48,7 +49,7 @@ const RunValue& GetGlobalValue(ApplicationRecord* application, std::int32_t i) {
 
 void SetGlobalValue(ApplicationRecord* application, std::int32_t i, const RunValue& value) {
   if (i < 0 || !GrowGlobalValues(application, i + 1)) return;
-  CopyValue(FindGlobalValuesOwner(application)->globalValues[i], value);
+  StoreValue(FindGlobalValuesOwner(application)->globalValues[i], value);
 }
 
 const wchar_t* GetGlobalString(ApplicationRecord* application, std::int32_t i) {

@@ -27,7 +27,8 @@ bool GrowGlobalValues(ApplicationRecord* application, std::int32_t n);
 // The owner's value i, grown to reach it; the empty value (integer 0) for
 // a null application, a negative index or a failed growth.
 const RunValue& GetGlobalValue(ApplicationRecord* application, std::int32_t i);
-// Ignored where GetGlobalValue gives the empty value.
+// Ignored where GetGlobalValue gives the empty value. A text is stored as a
+// copy the table owns (events/expressions/owned_values.h).
 void SetGlobalValue(ApplicationRecord* application, std::int32_t i, const RunValue& value);
 
 // The owner's string i; the empty string where there is none.
@@ -37,7 +38,8 @@ const wchar_t* GetGlobalString(ApplicationRecord* application, std::int32_t i);
 // beyond the limit, and when memory runs out.
 void SetGlobalString(ApplicationRecord* application, std::int32_t i, const wchar_t* text);
 
-// The type, then the part of the value that the type uses.
+// The type, then the part of the value that the type uses; a text's
+// address is copied, not the text (lasting stores use StoreValue).
 void CopyValue(RunValue& destination, const RunValue& source);
 
 }  // namespace qvx::player

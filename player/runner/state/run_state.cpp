@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "events/expressions/owned_values.h"
 #include "qvx/memory.h"
 #include "qvx/run_value.h"
 #include "runner/state/global_values.h"
@@ -116,6 +117,18 @@ void InitApplicationRunState(ApplicationRecord& application) {
 bool StopSharingRunState(ApplicationRecord& application) {
   const bool shared = application.sharesLives || application.sharesScores || application.sharesGlobalValues ||
                       application.sharesGlobalStrings;
+  // What was shared is the parent's: let go of it before anything frees
+  // this application's tables, which from now on are its own.
+  if (Shares(application, application.sharesLives)) application.lives = nullptr;
+  if (Shares(application, application.sharesScores)) application.scores = nullptr;
+  if (Shares(application, application.sharesGlobalValues)) {
+    application.globalValues = nullptr;
+    application.globalValueCount = 0;
+  }
+  if (Shares(application, application.sharesGlobalStrings)) {
+    application.globalStrings = nullptr;
+    application.globalStringCount = 0;
+  }
   application.sharesLives = application.sharesScores = 0;
   application.sharesGlobalValues = application.sharesGlobalStrings = 0;
   return shared;
@@ -127,7 +140,10 @@ void FreeRunStateTables(ApplicationRecord& application, bool all) {
   application.globalStrings = nullptr;
   application.globalStringCount = 0;
   if (all) FreeMemory(&application.globalValuesBlock);
-  if (!Shares(application, application.sharesGlobalValues)) FreeBlock(application.globalValues);
+  if (!Shares(application, application.sharesGlobalValues)) {
+    ReleaseValues(application.globalValues, application.globalValueCount);
+    FreeBlock(application.globalValues);
+  }
   application.globalValues = nullptr;
   application.globalValueCount = 0;
   if (!Shares(application, application.sharesScores)) FreeBlock(application.scores);

@@ -2,6 +2,7 @@
 // reading image files, adding surfaces to the bank, the images of a Surface
 // object and the deletion of the images an object added.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ class BankImagesTest : public ::testing::Test {
 
   // A valid surface of that size, made by a Surface object of the frame.
   cSurfaceHandle& Surface(std::int32_t width, std::int32_t height, bool alpha = false) {
-    return frame_.AddSurfaceObject(images::kSurfaceObjectIdentifier).AddImage(width, height, 0x00336699, alpha);
+    return frame_.AddSurfaceObject().AddImage(width, height, 0x00336699, alpha);
   }
   std::uint32_t References(std::uint16_t number) const {
     const std::optional<ImageInfo> info = frame_.BankImage(number);
@@ -135,7 +136,7 @@ TEST_F(BankImagesTest, NamesThatReadNothingLeaveTheSurfaceEmpty) {
 }
 
 TEST_F(BankImagesTest, SurfaceObjectImagesByIndex) {
-  FakeSurfaceObject& surfaces = frame_.AddSurfaceObject(images::kSurfaceObjectIdentifier);
+  FakeSurfaceObject& surfaces = frame_.AddSurfaceObject();
   surfaces.AddImage(3, 3, 0x00010203);
   surfaces.AddEmptyImage();
   const std::int32_t fixed = surfaces.fixedValue();
@@ -153,11 +154,52 @@ TEST_F(BankImagesTest, SurfaceObjectImagesByIndex) {
   EXPECT_EQ(frame_.BankImageNumbers(), std::vector<std::int32_t>{number});
 }
 
-TEST_F(BankImagesTest, ObjectsOfAnotherKindAreNeverCalled) {
-  FakeSurfaceObject& impostor = frame_.AddSurfaceObject(kOtherIdentifier);
-  impostor.AddImage(3, 3, 0);
-  EXPECT_EQ(images::SurfaceObjectImage(object_, impostor.fixedValue(), 0), nullptr);
-  EXPECT_EQ(impostor.countCalls + impostor.imageCalls, 0);
+// Data of the test program, which no one may call.
+const std::uint8_t kNotCode[16] = {};
+
+TEST(SurfaceObjectCode, OnlyExecutableSectionsOfLoadedModulesHoldCode) {
+  EXPECT_TRUE(images::IsModuleCode(reinterpret_cast<const void*>(&images::IsModuleCode)));
+  EXPECT_TRUE(images::IsModuleCode(reinterpret_cast<const void*>(&GetTickCount)));
+  EXPECT_FALSE(images::IsModuleCode(kNotCode));
+  EXPECT_FALSE(images::IsModuleCode(GetModuleHandleW(nullptr)));  // the headers
+  const std::vector<std::uint8_t> heap(64, 0xCC);
+  EXPECT_FALSE(images::IsModuleCode(heap.data()));
+  const int onTheStack = 0;
+  EXPECT_FALSE(images::IsModuleCode(&onTheStack));
+  EXPECT_FALSE(images::IsModuleCode(nullptr));
+}
+
+// No identifier of the Surface object's kind is known: an object of any kind
+// is asked when its record holds both routines and both are code.
+TEST_F(BankImagesTest, SurfaceObjectsAreTrustedByTheirRecordAndCode) {
+  FakeSurfaceObject& other = frame_.AddSurfaceObject(kOtherIdentifier);
+  other.AddImage(3, 3, 0);
+  EXPECT_NE(images::SurfaceObjectImage(object_, other.fixedValue(), 0), nullptr);
+
+  FakeSurfaceObject& shortRecord = frame_.AddSurfaceObject();
+  shortRecord.AddImage(3, 3, 0);
+  shortRecord.CutRecordShort();
+  EXPECT_EQ(images::SurfaceObjectImage(object_, shortRecord.fixedValue(), 0), nullptr);
+  EXPECT_EQ(shortRecord.countCalls + shortRecord.imageCalls, 0);
+  shortRecord.object()->recordSize = -1;
+  EXPECT_EQ(images::SurfaceObjectImage(object_, shortRecord.fixedValue(), 0), nullptr);
+
+  // Breakpoints, should anything jump there.
+  const std::vector<std::uint8_t> heap(64, 0xCC);
+  FakeSurfaceObject& outside = frame_.AddSurfaceObject();
+  outside.AddImage(3, 3, 0);
+  outside.runData().count = reinterpret_cast<images::SurfaceObjectCountRoutine>(heap.data());
+  EXPECT_EQ(images::SurfaceObjectImage(object_, outside.fixedValue(), 0), nullptr);
+  outside.runData().count = reinterpret_cast<images::SurfaceObjectCountRoutine>(kNotCode);
+  EXPECT_EQ(images::SurfaceObjectImage(object_, outside.fixedValue(), 0), nullptr);
+  outside.runData().count = nullptr;
+  EXPECT_EQ(images::SurfaceObjectImage(object_, outside.fixedValue(), 0), nullptr);
+  FakeSurfaceObject& outsideImage = frame_.AddSurfaceObject();
+  outsideImage.AddImage(3, 3, 0);
+  outsideImage.runData().image = reinterpret_cast<images::SurfaceObjectImageRoutine>(heap.data());
+  EXPECT_EQ(images::SurfaceObjectImage(object_, outsideImage.fixedValue(), 0), nullptr);
+  EXPECT_EQ(outsideImage.countCalls, 0);
+  EXPECT_TRUE(frame_.BankImageNumbers().empty());
 }
 
 class AddedImages : public BankImagesTest {
@@ -180,11 +222,11 @@ TEST_F(AddedImages, ANumberListedTwiceIsDeletedAndReportedTwice) {
   EXPECT_EQ(list_.first[0], second);
   EXPECT_EQ(frame_.BankImageNumbers(), std::vector<std::int32_t>{second});
   EXPECT_EQ(References(second), 1u);
-  ASSERT_EQ(engine.CountOf(kReqNotifyImageDeleted), 2u);
-  const EngineMessage& notice = engine.Last(kReqNotifyImageDeleted).input;
+  ASSERT_EQ(engine.CountOf(kRequestNotifyImageDeleted), 2u);
+  const EngineMessage& notice = engine.Last(kRequestNotifyImageDeleted).input;
   EXPECT_EQ(notice.imageNumber, first);
   EXPECT_EQ(notice.Address<ObjectHeader>(MessageSlot::k84), engine.object());
-  EXPECT_FALSE(engine.Last(kReqNotifyImageDeleted).replyPassed);
+  EXPECT_FALSE(engine.Last(kRequestNotifyImageDeleted).replyPassed);
 }
 
 TEST_F(AddedImages, NumbersNotAddedAreLeftAlone) {
@@ -222,12 +264,12 @@ TEST_F(AddedImages, EveryImageGoesInOrderWhenTheObjectGoes) {
   AddImageReference(frame_.mediaApp(), b);
   for (std::uint16_t number : {b, a, b}) list_.Append(number);
   std::vector<std::uint32_t> referencesWhenTold;
-  engine.OnRequest(kReqNotifyImageDeleted, [&](const EngineMessage& notice, EngineMessage*) {
+  engine.OnRequest(kRequestNotifyImageDeleted, [&](const EngineMessage& notice, EngineMessage*) {
     referencesWhenTold.push_back(References(static_cast<std::uint16_t>(notice.imageNumber)));
   });
   images::DeleteEveryAddedImage(object_, list_, engine.object());
   EXPECT_TRUE(frame_.BankImageNumbers().empty());
-  ASSERT_EQ(engine.CountOf(kReqNotifyImageDeleted), 3u);
+  ASSERT_EQ(engine.CountOf(kRequestNotifyImageDeleted), 3u);
   std::vector<std::int16_t> told;
   for (const auto& call : engine.calls) told.push_back(call.input.imageNumber);
   EXPECT_EQ(told, (std::vector<std::int16_t>{static_cast<std::int16_t>(b), static_cast<std::int16_t>(a),

@@ -78,14 +78,14 @@ TEST_F(MaterialShaders, ConstantsGoToTheEngineAndNodeOfTheLatestCallback) {
   EXPECT_TRUE(engine_.calls.empty());
   Draw(3, 0x51, 65541);
   harness_.Act(kVertexFour, cache_, {"four", 1.0f, 2.0f, 3, -4.5f});
-  const EngineCall& four = engine_.Last(kReqSetVertexShaderConstant);
+  const EngineCall& four = engine_.Last(kRequestSetVertexShaderConstant);
   EXPECT_EQ(four.input.first, 4);
   EXPECT_EQ(four.input.Value(MessageSlot::k84), 0x51u);
   EXPECT_EQ(four.text, "four");
   EXPECT_EQ(four.floats, (std::vector<float>{1.0f, 2.0f, 3.0f, -4.5f}));
   EXPECT_FALSE(four.replyPassed);
   harness_.Act(kPixelTwo, cache_, {"two", 0.25f, 8.0f});
-  EXPECT_EQ(engine_.Last(kReqSetPixelShaderConstant).floats, (std::vector<float>{0.25f, 8.0f}));
+  EXPECT_EQ(engine_.Last(kRequestSetPixelShaderConstant).floats, (std::vector<float>{0.25f, 8.0f}));
   // The callback's values stay after it returned.
   EXPECT_EQ(harness_.Evaluate(kCallbackMaterial, cache_).AsInteger(), 3);
   EXPECT_EQ(harness_.Evaluate(kCallbackNode, cache_).AsInteger(), 65541);
@@ -118,12 +118,12 @@ TEST_F(MaterialShaders, MatricesFromTexts) {
     ASSERT_EQ(engine_.calls.size(), c.sent ? 2u : 0u) << c.text;
     if (!c.sent) continue;
     const EngineCall& call = engine_.calls[0];
-    EXPECT_EQ(call.code, kReqSetVertexShaderConstant);
+    EXPECT_EQ(call.code, kRequestSetVertexShaderConstant);
     EXPECT_EQ(call.input.first, 16);
     ASSERT_EQ(call.floats.size(), 16u);
     EXPECT_EQ(call.floats[0], 1.5f);
     EXPECT_EQ(call.floats[15], 16.5f);
-    EXPECT_EQ(engine_.calls[1].code, kReqSetPixelShaderConstant);
+    EXPECT_EQ(engine_.calls[1].code, kRequestSetPixelShaderConstant);
   }
 }
 
@@ -139,12 +139,12 @@ TEST_F(MaterialShaders, CustomValues) {
   };
   for (const Case& c : cases) {
     harness_.Act(kVertexCustom, cache_, {"c", c.text});
-    const EngineCall& call = engine_.Last(kReqSetVertexShaderConstant);
+    const EngineCall& call = engine_.Last(kRequestSetVertexShaderConstant);
     EXPECT_EQ(call.input.first, static_cast<std::int32_t>(c.values.size())) << c.text;
     EXPECT_EQ(call.floats, c.values) << c.text;
   }
   harness_.Act(kPixelCustom, cache_, {"c", "4"});
-  EXPECT_EQ(engine_.Last(kReqSetPixelShaderConstant).floats, std::vector<float>{4.0f});
+  EXPECT_EQ(engine_.Last(kRequestSetPixelShaderConstant).floats, std::vector<float>{4.0f});
 }
 
 TEST_F(MaterialShaders, AMatrixByAddressIsPassedAsItIs) {
@@ -152,7 +152,7 @@ TEST_F(MaterialShaders, AMatrixByAddressIsPassedAsItIs) {
   const std::int32_t address = extension::AddressToInteger(matrix);
   Draw(0, 7, 65537);
   harness_.Act(kVertexMatrixAddress, cache_, {"world", address});
-  const EngineCall& call = engine_.Last(kReqSetVertexShaderConstant);
+  const EngineCall& call = engine_.Last(kRequestSetVertexShaderConstant);
   EXPECT_EQ(call.input.first, 16);
   EXPECT_EQ(call.input.Address<const float>(MessageSlot::k92), matrix);
   EXPECT_EQ(call.floats[12], 5.0f);
@@ -175,7 +175,7 @@ TEST_F(MaterialShaders, ADrawSetsConstantsInsideTheEnginesCall) {
     harness_.Act(kVertexOne, cache_, {"time", 0.5f});
     EXPECT_TRUE(insideDraw);
   });
-  engine_.OnRequest(kReqSetVertexShaderConstant, [&](const EngineMessage& input, EngineMessage*) {
+  engine_.OnRequest(kRequestSetVertexShaderConstant, [&](const EngineMessage& input, EngineMessage*) {
     // The list the engine reads is whole while it is called.
     const auto* list = *reinterpret_cast<material::MaterialList* const*>(reinterpret_cast<const std::byte*>(cache_) +
                                                                          offsetof(MaterialRunData, materials));
@@ -187,7 +187,7 @@ TEST_F(MaterialShaders, ADrawSetsConstantsInsideTheEnginesCall) {
   Draw(3, 0x99, 65541);
   insideDraw = false;
   EXPECT_EQ(eventsRun, 1);
-  EXPECT_EQ(engine_.CountOf(kReqSetVertexShaderConstant), 1u);
+  EXPECT_EQ(engine_.CountOf(kRequestSetVertexShaderConstant), 1u);
   EXPECT_EQ(harness_.Test(0, cache_, {3}, false), 0);
   // While the frame is paused the callback only records its values.
   harness_.runtime().paused = true;

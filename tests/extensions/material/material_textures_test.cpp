@@ -58,11 +58,11 @@ TEST_F(MaterialTextures, ASecondLoadDeletesAndReportsTheFirstBeforeAddingItsOwn)
   // The old image is gone, and the new one not yet added, when the engine
   // hears of the deletion.
   std::vector<std::int32_t> bankWhenTold{-1};
-  engine_.OnRequest(kReqNotifyImageDeleted,
+  engine_.OnRequest(kRequestNotifyImageDeleted,
                     [&](const EngineMessage&, EngineMessage*) { bankWhenTold = harness_.BankImageNumbers(); });
   harness_.Act(LoadFromFile(0), cache_, {0, second.c_str(), engine_.fixedValue()});
-  ASSERT_EQ(engine_.CountOf(kReqNotifyImageDeleted), 1u);
-  EXPECT_EQ(engine_.Last(kReqNotifyImageDeleted).input.imageNumber, old);
+  ASSERT_EQ(engine_.CountOf(kRequestNotifyImageDeleted), 1u);
+  EXPECT_EQ(engine_.Last(kRequestNotifyImageDeleted).input.imageNumber, old);
   EXPECT_TRUE(bankWhenTold.empty());
   EXPECT_EQ(harness_.BankImageNumbers(), std::vector<std::int32_t>{Image(0, 0)});
   EXPECT_EQ(Added(), std::vector<std::uint16_t>{Image(0, 0)});
@@ -82,6 +82,17 @@ TEST_F(MaterialTextures, ImagesOfTheEditDataAreNeverDeleted) {
   EXPECT_TRUE(InBank(loaded));
   EXPECT_EQ(harness_.BankImage(stored)->referenceCount, 1u);
   EXPECT_TRUE(engine_.calls.empty());
+}
+
+// The bank keeps 16 bits of a size, which read as signed.
+TEST_F(MaterialTextures, SizesBeyond32767ReadAsNegative) {
+  const std::int32_t wide = AddImage(harness_.mediaApp(), 40000, 2, 0, 0, 0, 0, 0, 0, nullptr, nullptr);
+  ASSERT_NE(wide, 0);
+  StoredMaterial material;
+  material.Set<std::uint16_t>(156 + 2 * 3, static_cast<std::uint16_t>(wide));
+  ObjectHeader* cache = harness_.Create(MaterialHarness::EditData(2, {material}));
+  EXPECT_EQ(harness_.Evaluate(Width(3), cache, {0}).AsInteger(), 40000 - 65536);
+  EXPECT_EQ(harness_.Evaluate(Height(3), cache, {0}).AsInteger(), 2);
 }
 
 TEST_F(MaterialTextures, ARenderTargetIsNotLoadedButTheEngineIsStillNamed) {
@@ -111,7 +122,7 @@ TEST_F(MaterialTextures, AFailedReloadClearsTheDeletedNumber) {
   EXPECT_EQ(Image(1, 0), 0);
   EXPECT_TRUE(BankIsEmpty());
   EXPECT_TRUE(Added().empty());
-  EXPECT_EQ(engine_.CountOf(kReqNotifyImageDeleted), 1u);
+  EXPECT_EQ(engine_.CountOf(kRequestNotifyImageDeleted), 1u);
   // Nothing was deleted: a number from the edit data stays.
   MaterialHarness::Material(cache_, 1).image[1] = 42;
   harness_.Act(LoadFromFile(1), cache_, {1, "missing.qvt", engine_.fixedValue()});
@@ -119,7 +130,7 @@ TEST_F(MaterialTextures, AFailedReloadClearsTheDeletedNumber) {
 }
 
 TEST_F(MaterialTextures, SurfaceObjectImages) {
-  FakeSurfaceObject& surfaces = harness_.AddSurfaceObject(images::kSurfaceObjectIdentifier);
+  FakeSurfaceObject& surfaces = harness_.AddSurfaceObject();
   surfaces.AddImage(12, 10, 0x00FF0000, true);
   harness_.Act(LoadFromSurfaceObject(1), cache_, {0, surfaces.fixedValue(), 0, engine_.fixedValue()});
   const std::uint16_t number = Image(0, 1);
@@ -152,7 +163,7 @@ TEST_F(MaterialTextures, DestroyingTheCacheDeletesItsImages) {
   ASSERT_EQ(harness_.BankImageNumbers().size(), 2u);
   harness_.runtime().Destroy(cache_);
   EXPECT_TRUE(BankIsEmpty());
-  ASSERT_EQ(engine_.CountOf(kReqNotifyImageDeleted), 2u);
+  ASSERT_EQ(engine_.CountOf(kRequestNotifyImageDeleted), 2u);
   EXPECT_EQ(engine_.calls[0].input.imageNumber, added[0]);
   EXPECT_EQ(engine_.calls[1].input.imageNumber, added[1]);
 }

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "nodes/engine_requests.h"
+#include "qvx/engine_protocol.h"
+#include "support/engine_request_forms.h"
 #include "support/fake_engine.h"
 #include "support/fake_runtime.h"
 
@@ -36,9 +38,9 @@ TEST(EngineRequests, RequestsReachTheRoutineAt644WithTheirRecords) {
   input.SetAddress(MessageSlot::k84, engine.object());
   input.first = 2;
   EngineMessage reply{};
-  engine.ReplyVector(kReqGetNodePosition, 1.5f, 0, 0);
-  nodes::SendEngineRequest(engine.object(), kReqGetNodePosition, input, &reply);
-  ASSERT_EQ(engine.Codes(), std::vector<std::int32_t>{kReqGetNodePosition});
+  engine.ReplyVector(kRequestGetNodePosition, 1.5f, 0, 0);
+  nodes::SendEngineRequest(engine.object(), static_cast<EngineRequest>(kRequestGetNodePosition), input, &reply);
+  ASSERT_EQ(engine.Codes(), std::vector<std::int32_t>{kRequestGetNodePosition});
   EXPECT_EQ(engine.calls[0].input.first, 2);
   EXPECT_TRUE(engine.calls[0].replyPassed);
   EXPECT_EQ(reply.vector[0], 1.5f);
@@ -55,11 +57,11 @@ TEST(EngineRequests, TheTestEngineReportsRecordsThatBreakTheProtocol) {
     bool reply;
     void (*spoil)(EngineMessage&);
   } cases[] = {
-      {kReqRemoveNode, false, [](EngineMessage& m) { m.first = 1; }},
-      {kReqGetNodePosition, false, [](EngineMessage&) {}},
-      {kReqRemoveNode, true, [](EngineMessage&) {}},
-      {kReqSetMeshVertex, true, [](EngineMessage& m) { m.wide = 1.0; }},
-      {kReqSaveNodeMesh, false, [](EngineMessage& m) { m.reserved68[3] = 1; }},
+      {kRequestRemoveNode, false, [](EngineMessage& m) { m.first = 1; }},
+      {kRequestGetNodePosition, false, [](EngineMessage&) {}},
+      {kRequestRemoveNode, true, [](EngineMessage&) {}},
+      {kRequestSetMeshVertex, true, [](EngineMessage& m) { m.wide = 1.0; }},
+      {kRequestSaveNodeMesh, false, [](EngineMessage& m) { m.reserved68[3] = 1; }},
       {2, false, [](EngineMessage&) {}},
   };
   for (const auto& c : cases) {
@@ -70,6 +72,33 @@ TEST(EngineRequests, TheTestEngineReportsRecordsThatBreakTheProtocol) {
     EngineMessage reply{};
     nodes::SendEngineRequest(engine.object(), static_cast<EngineRequest>(c.code), input, c.reply ? &reply : nullptr);
     EXPECT_EQ(engine.faults.size(), 1u) << c.code;
+  }
+}
+
+// The product's own table of what each request carries, which its header
+// offers to every peer of the protocol, says what the protocol says.
+TEST(EngineRequests, TheProductsRequestFormsAreTheProtocols) {
+  const struct {
+    unsigned product;
+    unsigned carries;
+  } fields[] = {{kFieldFlag, kCarriesFlag}, {kFieldVector, kCarriesVector}, {kFieldWide, kCarriesDouble},
+                {kFieldImage, kCarriesImage}, {kFieldFirst, kCarries56},   {kFieldSecond, kCarries60},
+                {kFieldThird, kCarries64},  {kField84, kCarries84},       {kField88, kCarries88},
+                {kField92, kCarries92},     {kField96, kCarries96}};
+  ASSERT_EQ(std::size(kEngineRequestForms), std::size(kRequestForms));
+  for (const RequestForm& form : kRequestForms) {
+    const EngineRequestForm* product = EngineRequestFormOf(form.code);
+    ASSERT_NE(product, nullptr) << form.code;
+    unsigned carries = 0;
+    unsigned unknown = product->fields;
+    for (const auto& field : fields) {
+      if (product->fields & field.product) carries |= field.carries;
+      unknown &= ~field.product;
+    }
+    EXPECT_EQ(carries, form.carries) << form.code;
+    EXPECT_EQ(unknown, 0u) << form.code;
+    EXPECT_EQ(product->reply, form.reply) << form.code;
+    EXPECT_EQ(product->engineAt84, form.engineAt84) << form.code;
   }
 }
 

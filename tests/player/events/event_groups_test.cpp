@@ -88,7 +88,7 @@ struct Buffer {
 Parameter Definition(std::uint16_t flags) {
   Bytes data(204);
   std::memcpy(data.data(), &flags, 2);
-  return {kGroupDefinitionParameter, data};
+  return {kParameterGroupDefinition, data};
 }
 Record Start(std::uint16_t definition) { return {kGroupStartCode, 0, {Definition(definition)}}; }
 Record End() { return {kGroupEndCode, 0, {}}; }

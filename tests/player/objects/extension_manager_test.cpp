@@ -9,6 +9,7 @@
 #include "objects/extension_manager.h"
 #include "player/objects/probe_log.h"
 #include "player/program_environment.h"
+#include "qvx/memory.h"
 #include "runner/data/load_errors.h"
 #include "runner/application/plugin_lists.h"
 #include "shell/error_messages.h"
@@ -104,6 +105,20 @@ TEST_F(ExtensionManagerTest, AnApplicationWithoutExtensionsHasNoSlots) {
   EXPECT_EQ(ExtensionOfKind(application, 32), nullptr);
 }
 
+// Kinds 32 to 127 are the only ones a slot serves: a list claiming more
+// slots gets those 96, and an entry beyond them is damaged data.
+TEST_F(ExtensionManagerTest, SlotsStopAtTheLastExtensionKind) {
+  EXPECT_EQ(Load(0xFFFF, {}), 0);
+  EXPECT_EQ(application.extensionCount, 96);
+  ASSERT_NE(application.extensionRoutines, nullptr);
+  EXPECT_EQ(GetMemorySize(application.extensionRoutines), 96 * sizeof(ExtensionRunRoutines));
+  EXPECT_EQ(Load(200, {{95, L"probe_full", L""}}), 0);
+  EXPECT_NE(ExtensionOfKind(application, 127), nullptr);
+  EXPECT_EQ(Load(200, {{96, L"probe_full", L""}}), kErrorFile);
+  EXPECT_EQ(application.extensionCount, 0);
+  EXPECT_TRUE(platform.messageBoxes.empty());
+}
+
 TEST_F(ExtensionManagerTest, AnEntryWithAnEmptyNameOrASlotAlreadyLoadedLoadsNothing) {
   ASSERT_EQ(Load(2, {{0, L"probe_bare", L""}, {1, L"", L""}, {0, L"probe_full", L""}}), 0);
   EXPECT_STREQ(ExtensionInSlot(application, 0)->name, L"probe_bare");
@@ -140,7 +155,7 @@ TEST_F(ExtensionManagerTest, AFailingExtensionUnloadsAllWithItsResultAndMessage)
       {"a name with a drive", {{0, L"C:probe_full", L""}}, kErrorSilent, ProgramText(IDS_CANNOT_FIND, L"C:probe_full.zpx"),
        {}},
       {"a name too long for a path", {{0, std::wstring(300, L'n'), L""}}, kErrorSilent, L"*", {}},
-      {"a slot past the list", {{2, L"probe_full", L""}}, IDS_CANNOT_FIND, L"", {}},
+      {"a slot past the list", {{2, L"probe_full", L""}}, kErrorFile, L"", {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Load(2, c.entries), c.result) << c.what;

@@ -42,26 +42,14 @@ class FrameObjectsTest : public test::ProgramEnvironment {
   // probe object, a probe object that asks to be destroyed, and an active
   // object that the frame does not make at start.
   static tools::ApplicationSpec Application() {
-    tools::ApplicationSpec spec;
-    spec.width = tools::StringWidth::Wide;
-    spec.header.graphicMode = kMode32Bit;
-    spec.header.windowWidth = 320;
-    spec.header.windowHeight = 240;
-    spec.header.frameRate = 50;
+    tools::ApplicationSpec spec = test::SmallApplication();
     spec.extensionSlots = 1;
     spec.extensions = {{0, L"probe_full", L""}};
     spec.banks.images = Images(1);
     constexpr std::uint32_t kNoObjectAtStart = 0x20000;
     spec.definitions = {test::ShownActive(10), test::ShownActive(11, kNoObjectAtStart),
                         test::ProbeObject(12, 0x0200, 0), test::ProbeObject(13, 0, 1)};
-    tools::FrameSpec frame;
-    frame.width = 320;
-    frame.height = 240;
-    frame.virtualRect = RECT{0, 0, 320, 240};
-    frame.layers = {tools::LayerSpec{}};
-    tools::EventsHeaderSpec events;
-    events.maximumObjects = 16;
-    frame.events = events;
+    tools::FrameSpec frame = test::SmallFrame();
     frame.instances = std::vector<StoredFrameInstance>{
         {0, 10, 40, 30, 0, 0, 0, 0}, {1, 10, 200, 30, 0, 0, 0, 0}, {2, 12, 100, 150, 0, 0, 0, 0},
         {3, 13, 0, 0, 0, 0, 0, 0},   {4, 11, 60, 60, 0, 0, 0, 0}};

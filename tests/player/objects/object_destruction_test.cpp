@@ -185,6 +185,8 @@ TEST_F(ObjectDestructionTest, ChangedObjectsAreRedisplayedOnceAndTheDisplayServi
   ASSERT_EQ(Create(2), 1);
   log.Take();
   DisplayChangedObjects(header);
+  EXPECT_EQ(log.Take(), (Lines{"full DisplayRunObject 0"})) << "its movement's set-up marked it changed";
+  DisplayChangedObjects(header);
   EXPECT_EQ(log.Take(), Lines{});
   CallDisplayRoutine(Object(0), 0, 0);
   CallDisplayRoutine(Object(1), 0, 0);

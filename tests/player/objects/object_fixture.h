@@ -39,6 +39,9 @@ struct DefinitionSpec {
   std::uint32_t runDataSize = 0;
   std::int32_t createResult = 0;
   std::int32_t handleResult = 1;
+  // The movement list and the animation block, as the writer encodes them.
+  std::vector<std::uint8_t> movements{};
+  std::vector<std::uint8_t> animations{};
 };
 
 class ObjectFixture : public RunHeaderFixture {
@@ -121,6 +124,14 @@ class ObjectFixture : public RunHeaderFixture {
       const auto count = static_cast<std::uint16_t>(spec.strings.size());
       append(&count, 2);
       for (const std::wstring& text : spec.strings) append(text.c_str(), (text.size() + 1) * 2);
+    }
+    if (!spec.movements.empty()) {
+      put16(kPropertyMovements, static_cast<std::uint16_t>(block.size()));
+      append(spec.movements.data(), spec.movements.size());
+    }
+    if (!spec.animations.empty()) {
+      put16(kPropertyAnimations, static_cast<std::uint16_t>(block.size()));
+      append(spec.animations.data(), spec.animations.size());
     }
     if (!spec.kindData.empty()) {
       block.resize((block.size() + 3) & ~std::size_t{3});

@@ -8,6 +8,7 @@
 
 #include "objects/display_flags.h"
 #include "objects/layer_flags.h"
+#include "objects/object_instances.h"
 #include "objects/object_sprites.h"
 #include "objects/sprite_callback.h"
 #include "player/objects/object_sprite_fixture.h"
@@ -250,6 +251,36 @@ TEST_F(ObjectSpriteTest, FlashingEveryHundredMillisecondsAtThirtyTogglesEveryFou
   // 70, 40, 10, -20: the countdown must fall below 0, reaching it is not enough.
   EXPECT_EQ(hidden, (std::vector<bool>{false, false, false, true, true, true, true, false, false}));
   EXPECT_FALSE(GetSpriteFlags(Window(), MotionOf(object)->sprite) & kSpriteInactive);
+}
+
+// ---- The per-frame routine ------------------------------------------------
+
+int g_displays = 0;
+std::int32_t QVX_STDCALL CountDisplay(ObjectHeader*) {
+  ++g_displays;
+  return 0;
+}
+std::int32_t QVX_STDCALL HandleNothing(ObjectHeader*) { return 0; }
+
+// The sprite step alone is the last per-frame routine: a changed flag it
+// finds is left to the display pass after the events. The step before a
+// handler takes it as a request to redisplay at once.
+TEST_F(ObjectSpriteTest, TheSpriteStepAloneLeavesTheChangedFlagToTheDisplayPass) {
+  for (const bool handler : {false, true}) {
+    SCOPED_TRACE(handler ? "sprite step and handler" : "sprite step alone");
+    ObjectHeader* object = MakeObject(0, 0);
+    ASSERT_NE(object, nullptr);
+    object->display = CountDisplay;
+    object->handler = handler ? HandleNothing : nullptr;
+    player::SetObjectFrameRoutine(object);
+    ASSERT_NE(header->objects[0].frameRoutine, nullptr);
+    g_displays = 0;
+    MotionOf(object)->changed = 1;
+    header->objects[0].frameRoutine(object);
+    EXPECT_EQ(MotionOf(object)->changed, handler ? 0 : 1);
+    EXPECT_EQ(g_displays, handler ? 1 : 0);
+    FreeObjects();
+  }
 }
 
 // ---- Hiding and showing ----------------------------------------------------

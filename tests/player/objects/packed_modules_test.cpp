@@ -13,6 +13,7 @@
 #include "support/filter_folder.h"
 #include "qvx/errors.h"
 #include "runner/data/load_errors.h"
+#include "runner/data/temp_folders.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 
@@ -153,6 +154,34 @@ TEST_F(PackedModulesTest, StartUpExtractsNothingWithoutModulesAndMakesAFolderFor
   RemoveDirectoryW(Options().extensionFolder->c_str());
   ASSERT_EQ(platform.messageBoxes.size(), 1u);
   EXPECT_EQ(platform.messageBoxes[0], L"File error!");
+}
+
+// A temporary folder that cannot be made stops the start-up with string 14,
+// as the other start-up failures do, and leaves no folder set; silenced
+// reports stop it all the same.
+TEST_F(PackedModulesTest, AFolderThatCannotBeMadeStopsTheStartUpWithItsMessage) {
+  const auto size = static_cast<std::uint32_t>(tools::ReadWholeFile(ProgramFileName()).size());
+  platform.folderCreationFails = true;
+  for (const std::uint16_t reports : {1, 0}) {
+    SCOPED_TRACE(reports);
+    Options().reportFlags = reports;
+    Options().extensionFolder.reset();
+    platform.messageBoxes.clear();
+    SetModulesStamp(size, 1);
+    EXPECT_FALSE(ExtractEmbeddedModules());
+    SetModulesStamp(0, 0);
+    EXPECT_FALSE(Options().extensionFolder);
+    EXPECT_FALSE(Options().temporaryExtensionFolder);
+    std::vector<std::wstring> expected;
+    if (reports) {
+      expected.push_back(
+          L"There is not enough available space in the temporary drive. Free some disk space and try again.");
+    }
+    EXPECT_EQ(platform.messageBoxes, expected);
+  }
+  wchar_t* folder = reinterpret_cast<wchar_t*>(1);
+  EXPECT_EQ(CreateTempFolder(&folder), kErrorNoTemporarySpace);
+  EXPECT_EQ(folder, nullptr);
 }
 
 }  // namespace

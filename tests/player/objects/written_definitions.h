@@ -3,19 +3,49 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "appdata/application_builder.h"
+#include "appdata/definition_chunks.h"
+#include "qvx/media_app.h"
 #include "objects/extension_slots.h"
 #include "qvx/object_definition.h"
 
 namespace qvx::test {
 
+// A wide application of 320 x 240 at 50 frames a second in true colour,
+// and a frame of its size with one layer and room for 16 objects.
+inline tools::ApplicationSpec SmallApplication() {
+  tools::ApplicationSpec spec;
+  spec.width = tools::StringWidth::Wide;
+  spec.header.graphicMode = kMode32Bit;
+  spec.header.windowWidth = 320;
+  spec.header.windowHeight = 240;
+  spec.header.frameRate = 50;
+  return spec;
+}
+inline tools::FrameSpec SmallFrame() {
+  tools::FrameSpec frame;
+  frame.width = 320;
+  frame.height = 240;
+  frame.virtualRect = RECT{0, 0, 320, 240};
+  frame.layers = {tools::LayerSpec{}};
+  tools::EventsHeaderSpec events;
+  events.maximumObjects = 16;
+  frame.events = events;
+  return frame;
+}
+
 // An active object with animations, values and a sprite, shown at start,
-// whose one animation shows image 0; `objectFlags` adds to those flags.
-inline tools::DefinitionSpec ShownActive(std::uint16_t handle, std::uint32_t objectFlags = 0) {
+// whose one animation shows image 0 unless `animations` says otherwise;
+// `objectFlags` adds to those flags (0x10: with `movements`).
+inline tools::DefinitionSpec ShownActive(std::uint16_t handle, std::uint32_t objectFlags = 0,
+                                         std::vector<std::uint8_t> animations = tools::EncodeAnimations({{{0}}}),
+                                         std::vector<std::uint8_t> movements = {}) {
   tools::PropertyBlockSpec block;
-  block.animations = tools::EncodeAnimations({{{0}}});
+  block.animations = std::move(animations);
+  block.movements = std::move(movements);
   block.objectFlags = 0x0320 | objectFlags;  // animations, values, sprite
   block.secondFlags = 0x08;
   tools::DefinitionSpec definition;

@@ -25,6 +25,9 @@ TEST(ErrorMessages, TextsComeFromTheStringTable) {
       {static_cast<std::int32_t>(LibErrorOpen), L"File error!"},
       {19, L"This application has been built with an incompatible version of Zeltacraft or Plinkworks."},
       {23, L"Cannot initialize Application."},
+      // Messages that name a file have no name to put in here.
+      {13, L"File error!"},
+      {21, L"File error!"},
   };
   for (const auto& c : cases) ShowErrorMessage(nullptr, c.error);
   Program().fileBeingOpened = nullptr;

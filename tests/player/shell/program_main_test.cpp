@@ -131,6 +131,17 @@ TEST_F(ProgramMainTest, AnApplicationOpensRunsToItsEndAndIsTornDownWithNothingLe
   EXPECT_EQ(Globals().mainWindow, nullptr);
 }
 
+// The library answers the creation of its application object with the
+// object, or with a failure code of 32 or less: 1 is error 15, the others
+// error 23.
+TEST(MediaAppStart, ResultsUpTo32AreFailuresAndOneIsItsOwn) {
+  const struct {
+    std::uintptr_t result;
+    std::int32_t error;
+  } cases[] = {{0, 23}, {1, 15}, {2, 23}, {31, 23}, {32, 23}, {33, 0}, {0x10000, 0}};
+  for (const auto& c : cases) EXPECT_EQ(MediaAppStartError(c.result), c.error) << c.result;
+}
+
 TEST_F(ProgramMainTest, WindowClassesHaveTheirStylesAndExtraBytes) {
   ASSERT_EQ(RegisterWindowClasses(), 0);
   for (const wchar_t* name : {kMainWindowClass, kFrameWindowClass}) {

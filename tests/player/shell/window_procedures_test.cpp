@@ -20,6 +20,7 @@
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
 #include "support/canvas.h"
+#include "support/dialog_script.h"
 #include "support/fake_frame_run.h"
 #include "support/recording_sound_calls.h"
 
@@ -127,6 +128,32 @@ TEST_F(WindowProceduresTest, MenuCommandsEndTheFrameOutsideTransitions) {
   }
 }
 
+// The About box shows the application's name, the frame paused around it;
+// not during a fade.
+TEST_F(WindowProceduresTest, TheAboutCommandOpensTheAboutBoxWithTheFramePaused) {
+  test::FakeFrameRun run;
+  ScopedFrameRun scope(run);
+  wchar_t name[] = L"Demo";
+  top.record.name = name;
+  std::vector<std::string> callsWhileShown;
+  std::wstring title;
+  test::DialogScript script({[&](HWND dialog) {
+    callsWhileShown = run.calls;
+    wchar_t text[64] = {};
+    GetWindowTextW(dialog, text, 64);
+    title = text;
+    test::DialogScript::Command(dialog, IDOK);
+  }});
+  SendMessageW(main, WM_COMMAND, kCommandAbout, 0);
+  EXPECT_EQ(title, L"About");
+  EXPECT_EQ(callsWhileShown, std::vector<std::string>{"PauseRunningFrame"});
+  EXPECT_EQ(run.calls, (std::vector<std::string>{"PauseRunningFrame", "ResumeRunningFrame"}));
+  top.record.state = ApplicationFadingIn;
+  SendMessageW(main, WM_COMMAND, kCommandAbout, 0);
+  EXPECT_EQ(script.dialogs.size(), 1u);
+  top.record.name = nullptr;
+}
+
 TEST_F(WindowProceduresTest, TheCloseBoxAsksToQuitUnlessSwitchedOff) {
   for (const bool noCloseCommand : {false, true}) {
     SCOPED_TRACE(noCloseCommand ? "/NOX" : "plain");
@@ -137,6 +164,46 @@ TEST_F(WindowProceduresTest, TheCloseBoxAsksToQuitUnlessSwitchedOff) {
     EXPECT_EQ(TakePosted(WM_COMMAND, kCommandQuit), !noCloseCommand);
     EXPECT_EQ(top.header.endRequest, noCloseCommand ? 0 : -2);
   }
+}
+
+// A close request from outside (any tool may post WM_CLOSE) is the close
+// box's: it asks to quit, and never destroys the window under the run.
+TEST_F(WindowProceduresTest, AClosePostedFromOutsideIsTheCloseBox) {
+  for (const bool noCloseCommand : {false, true}) {
+    SCOPED_TRACE(noCloseCommand ? "/NOX" : "plain");
+    Options().noCloseCommand = noCloseCommand;
+    top.header.endRequest = 0;
+    ASSERT_TRUE(PostMessageW(main, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(TakePosted(WM_CLOSE, 0));
+    EXPECT_TRUE(IsWindow(main));
+    EXPECT_TRUE(IsWindow(top.record.frameWindow));
+    EXPECT_EQ(TakePosted(WM_COMMAND, kCommandQuit), !noCloseCommand);
+    EXPECT_EQ(top.header.endRequest, noCloseCommand ? 0 : -2);
+  }
+}
+
+// Windows destroyed from outside leave no pointer to them anywhere: not
+// program-wide, not in the application's record, not in what making the
+// application current again copies back.
+TEST_F(WindowProceduresTest, WindowsDestroyedFromOutsideAreForgottenEverywhere) {
+  top.record.mainWindow = main;
+  top.record.mainPlayWindow = Globals().mainPlayWindow;
+  ASSERT_NE(top.record.framePlayWindow, nullptr);
+  DestroyWindow(main);
+  const RuntimeGlobals& globals = Globals();
+  EXPECT_EQ(globals.mainWindow, nullptr);
+  EXPECT_EQ(globals.mainPlayWindow, nullptr);
+  EXPECT_EQ(globals.frameWindow, nullptr);
+  EXPECT_EQ(globals.framePlayWindow, nullptr);
+  EXPECT_EQ(top.record.mainWindow, nullptr);
+  EXPECT_EQ(top.record.mainPlayWindow, nullptr);
+  EXPECT_EQ(top.record.frameWindow, nullptr);
+  EXPECT_EQ(top.record.framePlayWindow, nullptr);
+  SetCurrentApplication(nullptr);
+  SetCurrentApplication(&top.record);
+  EXPECT_EQ(globals.frameWindow, nullptr);
+  EXPECT_EQ(globals.framePlayWindow, nullptr);
+  EXPECT_EQ(top.header.endRequest, -2) << "the run ends";
 }
 
 TEST_F(WindowProceduresTest, TheMainWindowGrowsToTheScreenAtMost) {

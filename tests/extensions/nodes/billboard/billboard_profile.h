@@ -12,7 +12,7 @@ namespace qvx::test {
 
 inline const NodeProfile kBillboardProfile = {
     .plugin = "LumbrixBI",
-    .addOrUpdate = kReqAddOrUpdateBillboardNode,
+    .addOrUpdate = kRequestAddOrUpdateBillboardNode,
     .edit = {.size = 116, .version = 2, .transposition = 112, .transform = 20, .autoAdd = 110},
     .layout = nodes::billboard::BillboardLayout(),
     .sharedRows = SharedRows::kNodeBase,

@@ -33,7 +33,7 @@ constexpr int kLoadedMaterial = 11;
 
 class BillboardTest : public ::testing::Test {
  protected:
-  BillboardTest() : harness_("LumbrixBI", kReqAddOrUpdateBillboardNode, offsetof(BillboardRunData, handle)) {}
+  BillboardTest() : harness_("LumbrixBI", kRequestAddOrUpdateBillboardNode, offsetof(BillboardRunData, handle)) {}
   void SetUp() override { ASSERT_TRUE(harness_.loaded()) << "LumbrixBI.zpx"; }
 
   static std::vector<std::byte> EditData() { return NodeHarness::EditData(116, 2); }
@@ -119,7 +119,7 @@ TEST_F(BillboardTest, SettersTellTheEngineAsTheirRowsSay) {
     harness_.runtime().SetParameters(c.parameters);
     harness_.runtime().RunAction(harness_.infos().actions[c.row], billboard, c.p1);
     EXPECT_TRUE(c.stored(b));
-    EXPECT_EQ(engine.Codes(), c.sent ? Codes{kReqAddOrUpdateBillboardNode} : Codes{});
+    EXPECT_EQ(engine.Codes(), c.sent ? Codes{kRequestAddOrUpdateBillboardNode} : Codes{});
     if (c.sent) {
       EXPECT_EQ(engine.calls[0].input.Address(MessageSlot::k92), billboard);
       EXPECT_NE(engine.calls[0].input.Callback(MessageSlot::k88), nullptr);
@@ -154,7 +154,7 @@ TEST_F(BillboardTest, LoadingTheMaterialTellsOnlyALiveEngineOfAChange) {
     BillboardOf(billboard).material = c.loaded;
     harness_.Act(kLoadMaterial, billboard, {c.value});
     EXPECT_EQ(BillboardOf(billboard).material, c.kept);
-    ASSERT_EQ(engine.Codes(), c.sent ? Codes{kReqLoadMaterialIntoSlot} : Codes{});
+    ASSERT_EQ(engine.Codes(), c.sent ? Codes{kRequestLoadMaterialIntoSlot} : Codes{});
     if (c.sent) {
       const EngineCall& call = engine.calls[0];
       EXPECT_EQ(call.input.first, 0);
@@ -265,7 +265,7 @@ TEST(BillboardRows, DeclareTheirKindsAndTypes) {
 // material by events, colliding inside the engine's callback, destroyed.
 TEST_F(BillboardTest, ALifeAgainstTheEngine) {
   FakeEngine& engine = harness_.AddEngine();
-  engine.ReplyVector(kReqGetAbsolutePosition, 30, 40, 0);
+  engine.ReplyVector(kRequestGetAbsolutePosition, 30, 40, 0);
   ObjectHeader* tree = harness_.AddOtherObject();
   engine.collisionResults = {{FixedValueOf(*tree), {31, 40, 0}, {30.5f, 40, 0}}};
   std::vector<std::byte> edit = EditData();
@@ -278,7 +278,7 @@ TEST_F(BillboardTest, ALifeAgainstTheEngine) {
   ASSERT_NE(billboard, nullptr);
 
   EXPECT_EQ(harness_.Handle(billboard), 2);
-  EXPECT_EQ(engine.Codes(), (Codes{kReqAddOrUpdateBillboardNode, kReqAddOrUpdateBillboardNode}));
+  EXPECT_EQ(engine.Codes(), (Codes{kRequestAddOrUpdateBillboardNode, kRequestAddOrUpdateBillboardNode}));
   EXPECT_NE(BillboardOf(billboard).handle, 0u);
   EXPECT_EQ(BillboardOf(billboard).position, (nodes::Vector3{30, 40, 0}));
 
@@ -288,7 +288,7 @@ TEST_F(BillboardTest, ALifeAgainstTheEngine) {
   harness_.Act(kSetWidth, billboard, {16.0f});
   harness_.Act(kSetWidth, billboard, {24.0f});
   harness_.Act(kLoadMaterial, billboard, {0x20001});
-  EXPECT_EQ(engine.Codes(), (Codes{kReqAddOrUpdateBillboardNode, kReqLoadMaterialIntoSlot}));
+  EXPECT_EQ(engine.Codes(), (Codes{kRequestAddOrUpdateBillboardNode, kRequestLoadMaterialIntoSlot}));
   EXPECT_EQ(harness_.Evaluate(kWidth, billboard).AsFloat(), 24.0f);
   EXPECT_EQ(harness_.Evaluate(kLoadedMaterial, billboard).AsInteger(), 0x20001);
 
@@ -302,16 +302,16 @@ TEST_F(BillboardTest, ALifeAgainstTheEngine) {
   engine.Forget();
   engine.CallBack(billboard, 0);
   EXPECT_EQ(others, Codes{FixedValueOf(*tree)});
-  EXPECT_EQ(engine.Codes(), (Codes{kReqGetAbsolutePosition, kReqTestNodeCollisions}));
+  EXPECT_EQ(engine.Codes(), (Codes{kRequestGetAbsolutePosition, kRequestTestNodeCollisions}));
 
   billboard->x = 50;
   engine.Forget();
   harness_.Handle(billboard);
   EXPECT_EQ(BillboardOf(billboard).position[0], 50.0f);
-  EXPECT_EQ(engine.Codes(), Codes{kReqAddOrUpdateBillboardNode});
+  EXPECT_EQ(engine.Codes(), Codes{kRequestAddOrUpdateBillboardNode});
   engine.Forget();
   harness_.runtime().Destroy(billboard);
-  EXPECT_EQ(engine.Codes(), Codes{kReqRemoveNode});
+  EXPECT_EQ(engine.Codes(), Codes{kRequestRemoveNode});
   EXPECT_EQ(engine.NodeCount(), 0u);
 }
 

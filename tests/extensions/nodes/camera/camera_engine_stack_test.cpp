@@ -29,7 +29,7 @@ TEST_F(CameraTest, FirstFrameJoinsOnlyTheFirstEngineAndItsStack) {
   SetClientSize(1280, 960);
 
   EXPECT_EQ(harness_.Handle(node), 0);
-  ASSERT_EQ(first.Codes(), (Codes{kReqAddOrUpdateCameraNode, kReqInsertCameraIntoStack}));
+  ASSERT_EQ(first.Codes(), (Codes{kRequestAddOrUpdateCameraNode, kRequestInsertCameraIntoStack}));
   EXPECT_NE(first.calls[0].input.Callback(MessageSlot::k88), nullptr);
   EXPECT_EQ(first.calls[0].input.Address(MessageSlot::k92), node);
   EXPECT_EQ(first.calls[1].input.Address(MessageSlot::k88), node);
@@ -72,18 +72,18 @@ TEST_F(CameraTest, AddingAppendsToTheStackAndInsertingStoresTheEngineLast) {
   FakeEngine& engine = harness_.AddEngine();
   ObjectHeader* appended = NewCamera();
   harness_.Act(kAddToStack, appended, {engine.object()});
-  ASSERT_EQ(engine.Codes(), (Codes{kReqAddOrUpdateCameraNode, kReqInsertCameraIntoStack}));
+  ASSERT_EQ(engine.Codes(), (Codes{kRequestAddOrUpdateCameraNode, kRequestInsertCameraIntoStack}));
   EXPECT_EQ(engine.calls[1].input.first, -1);
   EXPECT_EQ(Camera(appended).engine, engine.object());
 
   ObjectHeader* inserted = NewCamera();
   std::vector<ObjectHeader*> storedWhileSent;
-  engine.OnRequest(kReqInsertCameraIntoStack, [&](const EngineMessage& input, EngineMessage*) {
+  engine.OnRequest(kRequestInsertCameraIntoStack, [&](const EngineMessage& input, EngineMessage*) {
     storedWhileSent.push_back(Camera(input.Address<ObjectHeader>(MessageSlot::k88)).engine);
   });
   engine.Forget();
   harness_.Act(kInsertInStack, inserted, {engine.object(), 3});
-  ASSERT_EQ(engine.Codes(), (Codes{kReqAddOrUpdateCameraNode, kReqInsertCameraIntoStack}));
+  ASSERT_EQ(engine.Codes(), (Codes{kRequestAddOrUpdateCameraNode, kRequestInsertCameraIntoStack}));
   EXPECT_EQ(engine.calls[1].input.first, 3);
   EXPECT_EQ(engine.calls[1].input.Address(MessageSlot::k88), inserted);
   EXPECT_EQ(storedWhileSent, std::vector<ObjectHeader*>{nullptr});
@@ -99,7 +99,7 @@ TEST_F(CameraTest, RemovingFromOnePlaceKeepsTheStoredEngine) {
   const std::uint32_t handle = Camera(node).handle;
   harness_.Act(kRemoveFromStackAt, node, {engine.object(), 2});
   harness_.Act(kSetNearPlane, node, {0.5f});
-  ASSERT_EQ(engine.Codes(), (Codes{kReqRemoveNode, kReqRemoveCameraFromStackAt, kReqAddOrUpdateCameraNode}));
+  ASSERT_EQ(engine.Codes(), (Codes{kRequestRemoveNode, kRequestRemoveCameraFromStackAt, kRequestAddOrUpdateCameraNode}));
   EXPECT_EQ(engine.calls[0].input.Value(MessageSlot::k88), handle);
   EXPECT_EQ(engine.calls[1].input.Address(MessageSlot::k88), node);
   EXPECT_EQ(engine.calls[1].input.first, 2);
@@ -113,7 +113,7 @@ TEST_F(CameraTest, RemovingFromTheWholeStackDetachesTheCamera) {
   ObjectHeader* node = AddedCamera(stored);
   const std::uint32_t handle = Camera(node).handle;
   harness_.Act(kRemoveAllFromStack, node, {selected.object()});
-  ASSERT_EQ(selected.Codes(), (Codes{kReqRemoveNode, kReqRemoveCameraFromStack}));
+  ASSERT_EQ(selected.Codes(), (Codes{kRequestRemoveNode, kRequestRemoveCameraFromStack}));
   EXPECT_EQ(selected.calls[0].input.Value(MessageSlot::k88), handle);
   EXPECT_EQ(selected.calls[1].input.Address(MessageSlot::k88), node);
   EXPECT_EQ(Camera(node).handle, 0u);
@@ -130,7 +130,7 @@ TEST_F(CameraTest, DestructionLeavesTheNodeAndTheStackOfALiveEngine) {
   ObjectHeader* node = AddedCamera(engine);
   const std::uint32_t handle = Camera(node).handle;
   harness_.runtime().Destroy(node);
-  ASSERT_EQ(engine.Codes(), (Codes{kReqRemoveNode, kReqRemoveCameraFromStack}));
+  ASSERT_EQ(engine.Codes(), (Codes{kRequestRemoveNode, kRequestRemoveCameraFromStack}));
   EXPECT_EQ(engine.calls[0].input.Value(MessageSlot::k88), handle);
   EXPECT_EQ(engine.calls[1].input.Address(MessageSlot::k88), node);
 }
@@ -139,13 +139,13 @@ TEST_F(CameraTest, DestructionLeavesTheNodeAndTheStackOfALiveEngine) {
 TEST_F(CameraTest, InStackIsTheNamedEnginesAnswer) {
   FakeEngine& engine = harness_.AddEngine();
   std::uint8_t inStack = 1;
-  engine.OnRequest(kReqIsCameraInStack, [&inStack](const EngineMessage&, EngineMessage* reply) {
+  engine.OnRequest(kRequestIsCameraInStack, [&inStack](const EngineMessage&, EngineMessage* reply) {
     reply->flag = inStack;
   });
   ObjectHeader* node = NewCamera();
   ObjectHeader* other = harness_.AddOtherObject();
   EXPECT_EQ(harness_.Test(kIsInStack, node, {engine.fixedValue()}), 1);
-  ASSERT_EQ(engine.Codes(), Codes{kReqIsCameraInStack});
+  ASSERT_EQ(engine.Codes(), Codes{kRequestIsCameraInStack});
   EXPECT_EQ(engine.calls[0].input.Address(MessageSlot::k88), node);
   inStack = 0;
   EXPECT_EQ(harness_.Test(kIsInStack, node, {engine.fixedValue()}), 0);
@@ -170,7 +170,7 @@ TEST_F(CameraTest, StackIndicesAreTheEnginesText) {
   };
   Written written{};
   std::vector<std::uint32_t> handles;
-  engine.OnRequest(kReqGetCameraStackIndices, [&](const EngineMessage& input, EngineMessage* reply) {
+  engine.OnRequest(kRequestGetCameraStackIndices, [&](const EngineMessage& input, EngineMessage* reply) {
     EXPECT_EQ(reply, nullptr);
     handles.push_back(input.Value(MessageSlot::k88));
     auto* object = input.Address<CameraTextObject>(MessageSlot::k92);

@@ -2,7 +2,7 @@
 
 namespace qvx::test {
 
-CameraTest::CameraTest() : harness_("LumbrixCA", kReqAddOrUpdateCameraNode, offsetof(CameraRunData, handle)) {
+CameraTest::CameraTest() : harness_("LumbrixCA", kRequestAddOrUpdateCameraNode, offsetof(CameraRunData, handle)) {
   RunHeader& frame = harness_.runtime().runHeader();
   frame.framePlayWindow = reinterpret_cast<PlayWindow*>(&window_);
   frame.application = &application_;

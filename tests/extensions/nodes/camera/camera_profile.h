@@ -12,7 +12,7 @@ namespace qvx::test {
 
 inline const NodeProfile kCameraProfile = {
     .plugin = "LumbrixCA",
-    .addOrUpdate = kReqAddOrUpdateCameraNode,
+    .addOrUpdate = kRequestAddOrUpdateCameraNode,
     .edit = {.size = 136, .version = 1, .transposition = 0, .transform = 24, .autoAdd = 133},
     .layout = nodes::NodeLayoutOf<nodes::camera::CameraRunData>(),
     .rows =

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "extensions/nodes/camera/camera_fixture.h"
+#include "support/module_tables.h"
 
 namespace qvx::test {
 namespace {
@@ -78,6 +79,15 @@ TEST_F(CameraTest, CreationTakesTheSizeThePositionAndTheDisplaySize) {
   EXPECT_EQ(Camera(node).unscaledHeight, -2);
   EXPECT_EQ(Camera(node).displayWidth, 640);
   EXPECT_EQ(Camera(node).displayHeight, 480);
+}
+
+// The display size comes from the runtime library's export 47, imported by
+// ordinal as every call into the library is: the plug-in does not load
+// without it.
+TEST_F(CameraTest, TheDisplaySizeIsImportedByOrdinal) {
+  const LibraryImports imports = ImportsFrom(harness_.plugin().module(), "QVXS2.dll");
+  EXPECT_EQ(imports.ordinals, std::vector<std::uint16_t>{47});
+  EXPECT_TRUE(imports.names.empty());
 }
 
 // The rectangle follows client / display from the creation position and the
@@ -158,7 +168,7 @@ TEST_F(CameraTest, ChangeMarkerIsWrittenOnlyForALiveEngine) {
   };
   FakeEngine& engine = harness_.AddEngine();
   std::vector<std::int16_t> markersSent;
-  engine.OnRequest(kReqAddOrUpdateCameraNode, [&markersSent](const EngineMessage& input, EngineMessage*) {
+  engine.OnRequest(kRequestAddOrUpdateCameraNode, [&markersSent](const EngineMessage& input, EngineMessage*) {
     markersSent.push_back(Camera(input.Address<ObjectHeader>(MessageSlot::k92)).changeMarker);
   });
   for (const Case& c : cases) {
@@ -188,9 +198,9 @@ TEST_F(CameraTest, TargetExpressionsRefreshOnlyTheirAxis) {
   ObjectHeader* node = AddedCamera(engine);
   harness_.Act(kSetTarget, node, {1.0f, 2.0f, 3.0f});
   engine.Forget();
-  engine.ReplyVector(kReqGetCameraTarget, 10.0f, 20.0f, 30.0f);
+  engine.ReplyVector(kRequestGetCameraTarget, 10.0f, 20.0f, 30.0f);
   EXPECT_EQ(harness_.Evaluate(kXTarget, node).AsFloat(), 10.0f);
-  ASSERT_EQ(engine.Codes(), Codes{kReqGetCameraTarget});
+  ASSERT_EQ(engine.Codes(), Codes{kRequestGetCameraTarget});
   EXPECT_EQ(engine.calls[0].input.Address(MessageSlot::k88), node);
   EXPECT_EQ(Camera(node).target, (nodes::Vector3{10.0f, 2.0f, 3.0f}));
   EXPECT_EQ(harness_.Evaluate(kYTarget, node).AsFloat(), 20.0f);
@@ -214,8 +224,8 @@ TEST_F(CameraTest, MatricesComeFromTheEngineByTheNodeHandle) {
                            100.125f, 7.0f, 0.1f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f};
   std::memcpy(projection.values(), mixed, sizeof mixed);
   FakeEngine& engine = harness_.AddEngine();
-  engine.ReplyInteger(kReqGetViewMatrix, view.address());
-  engine.ReplyInteger(kReqGetProjectionMatrix, projection.address());
+  engine.ReplyInteger(kRequestGetViewMatrix, view.address());
+  engine.ReplyInteger(kRequestGetProjectionMatrix, projection.address());
   ObjectHeader* node = AddedCamera(engine);
 
   EXPECT_EQ(harness_.Evaluate(kViewMatrix, node).AsInteger(), view.address());
@@ -227,7 +237,7 @@ TEST_F(CameraTest, MatricesComeFromTheEngineByTheNodeHandle) {
   EXPECT_EQ(harness_.Evaluate(kProjectionMatrixText, node).text,
             "0.5,-12.25,12.0,-0.0,1000000020040877342,0.000001,0.0,-1.0,100.125,7.0,0.1,2.0,3.0,4.0,5.0,6.0");
   ASSERT_EQ(engine.Codes(),
-            (Codes{kReqGetViewMatrix, kReqGetProjectionMatrix, kReqGetViewMatrix, kReqGetProjectionMatrix}));
+            (Codes{kRequestGetViewMatrix, kRequestGetProjectionMatrix, kRequestGetViewMatrix, kRequestGetProjectionMatrix}));
   for (const EngineCall& call : engine.calls) {
     EXPECT_EQ(call.input.Value(MessageSlot::k84), Camera(node).handle);
     EXPECT_TRUE(call.replyPassed);
@@ -253,7 +263,7 @@ TEST_F(CameraTest, MatricesWithoutALiveEngineAreEmpty) {
 TEST_F(CameraTest, PickReadingsFollowARefresh) {
   FakeEngine& engine = harness_.AddEngine();
   ObjectHeader* node = AddedCamera(engine);
-  engine.OnRequest(kReqAddOrUpdateCameraNode, [](const EngineMessage& input, EngineMessage*) {
+  engine.OnRequest(kRequestAddOrUpdateCameraNode, [](const EngineMessage& input, EngineMessage*) {
     CameraRunData& camera = Camera(input.Address<ObjectHeader>(MessageSlot::k92));
     camera.pickedFixedValue = 0x20003;
     camera.pickPoint = {1.5f, 2.5f, 3.5f};
@@ -268,7 +278,7 @@ TEST_F(CameraTest, PickReadingsFollowARefresh) {
   EXPECT_EQ(name.text, std::string(130, 'N'));
   EXPECT_EQ(harness_.Evaluate(kFrameRate, node).AsFloat(), 60.0f);
   EXPECT_EQ(harness_.Evaluate(kTriangleCount, node).AsFloat(), 12345.0f);
-  EXPECT_EQ(engine.Codes(), Codes(5, kReqAddOrUpdateCameraNode));
+  EXPECT_EQ(engine.Codes(), Codes(5, kRequestAddOrUpdateCameraNode));
 
   engine.Forget();
   ObjectHeader* detached = NewCamera();

@@ -10,7 +10,7 @@ namespace qvx::test {
 
 inline const NodeProfile kLightProfile = {
     .plugin = "LumbrixLI",
-    .addOrUpdate = kReqAddOrUpdateLightNode,
+    .addOrUpdate = kRequestAddOrUpdateLightNode,
     .edit = {.size = 132, .version = 1, .transposition = 0, .transform = 20, .autoAdd = 130},
     .layout = nodes::NodeLayoutOf<nodes::light::LightRunData>(),
     .sharedRows = SharedRows::kNodeBase,

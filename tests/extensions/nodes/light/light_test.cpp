@@ -26,7 +26,7 @@ constexpr int kAdd = 0;
 
 class LightTest : public ::testing::Test {
  protected:
-  LightTest() : harness_("LumbrixLI", kReqAddOrUpdateLightNode, offsetof(LightRunData, handle)) {}
+  LightTest() : harness_("LumbrixLI", kRequestAddOrUpdateLightNode, offsetof(LightRunData, handle)) {}
   void SetUp() override { ASSERT_TRUE(harness_.loaded()) << "LumbrixLI.zpx"; }
 
   static std::vector<std::byte> EditData() { return NodeHarness::EditData(132, 1); }
@@ -135,7 +135,7 @@ TEST_F(LightTest, SettersStoreTheirSettingsAndRefreshTheLight) {
     c.expected(settings, type);
     EXPECT_EQ(std::memcmp(&LightOf(light).settings, &settings, sizeof settings), 0);
     EXPECT_EQ(LightOf(light).type, type);
-    EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kReqAddOrUpdateLightNode});
+    EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kRequestAddOrUpdateLightNode});
     EXPECT_EQ(harness_.runtime().UnreadParameters(), 0u);
     harness_.runtime().Destroy(light);
   }
@@ -192,7 +192,7 @@ TEST(LightRows, DeclareTheirKindsAndTypes) {
 TEST_F(LightTest, ALifeAgainstTheEngines) {
   FakeEngine& first = harness_.AddEngine();
   FakeEngine& engine = harness_.AddEngine();
-  engine.ReplyVector(kReqGetAbsolutePosition, 0, 5, 0);
+  engine.ReplyVector(kRequestGetAbsolutePosition, 0, 5, 0);
   ObjectHeader* lamp = harness_.AddOtherObject();
   engine.collisionResults = {{FixedValueOf(*lamp), {0, 6, 0}, {0, 5.5f, 0}}};
   std::vector<std::byte> edit = EditData();
@@ -203,8 +203,8 @@ TEST_F(LightTest, ALifeAgainstTheEngines) {
   ASSERT_NE(light, nullptr);
 
   EXPECT_EQ(harness_.Handle(light), 1);
-  EXPECT_EQ(first.Codes(), std::vector<std::int32_t>{kReqAddOrUpdateLightNode});
-  EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kReqAddOrUpdateLightNode});
+  EXPECT_EQ(first.Codes(), std::vector<std::int32_t>{kRequestAddOrUpdateLightNode});
+  EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kRequestAddOrUpdateLightNode});
   EXPECT_EQ(LightOf(light).engine, engine.object());
 
   constexpr int kLightTypeSpot = 28;
@@ -215,7 +215,7 @@ TEST_F(LightTest, ALifeAgainstTheEngines) {
   engine.Forget();
   harness_.Act(kLightTypeSpot, light);
   harness_.Act(kSetRadius, light, {20.0f});
-  EXPECT_EQ(engine.Codes(), (std::vector<std::int32_t>{kReqAddOrUpdateLightNode, kReqAddOrUpdateLightNode}));
+  EXPECT_EQ(engine.Codes(), (std::vector<std::int32_t>{kRequestAddOrUpdateLightNode, kRequestAddOrUpdateLightNode}));
   EXPECT_TRUE(first.calls.empty());
   EXPECT_EQ(harness_.Evaluate(15, light).AsInteger(), 1);
   EXPECT_EQ(harness_.Evaluate(kRadius, light).AsFloat(), 20.0f);
@@ -245,7 +245,7 @@ TEST_F(LightTest, ALifeAgainstTheEngines) {
   EXPECT_TRUE(engine.calls.empty());
 
   harness_.runtime().Destroy(light);
-  EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kReqRemoveNode});
+  EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kRequestRemoveNode});
   EXPECT_EQ(engine.NodeCount(), 0u);
   EXPECT_TRUE(first.calls.empty());
 }

@@ -44,17 +44,17 @@ class FirstPersonTest : public MovementTest {
   FirstPersonTest() {
     harness_.runtime().runHeader().frame = reinterpret_cast<FrameRecord*>(&frame_);
     // The step reads the absolute position into the reply of the handle.
-    engine_.repliesPassedOn.push_back(kReqGetAbsolutePosition);
-    engine_.OnRequest(kReqGetCameraTarget, [this](const EngineMessage&, EngineMessage* reply) {
+    engine_.repliesPassedOn.push_back(kRequestGetAbsolutePosition);
+    engine_.OnRequest(kRequestGetCameraTarget, [this](const EngineMessage&, EngineMessage* reply) {
       std::copy(target_.begin(), target_.end(), reply->vector);
     });
-    engine_.OnRequest(kReqGetCameraUpVector, [this](const EngineMessage&, EngineMessage* reply) {
+    engine_.OnRequest(kRequestGetCameraUpVector, [this](const EngineMessage&, EngineMessage* reply) {
       std::copy(up_.begin(), up_.end(), reply->vector);
     });
-    engine_.OnRequest(kReqGetNodeHandleOfObject, [](const EngineMessage&, EngineMessage* reply) {
+    engine_.OnRequest(kRequestGetNodeHandleOfObject, [](const EngineMessage&, EngineMessage* reply) {
       reply->SetValue(MessageSlot::k84, 0x77);
     });
-    engine_.OnRequest(kReqGetAbsolutePosition, [this](const EngineMessage&, EngineMessage* reply) {
+    engine_.OnRequest(kRequestGetAbsolutePosition, [this](const EngineMessage&, EngineMessage* reply) {
       std::copy(absolute_.begin(), absolute_.end(), reply->vector);
     });
   }
@@ -103,30 +103,64 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
 TEST_F(FirstPersonTest, StepSendsPositionTargetAndDirection) {
   positions_[camera_] = {300, 0, 400};
   target_ = {300, 0, 401};
-  absolute_ = {300, 0, 300};
+  // Off the line of sight: the angles sent are those from here.
+  absolute_ = {0, 300, 600};
   std::vector<bool> absoluteReplyKeptHandle;
-  engine_.OnRequest(kReqGetAbsolutePosition, [&](const EngineMessage& input, EngineMessage* reply) {
+  engine_.OnRequest(kRequestGetAbsolutePosition, [&](const EngineMessage& input, EngineMessage* reply) {
     EXPECT_EQ(input.Value(MessageSlot::k88), 0x77u);
     absoluteReplyKeptHandle.push_back(reply->Value(MessageSlot::k84) == 0x77u);
   });
   Step({0, 0, 0, 0}, {0, 0, 0});
-  EXPECT_EQ(engine_.Codes(), (Codes{kReqGetNodePositionOfObject, kReqGetCameraTarget, kReqGetCameraUpVector,
-                                    kReqSetNodePositionOfObject, kReqSetCameraTargetOfObject,
-                                    kReqGetNodeHandleOfObject, kReqGetAbsolutePosition, kReqSetNodeDirection}));
+  EXPECT_EQ(engine_.Codes(), (Codes{kRequestGetNodePositionOfObject, kRequestGetCameraTarget, kRequestGetCameraUpVector,
+                                    kRequestSetNodePositionOfObject, kRequestSetCameraTargetOfObject,
+                                    kRequestGetNodeHandleOfObject, kRequestGetAbsolutePosition, kRequestSetNodeDirection}));
   EXPECT_EQ(absoluteReplyKeptHandle, std::vector<bool>{true});
-  for (std::int32_t code : {kReqSetNodePositionOfObject, kReqSetCameraTargetOfObject}) {
+  for (std::int32_t code : {kRequestSetNodePositionOfObject, kRequestSetCameraTargetOfObject}) {
     const EngineCall& call = engine_.Last(code);
     EXPECT_EQ(call.input.Address(MessageSlot::k84), engine_.object());
     EXPECT_EQ(call.input.Address(MessageSlot::k88), camera_);
     EXPECT_FALSE(call.replyPassed);
   }
-  EXPECT_EQ(engine_.Last(kReqGetNodeHandleOfObject).input.Address(MessageSlot::k84), camera_);
+  EXPECT_EQ(engine_.Last(kRequestGetNodeHandleOfObject).input.Address(MessageSlot::k84), camera_);
   // Zero speeds, unchanged mouse: the camera's own position, and the target
-  // straight ahead at the camera's distance from the origin.
-  ExpectNear(Sent(kReqSetNodePositionOfObject), {300, 0, 400});
-  ExpectNear(Sent(kReqSetCameraTargetOfObject), {300, 0, 900});
-  // The direction from the absolute position to the new target, as angles.
-  ExpectNear(Sent(kReqSetNodeDirection), {0, 0, 0});
+  // straight ahead at the camera's distance from the origin (straight ahead
+  // is a hair below level: the factor to degrees is not exactly 180 / pi).
+  EXPECT_EQ(Sent(kRequestSetNodePositionOfObject), (Vector3{300, 0, 400}));
+  EXPECT_EQ(Sent(kRequestSetCameraTargetOfObject), (Vector3{300, -0x1.81a85ep-26f, 900}));
+  // The direction from the absolute position to the new target, as angles:
+  // (300, -300, 300) looks 45 degrees right and atan(1 / sqrt 2) down.
+  EXPECT_EQ(Sent(kRequestSetNodeDirection), (Vector3{0x1.1a1d78p+5f, 45, 0}));
+}
+
+// The mouse turns the view 90 degrees right and 30 down at once, and the
+// camera moves and strafes; every value is held to the bit, computed apart
+// from the plug-in with the float and double steps of the camera's
+// description done by hand.
+TEST_F(FirstPersonTest, TurningRightAndDownTogetherToTheBit) {
+  struct Case {
+    bool vertical;
+    Vector3 position;
+    Vector3 target;
+    Vector3 direction;
+  };
+  const Case cases[] = {
+      {false, {15.5f, 4, 12.5f}, {0x1.3d4834p+4f, 1.5f, 12.5f}, {0x1.5ba97cp+0f, 0x1.f9d41cp+5f, 0}},
+      {true, {0x1.ba69p+3f, -2.25f, 12.5f}, {0x1.227cb4p+4f, -4.75f, 12.5f}, {0x1.2fe718p+4f, 0x1.e8314ap+5f, 0}},
+  };
+  for (const Case& c : cases) {
+    positions_[camera_] = {3, 4, 0};  // 5 from the origin
+    target_ = {3, 4, 1};              // looking along +z
+    absolute_ = {1, 2, 3};
+    engine_.Forget();
+    // Across 3/4 of the frame's width and 1/4 of its height at speed 120.
+    Step({0, 0, 480, 120}, {120, 100, 100}, c.vertical);
+    EXPECT_EQ(Sent(kRequestSetNodePositionOfObject), c.position) << c.vertical;
+    EXPECT_EQ(Sent(kRequestSetCameraTargetOfObject), c.target) << c.vertical;
+    EXPECT_EQ(Sent(kRequestSetNodeDirection), c.direction) << c.vertical;
+    // The expressions compute the same step.
+    positions_[camera_] = {3, 4, 0};
+    EXPECT_EQ(ComputedTarget({0, 0, 480, 120}, {120, 100, 100}, c.vertical), c.target) << c.vertical;
+  }
 }
 
 TEST_F(FirstPersonTest, TargetLiesAtTheCamerasDistanceFromTheOriginOneAtLeast) {
@@ -208,8 +242,8 @@ TEST_F(FirstPersonTest, ExpressionsAnswerFromTheLastStep) {
   positions_[camera_] = {3, 4, 5};
   target_ = {3, 4, 6};
   Step({10, 20, 10, 20}, {0, 50, 0});
-  const Vector3 sentPosition = Sent(kReqSetNodePositionOfObject);
-  const Vector3 sentTarget = Sent(kReqSetCameraTargetOfObject);
+  const Vector3 sentPosition = Sent(kRequestSetNodePositionOfObject);
+  const Vector3 sentTarget = Sent(kRequestSetCameraTargetOfObject);
   positions_[camera_] = {100, 100, 100};
   engine_.Forget();
   EXPECT_EQ(ComputedPosition({10, 20, 10, 20}, {33, 0, 0}), sentPosition);
@@ -220,7 +254,7 @@ TEST_F(FirstPersonTest, ExpressionsAnswerFromTheLastStep) {
   // the same values cost one computation.
   ComputedPosition({1, 2, 3, 4}, {10, 0, 0});
   ComputedTarget({1, 2, 3, 4}, {10, 0, 0});
-  EXPECT_EQ(engine_.Codes(), (Codes{kReqGetNodePositionOfObject, kReqGetCameraTarget, kReqGetCameraUpVector}));
+  EXPECT_EQ(engine_.Codes(), (Codes{kRequestGetNodePositionOfObject, kRequestGetCameraTarget, kRequestGetCameraUpVector}));
 
   // Without a camera, or one the engine does not know: 0, cache kept.
   engine_.Forget();
@@ -231,7 +265,7 @@ TEST_F(FirstPersonTest, ExpressionsAnswerFromTheLastStep) {
   EXPECT_EQ(Computed(kXPosition, {7, 7, 7, 7}, {0, 0, 0}), 0.0f);
   positions_[camera_] = {100, 100, 100};
   EXPECT_NE(Computed(kXTarget, {1, 2, 3, 4}, {10, 0, 0}), 0.0f);
-  EXPECT_EQ(engine_.Codes(), Codes{kReqGetNodePositionOfObject});
+  EXPECT_EQ(engine_.Codes(), Codes{kRequestGetNodePositionOfObject});
 }
 
 // The action step ends a node movement of the camera; the expressions do not.
@@ -247,7 +281,7 @@ TEST_F(FirstPersonTest, ActionStepEndsTheCamerasMovement) {
   positions_.erase(camera_);
   engine_.Forget();
   Step({1, 1, 2, 2}, {1, 1, 1});
-  EXPECT_EQ(engine_.Codes(), Codes{kReqGetNodePositionOfObject});
+  EXPECT_EQ(engine_.Codes(), Codes{kRequestGetNodePositionOfObject});
   EXPECT_EQ(harness_.Test(kHasMovement, mover_, {FixedValue(camera_)}), 1);
 }
 
@@ -257,14 +291,14 @@ TEST_F(FirstPersonTest, GravityIsHandedOverBeforeTheStep) {
   harness_.Act(kStepWithGravity, mover_, parameters);
   ASSERT_EQ(engine_.calls.size(), 9u);
   const EngineCall& gravity = engine_.calls[0];
-  EXPECT_EQ(gravity.code, kReqSetFirstPersonGravity);
+  EXPECT_EQ(gravity.code, kRequestSetFirstPersonGravity);
   EXPECT_EQ(gravity.input.flag, 1);
   EXPECT_EQ(gravity.input.vector[1], -9.0f);
   EXPECT_EQ(gravity.input.vector[2], 0.5f);
   EXPECT_EQ(gravity.input.wide, 7.5);
   EXPECT_EQ(gravity.input.Address(MessageSlot::k88), camera_);
   EXPECT_FALSE(gravity.replyPassed);
-  EXPECT_EQ(engine_.calls[1].code, kReqGetNodePositionOfObject);
+  EXPECT_EQ(engine_.calls[1].code, kRequestGetNodePositionOfObject);
 
   // Without an engine every parameter is still read and nothing is sent.
   engine_.Forget();
@@ -275,10 +309,10 @@ TEST_F(FirstPersonTest, GravityIsHandedOverBeforeTheStep) {
 }
 
 TEST_F(FirstPersonTest, FallStateIsTheEnginesAnswer) {
-  engine_.ReplyVector(kReqGetFirstPersonFallState, 1.5f, -2.0f, 0.0f, 1);
+  engine_.ReplyVector(kRequestGetFirstPersonFallState, 1.5f, -2.0f, 0.0f, 1);
   EXPECT_EQ(harness_.Test(kIsFalling, mover_, {FixedValue(camera_), engine_.fixedValue()}), 1);
   EXPECT_EQ(harness_.Evaluate(kXFallingVelocity, mover_, {FixedValue(camera_), engine_.fixedValue()}).AsFloat(), 1.5f);
-  EXPECT_EQ(engine_.Last(kReqGetFirstPersonFallState).input.Address(MessageSlot::k88), camera_);
+  EXPECT_EQ(engine_.Last(kRequestGetFirstPersonFallState).input.Address(MessageSlot::k88), camera_);
   engine_.Forget();
   EXPECT_EQ(harness_.Test(kIsFalling, mover_, {0, engine_.fixedValue()}), 0);
   EXPECT_EQ(harness_.Evaluate(kXFallingVelocity, mover_, {FixedValue(camera_), 0}).AsFloat(), 0.0f);

@@ -47,13 +47,13 @@ MovementTest::MovementTest() : harness_(LinkedMovementExports(), -1, 0) {}
 
 FakeEngine& MovementTest::NewEngine() {
   FakeEngine& engine = harness_.AddEngine();
-  engine.OnRequest(kReqGetNodePositionOfObject, [this](const EngineMessage& input, EngineMessage* reply) {
+  engine.OnRequest(kRequestGetNodePositionOfObject, [this](const EngineMessage& input, EngineMessage* reply) {
     const auto known = positions_.find(input.Address<ObjectHeader>(MessageSlot::k88));
     if (reply == nullptr || known == positions_.end()) return;
     reply->flag = 1;
     std::copy(known->second.begin(), known->second.end(), reply->vector);
   });
-  engine.OnRequest(kReqSetNodePositionOfObject, [this](const EngineMessage& input, EngineMessage*) {
+  engine.OnRequest(kRequestSetNodePositionOfObject, [this](const EngineMessage& input, EngineMessage*) {
     const auto known = positions_.find(input.Address<ObjectHeader>(MessageSlot::k88));
     if (known != positions_.end()) known->second = {input.vector[0], input.vector[1], input.vector[2]};
   });
@@ -69,7 +69,7 @@ ObjectHeader* MovementTest::NewNode(Vector3 position) {
 std::vector<Vector3> MovementTest::SentPositions(const FakeEngine& engine) const {
   std::vector<Vector3> sent;
   for (const EngineCall& call : engine.calls) {
-    if (call.code == kReqSetNodePositionOfObject) {
+    if (call.code == kRequestSetNodePositionOfObject) {
       sent.push_back({call.input.vector[0], call.input.vector[1], call.input.vector[2]});
     }
   }

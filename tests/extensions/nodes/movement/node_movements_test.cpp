@@ -97,7 +97,7 @@ TEST_F(NodeMovementTest, StartAsksTheEngineWhereTheNodeIs) {
   FakeEngine& engine = NewEngine();
   ObjectHeader* node = NewNode({1, 2, 3});
   MoveToPoint(node, {4, 5, 6}, 50.0f, engine);
-  ASSERT_EQ(engine.Codes(), Codes{kReqGetNodePositionOfObject});
+  ASSERT_EQ(engine.Codes(), Codes{kRequestGetNodePositionOfObject});
   EXPECT_EQ(engine.calls[0].input.Address(MessageSlot::k84), engine.object());
   EXPECT_EQ(engine.calls[0].input.Address(MessageSlot::k88), node);
   ASSERT_EQ(Records(mover_).size(), 1u);
@@ -125,7 +125,7 @@ TEST_F(NodeMovementTest, StartNeedsANodeAndAnEngineThatKnowsIt) {
 
   positions_.erase(node);
   MoveToPoint(node, {5, 5, 5}, 20.0f, engine);
-  EXPECT_EQ(engine.Codes(), Codes{kReqGetNodePositionOfObject});
+  EXPECT_EQ(engine.Codes(), Codes{kRequestGetNodePositionOfObject});
   ASSERT_EQ(Records(mover_).size(), 1u);
   EXPECT_EQ(Records(mover_)[0].points, (Points{{0, 0, 100}}));
   EXPECT_EQ(Speed(node), 10.0f);
@@ -185,7 +185,7 @@ TEST_F(NodeMovementTest, PathAtSpeedZeroHoldsTheNodeAtItsStart) {
   engine.Forget();
   for (int frame = 0; frame < 3; ++frame) harness_.Handle(mover_);
   EXPECT_EQ(SentPositions(engine), (Points(3, Vector3{1, 2, 3})));
-  EXPECT_EQ(engine.Codes(), Codes(3, kReqSetNodePositionOfObject));
+  EXPECT_EQ(engine.Codes(), Codes(3, kRequestSetNodePositionOfObject));
   EXPECT_TRUE(HasMovement(node));
   EXPECT_TRUE(harness_.runtime().raised.empty());
 }
@@ -360,7 +360,7 @@ TEST_F(NodeMovementTest, DirectionMovementsGoOnFromWhereTheEngineHasTheNode) {
   harness_.Handle(mover_);
     Codes expected;
   for (int request = 0; request < 6; ++request) {
-    expected.insert(expected.end(), {kReqGetNodePositionOfObject, kReqSetNodePositionOfObject});
+    expected.insert(expected.end(), {kRequestGetNodePositionOfObject, kRequestSetNodePositionOfObject});
   }
   EXPECT_EQ(engine.Codes(), expected);
   EXPECT_EQ(PositionOf(up), (Vector3{0, 25, 0}));
@@ -371,7 +371,7 @@ TEST_F(NodeMovementTest, DirectionMovementsGoOnFromWhereTheEngineHasTheNode) {
   positions_.erase(up);
   engine.Forget();
   harness_.Handle(mover_);
-  EXPECT_EQ(engine.CountOf(kReqSetNodePositionOfObject), 2u);
+  EXPECT_EQ(engine.CountOf(kRequestSetNodePositionOfObject), 2u);
   EXPECT_TRUE(HasMovement(up));
 }
 
@@ -392,7 +392,7 @@ TEST_F(NodeMovementTest, CollisionIsHandedToTheEngineAtThePoint) {
   FakeEngine& engine = NewEngine();
   ObjectHeader* node = NewNode({0, 0, 0});
   harness_.Act(kHandleCollision, mover_, {FixedValue(node), engine.fixedValue(), 1.0f, 2.0f, 3.0f});
-  ASSERT_EQ(engine.Codes(), Codes{kReqHandleNodeCollisionAt});
+  ASSERT_EQ(engine.Codes(), Codes{kRequestHandleNodeCollisionAt});
   const EngineCall& call = engine.calls[0];
   EXPECT_EQ(call.input.vector[0], 1.0f);
   EXPECT_EQ(call.input.vector[2], 3.0f);
@@ -425,6 +425,18 @@ TEST_F(NodeMovementTest, DistancesAndAnglesBetweenPoints) {
         harness_.Evaluate(c.expression, mover_, {c.a[0], c.a[1], c.a[2], c.b[0], c.b[1], c.b[2]});
     EXPECT_EQ(result.kind, ExpressionResult::Kind::kFloat);
     EXPECT_NEAR(result.AsFloat(), c.expected, 1e-4f) << c.expression;
+  }
+  // To the bit, computed apart from the plug-in with the differences taken
+  // in float: which difference is which, and the float and double steps.
+  const Case pinned[] = {
+      {kYAngleBetween, {1, 0, 3}, {4, 0, 7}, 0x1.d2429cp+7f},
+      {kXAngleBetween, {0, 1, 2.5f}, {0, 2, 0.1f}, 0x1.c27abcp+6f},
+      {kZAngleBetween, {2, -1, 0}, {1, 0, 5}, 315.0f},
+  };
+  for (const Case& c : pinned) {
+    EXPECT_EQ(harness_.Evaluate(c.expression, mover_, {c.a[0], c.a[1], c.a[2], c.b[0], c.b[1], c.b[2]}).AsFloat(),
+              c.expected)
+        << c.expression;
   }
 }
 

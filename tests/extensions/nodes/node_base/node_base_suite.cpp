@@ -196,7 +196,7 @@ TEST_P(NodeBaseTest, AddActionTakesOnlyAnEngine) {
 
   harness_.Act(rows().add, node, {engine.object()});
   ASSERT_EQ(engine.Codes(), profile().quirks.joinsCameraStack
-                                ? (std::vector<std::int32_t>{profile().addOrUpdate, kReqInsertCameraIntoStack})
+                                ? (std::vector<std::int32_t>{profile().addOrUpdate, kRequestInsertCameraIntoStack})
                                 : std::vector<std::int32_t>{profile().addOrUpdate});
   ExpectUpdate(profile(), engine.calls[0], engine, node, true);
   EXPECT_EQ(layout().engine.In(node), engine.object());
@@ -220,7 +220,7 @@ TEST_P(NodeBaseTest, RemoveActionTellsTheSelectedEngineAndForgetsTheStoredOne) {
 
   harness_.Act(rows().remove, node, {selected.object()});
   EXPECT_TRUE(stored.calls.empty());
-  ASSERT_EQ(selected.Codes(), std::vector<std::int32_t>{kReqRemoveNode});
+  ASSERT_EQ(selected.Codes(), std::vector<std::int32_t>{kRequestRemoveNode});
   EXPECT_EQ(selected.calls[0].input.Value(MessageSlot::k88), handle);
   EXPECT_EQ(layout().handle.In(node), 0u);
   EXPECT_EQ(layout().engine.In(node), nullptr);
@@ -237,10 +237,10 @@ TEST_P(NodeBaseTest, DestructionRemovesTheNodeOnlyFromALiveEngine) {
   const std::uint32_t handle = layout().handle.In(node);
   harness_.runtime().Destroy(node);
   ASSERT_EQ(engine.Codes(), profile().quirks.joinsCameraStack
-                                ? (std::vector<std::int32_t>{profile().addOrUpdate, kReqInsertCameraIntoStack,
-                                                             kReqRemoveNode, kReqRemoveCameraFromStack})
-                                : (std::vector<std::int32_t>{profile().addOrUpdate, kReqRemoveNode}));
-  EXPECT_EQ(engine.Last(kReqRemoveNode).input.Value(MessageSlot::k88), handle);
+                                ? (std::vector<std::int32_t>{profile().addOrUpdate, kRequestInsertCameraIntoStack,
+                                                             kRequestRemoveNode, kRequestRemoveCameraFromStack})
+                                : (std::vector<std::int32_t>{profile().addOrUpdate, kRequestRemoveNode}));
+  EXPECT_EQ(engine.Last(kRequestRemoveNode).input.Value(MessageSlot::k88), handle);
   EXPECT_EQ(engine.NodeCount(), 0u);
 
   FakeEngine& departed = harness_.AddEngine();
@@ -362,7 +362,7 @@ TEST_P(NodeBaseTest, VisibilityMinusOneShowsTheNode) {
   EXPECT_EQ(layout().visible.In(node), 1);
   const std::vector<std::int32_t> expected =
       profile().quirks.visibilityMinusOneSends99
-          ? std::vector<std::int32_t>{kReqSetVisibilityMinusOne, profile().addOrUpdate}
+          ? std::vector<std::int32_t>{kRequestSetVisibilityMinusOne, profile().addOrUpdate}
           : std::vector<std::int32_t>{profile().addOrUpdate};
   EXPECT_EQ(engine.Codes(), expected);
 
@@ -380,9 +380,9 @@ TEST_P(NodeBaseTest, GettersRefreshFromALiveEngine) {
     const nodes::Field<Vector3>& field;
     const int* rows;
     float base;
-  } vectors[] = {{kReqGetNodePosition, layout().position, rows().position, 5.5f},
-                 {kReqGetNodeRotation, layout().rotation, rows().rotation, 10.5f},
-                 {kReqGetNodeScale, layout().scale, rows().scale, 20.5f}};
+  } vectors[] = {{kRequestGetNodePosition, layout().position, rows().position, 5.5f},
+                 {kRequestGetNodeRotation, layout().rotation, rows().rotation, 10.5f},
+                 {kRequestGetNodeScale, layout().scale, rows().scale, 20.5f}};
   for (const auto& v : vectors) {
     engine.OnRequest(v.request, [&v](const EngineMessage& input, EngineMessage* reply) {
       reply->vector[0] = v.base + static_cast<float>(input.first);
@@ -415,7 +415,7 @@ TEST_P(NodeBaseTest, PositionComparisonsTruncateTheRefreshedValue) {
   REQUIRE_ROW(rows().comparePosition[0]);
   FakeEngine& engine = harness_.AddEngine();
   float engineValue = 0;
-  engine.OnRequest(kReqGetNodePosition, [&engineValue](const EngineMessage&, EngineMessage* reply) {
+  engine.OnRequest(kRequestGetNodePosition, [&engineValue](const EngineMessage&, EngineMessage* reply) {
     reply->vector[0] = engineValue;
   });
   ObjectHeader* node = AddedNode(engine);
@@ -441,10 +441,10 @@ TEST_P(NodeBaseTest, AbsoluteValuesComeFromTheEngineOnlyForANodeWithAParent) {
   REQUIRE_ROW(rows().absolutePosition[0]);
   REQUIRE_ROW(rows().setParent);
   FakeEngine& engine = harness_.AddEngine();
-  engine.ReplyVector(kReqGetAbsolutePosition, 100, 200, 300);
-  engine.ReplyVector(kReqGetAbsoluteRotation, 110, 210, 310);
-  engine.ReplyVector(kReqGetAbsoluteScale, 120, 220, 320);
-  engine.ReplyFlag(kReqSetParentNode, 1);
+  engine.ReplyVector(kRequestGetAbsolutePosition, 100, 200, 300);
+  engine.ReplyVector(kRequestGetAbsoluteRotation, 110, 210, 310);
+  engine.ReplyVector(kRequestGetAbsoluteScale, 120, 220, 320);
+  engine.ReplyFlag(kRequestSetParentNode, 1);
   ObjectHeader* node = AddedNode(engine);
   layout().position.In(node) = {1, 2, 3};
   engine.Forget();
@@ -456,9 +456,9 @@ TEST_P(NodeBaseTest, AbsoluteValuesComeFromTheEngineOnlyForANodeWithAParent) {
     const int* rows;
     std::int32_t request;
     float base;
-  } cases[] = {{rows().absolutePosition, kReqGetAbsolutePosition, 100},
-               {rows().absoluteRotation, kReqGetAbsoluteRotation, 110},
-               {rows().absoluteScale, kReqGetAbsoluteScale, 120}};
+  } cases[] = {{rows().absolutePosition, kRequestGetAbsolutePosition, 100},
+               {rows().absoluteRotation, kRequestGetAbsoluteRotation, 110},
+               {rows().absoluteScale, kRequestGetAbsoluteScale, 120}};
   for (const auto& c : cases) {
     for (int a = 0; a < 3; ++a) {
       if (c.rows[a] < 0) continue;
@@ -479,8 +479,8 @@ TEST_P(NodeBaseTest, ParentIsWhatTheEngineConfirms) {
   FakeEngine& engine = harness_.AddEngine();
   std::uint8_t accepts = 1;
   std::uint8_t hasParent = 1;
-  engine.OnRequest(kReqSetParentNode, [&](const EngineMessage&, EngineMessage* reply) { reply->flag = accepts; });
-  engine.OnRequest(kReqGetParentNode, [&](const EngineMessage&, EngineMessage* reply) { reply->flag = hasParent; });
+  engine.OnRequest(kRequestSetParentNode, [&](const EngineMessage&, EngineMessage* reply) { reply->flag = accepts; });
+  engine.OnRequest(kRequestGetParentNode, [&](const EngineMessage&, EngineMessage* reply) { reply->flag = hasParent; });
   ObjectHeader* node = AddedNode(engine);
   ObjectHeader* parent = harness_.AddOtherObject();
   ObjectHeader* gone = harness_.AddOtherObject();
@@ -490,14 +490,14 @@ TEST_P(NodeBaseTest, ParentIsWhatTheEngineConfirms) {
   // A parent that no longer exists: the engine is asked with none.
   engine.Forget();
   harness_.Act(rows().setParent, node, {goneValue});
-  ASSERT_EQ(engine.Codes(), std::vector<std::int32_t>{kReqSetParentNode});
+  ASSERT_EQ(engine.Codes(), std::vector<std::int32_t>{kRequestSetParentNode});
   EXPECT_EQ(engine.calls[0].input.Address(MessageSlot::k92), nullptr);
   EXPECT_EQ(layout().parent.In(node), goneValue);
   EXPECT_EQ(harness_.Test(rows().hasParent, node), 0);
   EXPECT_EQ(layout().parent.In(node), 0);
 
   harness_.Act(rows().setParent, node, {FixedValueOf(*parent)});
-  EXPECT_EQ(engine.Last(kReqSetParentNode).input.Address(MessageSlot::k92), parent);
+  EXPECT_EQ(engine.Last(kRequestSetParentNode).input.Address(MessageSlot::k92), parent);
   EXPECT_EQ(harness_.Test(rows().hasParent, node), 1);
   EXPECT_EQ(harness_.Evaluate(rows().parentNode, node).AsInteger(), FixedValueOf(*parent));
   hasParent = 0;
@@ -524,7 +524,7 @@ TEST_P(NodeBaseTest, TrueVisibilityIsTheEnginesForANodeWithAParent) {
   REQUIRE_ROW(rows().isTrulyVisible);
   REQUIRE_ROW(rows().setParent);
   FakeEngine& engine = harness_.AddEngine();
-  engine.ReplyFlag(kReqSetParentNode, 1);
+  engine.ReplyFlag(kRequestSetParentNode, 1);
   ObjectHeader* node = AddedNode(engine);
   layout().visible.In(node) = 1;
   engine.Forget();
@@ -534,7 +534,7 @@ TEST_P(NodeBaseTest, TrueVisibilityIsTheEnginesForANodeWithAParent) {
   harness_.Act(rows().setParent, node, {engine.fixedValue()});
   engine.Forget();
   EXPECT_EQ(harness_.Test(rows().isTrulyVisible, node), 0);
-  EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kReqIsNodeTrulyVisible});
+  EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kRequestIsNodeTrulyVisible});
 }
 
 TEST_P(NodeBaseTest, AddedToEngineNamesTheStoredEngine) {
@@ -555,7 +555,7 @@ TEST_P(NodeBaseTest, AddedToEngineNamesTheStoredEngine) {
 TEST_P(NodeBaseTest, ChangedCollisionShapeRunsTheTest) {
   REQUIRE_ROW(rows().setRadius[0]);
   FakeEngine& engine = harness_.AddEngine();
-  engine.ReplyVector(kReqGetAbsolutePosition, 10, 20, 30);
+  engine.ReplyVector(kRequestGetAbsolutePosition, 10, 20, 30);
   ObjectHeader* node = AddedNode(engine);
   layout().useCollisions.In(node) = 1;
   layout().collisionRadius.In(node) = {1, 1, 1};
@@ -565,8 +565,8 @@ TEST_P(NodeBaseTest, ChangedCollisionShapeRunsTheTest) {
 
   harness_.Act(rows().setRadius[0], node, {2.0f});
   harness_.Act(rows().setTranslation[1], node, {5.0f});
-  ASSERT_EQ(engine.Codes(), (std::vector<std::int32_t>{kReqGetAbsolutePosition, kReqTestNodeCollisions,
-                                                         kReqGetAbsolutePosition, kReqTestNodeCollisions}));
+  ASSERT_EQ(engine.Codes(), (std::vector<std::int32_t>{kRequestGetAbsolutePosition, kRequestTestNodeCollisions,
+                                                         kRequestGetAbsolutePosition, kRequestTestNodeCollisions}));
   const EngineCall& test = engine.calls[3];
   EXPECT_EQ(test.input.vector[0], 10.0f);
   EXPECT_EQ(test.input.vector[1], 25.0f);
@@ -593,7 +593,7 @@ void NodeCollisionTest::SetUp() {
   NodeBaseTest::SetUp();
   if (rows().hasCollided < 0) GTEST_SKIP() << "no collisions";
   engine_ = &harness_.AddEngine();
-  engine_->ReplyVector(kReqGetAbsolutePosition, 10, 20, 30);
+  engine_->ReplyVector(kRequestGetAbsolutePosition, 10, 20, 30);
   a_ = harness_.AddOtherObject();
   b_ = harness_.AddOtherObject();
   c_ = harness_.AddOtherObject();
@@ -632,14 +632,14 @@ TEST_P(NodeCollisionTest, EveryResultRaisesBothConditionsWithItsIndex) {
   const std::int32_t c10 = rows().hasCollided;
   const std::int32_t c12 = rows().hasCollidedWithNode;
   EXPECT_EQ(raised, (std::vector<std::int32_t>{c10, c12, c10, c12, c10, c12}));
-  EXPECT_EQ(engine_->CountOf(kReqTestNodeCollisions), 1u);
+  EXPECT_EQ(engine_->CountOf(kRequestTestNodeCollisions), 1u);
 }
 
 TEST_P(NodeCollisionTest, ResultsAreReadBackForTheFirstBlockOfANode) {
   layout().collisionTranslation.In(node_) = {1, 2, 3};
   layout().collisionRadius.In(node_) = {4, 5, 6};
   CollideOnce();
-  const EngineCall& test = engine_->Last(kReqTestNodeCollisions);
+  const EngineCall& test = engine_->Last(kRequestTestNodeCollisions);
   EXPECT_EQ((Vector3{test.input.vector[0], test.input.vector[1], test.input.vector[2]}), (Vector3{11, 22, 33}));
   EXPECT_EQ((Vector3{test.second.vector[0], test.second.vector[1], test.second.vector[2]}), (Vector3{4, 5, 6}));
 

@@ -21,6 +21,7 @@ NodeHarness::~NodeHarness() {
   for (const auto& engine : engines_) {
     for (const std::string& fault : engine->faults) ADD_FAILURE() << fault;
   }
+  EXPECT_EQ(runtime_.overreads, 0) << "reads past the last parameter";
 }
 
 std::vector<std::byte> NodeHarness::EditData(std::uint16_t size, std::uint16_t version) {

@@ -2,7 +2,8 @@
 // engines: nodes created from edit data, and the plug-in's routines run by
 // their numbers in its tables, as the event engine runs them. Every request
 // that reaches an engine is checked as it arrives; the harness fails the
-// test at its end for each fault found.
+// test at its end for each fault found, and when a routine read past its
+// last parameter.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "nodes/node_definition.h"
+#include "support/engine_request_forms.h"
 
 namespace qvx::test {
 

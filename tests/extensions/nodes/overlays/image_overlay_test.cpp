@@ -183,7 +183,7 @@ TEST_F(ImageOverlayTest, LoadingIntoASlotGrowsTheList) {
 // added, while the edit data's image stays in the bank.
 TEST_F(ImageOverlayTest, LoadingIntoTheDisplayedSlotKeepsTheNaturalSize) {
   FakeEngine& engine = frame_.AddEngine();
-  FakeSurfaceObject& surfaces = frame_.AddSurfaceObject(images::kSurfaceObjectIdentifier);
+  FakeSurfaceObject& surfaces = frame_.AddSurfaceObject();
   surfaces.AddImage(2, 6, 0x00102030);
   ObjectHeader* overlay = Showing();
   frame_.Act(kAdd, overlay, {engine.object()});
@@ -194,11 +194,11 @@ TEST_F(ImageOverlayTest, LoadingIntoTheDisplayedSlotKeepsTheNaturalSize) {
   EXPECT_TRUE(frame_.BankImage(wide_).has_value());
 
   std::vector<std::int32_t> bankWhenTold;
-  engine.OnRequest(kReqNotifyImageDeleted,
+  engine.OnRequest(kRequestNotifyImageDeleted,
                    [&](const EngineMessage&, EngineMessage*) { bankWhenTold = frame_.BankImageNumbers(); });
   engine.Forget();
   frame_.Act(kLoadSurfaceObject, overlay, {surfaces.fixedValue(), 0, 0, 0, 0});
-  ASSERT_EQ(engine.Codes(), Codes{kReqNotifyImageDeleted});
+  ASSERT_EQ(engine.Codes(), Codes{kRequestNotifyImageDeleted});
   EXPECT_EQ(engine.calls[0].input.imageNumber, first);
   EXPECT_EQ(bankWhenTold, (std::vector<std::int32_t>{wide_, flat_}));
   EXPECT_EQ(RectangleOf(overlay), (std::vector<std::int32_t>{0, 0, 2, 6}));
@@ -214,7 +214,7 @@ TEST_F(ImageOverlayTest, LoadingIntoTheDisplayedSlotKeepsTheNaturalSize) {
 // A load that brings no image keeps the slot's number unless its image has
 // just been deleted.
 TEST_F(ImageOverlayTest, AFailedLoadKeepsNoNumberOfADeletedImage) {
-  FakeSurfaceObject& surfaces = frame_.AddSurfaceObject(images::kSurfaceObjectIdentifier);
+  FakeSurfaceObject& surfaces = frame_.AddSurfaceObject();
   surfaces.AddEmptyImage();
   ObjectHeader* overlay = Showing();
   const std::string file = frame_.WriteImageFile("one.qvt", 4, 4);
@@ -234,12 +234,15 @@ TEST_F(ImageOverlayTest, AFailedLoadKeepsNoNumberOfADeletedImage) {
 }
 
 TEST_F(ImageOverlayTest, ImageSizesAreThoseOfTheSlotsWithinTheList) {
-  ObjectHeader* overlay = frame_.Create(EditData({wide_, 0}));
+  // The bank keeps 16 bits of a size, which read as signed.
+  const std::uint16_t huge = BankImage(40000, 2);
+  ASSERT_NE(huge, 0);
+  ObjectHeader* overlay = frame_.Create(EditData({wide_, 0, huge}));
   const struct {
     std::int32_t slot;
     std::int32_t width;
     std::int32_t height;
-  } cases[] = {{0, 64, 32}, {1, 0, 0}, {2, 0, 0}, {-1, 0, 0}};
+  } cases[] = {{0, 64, 32}, {1, 0, 0}, {2, 40000 - 65536, 2}, {3, 0, 0}, {-1, 0, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(Integer(kImageWidth, overlay, {c.slot}), c.width) << c.slot;
     EXPECT_EQ(Integer(kImageHeight, overlay, {c.slot}), c.height) << c.slot;
@@ -279,8 +282,8 @@ TEST_F(ImageOverlayTest, DestructionDeletesTheLoadedImagesInOrder) {
   ASSERT_EQ(loaded.size(), 3u);
   engine.Forget();
   frame_.runtime().Destroy(overlay);
-  ASSERT_EQ(engine.Codes(), (Codes{kReqRemoveImageOverlay, kReqNotifyImageDeleted, kReqNotifyImageDeleted,
-                                   kReqNotifyImageDeleted}));
+  ASSERT_EQ(engine.Codes(), (Codes{kRequestRemoveImageOverlay, kRequestNotifyImageDeleted, kRequestNotifyImageDeleted,
+                                   kRequestNotifyImageDeleted}));
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(engine.calls[1 + i].input.imageNumber, loaded[i]);
   EXPECT_EQ(frame_.BankImageNumbers(), (std::vector<std::int32_t>{wide_, flat_}));
 }
@@ -294,7 +297,7 @@ TEST_F(ImageOverlayTest, ScenarioOfAnAnimatedOverlay) {
   ObjectHeader* overlay = frame_.Create(edit, 5, 6);
   EXPECT_EQ(frame_.Handle(overlay), 2);
   EXPECT_EQ(frame_.Handle(overlay), 2);
-  ASSERT_EQ(engine.Codes(), Codes{kReqAddImageOverlay});
+  ASSERT_EQ(engine.Codes(), Codes{kRequestAddImageOverlay});
 
   const std::string file = frame_.WriteImageFile("frame.qvt", 40, 40);
   frame_.Act(kLoadFile, overlay, {file.c_str(), 2, 0, 0});
@@ -303,7 +306,7 @@ TEST_F(ImageOverlayTest, ScenarioOfAnAnimatedOverlay) {
   EXPECT_EQ(static_cast<std::int32_t>(frame_.Test(kCurrentIs, overlay, {0})), 0);
 
   frame_.runtime().Destroy(overlay);
-  EXPECT_EQ(engine.Codes(), (Codes{kReqAddImageOverlay, kReqRemoveImageOverlay, kReqNotifyImageDeleted}));
+  EXPECT_EQ(engine.Codes(), (Codes{kRequestAddImageOverlay, kRequestRemoveImageOverlay, kRequestNotifyImageDeleted}));
   EXPECT_EQ(frame_.BankImageNumbers(), (std::vector<std::int32_t>{wide_, flat_}));
 }
 

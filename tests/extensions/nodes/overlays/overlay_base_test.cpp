@@ -45,8 +45,8 @@ std::ostream& operator<<(std::ostream& out, const OverlayProfile& profile) { ret
 
 const OverlayProfile kTextOverlay = {
     .plugin = "Lumbrix2T",
-    .add = kReqAddTextOverlay,
-    .remove = kReqRemoveTextOverlay,
+    .add = kRequestAddTextOverlay,
+    .remove = kRequestRemoveTextOverlay,
     .handleResult = 1,
     .engineOffset = offsetof(nodes::text_overlay::TextOverlayRunData, engine),
     .edit = {.size = 96, .width = 20, .height = 22, .autoAdd = 24},
@@ -55,8 +55,8 @@ const OverlayProfile kTextOverlay = {
 
 const OverlayProfile kImageOverlay = {
     .plugin = "LumbrixIM",
-    .add = kReqAddImageOverlay,
-    .remove = kReqRemoveImageOverlay,
+    .add = kRequestAddImageOverlay,
+    .remove = kRequestRemoveImageOverlay,
     .handleResult = 2,
     .engineOffset = offsetof(nodes::image_overlay::ImageOverlayRunData, engine),
     .edit = {.size = 40, .width = 22, .height = 24, .autoAdd = 20},

@@ -11,7 +11,7 @@ using nodes::text_overlay::TextOverlayRunData;
 
 const TextObjectProfile kTextObjectOfOverlay = {
     .plugin = "Lumbrix2T",
-    .addRequest = kReqAddTextOverlay,
+    .addRequest = kRequestAddTextOverlay,
     .handleOffset = 0,
     .edit = {.size = 96, .version = 1, .colour = 28, .font = 32, .transparency = 92, .text = 93},
     .fields = {.colour = offsetof(TextOverlayRunData, colour),

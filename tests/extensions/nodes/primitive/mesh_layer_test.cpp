@@ -37,7 +37,7 @@ class MeshLayerTest : public PrimitiveTest {
 TEST_F(MeshLayerTest, LoadingIntoASlotGrowsTheListWithEmptySlots) {
   harness_.Act(kLoadMaterial, node_, {0, 3});
   EXPECT_EQ(Slots(), (std::vector<std::int32_t>{0, 0, 0, 0}));
-  ASSERT_EQ(engine_->Codes(), Codes{kReqLoadMaterialIntoSlot});
+  ASSERT_EQ(engine_->Codes(), Codes{kRequestLoadMaterialIntoSlot});
   EXPECT_EQ(engine_->calls[0].input.first, 3);
   EXPECT_EQ(engine_->calls[0].input.Value(MessageSlot::k92), 0u);
   EXPECT_FALSE(engine_->calls[0].replyPassed);
@@ -89,9 +89,9 @@ TEST_F(MeshLayerTest, RefusedLoadsLeaveTheListAlone) {
 
 // The count is the engine's, not the node's list.
 TEST_F(MeshLayerTest, MaterialCountAsksTheEngine) {
-  engine_->ReplyInteger(kReqGetMaterialSlotCount, 5);
+  engine_->ReplyInteger(kRequestGetMaterialSlotCount, 5);
   EXPECT_EQ(harness_.Evaluate(kMaterialCount, node_).AsInteger(), 5);
-  EXPECT_EQ(engine_->Codes(), Codes{kReqGetMaterialSlotCount});
+  EXPECT_EQ(engine_->Codes(), Codes{kRequestGetMaterialSlotCount});
   engine_->Forget();
   EXPECT_EQ(harness_.Evaluate(kMaterialCount, NewNode()).AsInteger(), 0);
   EXPECT_TRUE(engine_->calls.empty());
@@ -100,9 +100,9 @@ TEST_F(MeshLayerTest, MaterialCountAsksTheEngine) {
 TEST_F(MeshLayerTest, AxisRotationsTakeTheEnginesNewRotation) {
   for (const auto& [action, selector] : {std::pair{kWorldRotation, 1}, std::pair{kLocalRotation, 2}}) {
     engine_->Forget();
-    engine_->ReplyVector(kReqRotateNodeByAxisAngle, 10.0f * static_cast<float>(selector), 20, 30);
+    engine_->ReplyVector(kRequestRotateNodeByAxisAngle, 10.0f * static_cast<float>(selector), 20, 30);
     harness_.Act(action, node_, {0.0f, 1.0f, 0.5f, 90});
-    ASSERT_EQ(engine_->Codes(), (Codes{kReqRotateNodeByAxisAngle, kReqAddOrUpdatePrimitiveNode}));
+    ASSERT_EQ(engine_->Codes(), (Codes{kRequestRotateNodeByAxisAngle, kRequestAddOrUpdatePrimitiveNode}));
     const EngineMessage& input = engine_->calls[0].input;
     EXPECT_EQ(input.vector[1], 1.0f);
     EXPECT_EQ(input.vector[2], 0.5f);
@@ -138,16 +138,16 @@ TEST_F(MeshLayerTest, MeshEditsPlaceTheirParameters) {
     nodes::Vector3 vector;
     std::int32_t first, second, third;
   } cases[] = {
-      {63, {1, 2, 3.5f}, kReqSetMeshVertex, {3.5f, 0, 0}, 1, 2, 1},
-      {64, {1, 2, 3.5f}, kReqSetMeshVertex, {0, 3.5f, 0}, 1, 2, 2},
-      {65, {1, 2, 3.5f}, kReqSetMeshVertex, {0, 0, 3.5f}, 1, 2, 3},
-      {66, {1, 2, 3.5f, 4.5f, 5.5f}, kReqSetMeshVertex, {3.5f, 4.5f, 5.5f}, 1, 2, 0},
-      {74, {1, 3.5f, 4.5f, 5.5f}, kReqSetMeshVertex, {3.5f, 4.5f, 5.5f}, 1, 0, 99},
-      {67, {1, 3.5f, 4.5f, 5.5f}, kReqCreateMeshElement, {3.5f, 4.5f, 5.5f}, 1, 0, 0},
-      {68, {0, 1, 2, 3}, kReqCreateMeshElement, {1, 2, 3}, 0, 1, 0},
-      {71, {5, 2}, kReqDeleteMeshElement, {0, 0, 0}, 5, 2, 0},
-      {72, {2, 4, 5, 6}, kReqDeleteMeshElement, {4, 5, 6}, 0, 2, 1},
-      {73, {2, 8}, kReqDeleteMeshElement, {0, 0, 0}, 8, 2, 2},
+      {63, {1, 2, 3.5f}, kRequestSetMeshVertex, {3.5f, 0, 0}, 1, 2, 1},
+      {64, {1, 2, 3.5f}, kRequestSetMeshVertex, {0, 3.5f, 0}, 1, 2, 2},
+      {65, {1, 2, 3.5f}, kRequestSetMeshVertex, {0, 0, 3.5f}, 1, 2, 3},
+      {66, {1, 2, 3.5f, 4.5f, 5.5f}, kRequestSetMeshVertex, {3.5f, 4.5f, 5.5f}, 1, 2, 0},
+      {74, {1, 3.5f, 4.5f, 5.5f}, kRequestSetMeshVertex, {3.5f, 4.5f, 5.5f}, 1, 0, 99},
+      {67, {1, 3.5f, 4.5f, 5.5f}, kRequestCreateMeshElement, {3.5f, 4.5f, 5.5f}, 1, 0, 0},
+      {68, {0, 1, 2, 3}, kRequestCreateMeshElement, {1, 2, 3}, 0, 1, 0},
+      {71, {5, 2}, kRequestDeleteMeshElement, {0, 0, 0}, 5, 2, 0},
+      {72, {2, 4, 5, 6}, kRequestDeleteMeshElement, {4, 5, 6}, 0, 2, 1},
+      {73, {2, 8}, kRequestDeleteMeshElement, {0, 0, 0}, 8, 2, 2},
   };
   ObjectHeader* detached = NewNode();
   for (const auto& c : cases) {
@@ -177,11 +177,11 @@ TEST_F(MeshLayerTest, SavesNameTheFileInTheRunData) {
   for (const auto& c : cases) {
     engine_->Forget();
     std::string seen;
-    engine_->OnRequest(kReqSaveNodeMesh, [&seen](const EngineMessage& input, EngineMessage*) {
+    engine_->OnRequest(kRequestSaveNodeMesh, [&seen](const EngineMessage& input, EngineMessage*) {
       seen = input.Address<PrimitiveRunData>(MessageSlot::k92)->fileName.data();
     });
     harness_.Act(c.action, node_, {c.name});
-    ASSERT_EQ(engine_->Codes(), Codes{kReqSaveNodeMesh});
+    ASSERT_EQ(engine_->Codes(), Codes{kRequestSaveNodeMesh});
     const EngineCall& call = engine_->calls[0];
     EXPECT_EQ(call.input.first, c.format);
     EXPECT_EQ(call.input.second, c.objFlag);
@@ -210,18 +210,18 @@ TEST_F(MeshLayerTest, SaveNamesThatDoNotFitAreRefused) {
 }
 
 TEST_F(MeshLayerTest, QueriesGiveTheEnginesAnswers) {
-  engine_->OnRequest(kReqGetMeshVertex, [](const EngineMessage& input, EngineMessage* reply) {
+  engine_->OnRequest(kRequestGetMeshVertex, [](const EngineMessage& input, EngineMessage* reply) {
     reply->vector[0] = static_cast<float>(input.first) + 0.5f;
     reply->vector[1] = static_cast<float>(input.second) + 0.25f;
     reply->vector[2] = -1.0f;
   });
-  engine_->OnRequest(kReqGetMeshBoundingBox, [](const EngineMessage& input, EngineMessage* reply) {
+  engine_->OnRequest(kRequestGetMeshBoundingBox, [](const EngineMessage& input, EngineMessage* reply) {
     reply->vector[0] = input.first == 0 ? -4.0f : 4.0f;
   });
-  engine_->OnRequest(kReqGetMeshCount, [](const EngineMessage&, EngineMessage* reply) { reply->first = 3; });
-  engine_->OnRequest(kReqGetMeshVertexCount,
+  engine_->OnRequest(kRequestGetMeshCount, [](const EngineMessage&, EngineMessage* reply) { reply->first = 3; });
+  engine_->OnRequest(kRequestGetMeshVertexCount,
                      [](const EngineMessage& input, EngineMessage* reply) { reply->first = 100 + input.second; });
-  engine_->OnRequest(kReqGetMeshFaceCount,
+  engine_->OnRequest(kRequestGetMeshFaceCount,
                      [](const EngineMessage& input, EngineMessage* reply) { reply->first = 200 + input.second; });
   using Kind = ExpressionResult::Kind;
   const struct {
@@ -232,14 +232,14 @@ TEST_F(MeshLayerTest, QueriesGiveTheEnginesAnswers) {
     Kind kind;
     float value;
   } cases[] = {
-      {59, {}, kReqGetMeshCount, 0, 0, Kind::kInteger, 3},
-      {60, {2}, kReqGetMeshVertexCount, 0, 2, Kind::kInteger, 102},
-      {70, {2}, kReqGetMeshFaceCount, 0, 2, Kind::kInteger, 202},
-      {61, {2, 7}, kReqGetMeshVertex, 2, 7, Kind::kFloat, 2.5f},
-      {62, {2, 7}, kReqGetMeshVertex, 2, 7, Kind::kFloat, 7.25f},
-      {63, {2, 7}, kReqGetMeshVertex, 2, 7, Kind::kFloat, -1.0f},
-      {64, {}, kReqGetMeshBoundingBox, 0, 0, Kind::kFloat, -4.0f},
-      {67, {}, kReqGetMeshBoundingBox, 1, 0, Kind::kFloat, 4.0f},
+      {59, {}, kRequestGetMeshCount, 0, 0, Kind::kInteger, 3},
+      {60, {2}, kRequestGetMeshVertexCount, 0, 2, Kind::kInteger, 102},
+      {70, {2}, kRequestGetMeshFaceCount, 0, 2, Kind::kInteger, 202},
+      {61, {2, 7}, kRequestGetMeshVertex, 2, 7, Kind::kFloat, 2.5f},
+      {62, {2, 7}, kRequestGetMeshVertex, 2, 7, Kind::kFloat, 7.25f},
+      {63, {2, 7}, kRequestGetMeshVertex, 2, 7, Kind::kFloat, -1.0f},
+      {64, {}, kRequestGetMeshBoundingBox, 0, 0, Kind::kFloat, -4.0f},
+      {67, {}, kRequestGetMeshBoundingBox, 1, 0, Kind::kFloat, 4.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expression);

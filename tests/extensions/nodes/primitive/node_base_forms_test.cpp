@@ -44,7 +44,7 @@ TEST_F(NodeBaseFormsTest, VisibilityThatOnlyShowsSendsNoRequest99) {
   EXPECT_EQ(PrimitiveOf(node_).node.visible, 1);
   Run(&nodes::SetNodeVisibilityShowingOnly, {0});
   EXPECT_EQ(PrimitiveOf(node_).node.visible, 0);
-  EXPECT_EQ(engine_.Codes(), (Codes{kReqAddOrUpdatePrimitiveNode, kReqAddOrUpdatePrimitiveNode}));
+  EXPECT_EQ(engine_.Codes(), (Codes{kRequestAddOrUpdatePrimitiveNode, kRequestAddOrUpdatePrimitiveNode}));
 }
 
 // Switched off, the kept results are hidden by the switch; switched on

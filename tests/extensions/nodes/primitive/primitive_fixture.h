@@ -17,7 +17,7 @@ using nodes::primitive::PrimitiveRunData;
 
 class PrimitiveTest : public ::testing::Test {
  protected:
-  PrimitiveTest() : harness_("LumbrixPR", kReqAddOrUpdatePrimitiveNode, offsetof(PrimitiveRunData, handle)) {}
+  PrimitiveTest() : harness_("LumbrixPR", kRequestAddOrUpdatePrimitiveNode, offsetof(PrimitiveRunData, handle)) {}
   void SetUp() override { ASSERT_TRUE(harness_.loaded()) << "LumbrixPR.zpx"; }
 
   static std::vector<std::byte> EditData() { return NodeHarness::EditData(176, 1); }

@@ -11,7 +11,7 @@ namespace qvx::test {
 
 inline const NodeProfile kPrimitiveProfile = {
     .plugin = "LumbrixPR",
-    .addOrUpdate = kReqAddOrUpdatePrimitiveNode,
+    .addOrUpdate = kRequestAddOrUpdatePrimitiveNode,
     .edit = {.size = 176, .version = 1, .transposition = 94, .transform = 104, .autoAdd = 172},
     .layout = nodes::NodeLayoutOf<nodes::primitive::PrimitiveRunData>(),
     .sharedRows = SharedRows::kNodeBase,

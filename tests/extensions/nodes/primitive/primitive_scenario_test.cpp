@@ -12,7 +12,7 @@ using Codes = std::vector<std::int32_t>;
 
 TEST_F(PrimitiveTest, ALifeAgainstTheEngine) {
   FakeEngine& engine = harness_.AddEngine();
-  engine.ReplyVector(kReqGetAbsolutePosition, 100, 0, 0);
+  engine.ReplyVector(kRequestGetAbsolutePosition, 100, 0, 0);
   ObjectHeader* rock = harness_.AddOtherObject();
   engine.collisionResults = {{FixedValueOf(*rock), {101, 0, 0}, {100.5f, 0, 0}}};
 
@@ -28,7 +28,7 @@ TEST_F(PrimitiveTest, ALifeAgainstTheEngine) {
 
   // First frame: added, then refreshed at its 2D position.
   EXPECT_EQ(harness_.Handle(node), 2);
-  EXPECT_EQ(engine.Codes(), (Codes{kReqAddOrUpdatePrimitiveNode, kReqAddOrUpdatePrimitiveNode}));
+  EXPECT_EQ(engine.Codes(), (Codes{kRequestAddOrUpdatePrimitiveNode, kRequestAddOrUpdatePrimitiveNode}));
   EXPECT_NE(Primitive(node).handle, 0u);
   EXPECT_EQ(Primitive(node).node.position, (nodes::Vector3{30, 40, 0}));
 
@@ -38,7 +38,7 @@ TEST_F(PrimitiveTest, ALifeAgainstTheEngine) {
   harness_.Act(25, node, {3.0f});
   harness_.Act(42, node, {0x20001, 0});
   EXPECT_EQ(engine.Codes(),
-            (Codes{kReqAddOrUpdatePrimitiveNode, kReqAddOrUpdatePrimitiveNode, kReqLoadMaterialIntoSlot}));
+            (Codes{kRequestAddOrUpdatePrimitiveNode, kRequestAddOrUpdatePrimitiveNode, kRequestLoadMaterialIntoSlot}));
   EXPECT_EQ(harness_.Evaluate(13, node).AsFloat(), 3.0f);
   EXPECT_EQ(harness_.Test(7, node, {0}), 1);
 
@@ -58,8 +58,8 @@ TEST_F(PrimitiveTest, ALifeAgainstTheEngine) {
   engine.CallBack(node, 0);
   EXPECT_EQ(others, Codes{FixedValueOf(*rock)});
   EXPECT_EQ(contacts, std::vector<float>{101.0f});
-  EXPECT_EQ(engine.Codes(), (Codes{kReqGetAbsolutePosition, kReqTestNodeCollisions, kReqAddOrUpdatePrimitiveNode,
-                                   kReqAddOrUpdatePrimitiveNode}));
+  EXPECT_EQ(engine.Codes(), (Codes{kRequestGetAbsolutePosition, kRequestTestNodeCollisions, kRequestAddOrUpdatePrimitiveNode,
+                                   kRequestAddOrUpdatePrimitiveNode}));
   EXPECT_EQ(engine.calls[1].input.vector[0], 100.0f);
   EXPECT_EQ(engine.calls[1].second.vector[0], 1.0f);
 
@@ -73,7 +73,7 @@ TEST_F(PrimitiveTest, ALifeAgainstTheEngine) {
   harness_.Act(1, node, {engine.object()});
   harness_.Act(3, node, {9.0f});
   harness_.runtime().Destroy(node);
-  EXPECT_EQ(engine.Codes(), Codes{kReqRemoveNode});
+  EXPECT_EQ(engine.Codes(), Codes{kRequestRemoveNode});
   EXPECT_EQ(engine.NodeCount(), 0u);
 }
 

@@ -92,7 +92,7 @@ TEST_F(PrimitiveTest, ParameterSettersWriteTheFieldsTheExpressionsRead) {
       EXPECT_EQ(result.AsInteger(), 2);
     }
     EXPECT_EQ(primitive.geometryChanged, 1);
-    EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kReqAddOrUpdatePrimitiveNode});
+    EXPECT_EQ(engine.Codes(), std::vector<std::int32_t>{kRequestAddOrUpdatePrimitiveNode});
     harness_.runtime().Destroy(node);
   }
 }
@@ -119,7 +119,7 @@ TEST_F(PrimitiveTest, ADetachedNodeHandsItsShapeToTheEngineWhenAdded) {
 
   float sizeSeen = 0;
   std::int16_t typeSeen = -1;
-  engine.OnRequest(kReqAddOrUpdatePrimitiveNode, [&](const EngineMessage& input, EngineMessage*) {
+  engine.OnRequest(kRequestAddOrUpdatePrimitiveNode, [&](const EngineMessage& input, EngineMessage*) {
     const auto& seen = *input.Address<PrimitiveRunData>(MessageSlot::k92);
     sizeSeen = seen.parameters.cubeSize;
     typeSeen = seen.type;
@@ -141,14 +141,14 @@ TEST_F(PrimitiveTest, TypeIsClampedToTheSevenShapesAndTheCurrentOneChangesNothin
     EXPECT_EQ(Primitive(node).type, c.stored) << c.value;
     EXPECT_EQ(harness_.Evaluate(kPrimType, node).AsInteger(), c.stored);
   }
-  EXPECT_EQ(engine.CountOf(kReqAddOrUpdatePrimitiveNode), std::size(cases));
+  EXPECT_EQ(engine.CountOf(kRequestAddOrUpdatePrimitiveNode), std::size(cases));
 
   Primitive(node).geometryChanged = 0;
   engine.Forget();
   harness_.Act(kSetType, node, {3});
   harness_.Act(kSetType, node, {10});
   harness_.Act(kSetType, node, {6});
-  EXPECT_EQ(engine.CountOf(kReqAddOrUpdatePrimitiveNode), 1u);
+  EXPECT_EQ(engine.CountOf(kRequestAddOrUpdatePrimitiveNode), 1u);
   EXPECT_EQ(Primitive(node).type, 6);
   EXPECT_EQ(Primitive(node).geometryChanged, 1);
 }
@@ -167,7 +167,7 @@ TEST_F(PrimitiveTest, RotateXToTargetNamesTheTargetsRunData) {
   for (const auto& c : cases) {
     engine.Forget();
     harness_.Act(kRotateXToTarget, node, {c.fixedValue});
-    ASSERT_EQ(engine.Codes(), (std::vector<std::int32_t>{kReqRotateXToTarget, kReqAddOrUpdatePrimitiveNode}));
+    ASSERT_EQ(engine.Codes(), (std::vector<std::int32_t>{kRequestRotateXToTarget, kRequestAddOrUpdatePrimitiveNode}));
     EXPECT_EQ(engine.calls[0].input.Address(MessageSlot::k92), c.sent);
     EXPECT_EQ(engine.calls[0].input.Value(MessageSlot::k88), Primitive(node).handle);
   }

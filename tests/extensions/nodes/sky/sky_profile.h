@@ -11,7 +11,7 @@ namespace qvx::test {
 
 inline const NodeProfile kSkyProfile = {
     .plugin = "LumbrixSK",
-    .addOrUpdate = kReqAddOrUpdateSkyNode,
+    .addOrUpdate = kRequestAddOrUpdateSkyNode,
     .edit = {.size = 84, .version = 1, .transposition = 0, .transform = 0, .autoAdd = 57},
     .layout = nodes::sky::SkyLayout(),
     .rows =

@@ -65,7 +65,7 @@ class SkyTest : public ::testing::Test {
 
   FakeEngine& AddEngine() {
     FakeEngine& engine = frame_.AddEngine();
-    engine.KeepsNodes(kReqAddOrUpdateSkyNode, offsetof(SkyRunData, handle));
+    engine.KeepsNodes(kRequestAddOrUpdateSkyNode, offsetof(SkyRunData, handle));
     return engine;
   }
   ObjectHeader* AddedSky(FakeEngine& engine) {
@@ -75,7 +75,7 @@ class SkyTest : public ::testing::Test {
   }
   // A sky update: the engine at 84, the sky's run data at 88, nothing else.
   static void ExpectSkyUpdate(const EngineCall& call, const FakeEngine& engine, const ObjectHeader* sky) {
-    EXPECT_EQ(call.code, kReqAddOrUpdateSkyNode);
+    EXPECT_EQ(call.code, kRequestAddOrUpdateSkyNode);
     EXPECT_EQ(call.input.Address(MessageSlot::k84), engine.object());
     EXPECT_EQ(call.input.Address(MessageSlot::k88), sky);
     EXPECT_EQ(call.input.Address(MessageSlot::k92), nullptr);
@@ -183,12 +183,12 @@ TEST_F(SkyTest, TypeAndDomeSettersStoreClampedValues) {
 // answer becomes the rotation, which the update then carries.
 TEST_F(SkyTest, RotationAboutAnAxisSendsAWholeAngleAndTakesTheEnginesRotation) {
   FakeEngine& engine = AddEngine();
-  engine.ReplyVector(kReqRotateNodeByAxisAngle, 10, 20, 30);
+  engine.ReplyVector(kRequestRotateNodeByAxisAngle, 10, 20, 30);
   ObjectHeader* sky = AddedSky(engine);
   for (const auto& [row, frame] : {std::pair{kWorldRotation, 1}, std::pair{kLocalRotation, 2}}) {
     engine.Forget();
     frame_.Act(row, sky, {0.5f, 1, -2.0f, 45.7f});
-    ASSERT_EQ(engine.Codes(), (Codes{kReqRotateNodeByAxisAngle, kReqAddOrUpdateSkyNode}));
+    ASSERT_EQ(engine.Codes(), (Codes{kRequestRotateNodeByAxisAngle, kRequestAddOrUpdateSkyNode}));
     const EngineMessage& input = engine.calls[0].input;
     EXPECT_EQ(input.vector[0], 0.5f);
     EXPECT_EQ(input.vector[1], 1.0f);
@@ -214,7 +214,7 @@ TEST_F(SkyTest, RotationAboutAnAxisSendsAWholeAngleAndTakesTheEnginesRotation) {
 // refreshes the engine; the deprecated ones do nothing.
 TEST_F(SkyTest, EachLoaderFillsItsFace) {
   FakeEngine& engine = AddEngine();
-  FakeSurfaceObject& surfaces = frame_.AddSurfaceObject(images::kSurfaceObjectIdentifier);
+  FakeSurfaceObject& surfaces = frame_.AddSurfaceObject();
   surfaces.AddImage(3, 5, 0x00102030);
   const std::string file = frame_.WriteImageFile("face.qvt", 16, 8);
   for (std::size_t face = 0; face < 7; ++face) {
@@ -263,14 +263,14 @@ TEST_F(SkyTest, LoadingAFaceAgainDeletesOnlyWhatTheSkyAdded) {
   frame_.Act(kFromFile[kBottom], sky, {first.c_str()});
   const std::uint16_t old = Sky(sky).images[kBottom];
   EXPECT_TRUE(frame_.BankImage(edited).has_value());
-  EXPECT_EQ(engine.CountOf(kReqNotifyImageDeleted), 0u);
+  EXPECT_EQ(engine.CountOf(kRequestNotifyImageDeleted), 0u);
 
   std::vector<std::int32_t> bankWhenTold;
-  engine.OnRequest(kReqNotifyImageDeleted,
+  engine.OnRequest(kRequestNotifyImageDeleted,
                    [&](const EngineMessage&, EngineMessage*) { bankWhenTold = frame_.BankImageNumbers(); });
   engine.Forget();
   frame_.Act(kFromFile[kBottom], sky, {second.c_str()});
-  ASSERT_EQ(engine.Codes(), (Codes{kReqNotifyImageDeleted, kReqAddOrUpdateSkyNode}));
+  ASSERT_EQ(engine.Codes(), (Codes{kRequestNotifyImageDeleted, kRequestAddOrUpdateSkyNode}));
   EXPECT_EQ(engine.calls[0].input.imageNumber, old);
   EXPECT_EQ(engine.calls[0].input.Address(MessageSlot::k84), engine.object());
   EXPECT_EQ(bankWhenTold, std::vector<std::int32_t>{edited});
@@ -283,11 +283,12 @@ TEST_F(SkyTest, LoadingAFaceAgainDeletesOnlyWhatTheSkyAdded) {
 // just been deleted.
 TEST_F(SkyTest, AFailedLoadKeepsNoNumberOfADeletedImage) {
   FakeEngine& engine = AddEngine();
-  FakeSurfaceObject& surfaces = frame_.AddSurfaceObject(images::kSurfaceObjectIdentifier);
+  FakeSurfaceObject& surfaces = frame_.AddSurfaceObject();
   surfaces.AddImage(2, 2, 0);
   surfaces.AddEmptyImage();
   FakeSurfaceObject& stranger = frame_.AddSurfaceObject(0x4F544852);
   stranger.AddImage(2, 2, 0);
+  stranger.CutRecordShort();
   const std::string file = frame_.WriteImageFile("top.qvt", 4, 4);
   const std::string missing = frame_.WriteImageFile("gone.qvt", 4, 4) + ".none";
   const std::vector<std::vector<Value>> failures = {
@@ -328,8 +329,8 @@ TEST_F(SkyTest, DestructionDeletesTheLoadedImagesInOrder) {
   const std::uint32_t handle = Sky(sky).handle;
   engine.Forget();
   frame_.runtime().Destroy(sky);
-  ASSERT_EQ(engine.Codes(), (Codes{kReqRemoveNode, kReqNotifyImageDeleted, kReqNotifyImageDeleted,
-                                   kReqNotifyImageDeleted}));
+  ASSERT_EQ(engine.Codes(), (Codes{kRequestRemoveNode, kRequestNotifyImageDeleted, kRequestNotifyImageDeleted,
+                                   kRequestNotifyImageDeleted}));
   EXPECT_EQ(engine.calls[0].input.Value(MessageSlot::k88), handle);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(engine.calls[1 + i].input.imageNumber, loaded[i]);
   EXPECT_TRUE(frame_.BankImageNumbers().empty());
@@ -357,7 +358,7 @@ TEST_F(SkyTest, ScenarioOfASkydome) {
   EXPECT_EQ(Sky(sky).handle, engine.NodeOf(sky)->handle);
 
   std::vector<std::int16_t> typesSeen;
-  engine.OnRequest(kReqAddOrUpdateSkyNode, [&](const EngineMessage& input, EngineMessage*) {
+  engine.OnRequest(kRequestAddOrUpdateSkyNode, [&](const EngineMessage& input, EngineMessage*) {
     typesSeen.push_back(Sky(input.Address<ObjectHeader>(MessageSlot::k88)).type);
   });
   const std::string file = frame_.WriteImageFile("dome.qvt", 8, 8);
@@ -371,7 +372,7 @@ TEST_F(SkyTest, ScenarioOfASkydome) {
 
   frame_.runtime().Destroy(sky);
   EXPECT_EQ(engine.NodeCount(), 0u);
-  EXPECT_EQ(engine.CountOf(kReqNotifyImageDeleted), 1u);
+  EXPECT_EQ(engine.CountOf(kRequestNotifyImageDeleted), 1u);
   EXPECT_TRUE(frame_.BankImageNumbers().empty());
 }
 

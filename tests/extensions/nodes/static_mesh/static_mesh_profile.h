@@ -11,7 +11,7 @@ namespace qvx::test {
 
 inline const NodeProfile kStaticMeshProfile = {
     .plugin = "LumbrixST",
-    .addOrUpdate = kReqAddOrUpdateStaticMeshNode,
+    .addOrUpdate = kRequestAddOrUpdateStaticMeshNode,
     .edit = {.size = 364, .version = 1, .transposition = 282, .transform = 292, .autoAdd = 360},
     .layout = nodes::NodeLayoutOf<nodes::static_mesh::StaticMeshRunData>(),
     .sharedRows = SharedRows::kNodeBase,

@@ -31,7 +31,7 @@ constexpr int kMeshPath = 11;
 class StaticMeshTest : public ::testing::Test {
  protected:
   StaticMeshTest()
-      : harness_("LumbrixST", kReqAddOrUpdateStaticMeshNode, offsetof(StaticMeshRunData, handle)) {}
+      : harness_("LumbrixST", kRequestAddOrUpdateStaticMeshNode, offsetof(StaticMeshRunData, handle)) {}
   void SetUp() override { ASSERT_TRUE(harness_.loaded()) << "LumbrixST.zpx"; }
 
   static std::vector<std::byte> EditData(const char* path = "", std::uint8_t octree = 0) {
@@ -78,12 +78,12 @@ TEST_F(StaticMeshTest, LoadingIntoALiveEngineAddsTheNodeAgain) {
   ObjectHeader* node = AddedNode(engine);
   const std::uint32_t oldHandle = StaticMeshOf(node).handle;
   std::string pathAtAdd;
-  engine.OnRequest(kReqAddOrUpdateStaticMeshNode, [&](const EngineMessage&, EngineMessage*) {
+  engine.OnRequest(kRequestAddOrUpdateStaticMeshNode, [&](const EngineMessage&, EngineMessage*) {
     pathAtAdd = StaticMeshOf(node).meshPath.data();
   });
 
   harness_.Act(kLoadOctree, node, {"tree.dae"});
-  ASSERT_EQ(engine.Codes(), (Codes{kReqRemoveNode, kReqAddOrUpdateStaticMeshNode}));
+  ASSERT_EQ(engine.Codes(), (Codes{kRequestRemoveNode, kRequestAddOrUpdateStaticMeshNode}));
   EXPECT_EQ(engine.calls[0].input.Value(MessageSlot::k88), oldHandle);
   EXPECT_EQ(engine.calls[1].input.Address(MessageSlot::k92), node);
   EXPECT_EQ(pathAtAdd, "tree.dae");
@@ -141,7 +141,7 @@ TEST_F(StaticMeshTest, LoadingANameLongerThanThePathFieldIsRefused) {
 
   harness_.Act(kLoad, node, {longest.c_str()});
   EXPECT_EQ(MeshPath(node), longest);
-  EXPECT_EQ(engine.CountOf(kReqAddOrUpdateStaticMeshNode), 1u);
+  EXPECT_EQ(engine.CountOf(kRequestAddOrUpdateStaticMeshNode), 1u);
 }
 
 // The mesh layer's saves write their name into the mesh path.
@@ -153,7 +153,7 @@ TEST_F(StaticMeshTest, ASaveReplacesThePathOnlyWithALiveEngine) {
   harness_.Act(kSaveObj, detached, {"saved.obj"});
   EXPECT_EQ(MeshPath(node), "saved.obj");
   EXPECT_EQ(MeshPath(detached), "rock.x");
-  ASSERT_EQ(engine.Codes(), Codes{kReqSaveNodeMesh});
+  ASSERT_EQ(engine.Codes(), Codes{kRequestSaveNodeMesh});
   EXPECT_EQ(engine.calls[0].input.Address(MessageSlot::k92), node);
 }
 
@@ -215,7 +215,7 @@ TEST(StaticMeshRows, DeclareTheirKindsAndTypes) {
 // inside the engine's callback, saved, and destroyed.
 TEST_F(StaticMeshTest, ALifeAgainstTheEngine) {
   FakeEngine& engine = harness_.AddEngine();
-  engine.ReplyVector(kReqGetAbsolutePosition, 10, 0, 0);
+  engine.ReplyVector(kRequestGetAbsolutePosition, 10, 0, 0);
   ObjectHeader* wall = harness_.AddOtherObject();
   engine.collisionResults = {{FixedValueOf(*wall), {11, 0, 0}, {10.5f, 0, 0}}};
   std::vector<std::byte> edit = EditData("cave.x");
@@ -226,13 +226,13 @@ TEST_F(StaticMeshTest, ALifeAgainstTheEngine) {
   ASSERT_NE(node, nullptr);
 
   EXPECT_EQ(harness_.Handle(node), 2);
-  EXPECT_EQ(engine.Codes(), Codes{kReqAddOrUpdateStaticMeshNode});
+  EXPECT_EQ(engine.Codes(), Codes{kRequestAddOrUpdateStaticMeshNode});
   EXPECT_EQ(harness_.Test(kHasLoaded, node), 1);
   EXPECT_EQ(MeshPath(node), "cave.x");
 
   engine.Forget();
   harness_.Act(kLoadOctree, node, {"cave-octree.x"});
-  EXPECT_EQ(engine.Codes(), (Codes{kReqRemoveNode, kReqAddOrUpdateStaticMeshNode}));
+  EXPECT_EQ(engine.Codes(), (Codes{kRequestRemoveNode, kRequestAddOrUpdateStaticMeshNode}));
   EXPECT_EQ(harness_.Test(kIsOctree, node), 1);
 
   // The collision conditions are raised once per result, and also answer
@@ -249,17 +249,17 @@ TEST_F(StaticMeshTest, ALifeAgainstTheEngine) {
   engine.Forget();
   engine.CallBack(node, 0);
   EXPECT_EQ(others, Codes{FixedValueOf(*wall)});
-  EXPECT_EQ(engine.Codes(), (Codes{kReqGetAbsolutePosition, kReqTestNodeCollisions}));
+  EXPECT_EQ(engine.Codes(), (Codes{kRequestGetAbsolutePosition, kRequestTestNodeCollisions}));
   EXPECT_EQ(harness_.Test(kHasCollidedWithNode, node, {FixedValueOf(*wall)}), 1);
   EXPECT_EQ(harness_.Evaluate(kIntersectionX, node, {FixedValueOf(*wall)}).AsFloat(), 10.5f);
 
   engine.Forget();
   harness_.Act(kSaveObj, node, {"dug.obj"});
-  EXPECT_EQ(engine.Codes(), Codes{kReqSaveNodeMesh});
+  EXPECT_EQ(engine.Codes(), Codes{kRequestSaveNodeMesh});
   EXPECT_EQ(MeshPath(node), "dug.obj");
   engine.Forget();
   harness_.runtime().Destroy(node);
-  EXPECT_EQ(engine.Codes(), Codes{kReqRemoveNode});
+  EXPECT_EQ(engine.Codes(), Codes{kRequestRemoveNode});
   EXPECT_EQ(engine.NodeCount(), 0u);
 }
 

@@ -11,7 +11,7 @@ namespace qvx::test {
 
 inline const NodeProfile kTextProfile = {
     .plugin = "LumbrixTX",
-    .addOrUpdate = kReqAddOrUpdateTextNode,
+    .addOrUpdate = kRequestAddOrUpdateTextNode,
     .edit = {.size = 156, .version = 1, .transposition = 0, .transform = 20, .autoAdd = 153},
     .layout = nodes::NodeLayoutOf<nodes::text::TextRunData>(),
     .sharedRows = SharedRows::kNodeBase,

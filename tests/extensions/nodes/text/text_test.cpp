@@ -19,7 +19,7 @@ using nodes::text::TextRunData;
 
 const TextObjectProfile kTextObjectOfText = {
     .plugin = "LumbrixTX",
-    .addRequest = kReqAddOrUpdateTextNode,
+    .addRequest = kRequestAddOrUpdateTextNode,
     .handleOffset = offsetof(TextRunData, handle),
     .edit = {.size = 156, .version = 1, .colour = 88, .font = 92, .transparency = 152, .text = 154},
     .fields = {.colour = offsetof(TextRunData, colour),
@@ -27,7 +27,7 @@ const TextObjectProfile kTextObjectOfText = {
                .text = offsetof(TextRunData, text),
                .transparency = offsetof(TextRunData, transparency)},
     .rows = {.add = 0, .setText = 23, .setTransparency = 24, .text = 11, .transparency = 12},
-    .changeTold = {kReqAddOrUpdateTextNode},
+    .changeTold = {kRequestAddOrUpdateTextNode},
 };
 
 INSTANTIATE_TEST_SUITE_P(Text, TextObjectTest, ::testing::Values(kTextObjectOfText));
@@ -49,7 +49,7 @@ TEST_P(TextNodeTest, ANewFontAddsTheNodeAgain) {
   const std::uint32_t handle = nodes::text::TextOf(added).handle;
   ASSERT_NE(handle, 0u);
   setFont_(added, &font, nullptr);
-  ASSERT_EQ(engine.Codes(), (Codes{kReqRemoveNode, kReqAddOrUpdateTextNode}));
+  ASSERT_EQ(engine.Codes(), (Codes{kRequestRemoveNode, kRequestAddOrUpdateTextNode}));
   EXPECT_EQ(engine.calls[0].input.Value(MessageSlot::k88), handle);
   EXPECT_NE(engine.calls[1].input.Callback(MessageSlot::k88), nullptr);
   EXPECT_EQ(engine.calls[1].input.Address(MessageSlot::k92), added);
@@ -60,7 +60,7 @@ TEST_P(TextNodeTest, ANewFontAddsTheNodeAgain) {
   nodes::text::TextOf(added).handle = 0;
   engine.Forget();
   setFont_(added, &font, nullptr);
-  EXPECT_EQ(engine.Codes(), Codes{kReqAddOrUpdateTextNode});
+  EXPECT_EQ(engine.Codes(), Codes{kRequestAddOrUpdateTextNode});
 
   ObjectHeader* detached = harness_.Create(EditData());
   const HFONT old = FontOf(detached);
@@ -77,7 +77,7 @@ TEST_P(TextNodeTest, DestructionRemovesTheNodeOnceAndFreesWhatItOwns) {
   const HFONT font = FontOf(node);
   engine.Forget();
   harness_.runtime().Destroy(node);
-  EXPECT_EQ(engine.Codes(), Codes{kReqRemoveNode});
+  EXPECT_EQ(engine.Codes(), Codes{kRequestRemoveNode});
   EXPECT_EQ(GetObjectType(font), 0u);
 }
 
@@ -99,7 +99,7 @@ TEST_P(TextNodeTest, CreationKeepsTheEditedPositionAndAFixedSize) {
 // inside the engine's callback, destroyed with its font.
 TEST_P(TextNodeTest, ALifeAgainstTheEngine) {
   FakeEngine& engine = harness_.AddEngine();
-  engine.ReplyVector(kReqGetAbsolutePosition, 0, 0, 5);
+  engine.ReplyVector(kRequestGetAbsolutePosition, 0, 0, 5);
   ObjectHeader* sign = harness_.AddOtherObject();
   engine.collisionResults = {{FixedValueOf(*sign), {0, 0, 6}, {0, 0, 5.5f}}};
   std::vector<std::byte> edit = EditData("Arial", "Welcome");
@@ -110,7 +110,7 @@ TEST_P(TextNodeTest, ALifeAgainstTheEngine) {
   ASSERT_NE(node, nullptr);
 
   EXPECT_EQ(harness_.Handle(node), 1);
-  EXPECT_EQ(engine.Codes(), Codes{kReqAddOrUpdateTextNode});
+  EXPECT_EQ(engine.Codes(), Codes{kRequestAddOrUpdateTextNode});
   EXPECT_EQ(nodes::text::TextOf(node).engine, engine.object());
 
   constexpr int kSetText = 23;
@@ -118,7 +118,7 @@ TEST_P(TextNodeTest, ALifeAgainstTheEngine) {
   engine.Forget();
   harness_.Act(kSetText, node, {"Goodbye"});
   setColour_(node, 0x0000FF);
-  EXPECT_EQ(engine.Codes(), (Codes{kReqAddOrUpdateTextNode, kReqAddOrUpdateTextNode}));
+  EXPECT_EQ(engine.Codes(), (Codes{kRequestAddOrUpdateTextNode, kRequestAddOrUpdateTextNode}));
   EXPECT_EQ(harness_.Evaluate(kText, node).text, "Goodbye");
   EXPECT_EQ(getColour_(node), 0x0000FFu);
 
@@ -127,7 +127,7 @@ TEST_P(TextNodeTest, ALifeAgainstTheEngine) {
   font.lfWeight = FW_BOLD;
   engine.Forget();
   setFont_(node, &font, nullptr);
-  EXPECT_EQ(engine.Codes(), (Codes{kReqRemoveNode, kReqAddOrUpdateTextNode}));
+  EXPECT_EQ(engine.Codes(), (Codes{kRequestRemoveNode, kRequestAddOrUpdateTextNode}));
   LOGFONTA bold{};
   getFont_(node, &bold);
   EXPECT_EQ(bold.lfWeight, FW_BOLD);
@@ -146,7 +146,7 @@ TEST_P(TextNodeTest, ALifeAgainstTheEngine) {
   const HFONT kept = FontOf(node);
   engine.Forget();
   harness_.runtime().Destroy(node);
-  EXPECT_EQ(engine.Codes(), Codes{kReqRemoveNode});
+  EXPECT_EQ(engine.Codes(), Codes{kRequestRemoveNode});
   EXPECT_EQ(engine.NodeCount(), 0u);
   EXPECT_EQ(GetObjectType(kept), 0u);
 }

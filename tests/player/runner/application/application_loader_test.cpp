@@ -290,12 +290,6 @@ TEST_F(LoaderTest, MalformedChunksAreRefusedWithTheirError) {
          header(0)(w);
        }, 0, false),
        0},
-      {"an extension folder that climbs out", StringWidth::Narrow,
-       WithChunks(StringWidth::Narrow, [](W& w) { w.AddString(tools::kExtensionFolderChunk, L"..\\plugins"); }),
-       IDS_FILE_ERROR},
-      {"an absolute extension folder", StringWidth::Wide,
-       WithChunks(StringWidth::Wide, [](W& w) { w.AddString(tools::kExtensionFolderChunk, L"C:\\plugins"); }),
-       IDS_FILE_ERROR},
       {"a movement plug-in named by a path", StringWidth::Narrow,
        WithChunks(StringWidth::Narrow,
                   [](W& w) {
@@ -310,6 +304,18 @@ TEST_F(LoaderTest, MalformedChunksAreRefusedWithTheirError) {
                     w.AddChunk(tools::kExtensionListChunk2, body);
                   }),
        IDS_FILE_ERROR},
+      {"an extension in a slot beyond the list", StringWidth::Narrow,
+       WithChunks(StringWidth::Narrow,
+                  [](W& w) {
+                    w.AddChunk(tools::kExtensionListChunk2, tools::EncodeExtensionList(w.width(), 1, {{5, L"lumbrix", L""}}));
+                  }),
+       IDS_FILE_ERROR},
+      {"an enciphered definitions chunk", StringWidth::Narrow,
+       WithChunks(StringWidth::Narrow, [&](W& w) { w.AddRawChunk(tools::kObjectDefinitionsChunk, 2, bytes({0})); }),
+       static_cast<UINT>(-1)},
+      {"an enciphered second definitions chunk", StringWidth::Wide,
+       WithChunks(StringWidth::Wide, [&](W& w) { w.AddRawChunk(tools::kObjectDefinitionsChunk2, 3, bytes({0})); }),
+       static_cast<UINT>(-1)},
       {"a menu template past its chunk", StringWidth::Narrow,
        WithChunks(StringWidth::Narrow,
                   [&](W& w) { w.AddChunk(tools::kMenuChunk, bytes({0, 20, 100, 20, 0})); }),
@@ -348,6 +354,39 @@ TEST_F(LoaderTest, MalformedChunksAreRefusedWithTheirError) {
     EXPECT_EQ(OpenApplicationCount(), 0) << c.what;
     EXPECT_EQ(CurrentApplication(), nullptr) << c.what;
   }
+}
+
+// The extension folder is the application's own setting: an absolute one is
+// taken as it stands, a relative one beside the application. The names of
+// the extensions stay bare, and those of a folder that does not exist are
+// missing files.
+TEST_F(LoaderTest, TheApplicationsExtensionFolderIsTakenAsItIs) {
+  const auto withFolder = [](const std::wstring& folder, std::vector<tools::PluginSpec> extensions = {}) {
+    return WithChunks(StringWidth::Wide, [=](ApplicationDataWriter& w) {
+      w.AddString(tools::kExtensionFolderChunk, folder);
+      if (!extensions.empty()) w.AddChunk(tools::kExtensionListChunk2, tools::EncodeExtensionList(w.width(), 1, extensions));
+    });
+  };
+  for (const std::wstring folder : {L"C:\\plugins", L"\\\\server\\share\\plugins"}) {
+    Options().extensionFolder.reset();
+    ApplicationRecord* application = Open(withFolder(folder));
+    ASSERT_NE(application, nullptr) << testing::PrintToString(Refusal());
+    EXPECT_EQ(Options().extensionFolder, folder);
+    CloseApplication(application);
+  }
+  Options().extensionFolder.reset();
+  ApplicationRecord* application = Open(withFolder(L"..\\plugins"));
+  ASSERT_NE(application, nullptr) << testing::PrintToString(Refusal());
+  const std::wstring beside = LastPath().substr(0, LastPath().find_last_of(L'\\') + 1);
+  EXPECT_EQ(Options().extensionFolder, beside + L"..\\plugins");
+  CloseApplication(application);
+
+  Options().extensionFolder.reset();
+  EXPECT_EQ(Open(withFolder(L"C:\\no such plugins", {{0, L"probe_full", L""}})), nullptr);
+  EXPECT_EQ(Refusal(), L"Cannot find probe_full.zpx!");
+  Options().extensionFolder.reset();
+  EXPECT_EQ(Open(withFolder(L"C:\\plugins", {{0, L"..\\probe_full", L""}})), nullptr);
+  EXPECT_EQ(Refusal(), L"Cannot find probe_full.zpx!") << "a name that leaves the folder is not looked for";
 }
 
 TEST_F(LoaderTest, ABareExtensionFolderLiesBesideTheApplication) {
@@ -402,7 +441,7 @@ std::vector<std::uint8_t> FrameEndingInAnOverrun() {
 TEST_F(LoaderTest, WithoutAPasswordTableTheScanStopsAtTheFirstPalette) {
   for (bool passwords : {false, true}) {
     ApplicationSpec spec;
-    spec.header.flags2 = passwords ? 0 : kHeaderNoFramePasswords;
+    spec.oneFrameOnly = !passwords;
     spec.frames.clear();
     spec.frameCount = 2;
     spec.dataChecksum = false;

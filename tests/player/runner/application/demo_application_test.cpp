@@ -8,6 +8,8 @@
 #include "runner/frames/frame_record.h"
 #include "runner/header/run_header_state.h"
 #include "shell/application_run.h"
+#include "qvx/memory.h"
+#include "shell/menu/menu_accelerators.h"
 #include "shell/menu_commands.h"
 
 namespace qvx::player {
@@ -43,6 +45,7 @@ TEST_F(DemoApplicationTest, EntersItsFrameAndRunsUntilTheQuitCommand) {
   EXPECT_EQ(demo->state, ApplicationFrameRunning);
   ASSERT_NE(demo->currentFrame, nullptr);
   ASSERT_NE(demo->currentFrame->runHeader, nullptr);
+  EXPECT_NE(demo->currentFrame->events, nullptr) << "the written events were accepted";
   EXPECT_GE(demo->currentFrame->runHeader->state->cycleCount, 2u);
   cSurfaceHandle* surface = GetWindowSurface(demo->framePlayWindow, 0);
   ASSERT_NE(surface, nullptr);
@@ -65,6 +68,20 @@ TEST_F(DemoApplicationTest, EntersItsFrameAndRunsUntilTheQuitCommand) {
   EXPECT_EQ(frameRect.bottom, tools::kDemoHeight);
   EXPECT_EQ(client.right, tools::kDemoWidth);
   EXPECT_EQ(client.bottom, tools::kDemoHeight);
+  // The menu bar with the runtime's commands showed with the frame, its
+  // Ctrl+Q accelerator posting the quit command.
+  ASSERT_NE(demo->menu, nullptr);
+  EXPECT_EQ(GetMenu(Globals().mainWindow), demo->menu);
+  for (const UINT command : {1008u, 1012u, 1020u, 1021u, 1024u}) {
+    EXPECT_NE(GetMenuState(demo->menu, command, MF_BYCOMMAND), static_cast<UINT>(-1)) << command;
+  }
+  platform.keysDown[VK_CONTROL] = true;
+  EXPECT_TRUE(TranslateMenuAccelerator(Globals().mainWindow, false, 'Q', demo->accelerators,
+                                       GetMemorySize(demo->accelerators)));
+  platform.keysDown[VK_CONTROL] = false;
+  MSG posted;
+  ASSERT_TRUE(PeekMessageW(&posted, Globals().mainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(posted.wParam, MAKEWPARAM(kCommandQuit, 1));
 
   PostMessageW(Globals().mainWindow, WM_COMMAND, kCommandQuit, 0);
   int steps = 0;

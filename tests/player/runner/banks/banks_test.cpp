@@ -268,7 +268,11 @@ TEST_F(BanksTest, RunTimeImagesAreReleasedAtTheNextBankStep) {
 
 TEST_F(BanksTest, PropertyBlocksAreRearrangedAtLoad) {
   tools::PropertyBlockSpec block;
-  block.movements = tools::EncodeMovements(StringWidth::Narrow, {{L"Bounce", 7, 3, {}}});
+  tools::MovementSpec bounce;
+  bounce.pluginName = L"Bounce";
+  bounce.identifier = 7;
+  bounce.type = 3;
+  block.movements = tools::EncodeMovements(StringWidth::Narrow, {bounce});
   block.animations = tools::EncodeAnimations({{{0}}});
   block.kindData = tools::EncodeCounterKindData(1, {0}, 0);
   block.editData = tools::EncodeEditData(1, {1, 2, 3});
@@ -485,6 +489,41 @@ TEST_F(BanksTest, DefinitionListsThatClaimMoreThanTheyHoldAreRefused) {
     EXPECT_EQ(application->definitionCount, static_cast<std::int32_t>(count));
     CloseApplication(application);
   }
+}
+
+// Handles below the map's size that no definition has name none, so a frame
+// instance naming one marks nothing; more definitions than 16-bit list
+// positions can name are refused as damaged data.
+TEST_F(BanksTest, UnusedHandlesNameNoDefinitionAndOverlongListsAreRefused) {
+  ApplicationSpec spec;
+  spec.definitions = {Active(4, {}), Active(2, {})};
+  ApplicationRecord* application = Open(spec);
+  ASSERT_NE(application, nullptr);
+  ASSERT_EQ(application->definitionHandleMapSize, 5);
+  for (std::uint32_t handle : {0u, 1u, 3u}) {
+    EXPECT_EQ(application->definitionHandleMap[handle], 0xFFFF) << handle;
+    EXPECT_EQ(FindDefinitionByHandle(*application, handle), nullptr) << handle;
+    EXPECT_EQ(SelectDefinitionByHandle(*application, handle), nullptr) << handle;
+  }
+  EXPECT_EQ(FindDefinitionByHandle(*application, 4), application->definitions[0]);
+  EXPECT_EQ(FindDefinitionByHandle(*application, 2), application->definitions[1]);
+  MarkDefinitionsForUnload(*application);
+  MarkFrameDefinitionsUsed(*application, std::vector<FrameInstanceUse>{{0, 0}, {3, 0}}, 0);
+  EXPECT_EQ(application->definitions[0]->runFlags, 0u);
+  EXPECT_EQ(application->definitions[0]->instanceCount, 0);
+  CloseApplication(application);
+
+  ApplicationSpec many;
+  many.keyedForm = tools::kPlainBody;
+  for (std::uint32_t i = 0; i < 0x10000; ++i) {
+    DefinitionSpec definition;
+    definition.handle = static_cast<std::uint16_t>(i);
+    definition.name.clear();
+    many.definitions.push_back(definition);
+  }
+  EXPECT_EQ(Open(many), nullptr);
+  ASSERT_EQ(platform.messageBoxes.size(), 1u);
+  EXPECT_EQ(platform.messageBoxes.back(), L"File error!");
 }
 
 // Damaged copies of an application with banks and definitions open and run

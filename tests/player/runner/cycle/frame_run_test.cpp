@@ -3,6 +3,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "appdata/application_builder.h"
 #include "library/services/temp_file.h"
@@ -125,6 +126,35 @@ TEST_F(FrameRunTest, NextPreviousJumpRestartAndQuitLeaveNothingBehind) {
   EXPECT_TRUE(platform.cursorMoves.empty()) << "no frame used the mouse, so none moved the cursor";
   EXPECT_EQ(application->currentFrame, nullptr);
   EXPECT_EQ(Globals().runHeader, nullptr);
+}
+
+// Each open, run and close gives back all it took: the heap blocks and the
+// last frame's window surface with its bitmap.
+TEST_F(FrameRunTest, OpenRunAndCloseLeaveNoHeapBlockOrGdiObject) {
+  const auto run = [&](std::vector<HGDIOBJ>& objects) {
+    ASSERT_NO_FATAL_FAILURE(Open(ThreeFrames()));
+    cSurfaceHandle* surface = GetWindowSurface(application->framePlayWindow, 0);
+    ASSERT_NE(surface, nullptr);
+    HDC dc = surface->GetDC();
+    ASSERT_NE(dc, nullptr);
+    objects.push_back(GetCurrentObject(dc, OBJ_BITMAP));
+    surface->ReleaseDC(dc);
+    EXPECT_EQ(Request(kEndApplication), 0);
+    EndApplicationRun(*application);
+    CloseApplication(application);
+    application = nullptr;
+  };
+  // The main window and what the library keeps from a first open stay.
+  std::vector<HGDIOBJ> first;
+  ASSERT_NO_FATAL_FAILURE(run(first));
+  const int blocks = test::BusyHeapBlocks();
+  std::vector<HGDIOBJ> objects;
+  ASSERT_NO_FATAL_FAILURE(run(objects));
+  EXPECT_EQ(test::BusyHeapBlocks(), blocks);
+  for (HGDIOBJ object : objects) {
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(GetObjectType(object), 0u) << "deleted with its surface";
+  }
 }
 
 // A jump by a handle whose entry is 0xFFFF goes on to the next frame,

@@ -56,7 +56,13 @@ class FrameTest : public BanksTest {
     frame.layers = {{L"Back", 0x11, 0.5f, 1.0f, 1, 0}, {L"Front", 0x10, 1.0f, 1.0f, 1, 1}};
     frame.fadeIn = tools::TransitionSpec{};
     frame.fadeOut = tools::TransitionSpec{2, 250, RGB(9, 9, 9), L"Wipes", {1, 2, 3}};
-    frame.events = tools::EventsHeaderSpec{450, 12, 2, {}, {{0x8001, 2}, {0x8003, 7}}};
+    tools::EventsHeaderSpec events;
+    events.maximumObjects = 450;
+    events.objectInfoCount = 12;
+    events.players = 2;
+    events.conditionCounts = {};
+    events.qualifiers = {{0x8001, 2}, {0x8003, 7}};
+    frame.events = events;
     frame.seed = 77;
     frame.movementTimeMultiplier = 3;
     frame.layerEffects =

@@ -12,10 +12,10 @@
 #include "qvx/sprites.h"
 #include "runner/frames/frame_events.h"
 #include "runner/frames/transition_records.h"
+#include "runner/state/global_values.h"
+#include "runner/state/run_state.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"
-#include "shell/frame_run.h"
-#include "support/fake_frame_run.h"
 #include "support/heap_blocks.h"
 
 namespace qvx::player {
@@ -149,10 +149,10 @@ TEST_F(FrameTest, ScreenSizedFramesAndTheirVirtualRectangle) {
 // is remapped to the top-level frame's on an 8-bit display, and registered
 // as a shared palette otherwise.
 TEST_F(FrameTest, SubApplicationFramesResetSharingAndRelateTheirPalettes) {
-  test::FakeFrameRun run;  // in force while it lives
   frame.palette = tools::RampPalette();
   ApplicationRecord* parent = OpenWithFrame();
   ASSERT_NE(parent, nullptr);
+  InitApplicationRunState(*parent);
   ASSERT_NE(qvx::player::LoadFrame(*parent, 0), nullptr);
   struct Case {
     const char* what;
@@ -180,12 +180,13 @@ TEST_F(FrameTest, SubApplicationFramesResetSharingAndRelateTheirPalettes) {
     ApplicationRecord* child =
         OpenApplication(files_.back()->path().c_str(), 0, parent, &descriptor, kChildStyle, 4);
     ASSERT_NE(child, nullptr);
-    const int initsBefore = run.Count("InitApplicationRunState");
+    InitApplicationRunState(*child);
     FrameRecord* loaded = qvx::player::LoadFrame(*child, 0);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(static_cast<bool>(child->sharesLives), c.stillShares);
     EXPECT_EQ(static_cast<bool>(child->sharesScores), c.stillShares);
-    EXPECT_EQ(run.Count("InitApplicationRunState") - initsBefore, c.stillShares ? 0 : 1);
+    EXPECT_EQ(child->lives == parent->lives, c.stillShares) << "the run state is made afresh";
+    EXPECT_NE(child->lives, nullptr);
     ASSERT_NE(loaded->subApplicationPalette, nullptr);
     EXPECT_EQ(FrameBankViewOf(*loaded).paletteRemap != nullptr, c.remapped);
     FreeFrame(*child, loaded);
@@ -193,6 +194,52 @@ TEST_F(FrameTest, SubApplicationFramesResetSharingAndRelateTheirPalettes) {
     SetCurrentApplication(parent);
   }
   Globals().displayModePrivate = 0;
+}
+
+// A sub-application that shares its parent's run state and reaches a frame
+// with flag 0x1000 gets tables of its own; the parent's stay as they were,
+// and each application frees only its own at its close.
+TEST_F(FrameTest, ASharedRunStateResetLeavesTheParentsTablesAlone) {
+  spec.globalValues = std::vector<tools::GlobalValue>{5, -7};
+  spec.globalStrings = std::vector<std::wstring>{L"one", L"two"};
+  ApplicationRecord* parent = OpenWithFrame();
+  ASSERT_NE(parent, nullptr);
+  InitApplicationRunState(*parent);
+  parent->lives[0] = ~11;
+  parent->scores[1] = ~1234;
+  tools::ApplicationSpec childSpec;
+  childSpec.kind = 2;
+  childSpec.header.initialLives = 9;
+  childSpec.globalValues = std::vector<tools::GlobalValue>{42};
+  childSpec.globalStrings = std::vector<std::wstring>{L"child"};
+  tools::FrameSpec childFrame;
+  childFrame.flags = kFrameResetsSharedRunState;
+  childSpec.frames = {childFrame};
+  files_.push_back(std::make_unique<test::TempFile>(tools::WriteApplication(childSpec).bytes()));
+  SubApplicationDescriptor descriptor{kShareLives | kShareScores | kShareGlobals | kShareControls, 0, 0, 200, 100};
+  ApplicationRecord* child = OpenApplication(files_.back()->path().c_str(), 0, parent, &descriptor, kChildStyle, 4);
+  ASSERT_NE(child, nullptr);
+  InitApplicationRunState(*child);
+  ASSERT_EQ(child->lives, parent->lives) << "shared before the frame";
+  ASSERT_STREQ(GetGlobalString(child, 0), L"one") << "reached through the parent";
+
+  FrameRecord* loaded = qvx::player::LoadFrame(*child, 0);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(parent->lives[0], ~11);
+  EXPECT_EQ(parent->scores[1], ~1234);
+  EXPECT_EQ(GetGlobalValue(parent, 1).integer, -7);
+  EXPECT_STREQ(GetGlobalString(parent, 0), L"one");
+  EXPECT_NE(child->lives, parent->lives);
+  EXPECT_EQ(child->lives[0], ~9);
+  EXPECT_EQ(child->scores[1], ~0);
+  EXPECT_EQ(GetGlobalValue(child, 0).integer, 42);
+  EXPECT_STREQ(GetGlobalString(child, 0), L"child");
+  EXPECT_EQ(child->controls, parent->controls) << "the controls stay shared";
+  FreeFrame(*child, loaded);
+  CloseApplication(child);
+  SetCurrentApplication(parent);
+  EXPECT_EQ(parent->lives[0], ~11) << "the child's close freed only its own";
+  EXPECT_STREQ(GetGlobalString(parent, 1), L"two");
 }
 
 TEST_F(FrameTest, FirstFrameOfAMultipleDocumentApplicationTakesTheScreen) {

@@ -5,6 +5,7 @@
 #include "player/runner/header/run_header_fixture.h"
 #include "player/shell/test_window.h"
 #include "qvx/playfield_planes.h"
+#include "events/expressions/temporary_strings.h"
 #include "shell/frame_wait.h"
 #include "support/heap_blocks.h"
 
@@ -91,7 +92,8 @@ TEST_F(RunHeaderTest, AnOpenOrOversizedSideOfTheVirtualRectangleIsUnlimited) {
 
 TEST_F(RunHeaderTest, FreeingGivesEverythingBackAndLeavesOtherRunHeadersCurrent) {
   const int before = test::BusyHeapBlocks();
-  MakeRunHeader();
+  RunHeader& made = MakeRunHeader();
+  NewTemporaryString(State(made).events, L"a string of the cycle");  // and the pool's array
   FreeRunHeader(frame);
   EXPECT_LE(test::BusyHeapBlocks(), before);
   EXPECT_EQ(frame.runHeader, nullptr);

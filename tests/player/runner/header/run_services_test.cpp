@@ -63,7 +63,7 @@ TEST_F(RunServicesTest, EverySlotAnswersThroughItsDeclaredType) {
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, 8);
   EXPECT_EQ(table.checkObjectNow(&object), 0);
-  EXPECT_EQ(table.testPositionFree(&object, 1, 2, 0, 1, 0), 0);
+  EXPECT_EQ(table.testPositionFree(&object, 1, 2, 0, 1, 0), 1) << "an object no event stops stands anywhere";
   EXPECT_EQ(table.getPlayerControlBits(&object, 0), 0);
   EXPECT_EQ(table.testRectangleFree(&object, 1, 2, 3, 4, -1, 1), 0);
   EXPECT_EQ(table.testPointFree(&object, 100, 50, -1, 1), 0);

@@ -1,0 +1,34 @@
+#include "events/expressions/pointer_vector.h"
+
+#include "qvx/memory.h"
+
+namespace qvx::player {
+
+namespace {
+
+constexpr std::int32_t kGrowth = 10;
+
+}  // namespace
+
+void* PointerVectorGet(const PointerVector& vector, std::int32_t index) {
+  return index >= 0 && index < vector.count ? vector.items[index] : nullptr;
+}
+
+bool PointerVectorPush(PointerVector& vector, void* item) {
+  if (vector.count >= vector.capacity) {
+    void** items = vector.items;
+    const std::int32_t capacity = vector.count + kGrowth;
+    if (!(items ? ReallocateBlock(capacity, items) : AllocateBlock(capacity, items, false))) return false;
+    vector.items = items;
+    vector.capacity = capacity;
+  }
+  vector.items[vector.count++] = item;
+  return true;
+}
+
+void FreePointerVector(PointerVector& vector) {
+  FreeBlock(vector.items);
+  vector.count = vector.capacity = 0;
+}
+
+}  // namespace qvx::player

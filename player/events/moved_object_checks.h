@@ -1,0 +1,72 @@
+// What a movement asks of the event engine after it moved an object or
+// before it lets it stand somewhere: the play-area, background and object
+// checks that raise the collision events, the background obstacle test,
+// and the collection of the objects an object would overlap. Until the
+// collision events are built the checks in force raise nothing, find no
+// obstacle and no other object; tests put their own in place.
+#pragma once
+
+#include <cstdint>
+
+#include "qvx/abi.h"
+#include "qvx/object_header.h"
+
+namespace qvx::player {
+
+// One entry of a collision list: the other object's library sprite, or 1
+// for an object found by its box; a zero word ends the list.
+struct CollisionEntry {
+  Word word;
+  ObjectHeader* object;
+};
+
+class MovedObjectChecks {
+ public:
+  virtual ~MovedObjectChecks() = default;
+
+  // After every movement step: the play-area, background and object
+  // events of the object's new place.
+  virtual void CheckMovedObject(ObjectHeader& object) = 0;
+  // Whether the object, shown with that image, angle and scale at (x, y)
+  // in frame coordinates, touches a backdrop obstacle: the event code of
+  // its background-collision condition, or 0.
+  virtual std::uint32_t TestObstacleCollision(ObjectHeader& object, std::int32_t image, float angle, float scaleX,
+                                              float scaleY, std::int32_t x, std::int32_t y, std::int32_t bottomRows,
+                                              std::int32_t obstacleType) = 0;
+  // Writes at the run header's scratch position the list of the objects
+  // the object would touch at (x, y), ended by a zero word; `end` receives
+  // the address after that word. `partners` is the ObjectInfo's
+  // collision-partner list or null. The number of entries.
+  virtual std::int32_t CollectObjectCollisions(ObjectHeader& object, std::int32_t image, float angle, float scaleX,
+                                               float scaleY, std::int32_t x, std::int32_t y, CollisionEntry*& end,
+                                               const std::uint16_t* partners) = 0;
+};
+
+// Raises nothing, finds no obstacle and no object (the list is only its
+// end word). In force by default.
+class NoMovedObjectChecks : public MovedObjectChecks {
+ public:
+  void CheckMovedObject(ObjectHeader&) override {}
+  std::uint32_t TestObstacleCollision(ObjectHeader&, std::int32_t, float, float, float, std::int32_t, std::int32_t,
+                                      std::int32_t, std::int32_t) override {
+    return 0;
+  }
+  std::int32_t CollectObjectCollisions(ObjectHeader& object, std::int32_t, float, float, float, std::int32_t,
+                                       std::int32_t, CollisionEntry*& end, const std::uint16_t*) override;
+};
+
+MovedObjectChecks& MovedChecks();
+
+// Puts other checks in force until it goes out of scope.
+class ScopedMovedObjectChecks {
+ public:
+  explicit ScopedMovedObjectChecks(MovedObjectChecks& checks);
+  ~ScopedMovedObjectChecks();
+  ScopedMovedObjectChecks(const ScopedMovedObjectChecks&) = delete;
+  ScopedMovedObjectChecks& operator=(const ScopedMovedObjectChecks&) = delete;
+
+ private:
+  MovedObjectChecks* previous_;
+};
+
+}  // namespace qvx::player
