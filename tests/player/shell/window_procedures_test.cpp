@@ -374,7 +374,17 @@ TEST_F(WindowMessagesTest, AModalSubApplicationLeavesTheMainWindowNoClicksNorAct
 TEST_F(WindowMessagesTest, ThePauseCommandHoldsTheFrameUntilTheBoxClosesThenRaisesItsEnd) {
   top.state.cycleCount = 17;
   top.state.pauseEndedCycle = -1;
+  std::uint32_t pausedWhileShown = 0;
+  std::vector<std::string> callsWhileShown;
+  test::DialogScript script({[&](HWND dialog) {
+    pausedWhileShown = top.state.pauseCount;
+    callsWhileShown = events.calls;
+    test::DialogScript::Command(dialog, IDOK);
+  }});
   SendMessageW(main, WM_COMMAND, kCommandPause, 0);
+  ASSERT_EQ(script.dialogs.size(), 1u);
+  EXPECT_EQ(pausedWhileShown, 1u);
+  EXPECT_EQ(callsWhileShown, std::vector<std::string>{"menu 1012"}) << "the end waits for the box";
   EXPECT_EQ(events.calls, (std::vector<std::string>{"menu 1012", "storyboard " + std::to_string(0xFFF8FFFDu)}));
   EXPECT_EQ(events.pauseCounts.back(), 0u) << "resumed before the end is raised";
   EXPECT_EQ(top.state.pauseCount, 0u);
@@ -389,6 +399,7 @@ TEST_F(WindowMessagesTest, ThePauseCommandHoldsTheFrameUntilTheBoxClosesThenRais
     SendMessageW(main, WM_COMMAND, kCommandPause, 0);
     EXPECT_EQ(events.calls.size(), fade ? 0u : 1u) << "only the menu event";
   }
+  EXPECT_EQ(script.dialogs.size(), 1u) << "no box opened again";
   Globals().displayMode = 0;
 }
 
