@@ -265,6 +265,13 @@ class Machine:
                 value = regs.get(args[1][1:])
                 amount = parse_number(args[0][1:])
                 regs[args[1][1:]] = (value[0], value[1] + (amount if op == "add" else -amount)) if value else None
+            elif op == "and" and args[1] == "%esp" and args[0].startswith("$"):
+                # Realigning the stack moves esp down by an amount unknown
+                # here: the new frame is taken as its own region, below
+                # anything the routine stored before, and addressed by esp
+                # alone until esp is restored from ebp.
+                value = regs.get("esp")
+                regs["esp"] = ("stack", (value[1] if value else 0) - 0x10000)
             elif op in ("xor", "pxor") and args[0] == args[1]:
                 if args[0].startswith("%xmm"):
                     xmm[args[0][1:]] = [("const", 0)] * 4
@@ -380,6 +387,11 @@ def removed_bytes(blocks, block, seen=()):
         if instruction.mnemonic in ("ret", "retl"):
             args = split_operands(instruction.operands)
             removed.add(parse_number(args[0][1:]) if args else 0)
+        elif instruction.mnemonic.startswith("j") and instruction.operands.startswith("*"):
+            # Through a register or memory: a switch's table, which stays in
+            # the routine, or a tail call the compiler made, which it makes
+            # only to a routine typed to remove the same bytes.
+            continue
         elif instruction.mnemonic.startswith("j"):
             target = jump_target(blocks, block, instruction)
             if target is not None:
