@@ -13,6 +13,7 @@
 
 class CImageFilterMgr;
 class CSoundFilterMgr;
+class CSoundManager;
 class MediaApp;
 class PlayWindow;
 class cSurfaceHandle;
@@ -55,7 +56,7 @@ struct RuntimeGlobals {
   std::uint8_t reserved20[0x28 - 0x20];
   CImageFilterMgr* imageFilters;
   CSoundFilterMgr* soundFilters;
-  void* soundPlayer;
+  CSoundManager* soundPlayer;  // of the main window
   ApplicationRecord* application;  // current
   FrameRecord* frame;              // current
   RunHeader* runHeader;            // current

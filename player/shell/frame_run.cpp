@@ -8,6 +8,7 @@
 #include "runner/cycle/frame_transitions.h"
 #include "runner/cycle/game_cycle.h"
 #include "runner/header/run_header_state.h"
+#include "runner/persistence/global_objects.h"
 #include "runner/state/run_state.h"
 #include "shell/menu/application_menu.h"
 #include "shell/pending_steps.h"

@@ -19,6 +19,8 @@
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 #include "shell/resource_ids.h"
+#include "shell/sound/filter_managers.h"
+#include "shell/sound/sound_player.h"
 #include "shell/translation/resource_translator.h"
 #include "shell/window_classes.h"
 
@@ -73,7 +75,7 @@ void StartAndRun(HINSTANCE instance) {
       OpenApplication(file, 0, nullptr, nullptr, kApplicationWindowStyle, kApplicationWindowExtra);
   if (!application) return;
   LoadFilterManagers();
-  CreateMainSoundManager();
+  GetSoundPlayer();
   RunApplication(*application);
   CloseApplication(application);
 }

@@ -19,6 +19,9 @@
 namespace qvx::tools {
 
 inline constexpr COLORREF kDemoBackground = RGB(0x30, 0x70, 0xB0);
+// Around the frame window the main window shows the application's border
+// colour, which the demo's data leaves black.
+inline constexpr COLORREF kDemoBorder = RGB(0, 0, 0);
 inline constexpr std::int16_t kDemoWidth = 320;
 inline constexpr std::int16_t kDemoHeight = 240;
 

@@ -5,8 +5,9 @@
 
 #include "events/object_info.h"
 #include "events/selection/scratch_pool.h"
-#include "objects/free_slots.h"
 #include "objects/display/deferred_calls.h"
+#include "objects/free_slots.h"
+#include "objects/windows/frame_hooks.h"
 #include "qvx/memory.h"
 #include "qvx/play_windows.h"
 #include "qvx/playfield_planes.h"
