@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "events/event_engine.h"
+#include "objects/display/frame_surfaces.h"
 #include "objects/display/sub_application_frames.h"
 #include "qvx/media_app.h"
 #include "qvx/play_windows.h"
@@ -63,7 +64,8 @@ LRESULT Resized(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   UpdateScreenSize();
   RuntimeGlobals& globals = Globals();
   ApplicationRecord* application = CurrentApplication();
-  if (application) FreeFrameEffect(*application);
+  // The effect surface is made again, at the new size, at its next use.
+  if (application && application->currentFrame) FreeFrameEffectSurface(*application->currentFrame);
   if (!globals.fullScreen) PlayWindows().RefreshSurface(globals.framePlayWindow);
   if (application && application->parent) {
     if (SubApplicationDescriptor* descriptor = application->descriptor) {
