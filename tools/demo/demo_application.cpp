@@ -156,8 +156,8 @@ std::vector<DemoSample> DemoSamples() {
       {kAnimatedX + kAnimatedSize / 2, kAnimatedY + kAnimatedSize / 2,
        std::vector<COLORREF>(std::begin(kAnimatedColours), std::end(kAnimatedColours)), L"the animated object"},
       // The path object shows at both ends of its path.
-      {kPathX + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's near end"},
-      {kPathX + kPathReach - 1 + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's far end"},
+      {kPathX + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's near end", false},
+      {kPathX + kPathReach - 1 + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's far end", false},
   };
   AddDemoBackdropSamples(samples);
   return samples;

@@ -40,6 +40,9 @@ struct DemoSample {
   std::int32_t y;
   std::vector<COLORREF> colours;
   const wchar_t* what;
+  // False for a point a moving item passes over: its colour shows only at
+  // times.
+  bool still = true;
 };
 std::vector<DemoSample> DemoSamples();
 

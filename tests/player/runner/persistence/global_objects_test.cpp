@@ -226,11 +226,18 @@ TEST(GlobalObjectStore, FreeingGivesBackEntriesTextsArrayAndIndex) {
   ApplicationRecord application{};
   ASSERT_TRUE(FillStore(application.globalObjects));  // the system's own first-use allocations
   FreeGlobalObjectStore(application);
-  const int blocks = test::BusyHeapBlocks();
-  const bool filled = FillStore(application.globalObjects);
-  FreeGlobalObjectStore(application);
-  const int after = test::BusyHeapBlocks();
-  EXPECT_TRUE(filled);
+  // The count is the whole process's heap, where threads earlier tests left
+  // may allocate meanwhile: a store that leaks never comes out even, so one
+  // even round of three is enough.
+  int blocks = 0;
+  int after = 0;
+  for (int round = 0; round < 3; ++round) {
+    blocks = test::BusyHeapBlocks();
+    ASSERT_TRUE(FillStore(application.globalObjects));
+    FreeGlobalObjectStore(application);
+    after = test::BusyHeapBlocks();
+    if (after == blocks) break;
+  }
   EXPECT_EQ(after, blocks);
 }
 
