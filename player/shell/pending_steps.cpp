@@ -18,7 +18,6 @@ bool DispatchModelessDialogMessage(MSG&) { return false; }
 HWND MdiClientOfMainWindow() { return nullptr; }
 
 void CollectFrameHooks(RunHeader&) {}
-bool StartInputRecorder(RunHeader&) { return false; }
 void DiscardDeferredCalls(RunHeader&) {}
 void RedrawForDisplayRequests(RunHeader&) {}
 
@@ -39,7 +38,11 @@ bool EnsureScratchRoom(RunHeader& header, std::size_t bytes) {
 
 wchar_t* MakeMenuOwnerDrawn(HMENU, wchar_t* store, const wchar_t*, bool) { return store; }
 
-void FreeTransitionLibraries() {}
+void RaiseMouseClickEvents(RunHeader&, UINT) {}
+
+void BeginFrameRendering(ApplicationRecord&, bool) {}
+void CompleteFrameSurface(ApplicationRecord&) {}
+
 void StopProgramSounds() {}
 void ReleaseSoundPlayer() {}
 void FreeImageFilterManager() {}

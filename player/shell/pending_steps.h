@@ -42,15 +42,23 @@ void FreeFrameEffect(ApplicationRecord& application);
 bool DispatchModelessDialogMessage(MSG& message);
 HWND MdiClientOfMainWindow();
 
-// The run header: the extension objects' window hooks of the frame, the
-// input recorder a frame asks for (true when it started recording), and
+// The run header: the extension objects' window hooks of the frame, and
 // the display's deferred calls of an earlier run.
 void CollectFrameHooks(RunHeader& header);
-bool StartInputRecorder(RunHeader& header);
 void DiscardDeferredCalls(RunHeader& header);
 // The display pass of a cycle with display requests: the layers redrawn or
 // scrolled as the requests ask.
 void RedrawForDisplayRequests(RunHeader& header);
+
+// The click events of a mouse button message (0x201 to 0x209) in the
+// running frame, as a replayed recording raises them; no click event is
+// evaluated yet.
+void RaiseMouseClickEvents(RunHeader& header, UINT message);
+
+// The brackets of a drawing pass on the frame's surfaces with a display
+// driver; without one there is nothing to open or complete yet.
+void BeginFrameRendering(ApplicationRecord& application, bool clear);
+void CompleteFrameSurface(ApplicationRecord& application);
 
 // The frame's effect surface, made at frame entry and again when the
 // client area moves.
@@ -86,7 +94,6 @@ bool EnsureScratchRoom(RunHeader& header, std::size_t bytes);
 wchar_t* MakeMenuOwnerDrawn(HMENU menu, wchar_t* store, const wchar_t* storeEnd, bool barItems);
 
 // Teardown.
-void FreeTransitionLibraries();
 void StopProgramSounds();
 void ReleaseSoundPlayer();
 void FreeImageFilterManager();
