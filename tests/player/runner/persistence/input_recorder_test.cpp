@@ -7,6 +7,7 @@
 
 #include "library/services/temp_file.h"
 #include "player/runner/header/run_header_fixture.h"
+#include "runner/cycle/player_input.h"
 #include "runner/cycle/random_generator.h"
 #include "runner/persistence/input_recorder.h"
 
@@ -139,6 +140,31 @@ TEST_F(InputRecorderTest, PlaybackReplaysEachEntryAndStopsAtTheEnd) {
   Replay(4);
   EXPECT_EQ(State(*header).recorderMode, kRecorderNone);
   EXPECT_NE(State(*header).recorder, nullptr);
+}
+
+// Played back, the mouse is the replayed one: its place in frame
+// coordinates, the cursor moved there in the mouse-controlled mode, and
+// the buttons of that mode from the replayed keys 1 and 2.
+TEST_F(InputRecorderTest, PlaybackDrivesTheMouse) {
+  ASSERT_TRUE(Play({0, 0, 0x05, 0x01, 0x2C, 0x00, 0x14, 0x02, 0x01, 0x01, 0x03, 0x01, 0x02, 0x02, 0x01}));
+  Replay(2);
+  header->displayOriginX = 1000;
+  header->displayOriginY = 2000;
+  platform.cursor = {5, 5};
+  UpdateMousePosition(*header);
+  EXPECT_EQ(State(*header).mouseFrame.x, 1300);
+  EXPECT_EQ(State(*header).mouseFrame.y, 2020);
+
+  State(*header).players = 1;
+  State(*header).mouseControlledPlayers = 1;
+  ReadMouseControls(*header);
+  ASSERT_FALSE(platform.cursorMoves.empty());
+  EXPECT_EQ(platform.cursorMoves.front().x, 300);
+  EXPECT_EQ(platform.cursorMoves.front().y, 20);
+  EXPECT_EQ(State(*header).mouseButtons, 0x10) << "the left button (key 1) is down";
+  Replay(3);
+  ReadMouseControls(*header);
+  EXPECT_EQ(State(*header).mouseButtons, 0x20) << "now only the right one (key 2)";
 }
 
 // The recorded run's seed comes back, and with it the random numbers.
