@@ -44,8 +44,9 @@ class ProgramFrameRun final : public FrameRun {
   bool StartFadeOut(ApplicationRecord& application) override {
     return StartFrameTransition(application, true, nullptr);
   }
-  // Transitions never start, so none is ever running here.
-  bool StepFrameTransition(ApplicationRecord&) override { return false; }
+  bool StepFrameTransition(ApplicationRecord& application) override {
+    return player::StepFrameTransition(application);
+  }
   void EndFrameTransition(ApplicationRecord& application, bool fadeOut) override {
     player::EndFrameTransition(application, fadeOut);
   }

@@ -9,7 +9,6 @@ void FillHostServices() {}
 
 bool DispatchModelessDialogMessage(MSG&) { return false; }
 
-bool StartInputRecorder(RunHeader&) { return false; }
 
 void SavePosition(RunHeader&) {}
 bool LoadPosition(RunHeader&) { return false; }
@@ -19,7 +18,6 @@ bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false
 
 std::int32_t ReadPackedPosition(RunHeader&, const std::byte*) { return 0; }
 
-void FreeTransitionLibraries() {}
 
 void SetPlayWindowClientSize(PlayWindow*, std::int32_t, std::int32_t) {}
 

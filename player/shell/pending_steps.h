@@ -30,10 +30,6 @@ void FillHostServices();
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
 
-// The run header: the input recorder a frame asks for (true when it
-// started recording).
-bool StartInputRecorder(RunHeader& header);
-
 // Positions: saved on request; loaded into the running frame (true when
 // loaded) or chosen by the user for a frame start (the frame index, -1
 // when none was chosen).
@@ -52,7 +48,6 @@ bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
 std::int32_t ReadPackedPosition(RunHeader& header, const std::byte* parameter);
 
 // Teardown.
-void FreeTransitionLibraries();
 
 // The largest client size of a play window, which full screen grows with
 // the screen: the library keeps it but offers no call to set it yet, so

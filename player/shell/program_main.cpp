@@ -8,6 +8,7 @@
 #include "qvx/surface_library.h"
 #include "qvx/text.h"
 #include "runner/application/application_loader.h"
+#include "runner/transitions/transition_libraries.h"
 #include "shell/application_run.h"
 #include "shell/current_application.h"
 #include "shell/dialog_font.h"

@@ -15,6 +15,7 @@ namespace qvx::tools {
 namespace {
 
 constexpr std::uint32_t kDemoFrameRate = 60;
+constexpr std::uint32_t kDemoFadeInMs = 500;
 // Up, down, left, right, fire 1 to 4.
 constexpr std::uint16_t kPlayerOneKeys[kControlKeyCount] = {VK_UP,    VK_DOWN,    VK_LEFT,  VK_RIGHT,
                                                             VK_SHIFT, VK_CONTROL, VK_SPACE, VK_RETURN};
@@ -183,6 +184,14 @@ ApplicationSpec DemoApplication() {
   frame.background = kDemoBackground;
   frame.virtualRect = RECT{0, 0, kDemoWidth, kDemoHeight};
   frame.events = DemoEvents();
+  // The frame fades in from black through the project's cross-fade,
+  // shipped beside the program.
+  TransitionSpec fade;
+  fade.identifier = 0;
+  fade.duration = kDemoFadeInMs;
+  fade.colour = RGB(0, 0, 0);
+  fade.library = L"qvxfade";
+  frame.fadeIn = fade;
   frame.instances = std::vector<StoredFrameInstance>{
       {0, kDemoRichTextHandle, kDemoRichText.left, kDemoRichText.top, 0, 0, 0, 0},
       {1, kAnimatedHandle, kAnimatedX, kAnimatedY, 0, 0, 0, 0},

@@ -21,6 +21,8 @@ struct ObjectInfo;
 
 namespace qvx::player {
 
+struct InputRecorder;
+
 // RunHeaderState::flags.
 inline constexpr std::uint16_t kRunFixedSpeed = 0x0002;  // game time follows the clock, with catch-up ticks
 inline constexpr std::uint16_t kRunCreated = 0x0004;     // confines centring to the virtual area
@@ -153,6 +155,7 @@ struct RunHeaderState {
   // Positions and the input recorder.
   std::int32_t positionNumber;
   std::uint16_t recorderMode;  // kRecorder*
+  qvx::player::InputRecorder* recorder;  // null none; saved and freed with the run header
   std::uint16_t saveRequest;  // kSaveRequested: the frame cycle saves a position
   std::int32_t positionSavedCycle;  // the cycle count of the last save
 
