@@ -18,8 +18,6 @@ constexpr std::int32_t kDibSectionWithDC = 2;
 constexpr std::int32_t kDriverScreen = 4;
 constexpr std::int32_t kDriverRenderTarget = 5;
 constexpr std::int32_t kNoDriver = 0;
-constexpr std::int32_t kDirect3D9 = 5;
-constexpr std::int32_t kDirect3D8 = 6;
 
 std::uint16_t DepthOf(std::uint32_t mode) { return static_cast<std::uint16_t>(mode & kDepthModeMask); }
 
@@ -103,7 +101,7 @@ bool PrepareSurfacePrototype(ApplicationRecord& application) {
   std::int32_t driver = kNoDriver;
   if (globals.displayMode & kModeDisplayDriver) {
     type = (application.subApplicationFlags & kSubApplicationRenderSurface) ? kDriverRenderTarget : kDriverScreen;
-    driver = (globals.displayMode & kModeDirect3D8) ? kDirect3D8 : kDirect3D9;
+    driver = DisplayDriverOfMode();
   }
   cSurfaceHandle* prototype = nullptr;
   GetSurfacePrototype(&prototype, application.bitsPerPixel, type, driver);

@@ -33,8 +33,6 @@ LRESULT PassOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return PlayWindowProcW(window, message, wParam, lParam);
 }
 
-bool DisplayDriverDraws() { return Globals().displayMode & kModeDisplayDriver; }
-
 bool IsMdiChild(HWND window) {
   const ApplicationRecord* application = CurrentApplication();
   return application && application->frameWindow == window &&

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "qvx/media_app.h"
 #include "shell/main_window.h"
 #include "shell/pending_steps.h"
 
@@ -15,6 +16,12 @@ GlobalAtoms g_atoms;
 RuntimeGlobals& Globals() {
   static RuntimeGlobals globals{};
   return globals;
+}
+
+bool DisplayDriverDraws() { return Globals().displayMode & kModeDisplayDriver; }
+
+SurfaceDriver DisplayDriverOfMode() {
+  return (Globals().displayMode & kModeDirect3D8) ? kDriverDirect3D8 : kDriverDirect3D9;
 }
 
 ProgramState& Program() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "qvx/runtime_globals.h"
+#include "qvx/surface_handle.h"
 
 namespace qvx::player {
 
@@ -16,6 +17,14 @@ namespace qvx::player {
 // display mode (its second word the depth mode in use), the current
 // application, frame and run header, the sound flags, the modal-loop hook.
 RuntimeGlobals& Globals();
+
+// Whether a display driver draws the application (the display mode's
+// driver bit).
+bool DisplayDriverDraws();
+
+// The library's driver for the display mode in force: Direct3D 8 when the
+// mode asks for it, else Direct3D 9. Meaningful while a driver draws.
+SurfaceDriver DisplayDriverOfMode();
 
 // Process-wide state that plug-ins do not see.
 struct ProgramState {

@@ -10,7 +10,7 @@
 
 namespace qvx::player {
 
-bool DisplayUsesDriver() { return Globals().displayMode & kModeDisplayDriver; }
+bool DisplayUsesDriver() { return DisplayDriverDraws(); }
 
 cSurfaceHandle* FrameSurfaceOf(const ApplicationRecord& application) {
   return application.framePlayWindow ? GetWindowSurface(application.framePlayWindow, 0) : nullptr;

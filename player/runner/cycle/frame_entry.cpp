@@ -38,8 +38,6 @@ constexpr std::int32_t kSpritePoolSpare = 16;
 constexpr std::int32_t kPresentWaitsVerticalBlank = 5;
 constexpr std::int32_t kPresentValueStep = 16;
 
-bool UsesDisplayDriver() { return Globals().displayMode & kModeDisplayDriver; }
-
 // The surfaces a frame entry replaces: deleted once the new frame shows.
 struct ReplacedSurfaces {
   cSurfaceHandle* windowSurface = nullptr;
@@ -81,7 +79,7 @@ void MakeFrameSurface(ApplicationRecord& application, FrameRecord& frame, SIZE s
   cSurfaceHandle* picture = replaced.keptPicture ? replaced.keptPicture : previous;
   if ((frame.flags & kFrameKeepsPicture) && picture) {
     picture->CopyTo(*surface);
-  } else if (!UsesDisplayDriver()) {
+  } else if (!DisplayDriverDraws()) {
     surface->Fill(frame.backgroundColour);
   }
 }
@@ -150,7 +148,7 @@ void SizeSubApplicationWindow(ApplicationRecord& application) {
 void ShowFrameWindows(ApplicationRecord& application) {
   HWND frameWindow = application.frameWindow;
   LockWindowUpdate(frameWindow);
-  const bool hidden = (UsesDisplayDriver() && Globals().fullScreen) ||
+  const bool hidden = (DisplayDriverDraws() && Globals().fullScreen) ||
                       (application.subApplicationFlags & kSubApplicationStartsHidden);
   const int show = hidden ? SW_HIDE : SW_SHOWNORMAL;
   if (application.parent) {

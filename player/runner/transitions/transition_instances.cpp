@@ -56,8 +56,6 @@ void CopyImage(cSurfaceHandle& image, cSurfaceHandle& into) {
 
 }  // namespace
 
-bool DisplayDriverDraws() { return Globals().displayMode & kModeDisplayDriver; }
-
 cSurfaceHandle* NewSurface(std::int32_t width, std::int32_t height, const cSurfaceHandle* prototype) {
   if (!prototype) return nullptr;
   cSurfaceHandle* surface = NewSurfaceHandle();
@@ -74,8 +72,7 @@ void DeleteSurface(cSurfaceHandle*& surface) {
 
 cSurfaceHandle* RenderTargetPrototype(std::int32_t depth) {
   cSurfaceHandle* prototype = nullptr;
-  const std::int32_t driver = (Globals().displayMode & kModeDirect3D8) ? kDriverDirect3D8 : kDriverDirect3D9;
-  if (!GetSurfacePrototype(&prototype, depth, kTypeDriverRender, driver)) return nullptr;
+  if (!GetSurfacePrototype(&prototype, depth, kTypeDriverRender, DisplayDriverOfMode())) return nullptr;
   return prototype;
 }
 

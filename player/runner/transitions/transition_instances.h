@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "qvx/transition_plugins.h"
+#include "shell/program_state.h"  // DisplayDriverDraws, which the instances follow
 
 class cSurfaceHandle;
 
@@ -39,7 +40,6 @@ void DeleteSurface(cSurfaceHandle*& surface);
 
 // The prototype of the driver's render targets of `depth`, or null.
 cSurfaceHandle* RenderTargetPrototype(std::int32_t depth);
-bool DisplayDriverDraws();
 
 // Clears a surface: an empty drawing pass with a display driver, else black.
 void ClearSurface(cSurfaceHandle& surface);

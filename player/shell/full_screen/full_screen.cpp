@@ -36,8 +36,6 @@ bool FadeRuns(const ApplicationRecord& application) {
   return application.state == ApplicationFadingIn || application.state == ApplicationFadingOut;
 }
 
-bool DisplayDriverDraws() { return Globals().displayMode & kModeDisplayDriver; }
-
 // The extended header's tolerance of the modes' aspect ratio, in percent
 // of the screen's; 0 for a header too short to hold it.
 std::uint16_t RatioPercentage(const ApplicationRecord& application) {
@@ -83,7 +81,7 @@ cSurfaceHandle* MakeModeSurface(const ApplicationRecord& application) {
   std::int32_t driver = kDriverBuiltIn;
   if (DisplayDriverDraws()) {
     type = kTypeDriverScreen;
-    driver = (Globals().displayMode & kModeDirect3D8) ? kDriverDirect3D8 : kDriverDirect3D9;
+    driver = DisplayDriverOfMode();
   }
   DisplayModeServices& modes = ModeServices();
   cSurfaceHandle* prototype = modes.Prototype(application.bitsPerPixel, type, driver);
