@@ -9,6 +9,7 @@
 #include "qvx/media_app.h"
 #include "qvx/play_windows.h"
 #include "runner/cycle/frame_pause.h"
+#include "runner/cycle/frame_transitions.h"
 #include "runner/frames/frame_record.h"
 #include "shell/application_run.h"
 #include "shell/current_application.h"
@@ -37,10 +38,6 @@ bool IsMdiChild(HWND window) {
   const ApplicationRecord* application = CurrentApplication();
   return application && application->frameWindow == window &&
          (PlayWindows().Flags(application->framePlayWindow) & kWindowMdiChild);
-}
-
-bool TransitionRuns(const ApplicationRecord& application) {
-  return application.state == ApplicationFadingIn || application.state == ApplicationFadingOut;
 }
 
 std::int16_t Cut16(std::int32_t value) { return static_cast<std::int16_t>(value); }
@@ -193,7 +190,7 @@ LRESULT FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       if (application) TranslateApplicationAccelerator(*application, message, wParam, lParam);
       return 0;
     case WM_COMMAND:
-      if (lParam == 0 && application && application->parent && !TransitionRuns(*application) &&
+      if (lParam == 0 && application && application->parent && !FrameTransitionRuns(*application) &&
           Events().RaiseMenuCommandEvent(LOWORD(wParam), 0)) {
         return 0;
       }

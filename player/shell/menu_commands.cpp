@@ -3,6 +3,7 @@
 #include "events/event_engine.h"
 #include "qvx/media_app.h"
 #include "qvx/sound_bank.h"
+#include "runner/cycle/frame_transitions.h"
 #include "runner/header/run_header_state.h"
 #include "shell/current_application.h"
 #include "shell/dialogs/dialogs.h"
@@ -30,10 +31,6 @@ bool WaitsForTransition(std::uint16_t command) {
   return command >= kCommandQuit && command <= kCommandFramePassword;
 }
 
-bool TransitionRuns(const ApplicationRecord& application) {
-  return application.state == ApplicationFadingIn || application.state == ApplicationFadingOut;
-}
-
 bool TakesCommand(const ApplicationRecord& child, HWND activeChild) {
   if (!activeChild || child.frameWindow == activeChild) return true;
   if (child.subApplicationFlags & kSubApplicationIgnoresActivation) return true;
@@ -45,7 +42,7 @@ bool TakesCommand(const ApplicationRecord& child, HWND activeChild) {
 bool DialogMayOpen(const ApplicationRecord& application) {
   const RuntimeGlobals& globals = Globals();
   if (globals.fullScreen && (globals.displayMode & kModeDisplayDriver)) return false;
-  return !TransitionRuns(application);
+  return !FrameTransitionRuns(application);
 }
 
 // The application is paused while the dialog shows.
@@ -158,7 +155,7 @@ void RouteCommandToSubApplications(std::uint16_t command) {
 }
 
 std::optional<LRESULT> HandleMenuCommand(ApplicationRecord& application, RunHeader& header, std::uint16_t command) {
-  const bool transition = TransitionRuns(application);
+  const bool transition = FrameTransitionRuns(application);
   if (transition && WaitsForTransition(command)) return std::nullopt;
   RouteCommandToSubApplications(command);
   if (!transition && Events().RaiseMenuCommandEvent(command, 0)) return 0;

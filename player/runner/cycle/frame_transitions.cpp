@@ -99,6 +99,10 @@ bool Interrupted(ApplicationRecord& application) {
 
 }  // namespace
 
+bool FrameTransitionRuns(const ApplicationRecord& application) {
+  return application.state == ApplicationFadingIn || application.state == ApplicationFadingOut;
+}
+
 bool StartFrameTransition(ApplicationRecord& application, bool fadeOut, cSurfaceHandle* previous) {
   FrameRecord* frame = application.currentFrame;
   const std::uint8_t* record = frame ? (fadeOut ? frame->fadeOut : frame->fadeIn) : nullptr;
@@ -127,7 +131,7 @@ bool StepFrameTransition(ApplicationRecord& application) {
   FrameRecord* frame = application.currentFrame;
   if (!frame || !frame->transition) return true;
   if (Interrupted(application)) return false;
-  if (application.state != ApplicationFadingIn && application.state != ApplicationFadingOut) return false;
+  if (!FrameTransitionRuns(application)) return false;
   TransitionObject* transition = frame->transition;
   if (TransitionFinished(transition)) {
     EndFrameTransition(application, application.state == ApplicationFadingOut);

@@ -10,6 +10,10 @@ struct FrameRecord;
 
 namespace qvx::player {
 
+// Whether the application is fading in or out (state 2 or 4): while so,
+// the commands that end or leave the frame, dialogs and mode changes wait.
+bool FrameTransitionRuns(const ApplicationRecord& application);
+
 // True when a transition runs (the state is then 2 or 4). A fade-in that
 // does not run ends at once, so the frame's start is completed.
 bool StartFrameTransition(ApplicationRecord& application, bool fadeOut, cSurfaceHandle* previous);

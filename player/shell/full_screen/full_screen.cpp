@@ -7,6 +7,7 @@
 #include "qvx/media_app.h"
 #include "qvx/memory.h"
 #include "qvx/surface_handle.h"
+#include "runner/cycle/frame_transitions.h"
 #include "shell/frame_window.h"
 #include "shell/full_screen/display_mode_match.h"
 #include "shell/full_screen/display_mode_services.h"
@@ -31,10 +32,6 @@ constexpr std::size_t kRatioPercentageAt = 12;
 constexpr std::int32_t kPresentModeBase = 5;
 constexpr std::int32_t kPresentModeStep = 16;
 constexpr std::uint16_t kFullScreenHeaderFlags = kHeaderMenuBarHidden | kHeaderNoBorder;
-
-bool FadeRuns(const ApplicationRecord& application) {
-  return application.state == ApplicationFadingIn || application.state == ApplicationFadingOut;
-}
 
 // The extended header's tolerance of the modes' aspect ratio, in percent
 // of the screen's; 0 for a header too short to hold it.
@@ -153,7 +150,7 @@ void EnterFullScreen(ApplicationRecord& application, bool changeDepthMode) {
   FullScreenState& state = application.fullScreen;
   state.depth = -1;
   RuntimeGlobals& globals = Globals();
-  if (globals.fullScreen || FadeRuns(application) || Options().ignoreApplicationDisplayMode) return;
+  if (globals.fullScreen || FrameTransitionRuns(application) || Options().ignoreApplicationDisplayMode) return;
   PlayWindowOperations& windows = PlayWindows();
   DisplayModeServices& modes = ModeServices();
   ProgramState& program = Program();
@@ -232,7 +229,7 @@ void EnterFullScreen(ApplicationRecord& application, bool changeDepthMode) {
 
 void LeaveFullScreen(ApplicationRecord& application) {
   RuntimeGlobals& globals = Globals();
-  if (FadeRuns(application) || !globals.fullScreen) return;
+  if (FrameTransitionRuns(application) || !globals.fullScreen) return;
   FullScreenState& state = application.fullScreen;
   PlayWindowOperations& windows = PlayWindows();
   DisplayModeServices& modes = ModeServices();
