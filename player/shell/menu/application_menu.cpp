@@ -6,6 +6,7 @@
 #include "objects/display/frame_surfaces.h"
 #include "qvx/memory.h"
 #include "shell/menu/owner_drawn_menu.h"
+#include "shell/menu_commands.h"
 #include "shell/pending_steps.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
@@ -171,7 +172,7 @@ void RemoveTrailingMenuSeparators(HMENU menu) {
 void TrimApplicationMenu(ApplicationRecord& application, bool framePasswords, bool keepFullScreenCommand) {
   HMENU menu = application.menu;
   if (!menu) return;
-  if (!framePasswords) DeleteMenu(menu, kCommandPassword, MF_BYCOMMAND);
+  if (!framePasswords) DeleteMenu(menu, kCommandFramePassword, MF_BYCOMMAND);
   if (!keepFullScreenCommand && DeleteMenu(menu, kCommandFullScreen, MF_BYCOMMAND)) {
     RemoveTrailingMenuSeparators(GetSubMenu(menu, 1));
   }

@@ -16,7 +16,6 @@ namespace qvx::player {
 inline constexpr UINT kCommandSamples = 1020;
 inline constexpr UINT kCommandMusic = 1021;
 inline constexpr UINT kCommandFullScreen = 1025;
-inline constexpr UINT kCommandPassword = 1011;
 
 // The menu chunk's header: offsets from the chunk's start.
 struct MenuChunkHeader {
