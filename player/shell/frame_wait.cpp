@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "qvx/memory.h"
 #include "runner/cycle/platform.h"
 #include "shell/current_application.h"
 #include "shell/frame_run.h"
-#include "shell/menu/menu_accelerators.h"
 #include "shell/pending_steps.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
+#include "shell/window_messages.h"
 
 namespace qvx::player {
 
@@ -29,22 +28,16 @@ bool StopsAfter(const MSG& message, std::uint32_t stopFlags) {
          ((stopFlags & kStopAfterLeftButtonUp) && message.message == WM_LBUTTONUP);
 }
 
-bool IsKeyDown(const MSG& message) {
-  return (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && message.wParam != VK_SHIFT &&
-         message.wParam != VK_CONTROL;
-}
+bool IsKeyDown(const MSG& message) { return message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN; }
 
 // A multiple-document application offers each message to the MDI client's
 // system accelerators and to its menu's accelerators first.
 bool TakenByAccelerators(ApplicationRecord& application, MSG& message) {
   bool taken = false;
   if (HWND client = PlayWindows().MdiClient(Globals().mainPlayWindow)) taken = TranslateMDISysAccel(client, &message);
-  if (IsKeyDown(message) && application.menu) {
-    const bool alt = message.message == WM_SYSKEYDOWN || (message.lParam & (1 << 29));
-    if (TranslateMenuAccelerator(Globals().mainWindow, alt, static_cast<UINT>(message.wParam), application.accelerators,
-                                 GetMemorySize(application.accelerators))) {
-      return true;
-    }
+  if (IsKeyDown(message) &&
+      TranslateApplicationAccelerator(application, message.message, message.wParam, message.lParam)) {
+    return true;
   }
   return taken;
 }
