@@ -25,7 +25,6 @@ namespace {
 constexpr std::uint32_t kInkKeepsShape = 0x10000000;
 constexpr std::uint32_t kInkEffectMask = 0xFFFF;
 constexpr std::uint32_t kInkEffectObject = 13;
-constexpr std::size_t kTransitionDurationAt = 8;
 // Image requests: the image as it is, without its transparent colour
 // made into a shape.
 constexpr std::int32_t kRequestPlainImage = 2;

@@ -19,9 +19,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::size_t kTransitionDurationAt = 8;
-constexpr std::size_t kTransitionColourAt = 16;
-
 // Two pictures of the window surface's size and depth: render targets of
 // the driver, or memory copies of the window surface.
 bool MakeFramePictures(ApplicationRecord& application, cSurfaceHandle& window, bool fadeOut, FrameRecord& frame) {

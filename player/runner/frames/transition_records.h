@@ -8,7 +8,10 @@
 namespace qvx::player {
 
 // Offsets from the record's start.
+inline constexpr std::size_t kTransitionIdentifierAt = 4;  // u32 handed to the library's creation
+inline constexpr std::size_t kTransitionDurationAt = 8;    // u32 milliseconds
 inline constexpr std::size_t kTransitionFlagsAt = 12;
+inline constexpr std::size_t kTransitionColourAt = 16;     // COLORREF, with kTransitionHasColour
 inline constexpr std::size_t kTransitionNameAt = 20;        // u32 offset of the library name
 inline constexpr std::size_t kTransitionParametersAt = 24;  // u32 offset, then u32 size
 inline constexpr std::size_t kTransitionRecordSize = 32;

@@ -16,7 +16,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::size_t kTransitionColourAt = 16;
 constexpr std::int32_t kBlitTransparent = 1;
 
 COLORREF32 WINAPI OpaqueToColour(COLORREF32, COLORREF32, Word colour) { return static_cast<COLORREF32>(colour); }

@@ -16,8 +16,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::size_t kTransitionIdentifierAt = 4;
-
 TransitionLibraryEntry* CachedLibrary(const wchar_t* name) {
   RuntimeGlobals& globals = Globals();
   for (std::int32_t i = 0; i < globals.transitionLibraryCount; ++i) {
