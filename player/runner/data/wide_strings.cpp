@@ -34,6 +34,13 @@ wchar_t* AnsiToHeapWide(std::string_view text) {
   return wide;
 }
 
+std::wstring AnsiToWide(std::string_view text) {
+  std::wstring wide(WideLength(text), L'\0');
+  // The terminator goes into the string's own terminating slot.
+  ConvertInto(text, wide.data(), wide.size());
+  return wide;
+}
+
 bool ConvertStringToWide(void** string) {
   if (!*string) return true;
   wchar_t* wide = AnsiToHeapWide(static_cast<const char*>(*string));

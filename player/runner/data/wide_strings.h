@@ -4,12 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace qvx::player {
 
 // A wide heap copy of 8-bit text; null when memory runs out.
 wchar_t* AnsiToHeapWide(std::string_view text);
+
+// The wide form of 8-bit text.
+std::wstring AnsiToWide(std::string_view text);
 
 // Replaces a heap 8-bit string by its wide form; false (the string kept)
 // when memory runs out. Null stays null.

@@ -8,6 +8,7 @@
 #include "qvx/runtime_globals.h"
 #include "runner/data/paths.h"
 #include "runner/data/unaligned.h"
+#include "runner/data/wide_strings.h"
 #include "runner/frames/transition_records.h"
 #include "runner/transitions/transition_calls.h"
 #include "shell/program_state.h"
@@ -35,15 +36,6 @@ TransitionLibraryEntry* AddToCache(const TransitionLibraryEntry& entry) {
   return &grown[globals.transitionLibraryCount++];
 }
 
-std::wstring NarrowNameToWide(const char* name) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, name, -1, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, name, -1, wide.data(), length);
-  wide.resize(static_cast<std::size_t>(length - 1));
-  return wide;
-}
-
 // The record's library name, which the loader has seen terminated inside
 // the record's block.
 std::wstring LibraryNameOf(const std::uint8_t* record) {
@@ -57,7 +49,7 @@ std::wstring LibraryNameOf(const std::uint8_t* record) {
     }
     return wide;
   }
-  return NarrowNameToWide(reinterpret_cast<const char*>(name));
+  return AnsiToWide(reinterpret_cast<const char*>(name));
 }
 
 }  // namespace

@@ -92,6 +92,14 @@ TEST(ConvertStringListToWide, EveryStringMustLieInTheBlock) {
   }
 }
 
+TEST(AnsiToWide, MakesTheWholeTextWideAndNothingMore) {
+  EXPECT_EQ(AnsiToWide("Fade.dll"), std::wstring(L"Fade.dll"));
+  EXPECT_EQ(AnsiToWide(""), std::wstring());
+  const std::wstring name = AnsiToWide("ab");
+  EXPECT_EQ(name.size(), 2u);
+  EXPECT_EQ(name.c_str()[2], L'\0');
+}
+
 // An 8-bit icon DIB: header, 256 colours, pixels, then the mask at the gap
 // icons of its width keep.
 std::vector<std::uint8_t> IconDib(LONG width) {
