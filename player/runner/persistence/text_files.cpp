@@ -14,7 +14,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::uint8_t kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 constexpr std::uint8_t kUtf16Mark[] = {0xFF, 0xFE};
 constexpr std::uint8_t kUtf16BigEndianMark[] = {0xFE, 0xFF};
 // Loading reads what the application has no say in as ANSI; saving takes

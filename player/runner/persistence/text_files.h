@@ -8,6 +8,9 @@
 
 namespace qvx::player {
 
+// The byte-order mark that starts UTF-8 text.
+inline constexpr std::uint8_t kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
+
 // Encoding codes as extensions pass them.
 enum TextEncoding : std::int32_t {
   kTextEncodingDefault = -1,  // the application's: 0 for loading, its text-file default for saving

@@ -8,6 +8,7 @@
 
 #include "qvx/files.h"
 #include "qvx/memory.h"
+#include "runner/persistence/text_files.h"
 #include "shell/translation/import_patching.h"
 
 namespace qvx::player {
@@ -15,7 +16,6 @@ namespace qvx::player {
 namespace {
 
 constexpr std::int32_t kModuleArrayStep = 16;
-constexpr std::uint8_t kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 
 CResourceTranslatorImpl* g_current = nullptr;
 CResourceTranslator g_translator;
