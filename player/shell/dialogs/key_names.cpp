@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 #include "shell/dialogs/dialog_setup.h"
@@ -11,18 +12,13 @@ namespace qvx::player {
 
 namespace {
 
-struct NamedKey {
-  UINT key;
-  UINT string;
+// The keys with a name of their own in the program's strings, in the
+// order of those strings from IDS_FIRST_KEY_NAME on.
+constexpr UINT kNamedKeys[] = {
+    VK_BACK, VK_TAB,    VK_CLEAR, VK_RETURN, VK_SHIFT,  VK_CONTROL, VK_SPACE,  VK_PRIOR,  VK_NEXT,   VK_END,
+    VK_HOME, VK_LEFT,   VK_UP,    VK_RIGHT,  VK_DOWN,   VK_SELECT,  VK_EXECUTE, VK_INSERT, VK_DELETE, VK_ESCAPE,
 };
-
-// The keys with a name of their own in the program's strings.
-constexpr NamedKey kNamedKeys[] = {
-    {VK_BACK, 102},    {VK_TAB, 103},     {VK_CLEAR, 104},  {VK_RETURN, 105}, {VK_SHIFT, 106},
-    {VK_CONTROL, 107}, {VK_SPACE, 108},   {VK_PRIOR, 109},  {VK_NEXT, 110},   {VK_END, 111},
-    {VK_HOME, 112},    {VK_LEFT, 113},    {VK_UP, 114},     {VK_RIGHT, 115},  {VK_DOWN, 116},
-    {VK_SELECT, 117},  {VK_EXECUTE, 118}, {VK_INSERT, 119}, {VK_DELETE, 120}, {VK_ESCAPE, 121},
-};
+static_assert(std::size(kNamedKeys) == 20, "strings 102 to 121");
 
 // The string with its "%d" replaced by the number. The string may come
 // from a translation file: it is never used as a format.
@@ -48,8 +44,10 @@ void GetKeyName(wchar_t* name, UINT key) {
   } else if (key >= VK_F1 && key <= VK_F24) {
     std::swprintf(name, kKeyNameCapacity, L"F%d", static_cast<int>(key - VK_F1 + 1));
   } else {
-    for (const NamedKey& named : kNamedKeys) {
-      if (named.key == key) LoadStringW(ProgramInstance(), named.string, name, kKeyNameCapacity);
+    const auto* named = std::find(std::begin(kNamedKeys), std::end(kNamedKeys), key);
+    if (named != std::end(kNamedKeys)) {
+      const auto string = static_cast<UINT>(IDS_FIRST_KEY_NAME + (named - std::begin(kNamedKeys)));
+      LoadStringW(ProgramInstance(), string, name, kKeyNameCapacity);
     }
   }
   if (name[0] == 0) {
