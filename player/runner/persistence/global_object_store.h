@@ -41,9 +41,6 @@ struct GlobalTextBlock {
   std::uint32_t field;
 };
 QVX_ASSERT_SIZE_I686(GlobalTextBlock, 12);
-// A counter's block: the two 8-byte value fields of its counter part, then
-// six 32-bit fields of it.
-inline constexpr std::uint32_t kGlobalCounterBlockSize = 40;
 // A block of alterable values is never smaller.
 inline constexpr std::uint32_t kGlobalValuesBlockMinimum = 424;
 
