@@ -95,7 +95,7 @@ void StopProgramSounds() {
   RuntimeGlobals& globals = Globals();
   if (!globals.mediaApp) return;
   SoundCalls().StopSound(globals.mediaApp, kSoundKindMidi, 0);
-  if (globals.soundPlayer) StopAndRelease(globals);
+  StopSoundPlayer();
 }
 
 void SetChannelCount(MediaApp* mediaApp, std::int32_t count) { SoundCalls().SetChannelCount(mediaApp, count); }
