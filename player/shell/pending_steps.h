@@ -1,9 +1,8 @@
-// Steps of the program whose work is built later: host services, what the
-// window procedures reach, the frame's effect surface, the input recorder,
-// the display's requests, positions, layers, the scratch pool, transitions
-// and what frames leave in the record. Each answers as the program does
-// when that work has nothing to do, or refuses where it cannot go on; an
-// entry leaves this file when its work lands.
+// Steps of the program whose work is built later: the host services, the
+// modeless dialogs' messages, positions, the sub-application object's view
+// and the play window's largest client size. Each answers as the program
+// does when that work has nothing to do, or refuses where it cannot go on;
+// an entry leaves this file when its work lands.
 #pragma once
 
 #include <windows.h>
@@ -25,8 +24,6 @@ namespace qvx::player {
 // Start-up.
 void FillHostServices();
 
-// The windows.
-
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
 
@@ -46,8 +43,6 @@ bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
 // (low 16 bits), for extension routines: 0 until the position reader is
 // built.
 std::int32_t ReadPackedPosition(RunHeader& header, const std::byte* parameter);
-
-// Teardown.
 
 // The largest client size of a play window, which full screen grows with
 // the screen: the library keeps it but offers no call to set it yet, so
