@@ -162,8 +162,15 @@ bool StoreInfo(GlobalObjectStore*& store, RunHeader& header, const ObjectInfo& i
   return stored;
 }
 
+// The key ends in the object's kind: only a text object's entry holds
+// texts, whatever size another kind's blocks happen to have.
+bool HoldsTexts(const GlobalObjectEntry& entry) {
+  return entry.blockSize == sizeof(GlobalTextBlock) &&
+         GlobalEntryKey(entry).ends_with(GlobalObjectKey(nullptr, kKindText));
+}
+
 void FreeTextBlocks(GlobalObjectEntry& entry) {
-  if (entry.blockSize != sizeof(GlobalTextBlock)) return;
+  if (!HoldsTexts(entry)) return;
   for (std::uint32_t i = 0; i < entry.blockCount; ++i) {
     auto* block = reinterpret_cast<GlobalTextBlock*>(GlobalEntryBlock(entry, i));
     FreeBlock(block->text);

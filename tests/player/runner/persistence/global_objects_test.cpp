@@ -241,6 +241,27 @@ TEST(GlobalObjectStore, FreeingGivesBackEntriesTextsArrayAndIndex) {
   EXPECT_EQ(after, blocks);
 }
 
+// An entry of another kind whose blocks have a text block's size holds no
+// texts of its own: freeing the store leaves what its words point at.
+TEST(GlobalObjectStore, FreesTextsOnlyOfTextObjectEntries) {
+  int blocks = 0;
+  int after = 0;
+  for (int round = 0; round < 3; ++round) {
+    std::uint8_t* kept = nullptr;
+    ASSERT_TRUE(AllocateBlock(8, kept));
+    blocks = test::BusyHeapBlocks();
+    ApplicationRecord application{};
+    GlobalObjectEntry* other = AddGlobalEntry(application.globalObjects, L"Counter::7", 1, sizeof(GlobalTextBlock));
+    ASSERT_NE(other, nullptr);
+    std::memcpy(GlobalEntryBlock(*other, 0), &kept, sizeof kept);
+    FreeGlobalObjectStore(application);
+    after = test::BusyHeapBlocks();
+    FreeBlock(kept);
+    if (after == blocks) break;
+  }
+  EXPECT_EQ(after, blocks) << "the pointed-at block is still in use";
+}
+
 // A written application: the global object of the first frame hands its
 // values to the same object of the next.
 class WrittenGlobalObjectsTest : public test::ProgramEnvironment {};
