@@ -70,7 +70,6 @@ void PauseUntilDialogCloses(ApplicationRecord& application, RunHeader& header) {
   if (!DialogMayOpen(application)) return;
   {
     const PausedFrame paused(application);
-    UpdateScreenSize();
     ShowPauseDialog(Globals().mainWindow);
   }
   header.state->pauseEndedCycle = static_cast<std::int32_t>(header.state->cycleCount);
@@ -189,7 +188,6 @@ std::optional<LRESULT> HandleMenuCommand(ApplicationRecord& application, RunHead
     case kCommandHelp:
       if (application.helpFile) {
         const PausedFrame paused(application);
-        UpdateScreenSize();
         ShowHelpDialog(Globals().mainWindow);
       }
       break;
