@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "runner/cycle/player_input.h"
 #include "runner/cycle/random_generator.h"
 #include "runner/persistence/input_recorder.h"
+#include "support/guarded_memory.h"
 
 namespace qvx::player {
 namespace {
@@ -54,6 +56,19 @@ class InputRecorderTest : public test::RunHeaderFixture {
     recorder->capacity = static_cast<std::uint32_t>(entries.size());
     State(*header).recorder = recorder;
     State(*header).recorderMode = kRecorderPlayingBack;
+  }
+  // The playback's data moved to the end of `guard`'s committed page, a
+  // no-access page after it: reading past the data faults.
+  void GuardPlayback(test::GuardedBlock& guard) {
+    InputRecorder& recorder = Playing();
+    std::copy_n(recorder.data, recorder.capacity, guard.data());
+    std::free(recorder.data);
+    recorder.data = guard.data();
+  }
+  // The guard owns the data.
+  void FreeGuardedPlayback() {
+    Playing().data = nullptr;
+    FreeInputRecorder(State(*header).recorder);
   }
   void Replay(std::uint32_t cycle) {
     State(*header).cycleCount = cycle;
@@ -212,6 +227,9 @@ TEST_F(InputRecorderTest, DamagedRecordingsStopInsideTheirData) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     ASSERT_TRUE(Play(c.bytes));
+    test::GuardedBlock guard(Playing().capacity);
+    ASSERT_NE(guard.data(), nullptr);
+    GuardPlayback(guard);
     std::uint32_t cycles = 0;
     for (std::uint32_t cycle = 2; cycle < 10 && State(*header).recorderMode == kRecorderPlayingBack; ++cycle) {
       Replay(cycle);
@@ -219,8 +237,7 @@ TEST_F(InputRecorderTest, DamagedRecordingsStopInsideTheirData) {
     }
     EXPECT_EQ(cycles, c.cycles);
     EXPECT_EQ(State(*header).recorderMode, kRecorderNone);
-    EXPECT_LE(Playing().position, Playing().capacity);
-    FreeInputRecorder(State(*header).recorder);
+    FreeGuardedPlayback();
   }
 }
 
@@ -232,11 +249,13 @@ TEST_F(InputRecorderTest, RandomRecordingsEndWithoutOverrun) {
     Bytes bytes(random() % 40);
     for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random() % 9);
     PlayEntries(bytes);
+    test::GuardedBlock guard(bytes.size());
+    ASSERT_NE(guard.data(), nullptr);
+    GuardPlayback(guard);
     std::uint32_t cycle = 2;
     while (State(*header).recorderMode == kRecorderPlayingBack && cycle < bytes.size() + 3) Replay(cycle++);
     ASSERT_EQ(State(*header).recorderMode, kRecorderNone) << testing::PrintToString(bytes);
-    ASSERT_LE(Playing().position, Playing().capacity);
-    FreeInputRecorder(State(*header).recorder);
+    FreeGuardedPlayback();
   }
 }
 
