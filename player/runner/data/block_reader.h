@@ -22,6 +22,7 @@ class BlockReader {
   std::size_t position() const { return position_; }
   std::size_t size() const { return bytes_.size(); }
   std::size_t remaining() const { return ok_ ? bytes_.size() - position_ : 0; }
+  const std::uint8_t* data() const { return bytes_.data(); }
 
   // Moves to a position from the start of the body.
   bool Seek(std::size_t position) {

@@ -10,77 +10,43 @@
 #include <string_view>
 #include <vector>
 
+#include "runner/data/block_reader.h"
+
 namespace qvx::player {
 
 // A field that is either 0xFFFF followed by a 16-bit number, or a string.
 inline constexpr std::uint16_t kNumberFollows = 0xFFFF;
 
-class ResourceReader {
+// The resource formats' fields over the checked reads of BlockReader.
+class ResourceReader : public BlockReader {
  public:
-  explicit ResourceReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  explicit ResourceReader(std::span<const std::uint8_t> bytes) : BlockReader(bytes) {}
 
-  bool ok() const { return ok_; }
-  std::size_t position() const { return position_; }
-  std::size_t size() const { return bytes_.size(); }
-  const std::uint8_t* at(std::size_t offset) const { return bytes_.data() + offset; }
+  const std::uint8_t* at(std::size_t offset) const { return data() + offset; }
 
-  std::uint16_t U16() {
-    std::uint16_t value = 0;
-    Take(&value, sizeof value);
-    return value;
-  }
-  std::uint32_t U32() {
-    std::uint32_t value = 0;
-    Take(&value, sizeof value);
-    return value;
-  }
-  void Skip(std::size_t count) {
-    if (!Fits(count)) return Fail();
-    position_ += count;
-  }
   // A zero-terminated UTF-16 string; the terminator is read, not kept.
   std::wstring String() {
-    std::wstring text;
-    for (;;) {
-      const std::uint16_t unit = U16();
-      if (!ok_ || unit == 0) return text;
-      text.push_back(static_cast<wchar_t>(unit));
-    }
+    const std::u16string units = WideString();
+    return std::wstring(units.begin(), units.end());
   }
   // A name-or-number field; true when it was a string, kept in `text`.
   bool NameOrNumber(std::wstring* text = nullptr) {
-    if (!Fits(2)) {
-      Fail();
+    const std::size_t start = position();
+    if (U16() == kNumberFollows) {
+      Skip(2);
       return false;
     }
-    std::uint16_t first;
-    std::memcpy(&first, at(position_), sizeof first);
-    if (first == kNumberFollows) {
-      Skip(4);
-      return false;
-    }
+    if (!ok()) return false;
+    Seek(start);
     std::wstring name = String();
     if (text) *text = std::move(name);
     return true;
   }
   // To the next multiple of 4 of the byte's address.
   void AlignToFour() {
-    const auto address = reinterpret_cast<std::uintptr_t>(at(position_));
+    const auto address = reinterpret_cast<std::uintptr_t>(at(position()));
     Skip((4 - address % 4) % 4);
   }
-  void Fail() { ok_ = false; }
-
- private:
-  bool Fits(std::size_t count) const { return ok_ && count <= bytes_.size() - position_; }
-  void Take(void* out, std::size_t count) {
-    if (!Fits(count)) return Fail();
-    std::memcpy(out, at(position_), count);
-    position_ += count;
-  }
-
-  std::span<const std::uint8_t> bytes_;
-  std::size_t position_ = 0;
-  bool ok_ = true;
 };
 
 class ResourceWriter {
