@@ -119,9 +119,6 @@ bool StartFrameTransition(ApplicationRecord& application, bool fadeOut, cSurface
   }
   frame->transition = transition;
   StartTransition(transition, Load<std::uint32_t>(record + kTransitionDurationAt));
-  // The display mode does not change while a fade runs (mode switches wait
-  // for it), so the plug-in is asked once.
-  frame->transitionDrawsDirectly = TransitionDrawsDirectly(transition, DisplayDriverDraws());
   ShowSource(application, *frame, *window);
   application.state = fadeOut ? ApplicationFadingOut : ApplicationFadingIn;
   return true;
@@ -143,7 +140,7 @@ bool StepFrameTransition(ApplicationRecord& application) {
       application.state == ApplicationFadingIn ? transitions::kStepAppear : transitions::kStepDisappear;
   RECT* changed = nullptr;
   BeginFrameRendering(application, *frame, false);
-  if (frame->transitionDrawsDirectly) {
+  if (TransitionDrawsDirectly(transition, DisplayDriverDraws())) {
     TransitionSlotOf<transitions::StepDirectSlot>(transition, transitions::kSlotStepDirect)(
         transition, window, 0, 0, frame->transitionSource, frame->transitionDestination, mode, &changed, 0, 0,
         nullptr, 0);

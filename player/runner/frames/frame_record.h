@@ -117,9 +117,6 @@ struct FrameRecord {
   qvx::transitions::TransitionObject* transition;
   cSurfaceHandle* transitionSource;
   cSurfaceHandle* transitionDestination;
-  // The running fade draws straight into the driver's window surface:
-  // decided once as it starts, read at every step.
-  std::uint8_t transitionDrawsDirectly;
 
   // From the frame's events header: the size of the object table, the
   // number of object-info entries and of players, the conditions per
