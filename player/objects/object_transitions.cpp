@@ -40,8 +40,6 @@ std::uint8_t* TransitionRecordOf(ObjectHeader& object, std::int32_t code) {
   auto* properties = reinterpret_cast<std::uint8_t*>(object.properties);
   if (!properties) return nullptr;
   const std::size_t size = GetMemorySize(properties);
-  // The heap answers all ones for a block it does not know.
-  if (size == static_cast<std::size_t>(-1)) return nullptr;
   const std::size_t field = code == kAppearTransition ? kPropertyFadeIn : kPropertyFadeOut;
   if (size < field + 4) return nullptr;
   const std::uint32_t offset = Load<std::uint32_t>(properties + field);
