@@ -8,7 +8,7 @@
 #include "events/moved_object_checks.h"
 #include "events/object_info.h"
 #include "events/selection/scratch_pool.h"
-#include "objects/animations/animation_block.h"
+#include "objects/animations/animation_routines.h"
 #include "objects/movements/movement_framework.h"
 #include "objects/movements/movement_tables.h"
 #include "objects/movements/play_area.h"
@@ -51,10 +51,6 @@ constexpr std::int32_t kGetUpAnimation = 11;
 constexpr std::int32_t kStateAnimations[] = {1, 9, 7, 8, 10, 11};
 
 PlatformMovementState& Platform(ObjectHeader* object) { return StateOf<PlatformMovementState>(object); }
-
-bool HasOwnAnimation(ObjectHeader* object, std::int32_t animation) {
-  return AnimationBlock(reinterpret_cast<const std::uint8_t*>(object->properties)).StoredOffset(animation) > 0;
-}
 
 // Speeds x 256 along the axes, one pressed key accelerating toward the
 // negative side and the other toward the positive one; pressing the other
@@ -183,7 +179,7 @@ void ChangeState(ObjectHeader* object, PlatformMovementState& state, std::uint8_
         state.horizontal = 0;
         break;
       }
-      if ((controls & kDown) && HasOwnAnimation(object, kCrouchAnimation)) {
+      if ((controls & kDown) && HasAnimation(object, kCrouchAnimation)) {
         state.horizontal = 0;
         state.state = kPlatformCrouching;
       }
@@ -219,7 +215,7 @@ void ChangeState(ObjectHeader* object, PlatformMovementState& state, std::uint8_
       break;
     case kPlatformCrouching:
       if (!(controls & kDown)) {
-        if (!HasOwnAnimation(object, kGetUpAnimation)) {
+        if (!HasAnimation(object, kGetUpAnimation)) {
           state.state = kPlatformOnGround;
         } else {
           state.state = kPlatformGettingUp;
