@@ -7,6 +7,7 @@
 #include "events/event_engine.h"
 #include "objects/animations/animation_block.h"
 #include "objects/animations/animation_routines.h"
+#include "objects/movements/types/movement_support.h"
 #include "qvx/images.h"
 #include "qvx/object_definition.h"
 #include "runner/data/unaligned.h"
@@ -56,8 +57,6 @@ void ShowImage(ObjectHeader* object, ObjectMotion& motion, std::int32_t image) {
   motion.changed = 1;
   if (image != 0) RefreshImageInfo(object, motion);
 }
-
-bool MovesByTime(const RunHeader& header) { return header.frame && (header.frame->flags & kFrameMovesByTime); }
 
 void ComputeFrameSpeed(ObjectAnimation& animation, const ObjectMotion& motion, std::int32_t speed) {
   const std::int32_t minimum = animation.minimumFrameSpeed;

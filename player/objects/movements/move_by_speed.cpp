@@ -4,6 +4,7 @@
 
 #include "events/moved_object_checks.h"
 #include "objects/movements/movement_tables.h"
+#include "objects/movements/types/movement_support.h"
 #include "runner/frames/frame_record.h"
 #include "runner/header/run_header_state.h"
 
@@ -47,7 +48,7 @@ std::int32_t MoveObjectBySpeed(ObjectHeader* object, std::int32_t speed, std::in
     return 0;
   }
   std::int64_t distance = std::int64_t{speed} * 32;
-  if (header.frame && (header.frame->flags & kFrameMovesByTime))
+  if (MovesByTime(header))
     distance = static_cast<std::int64_t>(std::trunc(speed * state.timeFactor * 32));
 
   bool stopped = false;
