@@ -17,7 +17,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::int32_t kFastest = 250;
 constexpr std::int32_t kStoppedBit = 0x8000;
 // By the angle setting (8, 16, 32 directions).
 constexpr std::uint32_t kDirectionMasks[] = {0xFFFFFFFC, 0xFFFFFFFE, 0xFFFFFFFF};

@@ -39,6 +39,9 @@ void TakeDrivingFields(ObjectHeader* object, const MovementRecord& record);
 // The player's control byte (0 for player 0 or beyond 4).
 std::uint8_t PlayerControlsOf(const ObjectHeader* object);
 
+// The highest speed of the built-in movements.
+inline constexpr std::int32_t kFastest = 250;
+
 // A per-cycle amount, times the frame's time factor (truncated) when the
 // frame moves by elapsed time.
 std::int32_t ScaledByTime(const ObjectHeader* object, std::int32_t amount);

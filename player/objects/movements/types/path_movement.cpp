@@ -19,7 +19,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::int32_t kFastest = 250;
 constexpr std::int32_t kPauseUnitMs = 20;
 // A cycle's time in the step's units, and the most one advance covers:
 // 8 pixels in 16.16.

@@ -28,17 +28,11 @@ constexpr std::uint8_t kRight = 0x08;
 constexpr std::uint8_t kFire1 = 0x10;
 constexpr std::uint8_t kFire2 = 0x20;
 
-constexpr std::int32_t kFastest = 250;
 constexpr std::int32_t kFastestFall = 64000;
 constexpr std::int32_t kLadderReach = 4;      // pixels above or below the feet
 constexpr std::int32_t kLadderTopSearch = 32;  // pixels below the feet searched on leaving a ladder's top
 constexpr std::int32_t kGroundBelow = 10;
 constexpr std::int32_t kPlatformBelow = 3;
-constexpr std::int32_t kObstacle = 1;
-constexpr std::int32_t kAnyObstacle = 0;
-constexpr std::int16_t kLeftPlayArea = -12;
-constexpr std::int16_t kTouchedBackdrop = -13;
-constexpr std::int16_t kTouchedObject = -14;
 
 // Jump controls.
 constexpr std::int32_t kJumpWithUp = 1;
@@ -156,7 +150,7 @@ void PlaceAtWindow(ObjectHeader* object, std::int32_t wx, std::int32_t wy) {
 // Falls when there is room under the feet; otherwise follows the ground
 // down slopes of up to the platform depth.
 void GroundTest(ObjectHeader* object, PlatformMovementState& state) {
-  if (TestPositionFree(object, object->x, object->y + kGroundBelow, state.footDepth, kObstacle, true)) {
+  if (TestPositionFree(object, object->x, object->y + kGroundBelow, state.footDepth, kObstaclesOnly, true)) {
     state.state = kPlatformFalling;
     return;
   }
@@ -165,7 +159,7 @@ void GroundTest(ObjectHeader* object, PlatformMovementState& state) {
   const std::int32_t wy = object->y - header.displayOriginY;
   std::int32_t x = wx;
   std::int32_t y = wy;
-  FindLastFreePosition(object, wx, wy + state.footDepth - 1, wx, wy, state.footDepth, kObstacle, x, y);
+  FindLastFreePosition(object, wx, wy + state.footDepth - 1, wx, wy, state.footDepth, kObstaclesOnly, x, y);
   PlaceAtWindow(object, x, y);
   state.jumpLock = 0;
 }
@@ -312,7 +306,7 @@ bool SearchAndPlace(ObjectHeader* object, std::int32_t wx, std::int32_t wy, std:
                     std::int32_t bottomRows) {
   std::int32_t x = wx;
   std::int32_t y = wy;
-  const bool found = FindLastFreePosition(object, wx, wy, tx, ty, bottomRows, kObstacle, x, y);
+  const bool found = FindLastFreePosition(object, wx, wy, tx, ty, bottomRows, kObstaclesOnly, x, y);
   if (found) PlaceAtWindow(object, x, y);
   return found;
 }
@@ -359,11 +353,11 @@ void StopAtObstacle(ObjectHeader* object, PlatformMovementState& state) {
     case kPlatformFalling: {
       std::int32_t x = wx;
       std::int32_t y = wy;
-      FindLastFreePosition(object, wx, wy, sx, sy, state.footDepth, kObstacle, x, y);
+      FindLastFreePosition(object, wx, wy, sx, sy, state.footDepth, kObstaclesOnly, x, y);
       PlaceAtWindow(object, x, y);
       state.state = kPlatformOnGround;
       motion.changed = 1;
-      if (TestPositionFree(object, object->x, object->y + 1, 0, kObstacle, true)) {
+      if (TestPositionFree(object, object->x, object->y + 1, 0, kObstaclesOnly, true)) {
         motion.speed = 0;
         state.horizontal = 0;
       } else {
@@ -398,7 +392,7 @@ void StopAtObstacle(ObjectHeader* object, PlatformMovementState& state) {
   }
   motion.image = motion.previousImage;
   motion.angle = motion.previousAngle;
-  if (!TestPositionFree(object, object->x, object->y, 0, kObstacle, true)) {
+  if (!TestPositionFree(object, object->x, object->y, 0, kObstaclesOnly, true)) {
     object->x = motion.previousX;
     object->y = motion.previousY;
   }
@@ -414,7 +408,7 @@ void Stop(ObjectHeader* object, bool collided) {
     return;
   }
   StopCurrentStep(object);
-  const auto condition = static_cast<std::int16_t>(static_cast<std::uint32_t>(object->runHeader->state->eventCode) >> 16);
+  const std::int16_t condition = ConditionOfEvent(object);
   if (condition == kLeftPlayArea) {
     StopAtPlayArea(object, state);
   } else if (condition == kTouchedBackdrop || condition == kTouchedObject) {
