@@ -60,10 +60,7 @@ void RestoreBeforeStep(ObjectHeader* object) {
 
 void PutInsidePlayArea(ObjectHeader* object) {
   const RunHeader& header = *object->runHeader;
-  const std::int32_t left = object->x - object->hotSpotX;
-  const std::int32_t top = object->y - object->hotSpotY;
-  const std::uint32_t sides =
-      GetOutOfPlayAreaFlags(header, left, top, left + object->width, top + object->height);
+  const std::uint32_t sides = ObjectOutOfPlayArea(*object, object->x, object->y);
   std::int32_t x = object->x;
   std::int32_t y = object->y;
   if (sides & kSideRight) {

@@ -40,9 +40,7 @@ bool InPartnerList(const std::uint16_t* partners, std::int16_t number) {
 }
 
 bool BlocksAtSides(ObjectHeader* object, std::int32_t x, std::int32_t y, std::uint16_t sides) {
-  const std::int32_t left = x - object->hotSpotX;
-  const std::int32_t top = y - object->hotSpotY;
-  return (GetOutOfPlayAreaFlags(*object->runHeader, left, top, left + object->width, top + object->height) & sides) != 0;
+  return (ObjectOutOfPlayArea(*object, x, y) & sides) != 0;
 }
 
 bool BlockedByPartner(ObjectHeader* object, std::int32_t x, std::int32_t y, const std::uint16_t* partners,

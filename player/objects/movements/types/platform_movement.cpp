@@ -313,9 +313,7 @@ bool SearchAndPlace(ObjectHeader* object, std::int32_t wx, std::int32_t wy, std:
 
 void StopAtPlayArea(ObjectHeader* object, PlatformMovementState& state) {
   const RunHeader& header = *object->runHeader;
-  const std::int32_t left = object->x - object->hotSpotX;
-  const std::int32_t top = object->y - object->hotSpotY;
-  const std::uint32_t sides = GetOutOfPlayAreaFlags(header, left, top, left + object->width, top + object->height);
+  const std::uint32_t sides = ObjectOutOfPlayArea(*object, object->x, object->y);
   if (sides & kSideLeft) {
     state.horizontal = 0;
     state.jumpLock = 1;
