@@ -63,8 +63,8 @@ void Start(ObjectHeader* object, std::int32_t) {
 
 // Whether the ball may stand 8 pixels ahead in the direction.
 bool DirectionFree(ObjectHeader* object, std::int32_t direction) {
-  const std::int64_t x = (static_cast<std::int64_t>(object->x) << 32 | object->xFraction) + kLookAhead * DirectionStepX(direction);
-  const std::int64_t y = (static_cast<std::int64_t>(object->y) << 32 | object->yFraction) + kLookAhead * DirectionStepY(direction);
+  const std::int64_t x = PositionWithFraction(object->x, object->xFraction) + kLookAhead * DirectionStepX(direction);
+  const std::int64_t y = PositionWithFraction(object->y, object->yFraction) + kLookAhead * DirectionStepY(direction);
   return TestPositionFreeForBackOff(object, static_cast<std::int32_t>(x >> 32), static_cast<std::int32_t>(y >> 32),
                                     false);
 }
