@@ -43,8 +43,6 @@ void CheckPlace(ObjectHeader* object) {
   MovedChecks().CheckMovedObject(*object);
 }
 
-const std::uint8_t* Path(const PathState& state) { return state.path; }
-
 // What StartPathSegment and its backward form share.
 void FinishSegmentStart(ObjectHeader* object, PathState& state) {
   ObjectMotion& motion = *MotionOf(object);
@@ -74,9 +72,9 @@ void ReturnToOrigin(ObjectHeader* object, const PathState& state) {
 // The end of the path forwards (past its last node) or backwards (its
 // first point).
 std::int32_t EndOfPath(ObjectHeader* object, PathState& state) {
-  if (Path(state)[kPathRepositions]) ReturnToOrigin(object, state);
-  if (Path(state)[kPathLoops]) {
-    StartPathSegment(object, FirstNode(Path(state)), 0);
+  if (state.path[kPathRepositions]) ReturnToOrigin(object, state);
+  if (state.path[kPathLoops]) {
+    StartPathSegment(object, FirstNode(state.path), 0);
   } else {
     StopOnPath(object);
   }
@@ -102,8 +100,8 @@ std::int32_t ReachedForwards(ObjectHeader* object, PathState& state) {
   object->pathEndCycle = CycleNumber(object);
   state.nodeIndex = k;
   state.node = next;
-  if (Path(state)[kPathReverses]) {
-    const std::uint8_t* last = NodeAt(Path(state), k - 1);
+  if (state.path[kPathReverses]) {
+    const std::uint8_t* last = NodeAt(state.path, k - 1);
     object->reachedNodeName = NodeName(last, wide);
     StartPathSegmentBackwards(object, last, k - 1);
     RaisePathEvents(object);
@@ -123,7 +121,7 @@ std::int32_t ReachedBackwards(ObjectHeader* object, PathState& state) {
   object->reachedNodeName = NodeName(state.node, wide);
   state.pauseLeft = NodeField(state.node, kNodePause);
   if (k >= 0) {
-    StartPathSegmentBackwards(object, NodeAt(Path(state), k), k);
+    StartPathSegmentBackwards(object, NodeAt(state.path, k), k);
     RaisePathEvents(object);
     return MovementOf(object)->stopFlag;
   }
