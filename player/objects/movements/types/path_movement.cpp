@@ -84,7 +84,8 @@ std::int32_t EndOfPath(ObjectHeader* object, PathState& state) {
 
 std::int32_t ReachedForwards(ObjectHeader* object, PathState& state) {
   const bool wide = WideNames(object);
-  const std::uint8_t* next = NextNode(state.node);
+  const std::uint8_t* reached = state.node;
+  const std::uint8_t* next = NextNode(reached);
   const std::int32_t k = state.nodeIndex + 1;
   if (k < state.nodeCount) {
     object->reachedNodeName = NodeName(next, wide);
@@ -101,9 +102,8 @@ std::int32_t ReachedForwards(ObjectHeader* object, PathState& state) {
   state.nodeIndex = k;
   state.node = next;
   if (state.path[kPathReverses]) {
-    const std::uint8_t* last = NodeAt(state.path, k - 1);
-    object->reachedNodeName = NodeName(last, wide);
-    StartPathSegmentBackwards(object, last, k - 1);
+    object->reachedNodeName = NodeName(reached, wide);
+    StartPathSegmentBackwards(object, reached, k - 1);
     RaisePathEvents(object);
     return MovementOf(object)->stopFlag;
   }
@@ -121,7 +121,7 @@ std::int32_t ReachedBackwards(ObjectHeader* object, PathState& state) {
   object->reachedNodeName = NodeName(state.node, wide);
   state.pauseLeft = NodeField(state.node, kNodePause);
   if (k >= 0) {
-    StartPathSegmentBackwards(object, NodeAt(state.path, k), k);
+    StartPathSegmentBackwards(object, NodeBefore(state.path, state.node, state.nodeIndex, state.nodeCount), k);
     RaisePathEvents(object);
     return MovementOf(object)->stopFlag;
   }
@@ -339,7 +339,8 @@ void ReversePath(ObjectHeader* object) {
         state.backwards = 0;
         return;
       }
-      StartPathSegmentBackwards(object, NodeAt(state.path, state.nodeIndex - 1), state.nodeIndex - 1);
+      StartPathSegmentBackwards(object, NodeBefore(state.path, state.node, state.nodeIndex, state.nodeCount),
+                                state.nodeIndex - 1);
     } else if (!PathEnded(state)) {
       StartPathSegment(object, state.node, state.nodeIndex);
     } else {

@@ -58,11 +58,16 @@ std::int32_t CountPathNodes(const MovementRecord& record) {
   if (!path) return 0;
   const std::int32_t stored = Load<std::uint16_t>(path + kPathNodeCount);
   std::size_t offset = kPathStart + kPathHeaderSize;
+  std::size_t previous = 0;
   std::int32_t count = 0;
   for (; count < stored; ++count) {
     if (offset + kNodeName > record.size) break;
     const std::size_t size = record.bytes[offset + kNodeSize];
     if (size < kNodeName || offset + size > record.size) break;
+    // Walks back go through this byte: where it does not name the node
+    // before, the path ends.
+    if (count > 0 && record.bytes[offset + kNodePreviousSize] != previous) break;
+    previous = size;
     offset += size;
   }
   return count;
@@ -72,6 +77,12 @@ const std::uint8_t* NodeAt(const std::uint8_t* path, std::int32_t k) {
   const std::uint8_t* node = FirstNode(path);
   for (std::int32_t i = 0; i < k; ++i) node = NextNode(node);
   return node;
+}
+
+const std::uint8_t* NodeBefore(const std::uint8_t* path, const std::uint8_t* node, std::int32_t k,
+                               std::int32_t nodes) {
+  if (k > 0 && k < nodes) return node - node[kNodePreviousSize];
+  return NodeAt(path, k - 1);
 }
 
 const void* NodeName(const std::uint8_t* node, bool wide) {
