@@ -133,9 +133,12 @@ void AnimateObject(ObjectHeader* object, bool advance) {
 
   // 4: drawn rotated from the direction-0 images.
   bool turned = false;
-  const std::int32_t upright = block.RecordAt(animation.animation, block.DirectionEntry(animation.animation, 0));
   const auto* properties = reinterpret_cast<const std::uint8_t*>(object->properties);
-  if (upright && (Load<std::uint16_t>(properties + kPropertySecondFlags) & kPropertiesRotateImages)) {
+  const bool rotates = block.size() >= kPropertySecondFlags + 2 &&
+                       (Load<std::uint16_t>(properties + kPropertySecondFlags) & kPropertiesRotateImages) != 0;
+  const std::int32_t upright =
+      rotates ? block.RecordAt(animation.animation, block.DirectionEntry(animation.animation, 0)) : 0;
+  if (upright) {
     const float angle = static_cast<float>(direction) * kDegreesPerDirection;
     turned = angle != motion.angle;
     motion.angle = angle;
