@@ -1,6 +1,7 @@
 // Rich text: reading and laying out a document of 1 MB of RTF in 10 000
 // paragraphs (goal: under 100 ms together), a format change over 100
-// paragraphs, and finding every match of a word in 1 MB of text. Fonts are
+// paragraphs, finding every match of a word in 1 MB of text, and a paint
+// of the view. Fonts are
 // measured with fixed measures (as the layout tests do), so the figures are
 // the reader's and the layout's own.
 #include <windows.h>
@@ -80,6 +81,19 @@ int main() {
         matches = document->ranges.size();
       },
       11);
+
+  // A paint of the view (640 x 480) into a 32-bit DIB section: the text of
+  // each segment widened and drawn.
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 640, -480, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC dc = CreateCompatibleDC(nullptr);
+  void* pixels = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  const double paint = bench::FastestSeconds([&] { DrawRtfDocument(*document, dc, 0x0E); }, 21);
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
   DestroyRtfDocument(document);
 
   std::printf("rtf\tread and lay out %zu bytes of RTF, 10000 paragraphs\t%.2f ms\t(goal < 100 ms)\n", rtf.size(),
@@ -87,5 +101,6 @@ int main() {
   std::printf("rtf\tformat change over 100 paragraphs\t%.3f ms\n", Milliseconds(format));
   std::printf("rtf\tfind all over %zu bytes of text (%zu matches)\t%.2f ms\n", textBytes, matches,
               Milliseconds(findAll));
+  std::printf("rtf\tpaint of a 640 x 480 view\t%.3f ms\n", Milliseconds(paint));
   return 0;
 }

@@ -53,7 +53,11 @@ void FreeMemory(void** block) {
 }
 
 std::size_t GetMemorySize(const void* block) {
-  return block ? HeapSize(GetProcessHeap(), 0, block) : 0;
+  if (!block) return 0;
+  const SIZE_T size = HeapSize(GetProcessHeap(), 0, block);
+  // The heap answers all ones for a block it does not know: callers that
+  // bound reads by the size must see no room at all.
+  return size == static_cast<SIZE_T>(-1) ? 0 : size;
 }
 
 int CompactMemory() {

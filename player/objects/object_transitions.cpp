@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "objects/display/effects.h"
 #include "objects/display_flags.h"
 #include "objects/extension_slots.h"
 #include "objects/object_display_support.h"
@@ -12,6 +13,7 @@
 #include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
 #include "qvx/play_windows.h"
+#include "qvx/sprites.h"
 #include "qvx/surface_handle.h"
 #include "runner/data/unaligned.h"
 #include "runner/frames/transition_records.h"
@@ -22,16 +24,9 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::uint32_t kInkKeepsShape = 0x10000000;
-constexpr std::uint32_t kInkEffectMask = 0xFFFF;
-constexpr std::uint32_t kInkEffectObject = 13;
 // Image requests: the image as it is, without its transparent colour
 // made into a shape.
 constexpr std::int32_t kRequestPlainImage = 2;
-// Sprite flags that choose the stretch: resampled, and antialiased
-// rotation.
-constexpr std::uint32_t kSpriteResampled = 0x100000;
-constexpr std::uint32_t kSpriteAntialiased = 0x200000;
 
 using transitions::kStepAppear;
 using transitions::kStepDisappear;
@@ -44,8 +39,6 @@ std::uint8_t* TransitionRecordOf(ObjectHeader& object, std::int32_t code) {
   auto* properties = reinterpret_cast<std::uint8_t*>(object.properties);
   if (!properties) return nullptr;
   const std::size_t size = GetMemorySize(properties);
-  // The heap answers all ones for a block it does not know.
-  if (size == static_cast<std::size_t>(-1)) return nullptr;
   const std::size_t field = code == kAppearTransition ? kPropertyFadeIn : kPropertyFadeOut;
   if (size < field + 4) return nullptr;
   const std::uint32_t offset = Load<std::uint32_t>(properties + field);
@@ -58,8 +51,8 @@ std::uint8_t* TransitionRecordOf(ObjectHeader& object, std::int32_t code) {
 }
 
 std::uint32_t StretchFlags(const Sprite& sprite, std::uint32_t ink) {
-  if ((sprite.flags & kSpriteResampled) && (ink & kInkKeepsShape)) return 7;
-  return 4 + ((sprite.flags & kSpriteResampled) ? 1 : 0);
+  if ((sprite.flags & kSpriteResample) && (ink & kSpriteInkTransparent)) return 7;
+  return 4 + ((sprite.flags & kSpriteResample) ? 1 : 0);
 }
 
 // The object's image as its sprite shows it, rotated and scaled into a new
@@ -99,7 +92,7 @@ cSurfaceHandle* TransformedImage(ObjectHeader& object, std::uint32_t ink) {
       if (motion->angle == 90.0f || motion->angle == 270.0f) {
         source->Rotate90(*result, motion->angle == 270.0f);
       } else {
-        source->Rotate(*result, motion->angle, (sprite->flags & kSpriteAntialiased) != 0, transparent, 1);
+        source->Rotate(*result, motion->angle, (sprite->flags & kSpriteAntialias) != 0, transparent, 1);
       }
       DeleteSurface(scaled);
     }
@@ -141,7 +134,7 @@ void DrawStep(ObjectHeader& object, TransitionInstance& instance) {
   std::uint32_t mode = instance.mode == kTransitionAppears ? kStepAppear : kStepDisappear;
   if (instance.keepShape) mode |= kStepKeepsShape;
   if (fromBackground) mode |= kStepFromBackground;
-  const std::uint32_t ink = part ? part->ink & kInkEffectMask : 0;
+  const std::uint32_t ink = part ? part->ink & kSpriteInkEffect : 0;
   auto* effect = part && ink == kInkEffectObject ? reinterpret_cast<CEffectEx*>(part->inkParameter) : nullptr;
   RECT* changed = nullptr;
   if (instance.drawsDirectly) {
@@ -192,7 +185,7 @@ bool StartObjectTransition(ObjectHeader& object, std::int32_t code) {
   if (!record) return false;
   const ObjectSprite* part = SpriteOf(&object);
   const std::uint32_t ink = part ? part->ink : 0;
-  const bool keepShape = ink & kInkKeepsShape;
+  const bool keepShape = ink & kSpriteInkTransparent;
 
   cSurfaceHandle* made = nullptr;
   cSurfaceHandle bank;

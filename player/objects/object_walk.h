@@ -12,16 +12,26 @@ namespace qvx::player {
 
 inline bool IsAlive(const ObjectHeader& object) { return object.creationNumber != 0; }
 
-// `visit` may free the object it is given, not others.
+// `visit` may free the object it is given, not others. The walk stops at
+// the first object for which `visit` answers true; true when it did.
 template <typename Visit>
-void ForEachObject(RunHeader& header, Visit visit) {
+bool ForEachObjectUntil(RunHeader& header, Visit visit) {
   std::int32_t left = header.liveObjects;
   for (std::int32_t slot = 0; left > 0 && slot < header.objectCapacity; ++slot) {
     if (ObjectHeader* object = header.objects[slot].object) {
       --left;
-      visit(*object);
+      if (visit(*object)) return true;
     }
   }
+  return false;
+}
+
+template <typename Visit>
+void ForEachObject(RunHeader& header, Visit visit) {
+  ForEachObjectUntil(header, [&](ObjectHeader& object) {
+    visit(object);
+    return false;
+  });
 }
 
 template <typename Visit>

@@ -7,6 +7,7 @@
 #include "events/event_engine.h"
 #include "objects/animations/animation_block.h"
 #include "objects/animations/animation_routines.h"
+#include "objects/movements/types/movement_support.h"
 #include "qvx/images.h"
 #include "qvx/object_definition.h"
 #include "runner/data/unaligned.h"
@@ -56,8 +57,6 @@ void ShowImage(ObjectHeader* object, ObjectMotion& motion, std::int32_t image) {
   motion.changed = 1;
   if (image != 0) RefreshImageInfo(object, motion);
 }
-
-bool MovesByTime(const RunHeader& header) { return header.frame && (header.frame->flags & kFrameMovesByTime); }
 
 void ComputeFrameSpeed(ObjectAnimation& animation, const ObjectMotion& motion, std::int32_t speed) {
   const std::int32_t minimum = animation.minimumFrameSpeed;
@@ -134,9 +133,12 @@ void AnimateObject(ObjectHeader* object, bool advance) {
 
   // 4: drawn rotated from the direction-0 images.
   bool turned = false;
-  const std::int32_t upright = block.RecordAt(animation.animation, block.DirectionEntry(animation.animation, 0));
   const auto* properties = reinterpret_cast<const std::uint8_t*>(object->properties);
-  if (upright && (Load<std::uint16_t>(properties + kPropertySecondFlags) & kPropertiesRotateImages)) {
+  const bool rotates = block.size() >= kPropertySecondFlags + 2 &&
+                       (Load<std::uint16_t>(properties + kPropertySecondFlags) & kPropertiesRotateImages) != 0;
+  const std::int32_t upright =
+      rotates ? block.RecordAt(animation.animation, block.DirectionEntry(animation.animation, 0)) : 0;
+  if (upright) {
     const float angle = static_cast<float>(direction) * kDegreesPerDirection;
     turned = angle != motion.angle;
     motion.angle = angle;

@@ -38,6 +38,8 @@ class AnimationBlock {
   bool empty() const { return count_ == 0; }
   std::int32_t count() const { return count_; }
   const std::uint8_t* properties() const { return properties_; }
+  // The property block's size.
+  std::size_t size() const { return size_; }
 
   // The stored offset of animation i from the block (0 outside the list).
   std::int32_t StoredOffset(std::int32_t i) const;

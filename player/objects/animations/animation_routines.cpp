@@ -10,16 +10,16 @@
 
 namespace qvx::player {
 
+bool HasAnimation(ObjectHeader* object, std::int32_t number) {
+  return AnimationBlock(reinterpret_cast<const std::uint8_t*>(object->properties)).StoredOffset(number) > 0;
+}
+
 namespace {
 
 constexpr std::uint16_t kStateDying = 0x0001;
 // Animations 0, 1, 2 and 5 to 15: any of them makes an object more than
 // its appearing or disappearing animation.
 constexpr std::int32_t kLastRoleAnimation = 15;
-
-bool HasAnimation(ObjectHeader* object, std::int32_t number) {
-  return AnimationBlock(reinterpret_cast<const std::uint8_t*>(object->properties)).StoredOffset(number) > 0;
-}
 
 bool HasLivingAnimation(ObjectHeader* object) {
   const AnimationBlock block(reinterpret_cast<const std::uint8_t*>(object->properties));

@@ -11,6 +11,9 @@
 
 namespace qvx::player {
 
+// Whether the object's definition stores the animation itself.
+bool HasAnimation(ObjectHeader* object, std::int32_t number);
+
 // At creation (flag 0x20).
 void InitObjectAnimation(ObjectHeader* object);
 // advance 0 only selects and shows; 1 also steps the frames.

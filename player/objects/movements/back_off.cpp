@@ -13,11 +13,6 @@ namespace qvx::player {
 
 namespace {
 
-// Conditions whose events the back-off answers.
-constexpr std::int16_t kLeftPlayArea = -12;
-constexpr std::int16_t kTouchedBackdrop = -13;
-constexpr std::int16_t kTouchedObject = -14;
-
 struct Offset {
   std::int8_t x;
   std::int8_t y;
@@ -34,10 +29,6 @@ constexpr std::array<std::array<Offset, 8>, 8> kBackOffOffsets = {{
     {{{2, 0}, {-2, 0}, {4, 0}, {-4, 0}, {8, 0}, {-8, 0}, {0, -4}, {0, -8}}},
     {{{2, -2}, {-2, 2}, {4, -4}, {-4, 4}, {8, -8}, {-8, 8}, {-4, -4}, {-8, -8}}},
 }};
-
-std::int16_t ConditionOfEvent(const ObjectHeader* object) {
-  return static_cast<std::int16_t>(static_cast<std::uint32_t>(object->runHeader->state->eventCode) >> 16);
-}
 
 void MoveTo(ObjectHeader* object, std::int32_t x, std::int32_t y) {
   object->x = x;
@@ -69,10 +60,7 @@ void RestoreBeforeStep(ObjectHeader* object) {
 
 void PutInsidePlayArea(ObjectHeader* object) {
   const RunHeader& header = *object->runHeader;
-  const std::int32_t left = object->x - object->hotSpotX;
-  const std::int32_t top = object->y - object->hotSpotY;
-  const std::uint32_t sides =
-      GetOutOfPlayAreaFlags(header, left, top, left + object->width, top + object->height);
+  const std::uint32_t sides = ObjectOutOfPlayArea(*object, object->x, object->y);
   std::int32_t x = object->x;
   std::int32_t y = object->y;
   if (sides & kSideRight) {

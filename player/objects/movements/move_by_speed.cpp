@@ -4,6 +4,7 @@
 
 #include "events/moved_object_checks.h"
 #include "objects/movements/movement_tables.h"
+#include "objects/movements/types/movement_support.h"
 #include "runner/frames/frame_record.h"
 #include "runner/header/run_header_state.h"
 
@@ -14,15 +15,11 @@ namespace {
 // Distance in 1/256 pixel of a whole sub-step: 8 pixels.
 constexpr std::int64_t kSubStep = 2048;
 
-std::int64_t PositionOf(std::int32_t whole, std::uint32_t fraction) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(whole)) << 32 | fraction);
-}
-
 // Moves by `distance` 1/256-pixel units along the direction and checks
 // the new place; true when an action stopped the move.
 bool Step(ObjectHeader* object, ObjectMovement* movement, std::int64_t distance, std::int32_t direction) {
-  const std::int64_t x = PositionOf(object->x, object->xFraction) + distance * DirectionStepX(direction);
-  const std::int64_t y = PositionOf(object->y, object->yFraction) + distance * DirectionStepY(direction);
+  const std::int64_t x = PositionWithFraction(object->x, object->xFraction) + distance * DirectionStepX(direction);
+  const std::int64_t y = PositionWithFraction(object->y, object->yFraction) + distance * DirectionStepY(direction);
   object->x = static_cast<std::int32_t>(x >> 32);
   object->xFraction = static_cast<std::uint32_t>(x);
   object->y = static_cast<std::int32_t>(y >> 32);
@@ -47,7 +44,7 @@ std::int32_t MoveObjectBySpeed(ObjectHeader* object, std::int32_t speed, std::in
     return 0;
   }
   std::int64_t distance = std::int64_t{speed} * 32;
-  if (header.frame && (header.frame->flags & kFrameMovesByTime))
+  if (MovesByTime(header))
     distance = static_cast<std::int64_t>(std::trunc(speed * state.timeFactor * 32));
 
   bool stopped = false;

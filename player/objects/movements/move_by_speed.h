@@ -10,6 +10,11 @@
 
 namespace qvx::player {
 
+// A coordinate with its fraction as one 32.32 fixed-point number.
+inline std::int64_t PositionWithFraction(std::int32_t whole, std::uint32_t fraction) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(whole)) << 32 | fraction);
+}
+
 // Nonzero when an action stopped the move (the movement's stop flag).
 std::int32_t MoveObjectBySpeed(ObjectHeader* object, std::int32_t speed, std::int32_t direction);
 

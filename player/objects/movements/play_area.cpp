@@ -18,4 +18,10 @@ std::uint32_t GetOutOfPlayAreaFlags(const RunHeader& header, std::int32_t left, 
   return kPlayAreaSides[sides];
 }
 
+std::uint32_t ObjectOutOfPlayArea(const ObjectHeader& object, std::int32_t x, std::int32_t y) {
+  const std::int32_t left = x - object.hotSpotX;
+  const std::int32_t top = y - object.hotSpotY;
+  return GetOutOfPlayAreaFlags(*object.runHeader, left, top, left + object.width, top + object.height);
+}
+
 }  // namespace qvx::player

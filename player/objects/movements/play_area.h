@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "qvx/object_header.h"
 #include "qvx/run_header.h"
 
 namespace qvx::player {
@@ -27,5 +28,7 @@ std::int32_t PlayAreaHeight(const RunHeader& header);
 // right > width, top < 0, bottom > height, through the side table.
 std::uint32_t GetOutOfPlayAreaFlags(const RunHeader& header, std::int32_t left, std::int32_t top, std::int32_t right,
                                     std::int32_t bottom);
+// The same for the object's box with its hot spot at (x, y).
+std::uint32_t ObjectOutOfPlayArea(const ObjectHeader& object, std::int32_t x, std::int32_t y);
 
 }  // namespace qvx::player

@@ -14,7 +14,6 @@ namespace {
 // Event-flag bits of the tests: the play-area sides, and the backdrops.
 constexpr std::uint16_t kTestSides = 0x000F;
 constexpr std::uint16_t kTestBackdrops = 0x0010;
-constexpr std::int32_t kObstacle = 1;
 constexpr std::uint16_t kEndOfPartners = 0xFFFF;
 
 struct Point {
@@ -41,9 +40,7 @@ bool InPartnerList(const std::uint16_t* partners, std::int16_t number) {
 }
 
 bool BlocksAtSides(ObjectHeader* object, std::int32_t x, std::int32_t y, std::uint16_t sides) {
-  const std::int32_t left = x - object->hotSpotX;
-  const std::int32_t top = y - object->hotSpotY;
-  return (GetOutOfPlayAreaFlags(*object->runHeader, left, top, left + object->width, top + object->height) & sides) != 0;
+  return (ObjectOutOfPlayArea(*object, x, y) & sides) != 0;
 }
 
 bool BlockedByPartner(ObjectHeader* object, std::int32_t x, std::int32_t y, const std::uint16_t* partners,
@@ -107,6 +104,10 @@ bool Halve(Point nearEnd, Point farEnd, Free&& free, std::int32_t& x, std::int32
 
 }  // namespace
 
+std::int16_t ConditionOfEvent(const ObjectHeader* object) {
+  return static_cast<std::int16_t>(static_cast<std::uint32_t>(object->runHeader->state->eventCode) >> 16);
+}
+
 bool TestPositionFree(ObjectHeader* object, std::int32_t x, std::int32_t y, std::int32_t bottomRows,
                       std::int32_t obstacleType, bool ignoreOwnDefinition) {
   const ObjectInfo* info = object->objectInfo;
@@ -125,7 +126,7 @@ bool TestPositionFree(ObjectHeader* object, std::int32_t x, std::int32_t y, std:
 }
 
 bool TestPositionFreeForBackOff(ObjectHeader* object, std::int32_t x, std::int32_t y, bool ignoreOwnDefinition) {
-  return TestPositionFree(object, x, y, 0, kObstacle, ignoreOwnDefinition);
+  return TestPositionFree(object, x, y, 0, kObstaclesOnly, ignoreOwnDefinition);
 }
 
 bool FindLastFreePosition(ObjectHeader* object, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,

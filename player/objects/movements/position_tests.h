@@ -11,6 +11,21 @@
 
 namespace qvx::player {
 
+// Conditions whose events the movements answer (the high word of the
+// event code): leaving the play area, touching a backdrop obstacle, and
+// touching another object.
+inline constexpr std::int16_t kLeftPlayArea = -12;
+inline constexpr std::int16_t kTouchedBackdrop = -13;
+inline constexpr std::int16_t kTouchedObject = -14;
+
+// The obstacle types the backdrop test is asked about: any obstacle, and
+// obstacles proper.
+inline constexpr std::int32_t kAnyObstacle = 0;
+inline constexpr std::int32_t kObstaclesOnly = 1;
+
+// The condition of the event being handled.
+std::int16_t ConditionOfEvent(const ObjectHeader* object);
+
 // Frame coordinates. bottomRows (0 all) and obstacleType go to the
 // backdrop test; with `ignoreOwnDefinition` the object's own definition's
 // instances never block it. True when free.

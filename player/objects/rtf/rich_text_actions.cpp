@@ -13,7 +13,9 @@
 #include "objects/rtf/rtf_reader.h"
 #include "objects/rtf/rtf_search.h"
 #include "qvx/application_record.h"
+#include "qvx/memory.h"
 #include "qvx/text.h"
+#include "runner/persistence/text_files.h"
 
 namespace qvx::player {
 
@@ -320,21 +322,20 @@ QVX_RICH_TEXT_ACTION(InsertText) {
   return 0;
 }
 QVX_RICH_TEXT_ACTION(LoadFile) {
-  std::size_t size = 0;
-  std::uint8_t* bytes = ReadWholeFile(reinterpret_cast<const wchar_t*>(p1), size);
-  if (!bytes) return 0;
-  LoadRichText(object, bytes, size);
-  delete[] bytes;
+  std::uint32_t size = 0;
+  std::uint8_t* bytes = ReadWholeTextFile(reinterpret_cast<const wchar_t*>(p1), true, size);
+  // An empty file loads nothing.
+  if (bytes && size) LoadRichText(object, bytes, size);
+  FreeBlock(bytes);
   return 0;
 }
 QVX_RICH_TEXT_ACTION(InsertFile) {
   RtfPosition at;
   if (!FirstRangeStart(object, at)) return 0;
-  std::size_t size = 0;
-  std::uint8_t* bytes = ReadWholeFile(reinterpret_cast<const wchar_t*>(p1), size);
-  if (!bytes) return 0;
-  InsertRtfText(object, bytes, size, at);
-  delete[] bytes;
+  std::uint32_t size = 0;
+  std::uint8_t* bytes = ReadWholeTextFile(reinterpret_cast<const wchar_t*>(p1), true, size);
+  if (bytes && size) InsertRtfText(object, bytes, size, at);
+  FreeBlock(bytes);
   return 0;
 }
 

@@ -269,22 +269,4 @@ void DestroyRichTextObject(ObjectHeader* object, bool) {
   fields.surface = nullptr;
 }
 
-std::uint8_t* ReadWholeFile(const wchar_t* name, std::size_t& size) {
-  size = 0;
-  const RuntimeGlobals& globals = Globals();
-  if (!name || !globals.openEmbeddedFileW || !globals.closeEmbeddedFile) return nullptr;
-  std::uint32_t fileSize = 0;
-  HANDLE file = globals.openEmbeddedFileW(name, &fileSize, 0);
-  if (!file || file == INVALID_HANDLE_VALUE) return nullptr;
-  std::uint8_t* bytes = fileSize ? new (std::nothrow) std::uint8_t[fileSize] : nullptr;
-  DWORD read = 0;
-  if (bytes && (!ReadFile(file, bytes, fileSize, &read, nullptr) || read != fileSize)) {
-    delete[] bytes;
-    bytes = nullptr;
-  }
-  globals.closeEmbeddedFile(file);
-  if (bytes) size = fileSize;
-  return bytes;
-}
-
 }  // namespace qvx::player

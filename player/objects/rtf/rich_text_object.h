@@ -110,8 +110,4 @@ std::size_t SaveRichTextState(ObjectHeader* object, std::uint8_t* out, std::size
 // False for a short read.
 bool LoadRichTextState(ObjectHeader* object, const std::uint8_t* bytes, std::size_t length);
 
-// The whole file, through the host's embedded-file service; null for no
-// file, an empty one, a short read or no memory. Freed with delete[].
-std::uint8_t* ReadWholeFile(const wchar_t* name, std::size_t& size);
-
 }  // namespace qvx::player

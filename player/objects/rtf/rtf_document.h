@@ -248,6 +248,9 @@ struct RtfDocument {
   RtfPosition focus;
   std::int32_t cursorIndex = 0;
   UINT codePage = 0;  // 0: the system's ANSI code page
+  // A segment's text widened for drawing; keeps its room from one segment
+  // and paint to the next.
+  std::wstring drawnText;
 
   const RtfText* CurrentText() const;
   RtfText* CurrentText();

@@ -3,6 +3,7 @@
 // the inverted selection.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "objects/rtf/rtf_layout.h"
 #include "objects/rtf/rtf_segments.h"
@@ -71,8 +72,9 @@ void DrawDottedLine(HDC dc, std::int32_t left, std::int32_t right, std::int32_t 
   for (std::int32_t x = left; x < right; x += 2) SetPixel(dc, x, y, colour);
 }
 
-std::wstring Widened(const RtfDocument& document, const char* bytes, std::int32_t length) {
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+std::wstring_view Widened(RtfDocument& document, const char* bytes, std::int32_t length) {
+  std::wstring& wide = document.drawnText;
+  wide.resize(static_cast<std::size_t>(std::max(length, 0)));
   const UINT codePage = document.codePage ? document.codePage : CP_ACP;
   const int made = length > 0 ? MultiByteToWideChar(codePage, 0, bytes, length, wide.data(), length) : 0;
   wide.resize(static_cast<std::size_t>(std::max(made, 0)));
@@ -85,30 +87,30 @@ std::wstring Widened(const RtfDocument& document, const char* bytes, std::int32_
 // with a round pen instead, which covers the same ring in one drawing.
 constexpr std::int32_t kOffsetOutlineWidth = 3;
 
-void DrawOutlineByOffsets(HDC dc, std::int32_t x, std::int32_t y, const std::wstring& text, std::int32_t w) {
+void DrawOutlineByOffsets(HDC dc, std::int32_t x, std::int32_t y, std::wstring_view text, std::int32_t w) {
   const int count = static_cast<int>(text.size());
   for (std::int32_t d = 1; d <= w; ++d) {
     for (const POINT step : {POINT{d, 0}, POINT{-d, 0}, POINT{0, d}, POINT{0, -d}}) {
-      TextOutW(dc, x + step.x, y + step.y, text.c_str(), count);
+      TextOutW(dc, x + step.x, y + step.y, text.data(), count);
     }
   }
   for (std::int32_t dx = 1; dx <= w; ++dx) {
     for (std::int32_t dy = 1; dx + dy <= w + 1 && dy <= w; ++dy) {
       for (const POINT sign : {POINT{1, 1}, POINT{-1, 1}, POINT{1, -1}, POINT{-1, -1}}) {
-        TextOutW(dc, x + sign.x * dx, y + sign.y * dy, text.c_str(), count);
+        TextOutW(dc, x + sign.x * dx, y + sign.y * dy, text.data(), count);
       }
     }
   }
 }
 
-void DrawOutlineByStroke(HDC dc, std::int32_t x, std::int32_t y, const std::wstring& text, std::int32_t w,
+void DrawOutlineByStroke(HDC dc, std::int32_t x, std::int32_t y, std::wstring_view text, std::int32_t w,
                          COLORREF colour) {
   const LOGBRUSH brush{BS_SOLID, colour, 0};
   HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, static_cast<DWORD>(2 * w + 1),
                           &brush, 0, nullptr);
   if (!pen) return;
   if (BeginPath(dc)) {
-    TextOutW(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    TextOutW(dc, x, y, text.data(), static_cast<int>(text.size()));
     EndPath(dc);
     HGDIOBJ previous = SelectObject(dc, pen);
     StrokePath(dc);
@@ -123,7 +125,7 @@ void DrawSegmentText(RtfDocument& document, HDC dc, const RtfParagraph& paragrap
   COLORREF text = 0, back = 0;
   RtfRunColours(document, run, text, back);
   if (segment.mark == '\n') text = RtfDrawnColour(document, document.defaultText);
-  std::wstring wide;
+  std::wstring_view wide;
   if (segment.mark == '\t') {
     wide = L"\t";
   } else if (segment.mark == '\n') {
@@ -151,7 +153,7 @@ void DrawSegmentText(RtfDocument& document, HDC dc, const RtfParagraph& paragrap
   } else {
     SetTextColor(dc, text);
   }
-  TextOutW(dc, segment.left, baseline, wide.c_str(), count);
+  TextOutW(dc, segment.left, baseline, wide.data(), count);
 }
 
 struct DrawPass {

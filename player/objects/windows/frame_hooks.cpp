@@ -1,5 +1,8 @@
 #include "objects/windows/frame_hooks.h"
 
+#include <algorithm>
+#include <array>
+
 #include "objects/extension_slots.h"
 #include "objects/object_instances.h"
 #include "objects/rtf/rich_text_object.h"
@@ -22,30 +25,24 @@ bool FrameUsesKind(ApplicationRecord& application, std::uint16_t kind) {
   return false;
 }
 
+struct PrioritizedHook {
+  FrameHook hook;
+  std::uint8_t priority;
+};
+
 struct HookList {
-  FrameHook hooks[kMaximumFrameHooks];
-  std::uint8_t priorities[kMaximumFrameHooks];
+  std::array<PrioritizedHook, kMaximumFrameHooks> hooks;
   std::uint16_t count = 0;
 
   void Add(FrameHook hook, std::uint8_t priority) {
     if (count == kMaximumFrameHooks) return;
-    hooks[count] = hook;
-    priorities[count++] = priority;
+    hooks[count++] = {hook, priority};
   }
 
   // Stable: a hook moves before another only for a strictly lower priority.
   void Sort() {
-    for (std::uint16_t i = 1; i < count; ++i) {
-      const FrameHook hook = hooks[i];
-      const std::uint8_t priority = priorities[i];
-      std::uint16_t j = i;
-      for (; j > 0 && priorities[j - 1] > priority; --j) {
-        hooks[j] = hooks[j - 1];
-        priorities[j] = priorities[j - 1];
-      }
-      hooks[j] = hook;
-      priorities[j] = priority;
-    }
+    std::stable_sort(hooks.begin(), hooks.begin() + count,
+                     [](const PrioritizedHook& a, const PrioritizedHook& b) { return a.priority < b.priority; });
   }
 };
 
@@ -65,7 +62,7 @@ void CollectFrameHooks(RunHeader& header) {
     if (infos.objectFlags & kObjectFlagsFrameHook) list.Add(extension->windowProc, infos.hookPriority);
   }
   list.Sort();
-  for (std::uint16_t i = 0; i < list.count; ++i) state.frameHooks[i] = list.hooks[i];
+  for (std::uint16_t i = 0; i < list.count; ++i) state.frameHooks[i] = list.hooks[i].hook;
   state.frameHookCount = list.count;
 }
 

@@ -46,16 +46,13 @@ bool TakesTab(const ObjectHeader& object) { return object.flags & kObjectTakesFo
 // Visits the windows of the live objects in order until `visit` answers true.
 template <typename Visit>
 void ForEachObjectWindow(RunHeader& header, Visit visit) {
-  std::int32_t left = header.liveObjects;
-  for (std::int32_t slot = 0; left > 0 && slot < header.objectCapacity; ++slot) {
-    ObjectHeader* object = header.objects[slot].object;
-    if (!object) continue;
-    --left;
-    if (!IsAlive(*object)) continue;
-    for (HWND window : ObjectWindowsOf(*object)) {
-      if (visit(*object, window)) return;
+  ForEachObjectUntil(header, [&](ObjectHeader& object) {
+    if (!IsAlive(object)) return false;
+    for (HWND window : ObjectWindowsOf(object)) {
+      if (visit(object, window)) return true;
     }
-  }
+    return false;
+  });
 }
 
 bool FocusFrameWindow(const RunHeader& header) {

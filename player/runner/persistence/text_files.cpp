@@ -212,17 +212,23 @@ bool EncodeText(const wchar_t* text, std::int32_t encoding, std::vector<std::uin
   }
 }
 
-wchar_t* LoadTextFile(const wchar_t* name, std::int32_t encoding, bool embedded) {
-  if (encoding == kTextEncodingDefault) encoding = kLoadingDefault;
+std::uint8_t* ReadWholeTextFile(const wchar_t* name, bool embedded, std::uint32_t& size) {
+  size = 0;
   if (!name) return nullptr;
   const OpenedText opened = OpenText(name, embedded);
   if (opened.file == INVALID_HANDLE_VALUE) return nullptr;
-  wchar_t* text = nullptr;
-  if (std::uint8_t* bytes = ReadWholeText(opened)) {
-    text = TakeText(bytes, opened.size, EncodingOfBytes(bytes, opened.size, encoding));
-  }
+  std::uint8_t* bytes = ReadWholeText(opened);
   CloseText(opened);
-  return text;
+  if (bytes) size = opened.size;
+  return bytes;
+}
+
+wchar_t* LoadTextFile(const wchar_t* name, std::int32_t encoding, bool embedded) {
+  if (encoding == kTextEncodingDefault) encoding = kLoadingDefault;
+  if (!name) return nullptr;
+  std::uint32_t size = 0;
+  std::uint8_t* bytes = ReadWholeTextFile(name, embedded, size);
+  return bytes ? TakeText(bytes, size, EncodingOfBytes(bytes, size, encoding)) : nullptr;
 }
 
 std::int32_t SaveTextFile(const wchar_t* name, const wchar_t* text, std::int32_t encoding) {

@@ -33,6 +33,10 @@ std::int32_t EncodingOfBytes(const std::uint8_t* bytes, std::size_t size, std::i
 // when the text cannot be converted.
 bool EncodeText(const wchar_t* text, std::int32_t encoding, std::vector<std::uint8_t>& bytes);
 
+// The file's bytes with three zero bytes behind them (FreeMemory), or null
+// when it cannot be opened or read; `size` is the file's. `embedded` as below.
+std::uint8_t* ReadWholeTextFile(const wchar_t* name, bool embedded, std::uint32_t& size);
+
 // The file as one wide string (FreeMemory), or null. `embedded`: the file
 // may be one embedded in the application (opened through the host's
 // embedded-file routine).

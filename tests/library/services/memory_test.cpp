@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstring>
 
 #include "qvx/memory.h"
@@ -28,6 +30,18 @@ TEST(Memory, FailureReportsZeroAndKeepsTheOldBlock) {
   EXPECT_EQ(ReallocMemory(~std::size_t{0} - 4096, &block), 0);
   EXPECT_EQ(block, before);
   FreeMemory(&block);
+}
+
+TEST(Memory, ABlockTheHeapDoesNotKnowHasNoSize) {
+  // A block of a private heap is unknown to the process heap, which answers
+  // all ones for it.
+  HANDLE heap = HeapCreate(0, 0, 0);
+  ASSERT_NE(heap, nullptr);
+  void* block = HeapAlloc(heap, 0, 48);
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(HeapSize(GetProcessHeap(), 0, block), static_cast<SIZE_T>(-1));
+  EXPECT_EQ(GetMemorySize(block), 0u);
+  HeapDestroy(heap);
 }
 
 TEST(Memory, ReallocatingNothingAllocates) {

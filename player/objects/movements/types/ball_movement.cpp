@@ -17,7 +17,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::int32_t kFastest = 250;
 constexpr std::int32_t kStoppedBit = 0x8000;
 // By the angle setting (8, 16, 32 directions).
 constexpr std::uint32_t kDirectionMasks[] = {0xFFFFFFFC, 0xFFFFFFFE, 0xFFFFFFFF};
@@ -64,8 +63,8 @@ void Start(ObjectHeader* object, std::int32_t) {
 
 // Whether the ball may stand 8 pixels ahead in the direction.
 bool DirectionFree(ObjectHeader* object, std::int32_t direction) {
-  const std::int64_t x = (static_cast<std::int64_t>(object->x) << 32 | object->xFraction) + kLookAhead * DirectionStepX(direction);
-  const std::int64_t y = (static_cast<std::int64_t>(object->y) << 32 | object->yFraction) + kLookAhead * DirectionStepY(direction);
+  const std::int64_t x = PositionWithFraction(object->x, object->xFraction) + kLookAhead * DirectionStepX(direction);
+  const std::int64_t y = PositionWithFraction(object->y, object->yFraction) + kLookAhead * DirectionStepY(direction);
   return TestPositionFreeForBackOff(object, static_cast<std::int32_t>(x >> 32), static_cast<std::int32_t>(y >> 32),
                                     false);
 }

@@ -24,7 +24,6 @@ namespace {
 constexpr std::int32_t kShootingAnimation = 6;
 // How far outside the play area a shot lives on.
 constexpr std::int32_t kMargin = 64;
-constexpr float kFastest = 250.0f;
 constexpr float kEngineSpeedScale = 50.0f;
 
 LaunchedState& Launched(ObjectHeader* object) { return StateOf<LaunchedState>(object); }
@@ -51,7 +50,7 @@ void CreateBody(ObjectHeader* shot, ObjectHeader* engine, const void* link) {
   record->shotIdentity = FixedValueOf(*shot);
   float linkValue = 0;
   std::memcpy(&linkValue, static_cast<const std::byte*>(link) + kPhysicsLinkFloat, sizeof linkValue);
-  const float speedFactor = static_cast<float>(MotionOf(shot)->speed) / kFastest * kEngineSpeedScale;
+  const float speedFactor = static_cast<float>(MotionOf(shot)->speed) / static_cast<float>(kFastest) * kEngineSpeedScale;
   const std::uint32_t body = create(engine, linkValue, speedFactor, record);
   if (!body) {
     FreeBlock(record);

@@ -14,7 +14,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::int32_t kFastest = 250;
 // Cycles without mouse movement after which the object shows as still.
 constexpr std::int32_t kStillAfter = 10;
 

@@ -47,8 +47,6 @@ std::uint8_t PlayerControlsOf(const ObjectHeader* object) {
   return player >= 1 && player <= kPlayers ? object->runHeader->controls[player - 1] : 0;
 }
 
-bool MovesByTime(const RunHeader& header) { return header.frame && (header.frame->flags & kFrameMovesByTime); }
-
 std::int32_t ScaledByTime(const ObjectHeader* object, std::int32_t amount) {
   const RunHeader& header = *object->runHeader;
   if (!MovesByTime(header)) return amount;

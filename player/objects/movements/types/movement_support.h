@@ -12,6 +12,7 @@
 #include "objects/movements/movement_types.h"
 #include "qvx/movement_states.h"
 #include "qvx/run_header.h"
+#include "runner/frames/frame_record.h"
 #include "runner/header/run_header_state.h"
 
 namespace qvx::player {
@@ -38,10 +39,15 @@ void TakeDrivingFields(ObjectHeader* object, const MovementRecord& record);
 // The player's control byte (0 for player 0 or beyond 4).
 std::uint8_t PlayerControlsOf(const ObjectHeader* object);
 
+// The highest speed of the built-in movements.
+inline constexpr std::int32_t kFastest = 250;
+
 // A per-cycle amount, times the frame's time factor (truncated) when the
 // frame moves by elapsed time.
 std::int32_t ScaledByTime(const ObjectHeader* object, std::int32_t amount);
-bool MovesByTime(const RunHeader& header);
+inline bool MovesByTime(const RunHeader& header) {
+  return header.frame && (header.frame->flags & kFrameMovesByTime);
+}
 
 // The direction of a vector (dx, dy in screen sense) from the ratio of
 // its absolute sides: the first of eight thresholds, mirrored by signs.

@@ -29,7 +29,8 @@ void RestartSegment(ObjectHeader* object, PathState& state, bool ahead) {
   if (ahead) {
     if (!PathEnded(state)) StartPathSegment(object, state.node, state.nodeIndex);
   } else if (state.nodeIndex > 0) {
-    StartPathSegmentBackwards(object, NodeAt(state.path, state.nodeIndex - 1), state.nodeIndex - 1);
+    StartPathSegmentBackwards(object, NodeBefore(state.path, state.node, state.nodeIndex, state.nodeCount),
+                              state.nodeIndex - 1);
   }
 }
 

@@ -19,7 +19,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::int32_t kFastest = 250;
 constexpr std::int32_t kPauseUnitMs = 20;
 // A cycle's time in the step's units, and the most one advance covers:
 // 8 pixels in 16.16.
@@ -43,8 +42,6 @@ void CheckPlace(ObjectHeader* object) {
   MovementOf(object)->stopFlag = 0;
   MovedChecks().CheckMovedObject(*object);
 }
-
-const std::uint8_t* Path(const PathState& state) { return state.path; }
 
 // What StartPathSegment and its backward form share.
 void FinishSegmentStart(ObjectHeader* object, PathState& state) {
@@ -75,9 +72,9 @@ void ReturnToOrigin(ObjectHeader* object, const PathState& state) {
 // The end of the path forwards (past its last node) or backwards (its
 // first point).
 std::int32_t EndOfPath(ObjectHeader* object, PathState& state) {
-  if (Path(state)[kPathRepositions]) ReturnToOrigin(object, state);
-  if (Path(state)[kPathLoops]) {
-    StartPathSegment(object, FirstNode(Path(state)), 0);
+  if (state.path[kPathRepositions]) ReturnToOrigin(object, state);
+  if (state.path[kPathLoops]) {
+    StartPathSegment(object, FirstNode(state.path), 0);
   } else {
     StopOnPath(object);
   }
@@ -87,7 +84,8 @@ std::int32_t EndOfPath(ObjectHeader* object, PathState& state) {
 
 std::int32_t ReachedForwards(ObjectHeader* object, PathState& state) {
   const bool wide = WideNames(object);
-  const std::uint8_t* next = NextNode(state.node);
+  const std::uint8_t* reached = state.node;
+  const std::uint8_t* next = NextNode(reached);
   const std::int32_t k = state.nodeIndex + 1;
   if (k < state.nodeCount) {
     object->reachedNodeName = NodeName(next, wide);
@@ -103,10 +101,9 @@ std::int32_t ReachedForwards(ObjectHeader* object, PathState& state) {
   object->pathEndCycle = CycleNumber(object);
   state.nodeIndex = k;
   state.node = next;
-  if (Path(state)[kPathReverses]) {
-    const std::uint8_t* last = NodeAt(Path(state), k - 1);
-    object->reachedNodeName = NodeName(last, wide);
-    StartPathSegmentBackwards(object, last, k - 1);
+  if (state.path[kPathReverses]) {
+    object->reachedNodeName = NodeName(reached, wide);
+    StartPathSegmentBackwards(object, reached, k - 1);
     RaisePathEvents(object);
     return MovementOf(object)->stopFlag;
   }
@@ -124,7 +121,7 @@ std::int32_t ReachedBackwards(ObjectHeader* object, PathState& state) {
   object->reachedNodeName = NodeName(state.node, wide);
   state.pauseLeft = NodeField(state.node, kNodePause);
   if (k >= 0) {
-    StartPathSegmentBackwards(object, NodeAt(Path(state), k), k);
+    StartPathSegmentBackwards(object, NodeBefore(state.path, state.node, state.nodeIndex, state.nodeCount), k);
     RaisePathEvents(object);
     return MovementOf(object)->stopFlag;
   }
@@ -342,7 +339,8 @@ void ReversePath(ObjectHeader* object) {
         state.backwards = 0;
         return;
       }
-      StartPathSegmentBackwards(object, NodeAt(state.path, state.nodeIndex - 1), state.nodeIndex - 1);
+      StartPathSegmentBackwards(object, NodeBefore(state.path, state.node, state.nodeIndex, state.nodeCount),
+                                state.nodeIndex - 1);
     } else if (!PathEnded(state)) {
       StartPathSegment(object, state.node, state.nodeIndex);
     } else {

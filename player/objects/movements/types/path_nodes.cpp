@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 namespace qvx::player {
@@ -27,21 +28,23 @@ std::size_t NarrowNameBytes(const std::uint8_t* node) {
   return std::string::npos;
 }
 
-std::wstring WidenedName(const std::uint8_t* node, bool wide) {
+// A node is at most 255 bytes: its name, of either width, widens into
+// fewer units than that.
+constexpr std::size_t kLongestName = 256;
+
+// The node's name widened into `out`; its length in units.
+int WidenName(const std::uint8_t* node, bool wide, wchar_t (&out)[kLongestName]) {
   if (wide) {
     const std::size_t units = WideNameUnits(node);
-    if (units == std::wstring::npos) return {};
-    std::wstring name(units, L'\0');
-    std::memcpy(name.data(), node + kNodeName, units * 2);
-    return name;
+    if (units == std::wstring::npos) return 0;
+    std::memcpy(out, node + kNodeName, units * 2);
+    return static_cast<int>(units);
   }
   const std::size_t bytes = NarrowNameBytes(node);
-  if (bytes == std::string::npos || bytes == 0) return {};
+  if (bytes == std::string::npos || bytes == 0) return 0;
   const auto* text = reinterpret_cast<const char*>(node + kNodeName);
-  std::wstring name(bytes, L'\0');
-  const int length = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(bytes), name.data(), static_cast<int>(bytes));
-  name.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-  return name;
+  const int length = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(bytes), out, static_cast<int>(bytes));
+  return length > 0 ? length : 0;
 }
 
 }  // namespace
@@ -55,11 +58,16 @@ std::int32_t CountPathNodes(const MovementRecord& record) {
   if (!path) return 0;
   const std::int32_t stored = Load<std::uint16_t>(path + kPathNodeCount);
   std::size_t offset = kPathStart + kPathHeaderSize;
+  std::size_t previous = 0;
   std::int32_t count = 0;
   for (; count < stored; ++count) {
     if (offset + kNodeName > record.size) break;
     const std::size_t size = record.bytes[offset + kNodeSize];
     if (size < kNodeName || offset + size > record.size) break;
+    // Walks back go through this byte: where it does not name the node
+    // before, the path ends.
+    if (count > 0 && record.bytes[offset + kNodePreviousSize] != previous) break;
+    previous = size;
     offset += size;
   }
   return count;
@@ -71,14 +79,21 @@ const std::uint8_t* NodeAt(const std::uint8_t* path, std::int32_t k) {
   return node;
 }
 
+const std::uint8_t* NodeBefore(const std::uint8_t* path, const std::uint8_t* node, std::int32_t k,
+                               std::int32_t nodes) {
+  if (k > 0 && k < nodes) return node - node[kNodePreviousSize];
+  return NodeAt(path, k - 1);
+}
+
 const void* NodeName(const std::uint8_t* node, bool wide) {
   const std::size_t length = wide ? WideNameUnits(node) : NarrowNameBytes(node);
   return length == std::wstring::npos ? static_cast<const void*>(&kEmptyName) : node + kNodeName;
 }
 
 bool NodeNameEquals(const std::uint8_t* node, bool wide, const wchar_t* name) {
-  const std::wstring own = WidenedName(node, wide);
-  return CompareStringOrdinal(own.c_str(), static_cast<int>(own.size()), name, -1, TRUE) == CSTR_EQUAL;
+  wchar_t own[kLongestName];
+  const int length = WidenName(node, wide, own);
+  return CompareStringOrdinal(own, length, name, -1, TRUE) == CSTR_EQUAL;
 }
 
 std::int32_t FindNamedNode(const std::uint8_t* path, std::int32_t nodes, bool wide, const wchar_t* name) {

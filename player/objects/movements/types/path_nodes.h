@@ -38,7 +38,8 @@ inline constexpr std::size_t kNodeName = 16;
 const std::uint8_t* PathOf(const MovementRecord& record);
 // The nodes that lie whole in the record, in order, up to the stored
 // count: a node whose size is below its 16-byte head or reaches past the
-// record ends the path there.
+// record, or whose previous-size byte is not the size of the node before
+// it, ends the path there.
 std::int32_t CountPathNodes(const MovementRecord& record);
 
 inline const std::uint8_t* FirstNode(const std::uint8_t* path) { return path + kPathHeaderSize; }
@@ -46,6 +47,11 @@ inline const std::uint8_t* NextNode(const std::uint8_t* node) { return node + no
 // Node k of a path whose first k nodes were counted (k may be the count:
 // the place after the last node, which is never read).
 const std::uint8_t* NodeAt(const std::uint8_t* path, std::int32_t k);
+// Node k - 1, for node k (0 < k <= nodes) of a path of `nodes` counted
+// nodes: stepped back through the node's previous-size byte, except from
+// the place after the last node, which is never read.
+const std::uint8_t* NodeBefore(const std::uint8_t* path, const std::uint8_t* node, std::int32_t k,
+                               std::int32_t nodes);
 
 inline std::int32_t NodeField(const std::uint8_t* node, std::size_t offset) { return Load<std::int16_t>(node + offset); }
 

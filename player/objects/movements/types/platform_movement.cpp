@@ -8,7 +8,7 @@
 #include "events/moved_object_checks.h"
 #include "events/object_info.h"
 #include "events/selection/scratch_pool.h"
-#include "objects/animations/animation_block.h"
+#include "objects/animations/animation_routines.h"
 #include "objects/movements/movement_framework.h"
 #include "objects/movements/movement_tables.h"
 #include "objects/movements/play_area.h"
@@ -28,17 +28,11 @@ constexpr std::uint8_t kRight = 0x08;
 constexpr std::uint8_t kFire1 = 0x10;
 constexpr std::uint8_t kFire2 = 0x20;
 
-constexpr std::int32_t kFastest = 250;
 constexpr std::int32_t kFastestFall = 64000;
 constexpr std::int32_t kLadderReach = 4;      // pixels above or below the feet
 constexpr std::int32_t kLadderTopSearch = 32;  // pixels below the feet searched on leaving a ladder's top
 constexpr std::int32_t kGroundBelow = 10;
 constexpr std::int32_t kPlatformBelow = 3;
-constexpr std::int32_t kObstacle = 1;
-constexpr std::int32_t kAnyObstacle = 0;
-constexpr std::int16_t kLeftPlayArea = -12;
-constexpr std::int16_t kTouchedBackdrop = -13;
-constexpr std::int16_t kTouchedObject = -14;
 
 // Jump controls.
 constexpr std::int32_t kJumpWithUp = 1;
@@ -51,10 +45,6 @@ constexpr std::int32_t kGetUpAnimation = 11;
 constexpr std::int32_t kStateAnimations[] = {1, 9, 7, 8, 10, 11};
 
 PlatformMovementState& Platform(ObjectHeader* object) { return StateOf<PlatformMovementState>(object); }
-
-bool HasOwnAnimation(ObjectHeader* object, std::int32_t animation) {
-  return AnimationBlock(reinterpret_cast<const std::uint8_t*>(object->properties)).StoredOffset(animation) > 0;
-}
 
 // Speeds x 256 along the axes, one pressed key accelerating toward the
 // negative side and the other toward the positive one; pressing the other
@@ -160,7 +150,7 @@ void PlaceAtWindow(ObjectHeader* object, std::int32_t wx, std::int32_t wy) {
 // Falls when there is room under the feet; otherwise follows the ground
 // down slopes of up to the platform depth.
 void GroundTest(ObjectHeader* object, PlatformMovementState& state) {
-  if (TestPositionFree(object, object->x, object->y + kGroundBelow, state.footDepth, kObstacle, true)) {
+  if (TestPositionFree(object, object->x, object->y + kGroundBelow, state.footDepth, kObstaclesOnly, true)) {
     state.state = kPlatformFalling;
     return;
   }
@@ -169,7 +159,7 @@ void GroundTest(ObjectHeader* object, PlatformMovementState& state) {
   const std::int32_t wy = object->y - header.displayOriginY;
   std::int32_t x = wx;
   std::int32_t y = wy;
-  FindLastFreePosition(object, wx, wy + state.footDepth - 1, wx, wy, state.footDepth, kObstacle, x, y);
+  FindLastFreePosition(object, wx, wy + state.footDepth - 1, wx, wy, state.footDepth, kObstaclesOnly, x, y);
   PlaceAtWindow(object, x, y);
   state.jumpLock = 0;
 }
@@ -183,7 +173,7 @@ void ChangeState(ObjectHeader* object, PlatformMovementState& state, std::uint8_
         state.horizontal = 0;
         break;
       }
-      if ((controls & kDown) && HasOwnAnimation(object, kCrouchAnimation)) {
+      if ((controls & kDown) && HasAnimation(object, kCrouchAnimation)) {
         state.horizontal = 0;
         state.state = kPlatformCrouching;
       }
@@ -219,7 +209,7 @@ void ChangeState(ObjectHeader* object, PlatformMovementState& state, std::uint8_
       break;
     case kPlatformCrouching:
       if (!(controls & kDown)) {
-        if (!HasOwnAnimation(object, kGetUpAnimation)) {
+        if (!HasAnimation(object, kGetUpAnimation)) {
           state.state = kPlatformOnGround;
         } else {
           state.state = kPlatformGettingUp;
@@ -316,16 +306,14 @@ bool SearchAndPlace(ObjectHeader* object, std::int32_t wx, std::int32_t wy, std:
                     std::int32_t bottomRows) {
   std::int32_t x = wx;
   std::int32_t y = wy;
-  const bool found = FindLastFreePosition(object, wx, wy, tx, ty, bottomRows, kObstacle, x, y);
+  const bool found = FindLastFreePosition(object, wx, wy, tx, ty, bottomRows, kObstaclesOnly, x, y);
   if (found) PlaceAtWindow(object, x, y);
   return found;
 }
 
 void StopAtPlayArea(ObjectHeader* object, PlatformMovementState& state) {
   const RunHeader& header = *object->runHeader;
-  const std::int32_t left = object->x - object->hotSpotX;
-  const std::int32_t top = object->y - object->hotSpotY;
-  const std::uint32_t sides = GetOutOfPlayAreaFlags(header, left, top, left + object->width, top + object->height);
+  const std::uint32_t sides = ObjectOutOfPlayArea(*object, object->x, object->y);
   if (sides & kSideLeft) {
     state.horizontal = 0;
     state.jumpLock = 1;
@@ -363,11 +351,11 @@ void StopAtObstacle(ObjectHeader* object, PlatformMovementState& state) {
     case kPlatformFalling: {
       std::int32_t x = wx;
       std::int32_t y = wy;
-      FindLastFreePosition(object, wx, wy, sx, sy, state.footDepth, kObstacle, x, y);
+      FindLastFreePosition(object, wx, wy, sx, sy, state.footDepth, kObstaclesOnly, x, y);
       PlaceAtWindow(object, x, y);
       state.state = kPlatformOnGround;
       motion.changed = 1;
-      if (TestPositionFree(object, object->x, object->y + 1, 0, kObstacle, true)) {
+      if (TestPositionFree(object, object->x, object->y + 1, 0, kObstaclesOnly, true)) {
         motion.speed = 0;
         state.horizontal = 0;
       } else {
@@ -402,7 +390,7 @@ void StopAtObstacle(ObjectHeader* object, PlatformMovementState& state) {
   }
   motion.image = motion.previousImage;
   motion.angle = motion.previousAngle;
-  if (!TestPositionFree(object, object->x, object->y, 0, kObstacle, true)) {
+  if (!TestPositionFree(object, object->x, object->y, 0, kObstaclesOnly, true)) {
     object->x = motion.previousX;
     object->y = motion.previousY;
   }
@@ -418,7 +406,7 @@ void Stop(ObjectHeader* object, bool collided) {
     return;
   }
   StopCurrentStep(object);
-  const auto condition = static_cast<std::int16_t>(static_cast<std::uint32_t>(object->runHeader->state->eventCode) >> 16);
+  const std::int16_t condition = ConditionOfEvent(object);
   if (condition == kLeftPlayArea) {
     StopAtPlayArea(object, state);
   } else if (condition == kTouchedBackdrop || condition == kTouchedObject) {

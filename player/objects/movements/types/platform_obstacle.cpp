@@ -4,17 +4,10 @@
 // rises through platforms in a jump.
 #include "events/event_engine.h"
 #include "events/moved_object_checks.h"
+#include "objects/movements/position_tests.h"
 #include "objects/movements/types/platform_support.h"
 
 namespace qvx::player {
-
-namespace {
-
-constexpr std::int32_t kAnyObstacle = 0;
-constexpr std::int32_t kObstacle = 1;
-constexpr std::int16_t kTouchedBackdrop = -13;
-
-}  // namespace
 
 void CheckPlatformObstacle(ObjectHeader& object) {
   ComputeFootPoint(&object);
@@ -28,7 +21,7 @@ void CheckPlatformObstacle(ObjectHeader& object) {
   };
   if (!touches(0, kAnyObstacle)) {
     if (state.state == kPlatformJumping && state.vertical < 0) return;
-    if (!touches(state.footDepth, kObstacle)) return;
+    if (!touches(state.footDepth, kObstaclesOnly)) return;
   }
   Events().RaiseObjectCondition(*object.runHeader, object, kTouchedBackdrop);
 }

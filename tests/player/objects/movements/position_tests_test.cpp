@@ -46,11 +46,6 @@ class PositionTestsTest : public test::MovementFixture {
   std::vector<std::uint16_t> partners_;
 };
 
-TEST(PlayArea, TheSideTableDropsBothSidesOfAnAxis) {
-  const std::uint8_t expected[16] = {0, 1, 2, 0, 4, 5, 6, 0, 8, 9, 10, 0, 0, 0, 0, 0};
-  for (int sides = 0; sides < 16; ++sides) EXPECT_EQ(kPlayAreaSides[sides], expected[sides]) << sides;
-}
-
 TEST_F(PositionTestsTest, SidesOfThePlayArea) {
   const RunHeader& header = *frame.runHeader;
   struct Case {
@@ -63,6 +58,9 @@ TEST_F(PositionTestsTest, SidesOfThePlayArea) {
       {-10, -5, 20, 30, 5},      // left and top
       {-10, 100, 700, 140, 0},   // wider than the play area
       {10, 470, 40, 490, 8},     // bottom
+      {100, -10, 140, 500, 0},   // taller than the play area
+      {-10, -10, 20, 500, 0},    // taller, and out on the left too: still none
+      {-10, -5, 700, 30, 0},     // wider, and out at the top too: still none
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetOutOfPlayAreaFlags(header, c.left, c.top, c.right, c.bottom), c.sides) << c.left << "," << c.top;

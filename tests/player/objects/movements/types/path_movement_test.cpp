@@ -265,22 +265,27 @@ TEST_F(PathMovementTest, SetObjectPositionShiftsThePath) {
 }
 
 // Read data: a path without nodes stands still; a node whose size is 0
-// or reaches past the record ends the path there; a looping path of
+// or reaches past the record, or whose previous-size byte is not the size
+// of the node before, ends the path there; a looping path of
 // nodes of length 0 gives up the step after one turn.
 TEST_F(PathMovementTest, PathsThatCannotBeTravelled) {
   DefinePath(1, {});
   std::vector<std::uint8_t> body =
       tools::EncodePathBody(tools::StringWidth::Wide, {.nodes = {Node(16, 0, 64), Node(32, 0, 64)}});
   const std::size_t second = 10 + body[10 + 1];
+  const std::uint8_t size = body[second + 1];
   body[second + 1] = 0;  // the second node's size
   Define(2, BuiltIn(5, body, 0));
   body[second + 1] = 200;
   Define(3, BuiltIn(5, body, 0));
+  body[second + 1] = size;
+  body[second] = static_cast<std::uint8_t>(body[10 + 1] + 2);  // not the first node's size
+  Define(5, BuiltIn(5, body, 0));
   DefinePath(4, {.nodes = {Node(0, 0, 64), Node(0, 0, 64)}, .loop = true});
   StartRun();
   ObjectHeader* none = Make(1, 10, 20);
   EXPECT_EQ(Motion(none->number).movementRoutine, StaticMovementStep);
-  for (const std::int16_t handle : {2, 3}) {
+  for (const std::int16_t handle : {2, 3, 5}) {
     ObjectHeader* cut = Make(handle, 10, 20);
     EXPECT_EQ(Path(cut).nodeCount, 1);
     Cycle(cut);
