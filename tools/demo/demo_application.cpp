@@ -9,6 +9,7 @@
 #include "qvx/media_app.h"
 #include "qvx/object_definition.h"
 #include "qvx/player_controls.h"
+#include "shell/menu_commands.h"
 
 namespace qvx::tools {
 
@@ -129,20 +130,15 @@ EventsHeaderSpec DemoEvents() {
 }
 
 // The runtime's own commands, and the demo's accelerator: Ctrl+Q quits.
-constexpr std::uint16_t kCommandQuit = 1008;
-constexpr std::uint16_t kCommandPause = 1012;
-constexpr std::uint16_t kCommandSamples = 1020;
-constexpr std::uint16_t kCommandMusic = 1021;
-constexpr std::uint16_t kCommandAbout = 1024;
-
 std::vector<std::uint8_t> DemoMenu() {
   const std::vector<std::uint8_t> bar = EncodeMenuTemplate({
-      MenuPopup(L"&Game", {MenuCommand(L"&Pause", kCommandPause), MenuSeparator(),
-                           MenuCommand(L"&Quit\tCtrl+Q", kCommandQuit)}),
-      MenuPopup(L"&Options", {MenuCommand(L"&Samples", kCommandSamples), MenuCommand(L"&Music", kCommandMusic)}),
-      MenuPopup(L"&Help", {MenuCommand(L"&About...", kCommandAbout)}),
+      MenuPopup(L"&Game", {MenuCommand(L"&Pause", player::kCommandPause), MenuSeparator(),
+                           MenuCommand(L"&Quit\tCtrl+Q", player::kCommandQuit)}),
+      MenuPopup(L"&Options",
+                {MenuCommand(L"&Samples", player::kCommandSamples), MenuCommand(L"&Music", player::kCommandMusic)}),
+      MenuPopup(L"&Help", {MenuCommand(L"&About...", player::kCommandAbout)}),
   });
-  return EncodeMenu(bar, EncodeAccelerators({{kAcceleratorControl, 'Q', kCommandQuit}}));
+  return EncodeMenu(bar, EncodeAccelerators({{kAcceleratorControl, 'Q', player::kCommandQuit}}));
 }
 
 }  // namespace
