@@ -6,6 +6,7 @@
 #include "appdata/definition_chunks.h"
 #include "appdata/movement_records.h"
 #include "demo/demo_backdrops.h"
+#include "objects/display_flags.h"
 #include "qvx/media_app.h"
 #include "qvx/object_definition.h"
 #include "qvx/player_controls.h"
@@ -26,7 +27,7 @@ constexpr std::uint16_t kPlayerOneKeys[kControlKeyCount] = {VK_UP,    VK_DOWN,  
 // background colour.
 DefinitionSpec RichTextDefinition() {
   PropertyBlockSpec block;
-  block.secondFlags = 0x08;  // visible at start
+  block.secondFlags = player::kPropertiesVisibleAtStart;
   block.kindData = EncodeRichTextKindData(
       0, kDemoRichTextBackground, static_cast<std::uint16_t>(kDemoRichText.right - kDemoRichText.left),
       static_cast<std::uint16_t>(kDemoRichText.bottom - kDemoRichText.top),
@@ -50,7 +51,6 @@ constexpr COLORREF kAnimatedColours[] = {RGB(0xD0, 0x40, 0x20), RGB(0xE0, 0xD0, 
 constexpr std::uint8_t kAnimatedFrameSpeed = 6;
 // Movement, animations, values and a sprite: the static movement animates it.
 constexpr std::uint32_t kAnimatedFlags = 0x0330;
-constexpr std::uint16_t kVisibleAtStart = 0x08;
 
 DefinitionSpec AnimatedObject() {
   AnimationDirectionSpec turns;
@@ -59,7 +59,7 @@ DefinitionSpec AnimatedObject() {
   PropertyBlockSpec block;
   block.animations = EncodeAnimationBlock({{turns}});
   block.objectFlags = kAnimatedFlags;
-  block.secondFlags = kVisibleAtStart;
+  block.secondFlags = player::kPropertiesVisibleAtStart;
   DefinitionSpec definition;
   definition.handle = kAnimatedHandle;
   definition.kind = kKindActive;
@@ -101,7 +101,7 @@ DefinitionSpec PathObject() {
   block.movements = EncodeMovements(StringWidth::Wide, {movement});
   block.animations = EncodeAnimationBlock({{still}});
   block.objectFlags = kPathObjectFlags;
-  block.secondFlags = kVisibleAtStart;
+  block.secondFlags = player::kPropertiesVisibleAtStart;
   DefinitionSpec definition;
   definition.handle = kPathHandle;
   definition.kind = kKindActive;
