@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,36 +33,29 @@ std::wstring Text() {
   return text;
 }
 
-double Fastest(const std::function<void()>& body) {
-  double fastest = 1e300;
-  body();
-  for (int i = 0; i < kRepetitions; ++i) {
-    const double start = bench::Seconds();
-    body();
-    fastest = std::min(fastest, bench::Seconds() - start);
-  }
-  return fastest;
-}
-
 double MemcpySeconds(std::size_t bytes) {
   std::vector<std::uint8_t> source(bytes, 1), target(bytes);
-  return Fastest([&] {
-    std::memcpy(target.data(), source.data(), bytes);
-    bench::Keep(target[bytes / 2]);
-  });
+  return bench::FastestSeconds(
+      [&] {
+        std::memcpy(target.data(), source.data(), bytes);
+        bench::Keep(target[bytes / 2]);
+      },
+      kRepetitions);
 }
 
 // The same copy into memory just taken from the heap: what touching new
 // pages costs on this machine, which loading and saving pay for their blocks.
 double FreshMemcpySeconds(std::size_t bytes) {
   std::vector<std::uint8_t> source(bytes, 1);
-  return Fastest([&] {
-    void* target = nullptr;
-    AllocMemory(bytes, &target);
-    std::memcpy(target, source.data(), bytes);
-    bench::Keep(static_cast<std::uint8_t*>(target)[bytes / 2]);
-    FreeMemory(&target);
-  });
+  return bench::FastestSeconds(
+      [&] {
+        void* target = nullptr;
+        AllocMemory(bytes, &target);
+        std::memcpy(target, source.data(), bytes);
+        bench::Keep(static_cast<std::uint8_t*>(target)[bytes / 2]);
+        FreeMemory(&target);
+      },
+      kRepetitions);
 }
 
 std::wstring TempFileName() {
@@ -88,15 +80,18 @@ int wmain() {
               referenceBytes / FreshMemcpySeconds(referenceBytes) / 1e6);
   for (std::int32_t encoding = 0; encoding <= 6; ++encoding) {
     bool ok = true;
-    const double save = Fastest([&] { ok = ok && SaveTextFile(file.c_str(), text.c_str(), encoding) == 1; });
+    const double save = bench::FastestSeconds(
+        [&] { ok = ok && SaveTextFile(file.c_str(), text.c_str(), encoding) == 1; }, kRepetitions);
     WIN32_FILE_ATTRIBUTE_DATA attributes{};
     GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &attributes);
     const std::size_t bytes = attributes.nFileSizeLow;
-    const double load = Fastest([&] {
-      wchar_t* loaded = LoadTextFile(file.c_str(), encoding, false);
-      ok = ok && loaded && std::wcslen(loaded) == text.size();
-      qvx::FreeBlock(loaded);
-    });
+    const double load = bench::FastestSeconds(
+        [&] {
+          wchar_t* loaded = LoadTextFile(file.c_str(), encoding, false);
+          ok = ok && loaded && std::wcslen(loaded) == text.size();
+          qvx::FreeBlock(loaded);
+        },
+        kRepetitions);
     const double reference = MemcpySeconds(bytes);
     std::printf("%-20s %5.1f MB  load %7.1f MB/s (%5.3f)   save %7.1f MB/s (%5.3f)%s\n", kNames[encoding], bytes / 1e6,
                 bytes / load / 1e6, reference / load, bytes / save / 1e6, reference / save, ok ? "" : "   FAILED");

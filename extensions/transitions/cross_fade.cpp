@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -23,7 +24,8 @@
 
 namespace {
 
-using qvx::transitions::TransitionObject;
+namespace transitions = qvx::transitions;
+using transitions::TransitionObject;
 
 constexpr std::uint32_t kCrossFade = 0;
 constexpr std::int32_t kOpaqueCoefficient = 128;  // ink 1 leaves the destination at 128
@@ -39,6 +41,10 @@ struct CrossFade {
   std::uint32_t startTime;
   std::int32_t progress;  // ms, up to the duration
 };
+// The runtime holds the object by its first word, the table.
+static_assert(offsetof(CrossFade, base) == 0);
+QVX_ASSERT_SIZE_I686(TransitionObject, 4);
+QVX_ASSERT_SIZE_I686(CrossFade, 16);
 
 void Log([[maybe_unused]] const std::string& line) {
 #ifdef CROSS_FADE_LOG
@@ -134,15 +140,58 @@ void QVX_STDCALL StepDirect(TransitionObject* object, cSurfaceHandle* window, st
   if (changed) *changed = nullptr;
 }
 
-void* const kSlots[qvx::transitions::kSlotCount] = {
-    reinterpret_cast<void*>(Delete),      reinterpret_cast<void*>(Capability),
-    reinterpret_cast<void*>(Unused),      reinterpret_cast<void*>(Unused),
-    reinterpret_cast<void*>(Flags),       reinterpret_cast<void*>(Unused),
-    reinterpret_cast<void*>(Unused),      reinterpret_cast<void*>(Unused),
-    reinterpret_cast<void*>(Start),       reinterpret_cast<void*>(Step),
-    reinterpret_cast<void*>(End),         reinterpret_cast<void*>(Finished),
-    reinterpret_cast<void*>(Progress),    reinterpret_cast<void*>(SetProgress),
-    reinterpret_cast<void*>(AcceptsDirect), reinterpret_cast<void*>(StepDirect),
+using UnusedSlot = std::int32_t(QVX_STDCALL*)(TransitionObject* object);
+
+// The table in slot order, each slot typed as the runtime calls it: on
+// i686 a body of another calling convention or other arguments fails to
+// compile, and a slot out of its place fails the offsets below.
+struct SlotTable {
+  transitions::DeleteSlot remove;
+  transitions::CapabilitySlot capability;
+  UnusedSlot unused2;
+  UnusedSlot unused3;
+  transitions::FlagsSlot flags;
+  UnusedSlot unused5;
+  UnusedSlot unused6;
+  UnusedSlot unused7;
+  transitions::StartSlot start;
+  transitions::StepSlot step;
+  transitions::EndSlot end;
+  transitions::FinishedSlot finished;
+  transitions::ProgressSlot progress;
+  transitions::SetProgressSlot setProgress;
+  transitions::AcceptsDirectSlot acceptsDirect;
+  transitions::StepDirectSlot stepDirect;
+};
+QVX_ASSERT_SIZE_I686(SlotTable, 64);
+QVX_ASSERT_OFFSET_I686(SlotTable, capability, 4);
+QVX_ASSERT_OFFSET_I686(SlotTable, flags, 16);
+QVX_ASSERT_OFFSET_I686(SlotTable, start, 32);
+QVX_ASSERT_OFFSET_I686(SlotTable, step, 36);
+QVX_ASSERT_OFFSET_I686(SlotTable, end, 40);
+QVX_ASSERT_OFFSET_I686(SlotTable, finished, 44);
+QVX_ASSERT_OFFSET_I686(SlotTable, progress, 48);
+QVX_ASSERT_OFFSET_I686(SlotTable, setProgress, 52);
+QVX_ASSERT_OFFSET_I686(SlotTable, acceptsDirect, 56);
+QVX_ASSERT_OFFSET_I686(SlotTable, stepDirect, 60);
+
+const SlotTable kSlots{
+    .remove = Delete,
+    .capability = Capability,
+    .unused2 = Unused,
+    .unused3 = Unused,
+    .flags = Flags,
+    .unused5 = Unused,
+    .unused6 = Unused,
+    .unused7 = Unused,
+    .start = Start,
+    .step = Step,
+    .end = End,
+    .finished = Finished,
+    .progress = Progress,
+    .setProgress = SetProgress,
+    .acceptsDirect = AcceptsDirect,
+    .stepDirect = StepDirect,
 };
 
 }  // namespace
@@ -153,6 +202,6 @@ extern "C" __declspec(dllexport) TransitionObject* QVX_STDCALL CreateTransition(
   if (identifier != kCrossFade) return nullptr;
   auto* fade = new (std::nothrow) CrossFade{};
   if (!fade) return nullptr;
-  fade->base.slots = kSlots;
+  fade->base.slots = reinterpret_cast<void* const*>(&kSlots);
   return &fade->base;
 }

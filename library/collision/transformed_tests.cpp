@@ -33,7 +33,7 @@ struct Area {
 // and the placed shape's, the shape's hot spot and size scaled, cut to `a`;
 // with a bottom-rows limit, only a's rows from the shape's lowest corner up
 // by that many. Empty when they are apart.
-Area WalkedPixels(const MaskView& a, const TurnedPlacement& p) {
+Area WalkedPixels(const MaskView& a, const TurnedPlacement& p, const Rotation& turn) {
   const TransformedRect first{0, 0, 0, 0, static_cast<double>(a.width), static_cast<double>(a.height), 0};
   const double hotSpotX = p.hotSpotX * p.scaleX;
   const double hotSpotY = p.hotSpotY * p.scaleY;
@@ -46,8 +46,7 @@ Area WalkedPixels(const MaskView& a, const TurnedPlacement& p) {
             std::min<std::int64_t>(a.width, bounds.right), std::min<std::int64_t>(a.height, bounds.bottom)};
   if (p.bottomRows > 0) {
     double lowest = -HUGE_VAL;
-    for (const PlanePoint& corner :
-         LastPixelCorners(p.x, p.y, hotSpotX, hotSpotY, width, height, Rotation::OfDegrees(p.angle))) {
+    for (const PlanePoint& corner : LastPixelCorners(p.x, p.y, hotSpotX, hotSpotY, width, height, turn)) {
       lowest = std::max(lowest, corner.y);
     }
     area.top = std::max(area.top, TruncateTowardZero(lowest) - p.bottomRows + 1);
@@ -84,9 +83,9 @@ bool AnyMappedPixelIn(const MaskView& a, const TurnedPlacement& p, const Rotatio
 template <typename Inside>
 bool AnyMappedPixel(const MaskView& a, const TurnedPlacement& p, Inside inside) {
   if (a.Empty() || p.width <= 0 || p.height <= 0 || p.scaleX == 0 || p.scaleY == 0) return false;
-  const Area area = WalkedPixels(a, p);
-  if (area.left >= area.right || area.top >= area.bottom) return false;
   const Rotation turn = Rotation::OfDegrees(p.angle);
+  const Area area = WalkedPixels(a, p, turn);
+  if (area.left >= area.right || area.top >= area.bottom) return false;
   if (p.scaleX == 1 && p.scaleY == 1) return AnyMappedPixelIn<false>(a, p, turn, area, inside);
   return AnyMappedPixelIn<true>(a, p, turn, area, inside);
 }

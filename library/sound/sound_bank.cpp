@@ -52,10 +52,9 @@ std::int32_t StoreSound(MediaApp* app, std::int32_t number, std::uint32_t kindAn
   const std::size_t characters = name ? std::wcslen(name) : 0;
   const std::uint64_t headerSize = sizeof(SoundEntry) + 2ull * NameAreaLength(characters);
   if (headerSize + size > kLargestEntry) return 0;
-  if (number) {
-    // Nothing may go on playing from data that is about to go.
-    StopSound(app, qvx::kSoundKindSample, number);
-  }
+  // Nothing may go on playing from data that is about to go, on any
+  // channel, as when the sound is deleted.
+  if (number) lib::StopBankSamples(app, number);
   const auto header = static_cast<std::uint32_t>(headerSize);
   const std::int32_t index =
       number ? lib::SetBankEntry(app, qvx::kBankSounds, number, header, size, qvx::kBankEntryZeroed, nullptr)

@@ -7,9 +7,9 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <cstdint>
 
 #include "qvx/memory.h"
+#include "support/module_tables.h"
 
 namespace qvx::test {
 
@@ -47,25 +47,9 @@ class CountedHeap {
     return reinterpret_cast<void*>(function);
   }
 
-  // Points the program's import of `original` at `replacement`; false when
-  // the program does not import it.
+  // The program's own imports, not the library's.
   static bool Redirect(void* original, void* replacement) {
-    auto* base = reinterpret_cast<std::uint8_t*>(GetModuleHandleW(nullptr));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         module->Name; ++module) {
-      for (auto* slot = reinterpret_cast<void**>(base + module->FirstThunk); *slot; ++slot) {
-        if (*slot != original) continue;
-        DWORD protection;
-        VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
-        *slot = replacement;
-        VirtualProtect(slot, sizeof *slot, protection, &protection);
-        return true;
-      }
-    }
-    return false;
+    return RedirectImport(GetModuleHandleW(nullptr), original, replacement);
   }
 
   static void Note(std::size_t size) {

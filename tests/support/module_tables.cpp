@@ -48,4 +48,21 @@ LibraryImports ImportsFrom(HMODULE module, const char* library) {
   return imports;
 }
 
+bool RedirectImport(HMODULE module, const void* original, const void* replacement) {
+  const IMAGE_DATA_DIRECTORY& directory = Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
+  if (directory.VirtualAddress == 0) return false;
+  for (const auto* descriptor = At<IMAGE_IMPORT_DESCRIPTOR>(module, directory.VirtualAddress);
+       descriptor->Name != 0; ++descriptor) {
+    for (auto* slot = const_cast<void**>(At<void*>(module, descriptor->FirstThunk)); *slot; ++slot) {
+      if (*slot != original) continue;
+      DWORD protection;
+      VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+      *slot = const_cast<void*>(replacement);
+      VirtualProtect(slot, sizeof *slot, protection, &protection);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace qvx::test

@@ -1,5 +1,6 @@
 // What a module loaded in the process exports and imports, read from its
-// own tables in memory, as the loader reads them.
+// own tables in memory, as the loader reads them; and its imports pointed
+// elsewhere.
 #pragma once
 
 #include <windows.h>
@@ -21,5 +22,9 @@ struct LibraryImports {
   std::vector<std::string> names;
 };
 LibraryImports ImportsFrom(HMODULE module, const char* library);
+
+// Points the module's import that holds `original` at `replacement`; false
+// when the module imports no such function.
+bool RedirectImport(HMODULE module, const void* original, const void* replacement);
 
 }  // namespace qvx::test

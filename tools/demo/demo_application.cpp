@@ -6,9 +6,11 @@
 #include "appdata/definition_chunks.h"
 #include "appdata/movement_records.h"
 #include "demo/demo_backdrops.h"
+#include "objects/display_flags.h"
 #include "qvx/media_app.h"
 #include "qvx/object_definition.h"
 #include "qvx/player_controls.h"
+#include "shell/menu_commands.h"
 
 namespace qvx::tools {
 
@@ -25,7 +27,7 @@ constexpr std::uint16_t kPlayerOneKeys[kControlKeyCount] = {VK_UP,    VK_DOWN,  
 // background colour.
 DefinitionSpec RichTextDefinition() {
   PropertyBlockSpec block;
-  block.secondFlags = 0x08;  // visible at start
+  block.secondFlags = player::kPropertiesVisibleAtStart;
   block.kindData = EncodeRichTextKindData(
       0, kDemoRichTextBackground, static_cast<std::uint16_t>(kDemoRichText.right - kDemoRichText.left),
       static_cast<std::uint16_t>(kDemoRichText.bottom - kDemoRichText.top),
@@ -49,7 +51,6 @@ constexpr COLORREF kAnimatedColours[] = {RGB(0xD0, 0x40, 0x20), RGB(0xE0, 0xD0, 
 constexpr std::uint8_t kAnimatedFrameSpeed = 6;
 // Movement, animations, values and a sprite: the static movement animates it.
 constexpr std::uint32_t kAnimatedFlags = 0x0330;
-constexpr std::uint16_t kVisibleAtStart = 0x08;
 
 DefinitionSpec AnimatedObject() {
   AnimationDirectionSpec turns;
@@ -58,7 +59,7 @@ DefinitionSpec AnimatedObject() {
   PropertyBlockSpec block;
   block.animations = EncodeAnimationBlock({{turns}});
   block.objectFlags = kAnimatedFlags;
-  block.secondFlags = kVisibleAtStart;
+  block.secondFlags = player::kPropertiesVisibleAtStart;
   DefinitionSpec definition;
   definition.handle = kAnimatedHandle;
   definition.kind = kKindActive;
@@ -100,7 +101,7 @@ DefinitionSpec PathObject() {
   block.movements = EncodeMovements(StringWidth::Wide, {movement});
   block.animations = EncodeAnimationBlock({{still}});
   block.objectFlags = kPathObjectFlags;
-  block.secondFlags = kVisibleAtStart;
+  block.secondFlags = player::kPropertiesVisibleAtStart;
   DefinitionSpec definition;
   definition.handle = kPathHandle;
   definition.kind = kKindActive;
@@ -129,20 +130,15 @@ EventsHeaderSpec DemoEvents() {
 }
 
 // The runtime's own commands, and the demo's accelerator: Ctrl+Q quits.
-constexpr std::uint16_t kCommandQuit = 1008;
-constexpr std::uint16_t kCommandPause = 1012;
-constexpr std::uint16_t kCommandSamples = 1020;
-constexpr std::uint16_t kCommandMusic = 1021;
-constexpr std::uint16_t kCommandAbout = 1024;
-
 std::vector<std::uint8_t> DemoMenu() {
   const std::vector<std::uint8_t> bar = EncodeMenuTemplate({
-      MenuPopup(L"&Game", {MenuCommand(L"&Pause", kCommandPause), MenuSeparator(),
-                           MenuCommand(L"&Quit\tCtrl+Q", kCommandQuit)}),
-      MenuPopup(L"&Options", {MenuCommand(L"&Samples", kCommandSamples), MenuCommand(L"&Music", kCommandMusic)}),
-      MenuPopup(L"&Help", {MenuCommand(L"&About...", kCommandAbout)}),
+      MenuPopup(L"&Game", {MenuCommand(L"&Pause", player::kCommandPause), MenuSeparator(),
+                           MenuCommand(L"&Quit\tCtrl+Q", player::kCommandQuit)}),
+      MenuPopup(L"&Options",
+                {MenuCommand(L"&Samples", player::kCommandSamples), MenuCommand(L"&Music", player::kCommandMusic)}),
+      MenuPopup(L"&Help", {MenuCommand(L"&About...", player::kCommandAbout)}),
   });
-  return EncodeMenu(bar, EncodeAccelerators({{kAcceleratorControl, 'Q', kCommandQuit}}));
+  return EncodeMenu(bar, EncodeAccelerators({{kAcceleratorControl, 'Q', player::kCommandQuit}}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "playcheck/message_boxes.h"
 
 #include <cwctype>
+#include <vector>
 
 namespace qvx::tools {
 
@@ -12,7 +13,7 @@ constexpr int kMessageTextId = 0xFFFF;
 
 struct Search {
   DWORD processId;
-  std::vector<HWND> boxes;
+  std::vector<HWND> dialogs;
 };
 
 bool HasClass(HWND window, const wchar_t* name) {
@@ -20,25 +21,33 @@ bool HasClass(HWND window, const wchar_t* name) {
   return GetClassNameW(window, className, 64) > 0 && lstrcmpiW(className, name) == 0;
 }
 
-// Dialogs of the program's own (a password prompt) have no message text
-// control; only message boxes are taken.
-BOOL CALLBACK CollectMessageBox(HWND window, LPARAM context) {
+BOOL CALLBACK CollectDialog(HWND window, LPARAM context) {
   auto& search = *reinterpret_cast<Search*>(context);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   if (owner == search.processId && IsWindowVisible(window) && HasClass(window, kDialogClass)) {
-    HWND text = GetDlgItem(window, kMessageTextId);
-    if (text && HasClass(text, L"Static")) search.boxes.push_back(window);
+    search.dialogs.push_back(window);
   }
   return TRUE;
 }
 
 }  // namespace
 
-std::vector<HWND> MessageBoxesOf(DWORD processId) {
+std::vector<HWND> DialogsOf(DWORD processId) {
   Search search{processId, {}};
-  EnumWindows(CollectMessageBox, reinterpret_cast<LPARAM>(&search));
-  return search.boxes;
+  EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&search));
+  return search.dialogs;
+}
+
+// Dialogs of the program's own (a password prompt) have no message text
+// control; only message boxes are taken.
+std::vector<HWND> MessageBoxesOf(DWORD processId) {
+  std::vector<HWND> boxes = DialogsOf(processId);
+  std::erase_if(boxes, [](HWND dialog) {
+    HWND text = GetDlgItem(dialog, kMessageTextId);
+    return !text || !HasClass(text, L"Static");
+  });
+  return boxes;
 }
 
 std::wstring MessageBoxText(HWND box) {

@@ -10,6 +10,10 @@
 
 namespace qvx::tools {
 
+// The visible dialogs (class "#32770") among the process's top-level
+// windows: its message boxes and its own dialogs.
+std::vector<HWND> DialogsOf(DWORD processId);
+
 // The visible message boxes among the process's top-level windows.
 std::vector<HWND> MessageBoxesOf(DWORD processId);
 

@@ -48,17 +48,16 @@
 
 #include "appdata/application_data_writer.h"
 #include "demo/demo_application.h"
+#include "playcheck/message_boxes.h"
 #include "playcheck/program_launch.h"
 #include "playcheck/xwd_image.h"
+#include "shell/menu_commands.h"
 
 using namespace qvx::tools;
 
 namespace {
 
 constexpr const wchar_t* kCheckWindowClass = L"QvxPlayCheckWindow";
-constexpr WPARAM kQuitCommand = 1008;
-constexpr WPARAM kAboutCommand = 1024;
-constexpr const wchar_t* kDialogClass = L"#32770";
 constexpr DWORD kPollMilliseconds = 50;
 // Corner samples stay clear of a frame's edge by this much.
 constexpr std::int32_t kCornerInset = 3;
@@ -126,39 +125,26 @@ int Locate(long timeout, const wchar_t* className, const wchar_t* childClass) {
   return 0;
 }
 
-int Post(const wchar_t* className, UINT message, long command) {
+// The top-level window of the class the message went to, or null (said so).
+HWND PostTo(const wchar_t* className, UINT message, long command) {
   HWND window = FindWindowW(className, nullptr);
   if (!window || !PostMessageW(window, message, static_cast<WPARAM>(command), 0)) {
     std::fwprintf(stderr, L"no window of class %ls to post to\n", className);
-    return 1;
+    return nullptr;
   }
-  return 0;
+  return window;
 }
 
-struct ProgramDialog {
-  DWORD process;
-  HWND found;
-};
-
-BOOL CALLBACK FindProgramDialog(HWND window, LPARAM parameter) {
-  auto* search = reinterpret_cast<ProgramDialog*>(parameter);
-  wchar_t name[16] = {};
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process == search->process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
-      std::wcscmp(name, kDialogClass) == 0) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
+int Post(const wchar_t* className, UINT message, long command) {
+  return PostTo(className, message, command) ? 0 : 1;
 }
 
 // A visible dialog of the process that owns `window`, or null.
 HWND DialogOfProgram(HWND window) {
-  ProgramDialog search{0, nullptr};
-  GetWindowThreadProcessId(window, &search.process);
-  EnumWindows(FindProgramDialog, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  const std::vector<HWND> dialogs = DialogsOf(process);
+  return dialogs.empty() ? nullptr : dialogs.front();
 }
 
 bool WaitFor(long timeout, const std::function<bool()>& done) {
@@ -171,11 +157,8 @@ bool WaitFor(long timeout, const std::function<bool()>& done) {
 }
 
 int Dialog(long timeout, const wchar_t* className, long command) {
-  HWND window = FindWindowW(className, nullptr);
-  if (!window || !PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(command), 0)) {
-    std::fwprintf(stderr, L"no window of class %ls to post to\n", className);
-    return 1;
-  }
+  HWND window = PostTo(className, WM_COMMAND, command);
+  if (!window) return 1;
   HWND dialog = nullptr;
   if (!WaitFor(timeout, [&] { return (dialog = DialogOfProgram(window)) != nullptr; })) {
     std::fwprintf(stderr, L"no dialog within %ld ms of command %ld\n", timeout, command);
@@ -195,8 +178,8 @@ int Dialog(long timeout, const wchar_t* className, long command) {
 LRESULT CALLBACK CheckWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      if (LOWORD(wParam) == kQuitCommand) DestroyWindow(window);
-      if (LOWORD(wParam) == kAboutCommand) MessageBoxW(window, L"qvxplaycheck", L"About", MB_OK);
+      if (LOWORD(wParam) == qvx::player::kCommandQuit) DestroyWindow(window);
+      if (LOWORD(wParam) == qvx::player::kCommandAbout) MessageBoxW(window, L"qvxplaycheck", L"About", MB_OK);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -228,14 +211,20 @@ int Show(std::uint32_t rgb, long width, long height) {
   return 0;
 }
 
-int Sample(const wchar_t* file, const RECT& box, std::uint32_t expected) {
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
+// The screenshot in the file, its pixels read in place from `bytes`;
+// nothing (said why) when the file holds none.
+std::optional<XwdImage> ReadScreenshot(const wchar_t* file, std::vector<std::uint8_t>& bytes) {
+  bytes = ReadWholeFile(file);
   std::string error;
-  const auto image = XwdImage::Parse(bytes, &error);
-  if (!image) {
-    std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
-    return 1;
-  }
+  auto image = XwdImage::Parse(bytes, &error);
+  if (!image) std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
+  return image;
+}
+
+int Sample(const wchar_t* file, const RECT& box, std::uint32_t expected) {
+  std::vector<std::uint8_t> bytes;
+  const auto image = ReadScreenshot(file, bytes);
+  if (!image) return 1;
   if (box.right - box.left <= 2 * kCornerInset || box.bottom - box.top <= 2 * kCornerInset) {
     std::fwprintf(stderr, L"a rectangle of %ld x %ld is too small to sample\n", box.right - box.left,
                   box.bottom - box.top);
@@ -297,8 +286,7 @@ int Play(const wchar_t* runtimeArgument, const wchar_t* fileArgument, std::optio
   RunWatch watch;
   watch.onMessage = [](const std::wstring& text) { Report("message: ", text); };
   watch.quitWithin = quitWithin;
-  const std::wstring folder = runtime.substr(0, runtime.find_last_of(L'\\'));
-  RunOutcome outcome = RunProgram(*plan, folder, watch);
+  RunOutcome outcome = RunProgram(*plan, FolderOf(runtime), watch);
   if (outcome.failure.empty() && !outcome.exitCode) outcome.failure = L"the program's exit code cannot be read";
   if (outcome.failure.empty() && quitWithin && !outcome.quitPosted && outcome.messages == 0) {
     outcome.failure = L"the program ended with exit code " + std::to_wstring(*outcome.exitCode) +
@@ -318,17 +306,11 @@ int Play(const wchar_t* runtimeArgument, const wchar_t* fileArgument, std::optio
 // screenshots.
 int Samples(long left, long top, const std::vector<const wchar_t*>& files) {
   // The images read their pixels in place.
-  std::vector<std::vector<std::uint8_t>> contents;
-  for (const wchar_t* file : files) contents.push_back(ReadWholeFile(file));
+  std::vector<std::vector<std::uint8_t>> contents(files.size());
   std::vector<XwdImage> images;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const wchar_t* file = files[i];
-    std::string error;
-    auto image = XwdImage::Parse(contents[i], &error);
-    if (!image) {
-      std::fwprintf(stderr, L"%ls: %hs\n", file, error.c_str());
-      return 1;
-    }
+    auto image = ReadScreenshot(files[i], contents[i]);
+    if (!image) return 1;
     images.push_back(std::move(*image));
   }
   int missing = 0;

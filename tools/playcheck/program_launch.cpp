@@ -6,6 +6,7 @@
 
 #include "appdata/program_stamp.h"
 #include "playcheck/message_boxes.h"
+#include "shell/menu_commands.h"
 
 namespace qvx::tools {
 
@@ -14,7 +15,6 @@ namespace {
 constexpr DWORD kPollMilliseconds = 50;
 constexpr const wchar_t* kMainWindowClass = L"Qv2MainClassTh";
 constexpr const wchar_t* kFrameWindowClass = L"Qv2EditClassTh";
-constexpr WPARAM kQuitCommand = 1008;
 
 // The whole file, mapped: only the pages searched are read.
 class MappedFile {
@@ -47,13 +47,6 @@ class MappedFile {
 };
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
-
-// The folder part of a full path; a drive root keeps its backslash.
-std::wstring FolderOf(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L'\\');
-  if (slash == std::wstring::npos) return {};
-  return path.substr(0, slash == 2 && path[1] == L':' ? 3 : slash);
-}
 
 bool BelongsTo(HWND window, DWORD processId) {
   DWORD owner = 0;
@@ -96,6 +89,12 @@ class SearchPathFirst {
 };
 
 }  // namespace
+
+std::wstring FolderOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return {};
+  return path.substr(0, slash == 2 && path[1] == L':' ? 3 : slash);
+}
 
 bool IsStandAloneProgram(const std::wstring& path) {
   const MappedFile file(path);
@@ -160,7 +159,7 @@ RunOutcome RunProgram(const LaunchPlan& plan, const std::wstring& libraryFolder,
     const DWORD waited = GetTickCount() - since;
     if (!outcome.quitPosted) {
       HWND window = ShownMainWindow(process.dwProcessId);
-      if (window && PostMessageW(window, WM_COMMAND, kQuitCommand, 0)) {
+      if (window && PostMessageW(window, WM_COMMAND, player::kCommandQuit, 0)) {
         outcome.quitPosted = true;
         since = GetTickCount();
       } else if (waited >= *watch.quitWithin) {

@@ -16,6 +16,10 @@ struct LaunchPlan {
   std::wstring folder;       // the application's folder: the run starts there
 };
 
+// The folder part of a full path; a drive root keeps its backslash. Empty
+// for a path without a folder.
+std::wstring FolderOf(const std::wstring& path);
+
 // Whether the file is a program with application data appended to it.
 bool IsStandAloneProgram(const std::wstring& path);
 

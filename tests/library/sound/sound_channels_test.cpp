@@ -249,6 +249,20 @@ TEST_F(SoundChannels, DeletingASoundStopsItOnChannelsBeyondTheCount) {
   system_.Tick();  // nothing reads the freed data
 }
 
+// Replacing the sound frees the entry it played from just the same.
+TEST_F(SoundChannels, ReplacingASoundStopsItOnChannelsBeyondTheCount) {
+  ASSERT_EQ(Play(0, 9), 0);
+  qvx::test::FakeSoundBuffer* buffer = BufferOf(SoundOn(9));
+  SetChannelCount(app_, 4);
+  const std::vector<std::uint8_t> bytes = TestSound::Counting(200000).Bytes();
+  EXPECT_EQ(ReplaceSoundW(app_, qvx::kSoundKindSample, sample_, L"other", bytes.data(),
+                          static_cast<std::uint32_t>(bytes.size())),
+            sample_);
+  EXPECT_EQ(SoundOn(9), nullptr);
+  EXPECT_TRUE(buffer->released);
+  system_.Tick();  // nothing reads the replaced data
+}
+
 TEST_F(SoundChannels, DestroyingTheApplicationStopsEverything) {
   ASSERT_EQ(Play(), 0);
   ASSERT_EQ(Play(qvx::kPlayLoops, 9, 0), 0);
