@@ -94,17 +94,9 @@ Arguments EvaluateArguments(RunHeader& header, std::byte* record, const RecordPa
   return arguments;
 }
 
+// 8-bit strings in the order of their unsigned bytes.
 bool CompareBytes(const char* left, const char* right, std::int32_t code) {
-  const int order = std::strcmp(left ? left : "", right ? right : "");  // unsigned bytes
-  switch (code) {
-    case kCompareEqual: return order == 0;
-    case kCompareDifferent: return order != 0;
-    case kCompareLessOrEqual: return order <= 0;
-    case kCompareLess: return order < 0;
-    case kCompareGreaterOrEqual: return order >= 0;
-    case kCompareGreater: return order > 0;
-    default: return false;
-  }
+  return CompareIntegers(std::strcmp(left ? left : "", right ? right : ""), 0, code);
 }
 
 // The truth of a condition routine's result: itself, or its comparison
