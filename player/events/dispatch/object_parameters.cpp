@@ -119,6 +119,7 @@ ParameterValue Evaluate(RunHeader& header, const std::byte* parameter, std::byte
       if (code == kParameterStringComparison) {
         result.type = kRunValueText;
         result.comparison = DataWord<std::int16_t>(parameter);
+        result.text = text;
         Keep(state, index, TextValue(text));
       }
       return result;

@@ -27,6 +27,9 @@ struct Arguments {
   std::int16_t comparison = kNoComparison;
   std::int32_t comparedIndex = 0;
   std::int32_t comparedType = kNoReportedType;
+  // A compared string as kept, and as the routine was handed it.
+  const wchar_t* comparedText = nullptr;
+  Word comparedWord = 0;
   bool found = true;
 };
 
@@ -88,6 +91,8 @@ Arguments EvaluateArguments(RunHeader& header, std::byte* record, const RecordPa
       arguments.comparison = value.comparison;
       arguments.comparedIndex = index;
       arguments.comparedType = value.type;
+      arguments.comparedText = value.text;
+      arguments.comparedWord = value.word;
     }
     parameter = NextParameter(parameter, parameters.end);
   }
@@ -108,7 +113,12 @@ bool Outcome(RunHeader& header, const ObjectHeader& object, Word result, const A
   if (arguments.comparedType == kRunValueText && TakesNarrowStrings(header, object.kind)) {
     const bool keptText = IsText(compared) || (arguments.comparedIndex == 0 && IsText(kept[1]));
     if (keptText) {
-      const char* narrow = NarrowTemporaryString(header, IsText(compared) ? ValueAsString(compared) : kEmptyText);
+      // The kept text, unless the routine's own events replaced it, was
+      // narrowed once already as the routine's argument.
+      const wchar_t* text = IsText(compared) ? ValueAsString(compared) : kEmptyText;
+      const char* narrow = arguments.comparedText && text == arguments.comparedText
+                               ? reinterpret_cast<const char*>(arguments.comparedWord)
+                               : NarrowTemporaryString(header, text);
       return CompareBytes(reinterpret_cast<const char*>(result), narrow, arguments.comparison);
     }
   }
