@@ -5,6 +5,7 @@
 
 #include "events/dispatch/extension_strings.h"
 #include "events/dispatch/object_parameters.h"
+#include "events/dispatch/routine_tables.h"
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/value_comparisons.h"
 #include "events/expressions/value_conversions.h"
@@ -139,7 +140,7 @@ bool Outcome(RunHeader& header, const ObjectHeader& object, Word result, const A
 }
 
 std::int32_t ConditionRoutineIndex(const std::byte* record) {
-  return -81 - std::int32_t{Load<std::int16_t>(record + kRecordNumber)};
+  return kFirstOwnCondition - std::int32_t{Load<std::int16_t>(record + kRecordNumber)};
 }
 
 // Evaluates, calls and compares one condition routine for the object.
@@ -180,7 +181,7 @@ void RunObjectAction(RunHeader& header, std::byte* record, ActionRoutine routine
   object->parameterCursor = parameters.first;
   const Arguments arguments = EvaluateArguments(header, record, parameters, *object);
   if (!arguments.found) return;
-  object->routineIndex = Load<std::int16_t>(record + kRecordNumber) - 80;
+  object->routineIndex = Load<std::int16_t>(record + kRecordNumber) - kFirstOwnRoutine;
   routine(object, arguments.p1, arguments.p2);
 }
 
@@ -222,7 +223,7 @@ void RunObjectExpression(RunHeader& header, ExpressionRoutine routine) {
   }
   const std::uint16_t saved = object->state & kResultBits;
   object->state &= static_cast<std::uint16_t>(~kResultBits);
-  object->routineIndex = EventNumber(Load<std::uint32_t>(token)) - 80;
+  object->routineIndex = EventNumber(Load<std::uint32_t>(token)) - kFirstOwnRoutine;
   const Word result = routine(object, reinterpret_cast<Word>(&state.token));
   RunValue value;
   if (object->state & kStateTextResult) {
