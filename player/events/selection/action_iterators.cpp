@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::int16_t kNone = kEmptySelection;
 constexpr std::size_t kObjectParameterReference = kParameterHeaderSize;
-constexpr std::size_t kTokenObjectReference = 8;
+constexpr std::size_t kTokenObjectReference = offsetof(StoredObjectToken, objectIndex);
 
 // A place in a list: an object and the member of a qualifier it belongs to
 // (0 for an ObjectInfo).
