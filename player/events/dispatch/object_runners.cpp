@@ -164,18 +164,8 @@ void RunObjectAction(RunHeader& header, std::byte* record, ActionRoutine routine
   EventState& state = header.state->events;
   const auto flags = Load<std::uint8_t>(record + kRecordFlags);
   Store(record + kRecordFlags, static_cast<std::uint8_t>(flags & ~kActionFoundNoObject));
-  state.emptyMeansNone = 1;
-  bool more = false;
-  ObjectHeader* object =
-      GetActionObjectOfList(header, Load<std::int16_t>(record + kRecordObjectReference), more);
-  if (!object) {
-    Store(record + kRecordFlags, static_cast<std::uint8_t>(Load<std::uint8_t>(record + kRecordFlags) | kActionFoundNoObject));
-    return;
-  }
-  if (more) {
-    Store(record + kRecordFlags, static_cast<std::uint8_t>(Load<std::uint8_t>(record + kRecordFlags) | kActionRepeats));
-    RequestAnotherPass(state);
-  }
+  ObjectHeader* object = TakeActionObject(header, Load<std::int16_t>(record + kRecordObjectReference), record);
+  if (!object) return;
   const RecordParameters parameters = ParametersOf(record, kActionHeaderSize);
   const CurrentRecord current(state, parameters, record);
   object->parameterCursor = parameters.first;

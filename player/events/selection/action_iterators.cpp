@@ -255,13 +255,12 @@ void RequestAnotherPass(EventState& state) {
   if (state.repeatRequest < UINT8_MAX) ++state.repeatRequest;
 }
 
-ObjectHeader* GetParameterObject(RunHeader& header, const std::byte* parameter, std::byte* record) {
+ObjectHeader* TakeActionObject(RunHeader& header, std::int16_t reference, std::byte* record) {
   EventState& state = header.state->events;
   state.emptyMeansNone = 1;
   bool more = false;
-  ObjectHeader* object =
-      GetActionObjectOfList(header, Load<std::int16_t>(parameter + kObjectParameterReference), more);
-  auto flags = Load<std::uint8_t>(record + kRecordFlags);
+  ObjectHeader* object = GetActionObjectOfList(header, reference, more);
+  const auto flags = Load<std::uint8_t>(record + kRecordFlags);
   if (!object) {
     Store(record + kRecordFlags, static_cast<std::uint8_t>(flags | kActionFoundNoObject));
     return nullptr;
@@ -271,6 +270,10 @@ ObjectHeader* GetParameterObject(RunHeader& header, const std::byte* parameter, 
     RequestAnotherPass(state);
   }
   return object;
+}
+
+ObjectHeader* GetParameterObject(RunHeader& header, const std::byte* parameter, std::byte* record) {
+  return TakeActionObject(header, Load<std::int16_t>(parameter + kObjectParameterReference), record);
 }
 
 ObjectHeader* GetExpressionObject(RunHeader& header, const std::byte* token) {
