@@ -66,11 +66,10 @@ void TouchObjectInfo(RunHeader& header, ObjectInfo& info) {
   }
   // Each instance's next-selected link takes its next-instance link.
   std::int32_t count = 0;
-  for (ObjectHeader* object = LinkedObject(header, info.firstInstance); object;
-       object = LinkedObject(header, object->nextInstance)) {
-    object->nextSelected = object->nextInstance;
+  ForEachInstance(header, info, [&](ObjectHeader& object) {
+    object.nextSelected = object.nextInstance;
     ++count;
-  }
+  });
   info.selectionHead = info.firstInstance;
   info.selectedCount = count;
 }

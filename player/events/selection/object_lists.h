@@ -103,6 +103,23 @@ inline ObjectHeader* LinkedObject(const RunHeader& header, std::int16_t number) 
   return ObjectInSlot(header, number);
 }
 
+// Visit an ObjectInfo's instances in instance order, and its selected
+// objects in selection order (whether or not it was touched in this event).
+template <typename Visit>
+void ForEachInstance(RunHeader& header, const ObjectInfo& info, Visit visit) {
+  for (ObjectHeader* object = LinkedObject(header, info.firstInstance); object;
+       object = LinkedObject(header, object->nextInstance)) {
+    visit(*object);
+  }
+}
+template <typename Visit>
+void ForEachSelected(RunHeader& header, const ObjectInfo& info, Visit visit) {
+  for (ObjectHeader* object = LinkedObject(header, info.selectionHead); object;
+       object = LinkedObject(header, object->nextSelected)) {
+    visit(*object);
+  }
+}
+
 // Whether walks and counts pass the object over: being destroyed.
 inline bool IsPassedOver(const ObjectHeader& object) {
   return (object.state & kStateDestroying) != 0 || object.creationNumber == 0;
