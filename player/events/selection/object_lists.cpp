@@ -58,12 +58,11 @@ ObjectList ResolveObjectList(RunHeader& header, std::int16_t reference) {
 
 void TouchObjectInfo(RunHeader& header, ObjectInfo& info) {
   EventState& state = header.state->events;
-  info.selectionStamp = state.selectionStamp;
   if (state.alternativeFailed) {
-    info.selectionHead = kEmptySelection;
-    info.selectedCount = 0;
+    EmptySelection(state, info);
     return;
   }
+  info.selectionStamp = state.selectionStamp;
   // Each instance's next-selected link takes its next-instance link.
   std::int32_t count = 0;
   ForEachInstance(header, info, [&](ObjectHeader& object) {
