@@ -1,5 +1,6 @@
 #include "events/moved_object_checks.h"
 
+#include "events/selection/scratch_pool.h"
 #include "runner/header/run_header_state.h"
 
 namespace qvx::player {
@@ -14,10 +15,9 @@ MovedObjectChecks* g_checks = &g_noChecks;
 std::int32_t NoMovedObjectChecks::CollectObjectCollisions(ObjectHeader& object, std::int32_t, float, float, float,
                                                           std::int32_t, std::int32_t, CollisionEntry*& end,
                                                           const std::uint16_t*) {
-  RunHeaderState& state = *object.runHeader->state;
-  auto* list = reinterpret_cast<CollisionEntry*>(state.scratchPosition);
+  auto* list = reinterpret_cast<CollisionEntry*>(MakeScratchRoom(*object.runHeader->state, sizeof(CollisionEntry)));
   end = list;
-  if (state.scratchEnd - state.scratchPosition < static_cast<std::ptrdiff_t>(sizeof(CollisionEntry))) return 0;
+  if (!list) return 0;
   list->word = 0;
   list->object = nullptr;
   end = list + 1;

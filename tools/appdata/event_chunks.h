@@ -24,9 +24,10 @@
 
 namespace qvx::tools {
 
-// Tokens that close a level: the runtime only needs them to be no operator.
+// The argument separator closes a level: the runtime only needs it to be no
+// operator. The closing parenthesis is the runtime's own
+// (player::kTokenCloseParenthesis).
 inline constexpr std::uint32_t kTokenSeparator = 0x140000;
-inline constexpr std::uint32_t kTokenCloseParenthesis = 0x160000;
 
 // A token stream; the end token is written behind it.
 class Tokens {

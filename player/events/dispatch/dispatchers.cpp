@@ -218,8 +218,8 @@ constexpr void FillExtensions(std::array<Dispatcher, kDispatchKinds>& array, Dis
   for (std::int32_t kind = kFirstExtensionKind; kind <= kHighestDispatchKind; ++kind) array[Slot(kind)] = extension;
 }
 
-constexpr std::array<ActionDispatcher, kDispatchKinds> MakeActionDispatchers() {
-  std::array<ActionDispatcher, kDispatchKinds> array{};
+constexpr std::array<EngineAction, kDispatchKinds> MakeActionDispatchers() {
+  std::array<EngineAction, kDispatchKinds> array{};
   array[Slot(-7)] = SystemAction<PlayerActionRoutines>;
   array[Slot(-6)] = SystemAction<KeyboardMouseActionRoutines>;
   array[Slot(-5)] = SystemAction<CreateActionRoutines>;
@@ -235,12 +235,12 @@ constexpr std::array<ActionDispatcher, kDispatchKinds> MakeActionDispatchers() {
   array[Slot(7)] = KindAction<CounterActionRoutines>;
   array[Slot(kRichTextKind)] = RichTextKindAction;
   array[Slot(kSubApplicationKind)] = SubApplicationAction;
-  FillExtensions<ActionDispatcher>(array, ExtensionAction);
+  FillExtensions<EngineAction>(array, ExtensionAction);
   return array;
 }
 
-constexpr std::array<TriggerConditionDispatcher, kDispatchKinds> MakeTriggerConditionDispatchers() {
-  std::array<TriggerConditionDispatcher, kDispatchKinds> array{};
+constexpr std::array<EngineTriggerCondition, kDispatchKinds> MakeTriggerConditionDispatchers() {
+  std::array<EngineTriggerCondition, kDispatchKinds> array{};
   array[Slot(-7)] = SystemTriggerCondition<PlayerTriggerConditionRoutines>;
   array[Slot(-6)] = SystemTriggerCondition<KeyboardMouseTriggerConditionRoutines>;
   array[Slot(-5)] = SystemTriggerCondition<CreateConditionRoutines>;
@@ -256,12 +256,12 @@ constexpr std::array<TriggerConditionDispatcher, kDispatchKinds> MakeTriggerCond
   array[Slot(7)] = KindTriggerCondition<CounterTriggerConditionRoutines>;
   array[Slot(kRichTextKind)] = RichTextKindTriggerCondition;
   array[Slot(kSubApplicationKind)] = SubApplicationTriggerCondition;
-  FillExtensions<TriggerConditionDispatcher>(array, ExtensionTriggerCondition);
+  FillExtensions<EngineTriggerCondition>(array, ExtensionTriggerCondition);
   return array;
 }
 
-constexpr std::array<LoopConditionDispatcher, kDispatchKinds> MakeLoopConditionDispatchers() {
-  std::array<LoopConditionDispatcher, kDispatchKinds> array{};
+constexpr std::array<EngineLoopCondition, kDispatchKinds> MakeLoopConditionDispatchers() {
+  std::array<EngineLoopCondition, kDispatchKinds> array{};
   array[Slot(-7)] = SystemLoopCondition<PlayerLoopConditionRoutines>;
   array[Slot(-6)] = SystemLoopCondition<KeyboardMouseLoopConditionRoutines>;
   array[Slot(-5)] = SharedLoopCondition<CreateConditionRoutines>;
@@ -277,12 +277,12 @@ constexpr std::array<LoopConditionDispatcher, kDispatchKinds> MakeLoopConditionD
   array[Slot(7)] = KindLoopCondition<CounterLoopConditionRoutines>;
   array[Slot(kRichTextKind)] = RichTextKindLoopCondition;
   array[Slot(kSubApplicationKind)] = SubApplicationLoopCondition;
-  FillExtensions<LoopConditionDispatcher>(array, ExtensionLoopCondition);
+  FillExtensions<EngineLoopCondition>(array, ExtensionLoopCondition);
   return array;
 }
 
-constexpr std::array<ExpressionDispatcher, kDispatchKinds> MakeExpressionDispatchers() {
-  std::array<ExpressionDispatcher, kDispatchKinds> array{};
+constexpr std::array<EngineExpression, kDispatchKinds> MakeExpressionDispatchers() {
+  std::array<EngineExpression, kDispatchKinds> array{};
   array[Slot(-7)] = SystemExpression<PlayerExpressionRoutines>;
   array[Slot(-6)] = SystemExpression<KeyboardMouseExpressionRoutines>;
   array[Slot(-5)] = SystemExpression<CreateExpressionRoutines>;
@@ -299,7 +299,7 @@ constexpr std::array<ExpressionDispatcher, kDispatchKinds> MakeExpressionDispatc
   array[Slot(7)] = KindExpression<CounterExpressionRoutines>;
   array[Slot(kRichTextKind)] = RichTextKindExpression;
   array[Slot(kSubApplicationKind)] = SubApplicationExpression;
-  FillExtensions<ExpressionDispatcher>(array, ExtensionExpression);
+  FillExtensions<EngineExpression>(array, ExtensionExpression);
   return array;
 }
 
@@ -310,28 +310,28 @@ Dispatcher DispatcherOf(const std::array<Dispatcher, kDispatchKinds>& array, std
 
 }  // namespace
 
-const std::array<ActionDispatcher, kDispatchKinds> ActionDispatchers = MakeActionDispatchers();
-const std::array<TriggerConditionDispatcher, kDispatchKinds> TriggerConditionDispatchers =
+const std::array<EngineAction, kDispatchKinds> ActionDispatchers = MakeActionDispatchers();
+const std::array<EngineTriggerCondition, kDispatchKinds> TriggerConditionDispatchers =
     MakeTriggerConditionDispatchers();
-const std::array<LoopConditionDispatcher, kDispatchKinds> LoopConditionDispatchers = MakeLoopConditionDispatchers();
-const std::array<ExpressionDispatcher, kDispatchKinds> ExpressionDispatchers = MakeExpressionDispatchers();
+const std::array<EngineLoopCondition, kDispatchKinds> LoopConditionDispatchers = MakeLoopConditionDispatchers();
+const std::array<EngineExpression, kDispatchKinds> ExpressionDispatchers = MakeExpressionDispatchers();
 
 void DispatchAction(RunHeader& header, std::byte* record) {
-  if (const ActionDispatcher dispatcher = DispatcherOf(ActionDispatchers, KindOf(record))) dispatcher(header, record);
+  if (const EngineAction dispatcher = DispatcherOf(ActionDispatchers, KindOf(record))) dispatcher(header, record);
 }
 
 bool DispatchTriggerCondition(RunHeader& header, std::byte* record, Word trigger) {
-  const TriggerConditionDispatcher dispatcher = DispatcherOf(TriggerConditionDispatchers, KindOf(record));
+  const EngineTriggerCondition dispatcher = DispatcherOf(TriggerConditionDispatchers, KindOf(record));
   return dispatcher && dispatcher(header, record, trigger);
 }
 
 bool DispatchLoopCondition(RunHeader& header, std::byte* record) {
-  const LoopConditionDispatcher dispatcher = DispatcherOf(LoopConditionDispatchers, KindOf(record));
+  const EngineLoopCondition dispatcher = DispatcherOf(LoopConditionDispatchers, KindOf(record));
   return dispatcher && dispatcher(header, record);
 }
 
 void EvaluateOperandAtToken(RunHeader& header) {
-  if (const ExpressionDispatcher dispatcher = DispatcherOf(ExpressionDispatchers, TokenKind(header))) {
+  if (const EngineExpression dispatcher = DispatcherOf(ExpressionDispatchers, TokenKind(header))) {
     dispatcher(header);
   } else {
     CurrentValue(header.state->events) = RunValue{};

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "events/dispatch/routine_forms.h"
 #include "qvx/abi.h"
 #include "qvx/run_header.h"
 
@@ -28,15 +29,10 @@ inline constexpr std::int32_t kHighestDispatchKind = 127;
 inline constexpr std::size_t kDispatchKinds = kHighestDispatchKind - kLowestDispatchKind + 1;  // 135
 
 // The dispatchers have the engine's forms (routine_forms.h).
-using ActionDispatcher = void (*)(RunHeader& header, std::byte* record);
-using TriggerConditionDispatcher = bool (*)(RunHeader& header, std::byte* record, Word trigger);
-using LoopConditionDispatcher = bool (*)(RunHeader& header, std::byte* record);
-using ExpressionDispatcher = void (*)(RunHeader& header);
-
-extern const std::array<ActionDispatcher, kDispatchKinds> ActionDispatchers;
-extern const std::array<TriggerConditionDispatcher, kDispatchKinds> TriggerConditionDispatchers;
-extern const std::array<LoopConditionDispatcher, kDispatchKinds> LoopConditionDispatchers;
-extern const std::array<ExpressionDispatcher, kDispatchKinds> ExpressionDispatchers;
+extern const std::array<EngineAction, kDispatchKinds> ActionDispatchers;
+extern const std::array<EngineTriggerCondition, kDispatchKinds> TriggerConditionDispatchers;
+extern const std::array<EngineLoopCondition, kDispatchKinds> LoopConditionDispatchers;
+extern const std::array<EngineExpression, kDispatchKinds> ExpressionDispatchers;
 
 // The entries of event evaluation: the record's (or token's) kind picks
 // the dispatcher. A trigger is 1 for a system trigger, else the object
@@ -52,10 +48,10 @@ void EvaluateOperandAtToken(RunHeader& header);
 // What service slot 24 hands extension plug-ins: the four arrays, each at
 // its entry of kind -7.
 struct DispatcherRecord {
-  const TriggerConditionDispatcher* triggerConditions;
-  const LoopConditionDispatcher* loopConditions;
-  const ActionDispatcher* actions;
-  const ExpressionDispatcher* expressions;
+  const EngineTriggerCondition* triggerConditions;
+  const EngineLoopCondition* loopConditions;
+  const EngineAction* actions;
+  const EngineExpression* expressions;
 };
 QVX_ASSERT_SIZE_I686(DispatcherRecord, 16);
 

@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <limits>
 
 #include "events/expressions/temporary_strings.h"
 #include "events/expressions/value_conversions.h"
 #include "objects/extension_slots.h"
 #include "qvx/memory.h"
+#include "runner/data/wide_strings.h"
 #include "runner/header/run_header_state.h"
 
 namespace qvx::player {
@@ -45,16 +45,7 @@ const char* NarrowTemporaryString(RunHeader& header, std::wstring_view text) {
 
 const wchar_t* WideTemporaryString(RunHeader& header, const char* text) {
   if (!text || !*text) return kEmptyText;
-  const std::size_t length = std::strlen(text);
-  if (length >= static_cast<std::size_t>(std::numeric_limits<int>::max())) return kEmptyText;
-  const UINT codePage = CodePageOf(header);
-  const int bytes = static_cast<int>(length);
-  const int units = MultiByteToWideChar(codePage, 0, text, bytes, nullptr, 0);
-  wchar_t* copy = nullptr;
-  if (units <= 0 || !AllocateBlock(static_cast<std::size_t>(units) + 1, copy, false)) return kEmptyText;
-  MultiByteToWideChar(codePage, 0, text, bytes, copy, units);
-  copy[units] = 0;
-  return AddTemporaryString(header.state->events, copy);
+  return AddTemporaryString(header.state->events, AnsiToHeapWide(text, CodePageOf(header)));
 }
 
 Word ExtensionStringWord(RunHeader& header, std::int16_t kind, const wchar_t* text) {

@@ -4,6 +4,7 @@
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/value_conversions.h"
 #include "events/records/event_layout.h"
+#include "events/records/event_strings.h"
 #include "events/selection/action_iterators.h"
 #include "runner/cycle/random_generator.h"
 #include "runner/data/unaligned.h"
@@ -41,12 +42,8 @@ bool IsShortCode(std::int16_t code) {
 const wchar_t* HeldString(const std::byte* parameter) {
   const std::int16_t size = Load<std::int16_t>(parameter);
   if (size < static_cast<std::int16_t>(kParameterHeaderSize + sizeof(wchar_t))) return kEmptyText;
-  const auto* text = reinterpret_cast<const wchar_t*>(DataOf(parameter));
   const std::size_t units = (static_cast<std::size_t>(size) - kParameterHeaderSize) / sizeof(wchar_t);
-  for (std::size_t i = 0; i < units; ++i) {
-    if (Load<wchar_t>(DataOf(parameter) + i * sizeof(wchar_t)) == 0) return text;
-  }
-  return kEmptyText;
+  return WideStringEnds(DataOf(parameter), units) ? reinterpret_cast<const wchar_t*>(DataOf(parameter)) : kEmptyText;
 }
 
 void Keep(EventState& state, std::int32_t index, const RunValue& value) {
@@ -119,6 +116,7 @@ ParameterValue Evaluate(RunHeader& header, const std::byte* parameter, std::byte
       if (code == kParameterStringComparison) {
         result.type = kRunValueText;
         result.comparison = DataWord<std::int16_t>(parameter);
+        result.text = text;
         Keep(state, index, TextValue(text));
       }
       return result;

@@ -21,6 +21,7 @@ struct ParameterValue {
   Word word = 0;
   std::int32_t type = kNoReportedType;  // kRunValue*, for codes 22, 23 and 46
   std::int16_t comparison = kNoComparison;  // codes 23, 42 and 46
+  const wchar_t* text = nullptr;  // code 46: the text kept, of which `word` is the form handed over
   bool found = true;  // false: an object parameter with no object
 };
 

@@ -5,6 +5,7 @@
 
 #include "events/dispatch/extension_strings.h"
 #include "events/dispatch/object_parameters.h"
+#include "events/dispatch/routine_tables.h"
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/value_comparisons.h"
 #include "events/expressions/value_conversions.h"
@@ -27,6 +28,9 @@ struct Arguments {
   std::int16_t comparison = kNoComparison;
   std::int32_t comparedIndex = 0;
   std::int32_t comparedType = kNoReportedType;
+  // A compared string as kept, and as the routine was handed it.
+  const wchar_t* comparedText = nullptr;
+  Word comparedWord = 0;
   bool found = true;
 };
 
@@ -88,23 +92,17 @@ Arguments EvaluateArguments(RunHeader& header, std::byte* record, const RecordPa
       arguments.comparison = value.comparison;
       arguments.comparedIndex = index;
       arguments.comparedType = value.type;
+      arguments.comparedText = value.text;
+      arguments.comparedWord = value.word;
     }
     parameter = NextParameter(parameter, parameters.end);
   }
   return arguments;
 }
 
+// 8-bit strings in the order of their unsigned bytes.
 bool CompareBytes(const char* left, const char* right, std::int32_t code) {
-  const int order = std::strcmp(left ? left : "", right ? right : "");  // unsigned bytes
-  switch (code) {
-    case kCompareEqual: return order == 0;
-    case kCompareDifferent: return order != 0;
-    case kCompareLessOrEqual: return order <= 0;
-    case kCompareLess: return order < 0;
-    case kCompareGreaterOrEqual: return order >= 0;
-    case kCompareGreater: return order > 0;
-    default: return false;
-  }
+  return CompareIntegers(std::strcmp(left ? left : "", right ? right : ""), 0, code);
 }
 
 // The truth of a condition routine's result: itself, or its comparison
@@ -116,7 +114,12 @@ bool Outcome(RunHeader& header, const ObjectHeader& object, Word result, const A
   if (arguments.comparedType == kRunValueText && TakesNarrowStrings(header, object.kind)) {
     const bool keptText = IsText(compared) || (arguments.comparedIndex == 0 && IsText(kept[1]));
     if (keptText) {
-      const char* narrow = NarrowTemporaryString(header, IsText(compared) ? ValueAsString(compared) : kEmptyText);
+      // The kept text, unless the routine's own events replaced it, was
+      // narrowed once already as the routine's argument.
+      const wchar_t* text = IsText(compared) ? ValueAsString(compared) : kEmptyText;
+      const char* narrow = arguments.comparedText && text == arguments.comparedText
+                               ? reinterpret_cast<const char*>(arguments.comparedWord)
+                               : NarrowTemporaryString(header, text);
       return CompareBytes(reinterpret_cast<const char*>(result), narrow, arguments.comparison);
     }
   }
@@ -137,7 +140,7 @@ bool Outcome(RunHeader& header, const ObjectHeader& object, Word result, const A
 }
 
 std::int32_t ConditionRoutineIndex(const std::byte* record) {
-  return -81 - std::int32_t{Load<std::int16_t>(record + kRecordNumber)};
+  return kFirstOwnCondition - std::int32_t{Load<std::int16_t>(record + kRecordNumber)};
 }
 
 // Evaluates, calls and compares one condition routine for the object.
@@ -161,24 +164,14 @@ void RunObjectAction(RunHeader& header, std::byte* record, ActionRoutine routine
   EventState& state = header.state->events;
   const auto flags = Load<std::uint8_t>(record + kRecordFlags);
   Store(record + kRecordFlags, static_cast<std::uint8_t>(flags & ~kActionFoundNoObject));
-  state.emptyMeansNone = 1;
-  bool more = false;
-  ObjectHeader* object =
-      GetActionObjectOfList(header, Load<std::int16_t>(record + kRecordObjectReference), more);
-  if (!object) {
-    Store(record + kRecordFlags, static_cast<std::uint8_t>(Load<std::uint8_t>(record + kRecordFlags) | kActionFoundNoObject));
-    return;
-  }
-  if (more) {
-    Store(record + kRecordFlags, static_cast<std::uint8_t>(Load<std::uint8_t>(record + kRecordFlags) | kActionRepeats));
-    RequestAnotherPass(state);
-  }
+  ObjectHeader* object = TakeActionObject(header, Load<std::int16_t>(record + kRecordObjectReference), record);
+  if (!object) return;
   const RecordParameters parameters = ParametersOf(record, kActionHeaderSize);
   const CurrentRecord current(state, parameters, record);
   object->parameterCursor = parameters.first;
   const Arguments arguments = EvaluateArguments(header, record, parameters, *object);
   if (!arguments.found) return;
-  object->routineIndex = Load<std::int16_t>(record + kRecordNumber) - 80;
+  object->routineIndex = Load<std::int16_t>(record + kRecordNumber) - kFirstOwnRoutine;
   routine(object, arguments.p1, arguments.p2);
 }
 
@@ -220,7 +213,7 @@ void RunObjectExpression(RunHeader& header, ExpressionRoutine routine) {
   }
   const std::uint16_t saved = object->state & kResultBits;
   object->state &= static_cast<std::uint16_t>(~kResultBits);
-  object->routineIndex = EventNumber(Load<std::uint32_t>(token)) - 80;
+  object->routineIndex = EventNumber(Load<std::uint32_t>(token)) - kFirstOwnRoutine;
   const Word result = routine(object, reinterpret_cast<Word>(&state.token));
   RunValue value;
   if (object->state & kStateTextResult) {

@@ -32,28 +32,29 @@ struct RoutineEntry {
   Routine routine;
 };
 
-// A table of N entries whose first is number `first`; entries outside it
-// are left out.
+// A table of N entries whose first is number `first` and whose numbers
+// run by `step` (1, or -1 for conditions); entries outside it are left out.
 template <typename Routine, std::size_t N>
-constexpr std::array<Routine, N> RoutinesByNumber(std::int32_t first, std::initializer_list<RoutineEntry<Routine>> entries) {
+constexpr std::array<Routine, N> RoutinesFrom(std::int32_t first, std::int32_t step,
+                                              std::initializer_list<RoutineEntry<Routine>> entries) {
   std::array<Routine, N> table{};
   for (const auto& entry : entries) {
-    const std::int64_t index = std::int64_t{entry.number} - first;
+    const std::int64_t index = (std::int64_t{entry.number} - first) * step;
     if (index >= 0 && index < static_cast<std::int64_t>(N)) table[static_cast<std::size_t>(index)] = entry.routine;
   }
   return table;
 }
-// The same for conditions: the table's first entry is condition `first`
-// (-1 or -81), the next one `first` - 1.
+// Actions and expressions: number `first` on.
+template <typename Routine, std::size_t N>
+constexpr std::array<Routine, N> RoutinesByNumber(std::int32_t first, std::initializer_list<RoutineEntry<Routine>> entries) {
+  return RoutinesFrom<Routine, N>(first, 1, entries);
+}
+// Conditions: the table's first entry is condition `first` (-1 or -81),
+// the next one `first` - 1.
 template <typename Routine, std::size_t N>
 constexpr std::array<Routine, N> RoutinesByCondition(std::int32_t first,
                                                      std::initializer_list<RoutineEntry<Routine>> entries) {
-  std::array<Routine, N> table{};
-  for (const auto& entry : entries) {
-    const std::int64_t index = std::int64_t{first} - entry.number;
-    if (index >= 0 && index < static_cast<std::int64_t>(N)) table[static_cast<std::size_t>(index)] = entry.routine;
-  }
-  return table;
+  return RoutinesFrom<Routine, N>(first, -1, entries);
 }
 
 template <std::size_t N>

@@ -6,6 +6,7 @@
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/value_conversions.h"
 #include "events/expressions/value_operators.h"
+#include "events/records/event_strings.h"
 #include "runner/header/run_header_state.h"
 
 namespace qvx::player {
@@ -42,11 +43,8 @@ void StringConstantOperand(RunHeader& header) {
   if (const std::byte* data = CurrentTokenData(state, sizeof(wchar_t))) {
     const auto size = static_cast<std::size_t>(Load<std::int16_t>(state.token + kTokenSize));
     const std::byte* end = state.token + std::min<std::size_t>(size, state.tokenEnd - state.token);
-    for (const std::byte* unit = data; unit + sizeof(wchar_t) <= end; unit += sizeof(wchar_t)) {
-      if (unit[0] == std::byte{0} && unit[1] == std::byte{0}) {
-        text = reinterpret_cast<const wchar_t*>(data);
-        break;
-      }
+    if (WideStringEnds(data, static_cast<std::size_t>(end - data) / sizeof(wchar_t))) {
+      text = reinterpret_cast<const wchar_t*>(data);
     }
   }
   CurrentValue(state) = TextValue(text);

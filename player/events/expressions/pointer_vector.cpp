@@ -1,6 +1,7 @@
 #include "events/expressions/pointer_vector.h"
 
 #include "qvx/memory.h"
+#include "runner/data/growable.h"
 
 namespace qvx::player {
 
@@ -15,13 +16,7 @@ void* PointerVectorGet(const PointerVector& vector, std::int32_t index) {
 }
 
 bool PointerVectorPush(PointerVector& vector, void* item) {
-  if (vector.count >= vector.capacity) {
-    void** items = vector.items;
-    const std::int32_t capacity = vector.count + kGrowth;
-    if (!(items ? ReallocateBlock(capacity, items) : AllocateBlock(capacity, items, false))) return false;
-    vector.items = items;
-    vector.capacity = capacity;
-  }
+  if (!MakeRoom(vector.items, vector.count, vector.capacity, kGrowth)) return false;
   vector.items[vector.count++] = item;
   return true;
 }

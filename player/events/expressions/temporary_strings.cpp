@@ -1,10 +1,10 @@
 #include "events/expressions/temporary_strings.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "events/expressions/value_conversions.h"
 #include "qvx/memory.h"
+#include "runner/data/growable.h"
 
 namespace qvx::player {
 
@@ -12,23 +12,11 @@ namespace {
 
 constexpr std::int32_t kPoolGrowth = 64;
 
-bool MakeRoom(EventState& state) {
-  if (state.temporaryCount < state.temporaryCapacity) return true;
-  const std::int64_t capacity = std::int64_t{state.temporaryCapacity} + kPoolGrowth;
-  if (capacity > std::numeric_limits<std::int32_t>::max()) return false;
-  wchar_t** strings = state.temporaryStrings;
-  const auto slots = static_cast<std::size_t>(capacity);
-  if (!(strings ? ReallocateBlock(slots, strings) : AllocateBlock(slots, strings, false))) return false;
-  state.temporaryStrings = strings;
-  state.temporaryCapacity = static_cast<std::int32_t>(capacity);
-  return true;
-}
-
 }  // namespace
 
 const wchar_t* AddTemporaryString(EventState& state, wchar_t* string) {
   if (!string) return kEmptyText;
-  if (!MakeRoom(state)) {
+  if (!MakeRoom(state.temporaryStrings, state.temporaryCount, state.temporaryCapacity, kPoolGrowth)) {
     FreeBlock(string);
     return kEmptyText;
   }

@@ -1,7 +1,8 @@
-// Walking a chain of event groups that nothing has checked yet: every
-// piece is checked against what holds it before anything in it is read,
-// and the first one that does not fit ends the walk with a refusal. The
-// rules are those every later walker relies on:
+// Walking a chain of event groups that nothing has checked yet: each group,
+// record and parameter is checked against what holds it (the buffer, its
+// group, its record) before anything in it is read, and the first one that
+// does not fit ends the walk with a refusal. The rules are those every
+// later walker relies on:
 // - the chain ends with a group size of 0 inside the buffer; every other
 //   group is at least its 16-byte header and lies inside the buffer;
 // - a group's records fill it exactly: first as many conditions (negative

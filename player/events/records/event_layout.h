@@ -267,13 +267,15 @@ constexpr bool IsOperatorCode(std::uint32_t code) { return code >= 1 && code <= 
 // In operand position.
 inline constexpr std::uint32_t kTokenUnaryMinus = kOperatorSubtract;
 inline constexpr std::uint32_t kTokenOpenParenthesis = 0x180000;
+// In operator position: what ends the level an opening parenthesis began.
+inline constexpr std::uint32_t kTokenCloseParenthesis = 0x160000;
 inline constexpr std::uint32_t kTokenIntegerConstant = EventCode(0, kSpecialKind);
 inline constexpr std::uint32_t kTokenStringConstant = EventCode(3, kSpecialKind);
 inline constexpr std::uint32_t kTokenDoubleConstant = EventCode(23, kSpecialKind);
 static_assert(kTokenIntegerConstant == 0x0000FFFF && kTokenStringConstant == 0x0003FFFF &&
               kTokenDoubleConstant == 0x0017FFFF);
 
-// A token stream never nests this deep.
+// A token stream never nests this deep: the evaluator has as many levels.
 inline constexpr int kTokenNestingLimit = 256;
 
 }  // namespace qvx::player

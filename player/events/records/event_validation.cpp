@@ -112,11 +112,11 @@ bool ValidateTokenStream(const std::byte* tokens, const std::byte* end) {
         !WideStringEnds(token + kTokenHeaderSize, (static_cast<std::size_t>(size) - kTokenHeaderSize) / 2)) {
       return false;
     }
-    // Openings are counted; whatever may close a level (any code beyond the
-    // operators') takes one off, so the count errs low, never high.
+    // Openings count up and closing parentheses down; operands and
+    // operators between them leave the count as it is.
     if (code == kTokenOpenParenthesis) {
       if (++depth >= kTokenNestingLimit) return false;
-    } else if (!IsOperatorCode(code) && depth > 0) {
+    } else if (code == kTokenCloseParenthesis && depth > 0) {
       --depth;
     }
     token += size;

@@ -13,7 +13,8 @@
 // - token streams end with the end token inside their parameter, every
 //   token is at least its 6-byte head (an object's 10 bytes) and lies
 //   inside the parameter, string constants end inside their token, and
-//   parentheses nest less than kTokenNestingLimit deep;
+//   parentheses nest less than kTokenNestingLimit deep (openings not yet
+//   closed by a closing parenthesis);
 // - a group reference (code 39) aims at the header of a group whose first
 //   condition starts a nested group (special condition -10).
 #pragma once

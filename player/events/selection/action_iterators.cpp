@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::int16_t kNone = kEmptySelection;
 constexpr std::size_t kObjectParameterReference = kParameterHeaderSize;
-constexpr std::size_t kTokenObjectReference = 8;
+constexpr std::size_t kTokenObjectReference = offsetof(StoredObjectToken, objectIndex);
 
 // A place in a list: an object and the member of a qualifier it belongs to
 // (0 for an ObjectInfo).
@@ -39,13 +39,14 @@ struct InfoChain {
   }
 };
 
+// The members are found as the chain reaches them, never counted: a step
+// costs the same whatever the list's length.
 struct QualifierChain {
-  const QualifierMember* first;
-  const QualifierMember* last;
+  QualifierListPlace members;
   bool selected;
 
   std::optional<Place> HeadOf(RunHeader& header, std::int32_t member) const {
-    ObjectInfo* info = MemberInfo(header, first[member]);
+    ObjectInfo* info = MemberInfo(header, members.first[member]);
     if (!info) return std::nullopt;
     if (selected && !TouchedInThisEvent(header.state->events, *info)) return std::nullopt;
     const std::int16_t head = selected ? info->selectionHead : info->firstInstance;
@@ -53,7 +54,7 @@ struct QualifierChain {
     return Place{head, member};
   }
   std::optional<Place> FromMember(RunHeader& header, std::int32_t member) const {
-    for (; member < last - first; ++member) {
+    for (; member >= 0 && members.HasMember(static_cast<std::size_t>(member)); ++member) {
       if (const auto place = HeadOf(header, member)) return place;
     }
     return std::nullopt;
@@ -126,11 +127,7 @@ ObjectHeader* Step(RunHeader& header, const Chain& chain, Iterator& it) {
 }
 
 QualifierChain MembersOf(RunHeader& header, QualifierListHeader& list, bool selected) {
-  const EventState& state = header.state->events;
-  const auto* at = reinterpret_cast<const std::byte*>(&list);
-  const ObjectList resolved = ResolveObjectList(
-      header, static_cast<std::int16_t>(kQualifierListBit | static_cast<std::uint16_t>(at - state.qualifierLists)));
-  return {resolved.first, resolved.last, selected};
+  return {FindQualifierList(header.state->events, list), selected};
 }
 
 }  // namespace
@@ -216,25 +213,25 @@ ObjectHeader* GetActionObject(RunHeader& header, std::int16_t index, bool& more)
 
 ObjectHeader* GetActionObjectByQualifier(RunHeader& header, std::int16_t reference, bool& more) {
   more = false;
-  const ObjectList resolved = ResolveObjectList(header, reference);
-  if (!resolved.qualifier) return nullptr;
-  QualifierListHeader& list = *resolved.qualifier;
   EventState& state = header.state->events;
+  const QualifierListPlace members = FindQualifierList(state, reference);
+  if (!members.list) return nullptr;
+  QualifierListHeader& list = *members.list;
   if (list.actionRunStamp != state.actionRunCounter) {
     list.actionRunStamp = state.actionRunCounter;
     list.passStamp = state.passCounter;
     list.anySelected = 0;
-    for (const QualifierMember* member = resolved.first; member < resolved.last; ++member) {
-      const ObjectInfo* info = MemberInfo(header, *member);
+    for (std::size_t member = 0; members.HasMember(member); ++member) {
+      const ObjectInfo* info = MemberInfo(header, members.first[member]);
       if (info && TouchedInThisEvent(state, *info)) list.anySelected = 1;
     }
-    const QualifierChain selection{resolved.first, resolved.last, true};
+    const QualifierChain selection{members, true};
     const bool selected = selection.First(header).has_value();
     Iterator it{kNone, kNone, 0, false};
     if (!selected && list.anySelected && state.emptyMeansNone) {
       list.step = NoActionObject;
     } else {
-      it = Start(header, QualifierChain{resolved.first, resolved.last, selected});
+      it = Start(header, QualifierChain{members, selected});
       list.step = StepRoutine<QualifierListHeader>(it.more, selected);
     }
     Keep(list, it);
@@ -258,13 +255,12 @@ void RequestAnotherPass(EventState& state) {
   if (state.repeatRequest < UINT8_MAX) ++state.repeatRequest;
 }
 
-ObjectHeader* GetParameterObject(RunHeader& header, const std::byte* parameter, std::byte* record) {
+ObjectHeader* TakeActionObject(RunHeader& header, std::int16_t reference, std::byte* record) {
   EventState& state = header.state->events;
   state.emptyMeansNone = 1;
   bool more = false;
-  ObjectHeader* object =
-      GetActionObjectOfList(header, Load<std::int16_t>(parameter + kObjectParameterReference), more);
-  auto flags = Load<std::uint8_t>(record + kRecordFlags);
+  ObjectHeader* object = GetActionObjectOfList(header, reference, more);
+  const auto flags = Load<std::uint8_t>(record + kRecordFlags);
   if (!object) {
     Store(record + kRecordFlags, static_cast<std::uint8_t>(flags | kActionFoundNoObject));
     return nullptr;
@@ -276,6 +272,10 @@ ObjectHeader* GetParameterObject(RunHeader& header, const std::byte* parameter, 
   return object;
 }
 
+ObjectHeader* GetParameterObject(RunHeader& header, const std::byte* parameter, std::byte* record) {
+  return TakeActionObject(header, Load<std::int16_t>(parameter + kObjectParameterReference), record);
+}
+
 ObjectHeader* GetExpressionObject(RunHeader& header, const std::byte* token) {
   EventState& state = header.state->events;
   const auto reference = Load<std::int16_t>(token + kTokenObjectReference);
@@ -284,15 +284,17 @@ ObjectHeader* GetExpressionObject(RunHeader& header, const std::byte* token) {
     bool more = false;
     return GetActionObjectOfList(header, reference, more);
   }
-  const ObjectList list = ResolveObjectList(header, reference);
-  if (list.info) {
-    const InfoChain selection{*list.info, true};
-    const auto place = TouchedInThisEvent(state, *list.info) ? selection.First(header) : std::nullopt;
-    return LinkedObject(header, place ? place->number : list.info->firstInstance);
+  if (!NamesQualifierList(reference)) {
+    ObjectInfo* info = ObjectInfoAt(header, reference);
+    if (!info) return nullptr;
+    const InfoChain selection{*info, true};
+    const auto place = TouchedInThisEvent(state, *info) ? selection.First(header) : std::nullopt;
+    return LinkedObject(header, place ? place->number : info->firstInstance);
   }
-  if (!list.qualifier) return nullptr;
-  auto place = QualifierChain{list.first, list.last, true}.First(header);
-  if (!place) place = QualifierChain{list.first, list.last, false}.First(header);
+  const QualifierListPlace members = FindQualifierList(state, reference);
+  if (!members.list) return nullptr;
+  auto place = QualifierChain{members, true}.First(header);
+  if (!place) place = QualifierChain{members, false}.First(header);
   return place ? LinkedObject(header, place->number) : nullptr;
 }
 

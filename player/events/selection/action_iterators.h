@@ -35,10 +35,12 @@ ObjectHeader* RepeatActionObject(RunHeader& header, QualifierListHeader& list);
 ObjectHeader* NextSelectedActionObject(RunHeader& header, QualifierListHeader& list);
 ObjectHeader* NextInstanceActionObject(RunHeader& header, QualifierListHeader& list);
 
-// The object of an object parameter (code 1) of an action record: an empty
-// selection gives none. None marks the record kActionFoundNoObject; when
-// more objects remain the record asks for another pass (kActionRepeats and
-// the run header's repeat request).
+// The object of the current pass of an action record from the list the
+// reference names: an empty selection gives none. None marks the record
+// kActionFoundNoObject; when more objects remain the record asks for
+// another pass (kActionRepeats and the run header's repeat request).
+ObjectHeader* TakeActionObject(RunHeader& header, std::int16_t reference, std::byte* record);
+// The same for an object parameter (code 1) of the action record.
 ObjectHeader* GetParameterObject(RunHeader& header, const std::byte* parameter, std::byte* record);
 // The object an expression token of an object refers to: while actions run,
 // the action iterator's (an emptied selection falls back to all

@@ -54,6 +54,29 @@ constexpr std::size_t QualifierListBytes(std::size_t members) {
   return sizeof(QualifierListHeader) + (members + 1) * sizeof(QualifierMember);
 }
 
+// The list ends at its first member with a negative number or index.
+inline bool IsListMember(const QualifierMember& member) { return member.number >= 0 && member.index >= 0; }
+
+// A qualifier's list found without walking its members: its header, its
+// first member and the room the block of lists leaves for members from
+// there. The members run up to the first that is none, within the room.
+struct QualifierListPlace {
+  QualifierListHeader* list = nullptr;
+  QualifierMember* first = nullptr;
+  std::size_t room = 0;
+
+  bool HasMember(std::size_t index) const { return index < room && IsListMember(first[index]); }
+};
+
+// Whether a reference names a qualifier's list (bit 15; -1 names nothing).
+inline bool NamesQualifierList(std::int16_t reference) {
+  return reference != kNoObjectList && (static_cast<std::uint16_t>(reference) & kQualifierListBit) != 0;
+}
+// The list a reference names, or none (a reference to an ObjectInfo
+// included); the list by its header, which lies in the block of lists.
+QualifierListPlace FindQualifierList(const EventState& state, std::int16_t reference);
+QualifierListPlace FindQualifierList(const EventState& state, QualifierListHeader& list);
+
 // A resolved reference: an ObjectInfo, or a qualifier's list with its
 // members [first, last); neither for a reference to nothing.
 struct ObjectList {
@@ -78,6 +101,23 @@ inline ObjectInfo* MemberInfo(RunHeader& header, const QualifierMember& member) 
 // number) or for a number whose slot holds no object.
 inline ObjectHeader* LinkedObject(const RunHeader& header, std::int16_t number) {
   return ObjectInSlot(header, number);
+}
+
+// Visit an ObjectInfo's instances in instance order, and its selected
+// objects in selection order (whether or not it was touched in this event).
+template <typename Visit>
+void ForEachInstance(RunHeader& header, const ObjectInfo& info, Visit visit) {
+  for (ObjectHeader* object = LinkedObject(header, info.firstInstance); object;
+       object = LinkedObject(header, object->nextInstance)) {
+    visit(*object);
+  }
+}
+template <typename Visit>
+void ForEachSelected(RunHeader& header, const ObjectInfo& info, Visit visit) {
+  for (ObjectHeader* object = LinkedObject(header, info.selectionHead); object;
+       object = LinkedObject(header, object->nextSelected)) {
+    visit(*object);
+  }
 }
 
 // Whether walks and counts pass the object over: being destroyed.

@@ -45,13 +45,12 @@ std::int32_t Keep(RunHeader& header, ObjectInfo& info, Test test) {
   EmptySelection(state, info);
   if (state.alternativeFailed) return 0;
   std::int16_t* link = &info.selectionHead;
-  for (ObjectHeader* object = LinkedObject(header, info.firstInstance); object;
-       object = LinkedObject(header, object->nextInstance)) {
-    if (IsPassedOver(*object) || !test(*object)) continue;
-    *link = object->number;
-    link = &object->nextSelected;
+  ForEachInstance(header, info, [&](ObjectHeader& object) {
+    if (IsPassedOver(object) || !test(object)) return;
+    *link = object.number;
+    link = &object.nextSelected;
     ++kept;
-  }
+  });
   *link = kEmptySelection;
   info.selectedCount = kept;
   return kept;
@@ -71,10 +70,9 @@ std::int32_t KeepInEveryInfo(RunHeader& header, std::int16_t kind, Test test) {
 template <typename Visit>
 void ForEachCounted(RunHeader& header, ObjectInfo& info, Visit visit) {
   EnsureTouched(header, info);
-  for (ObjectHeader* object = LinkedObject(header, info.selectionHead); object;
-       object = LinkedObject(header, object->nextSelected)) {
-    if (!IsPassedOver(*object)) visit(*object);
-  }
+  ForEachSelected(header, info, [&](ObjectHeader& object) {
+    if (!IsPassedOver(object)) visit(object);
+  });
 }
 
 template <typename Visit>

@@ -10,14 +10,6 @@ namespace {
 
 constexpr std::int16_t kActiveKind = 2;
 
-template <typename Visit>
-void ForEachInstance(RunHeader& header, const ObjectInfo& info, Visit visit) {
-  for (ObjectHeader* object = LinkedObject(header, info.firstInstance); object;
-       object = LinkedObject(header, object->nextInstance)) {
-    visit(*object);
-  }
-}
-
 }  // namespace
 
 void ResetUntouchedMembers(RunHeader& header, std::int16_t reference) {
@@ -68,10 +60,7 @@ void MarkSelectedObjects(RunHeader& header) {
       info.orStamp = state.orCounter;
       ForEachInstance(header, info, [](ObjectHeader& object) { object.orMark = 0; });
     }
-    for (ObjectHeader* object = LinkedObject(header, info.selectionHead); object;
-         object = LinkedObject(header, object->nextSelected)) {
-      object->orMark = 1;
-    }
+    ForEachSelected(header, info, [](ObjectHeader& object) { object.orMark = 1; });
     return true;
   });
 }

@@ -5,7 +5,6 @@
 #include "objects/display/collision_stamps.h"
 #include "objects/display/effects.h"
 #include "objects/display/frame_surfaces.h"
-#include "objects/display/growable.h"
 #include "objects/display/layer_geometry.h"
 #include "objects/display/layer_redraw.h"
 #include "objects/display/layer_zones.h"
@@ -16,6 +15,7 @@
 #include "qvx/memory.h"
 #include "qvx/play_windows.h"
 #include "qvx/playfield_images.h"
+#include "runner/data/growable.h"
 #include "runner/header/run_header_state.h"
 #include "shell/program_state.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "objects/display/growable.h"
 #include "qvx/memory.h"
+#include "runner/data/growable.h"
 
 namespace qvx::player {
 

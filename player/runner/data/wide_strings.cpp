@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <limits>
 #include <vector>
 
 #include "qvx/memory.h"
@@ -11,26 +12,30 @@ namespace qvx::player {
 
 namespace {
 
-std::size_t WideLength(std::string_view text) {
-  if (text.empty()) return 0;
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+// The units of the wide form; 0 for text the system cannot convert (or
+// too long for it).
+std::size_t WideLength(std::string_view text, UINT codePage = CP_ACP) {
+  if (text.empty() || text.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) return 0;
+  const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
 // Writes the wide form and its terminator; returns the units written.
-std::size_t ConvertInto(std::string_view text, wchar_t* out, std::size_t length) {
-  if (length) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out, static_cast<int>(length));
+std::size_t ConvertInto(std::string_view text, wchar_t* out, std::size_t length, UINT codePage = CP_ACP) {
+  if (length) {
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), out, static_cast<int>(length));
+  }
   out[length] = 0;
   return length + 1;
 }
 
 }  // namespace
 
-wchar_t* AnsiToHeapWide(std::string_view text) {
-  const std::size_t length = WideLength(text);
+wchar_t* AnsiToHeapWide(std::string_view text, std::uint32_t codePage) {
+  const std::size_t length = WideLength(text, codePage);
   wchar_t* wide;
   if (!AllocateBlock(length + 1, wide, false)) return nullptr;
-  ConvertInto(text, wide, length);
+  ConvertInto(text, wide, length, codePage);
   return wide;
 }
 

@@ -1,5 +1,6 @@
 // Strings of applications stored with 8-bit text, made wide with the
-// system's ANSI code page. Results are heap blocks (FreeMemory).
+// system's ANSI code page (or the one given). Results are heap blocks
+// (FreeMemory).
 #pragma once
 
 #include <cstddef>
@@ -9,8 +10,9 @@
 
 namespace qvx::player {
 
-// A wide heap copy of 8-bit text; null when memory runs out.
-wchar_t* AnsiToHeapWide(std::string_view text);
+// A wide heap copy of 8-bit text in the code page (0: the system's ANSI
+// one); null when memory runs out.
+wchar_t* AnsiToHeapWide(std::string_view text, std::uint32_t codePage = 0);
 
 // The wide form of 8-bit text.
 std::wstring AnsiToWide(std::string_view text);

@@ -13,6 +13,7 @@
 #include "events/expressions/value_comparisons.h"
 #include "events/expressions/value_conversions.h"
 #include "player/events/dispatch/dispatch_fixture.h"
+#include "runner/header/run_header_state.h"
 
 namespace qvx::test {
 namespace {
@@ -61,6 +62,11 @@ Word QVX_STDCALL KeepsFirst(ObjectHeader* object, Word p1, Word) {
   return p1;
 }
 Word QVX_STDCALL ReturnsNarrowB(ObjectHeader*, Word, Word) { return reinterpret_cast<Word>("b"); }
+// As if an event it raised had compared "a": the kept string is replaced.
+Word QVX_STDCALL ReplacesKeptText(ObjectHeader* object, Word, Word) {
+  object->runHeader->state->events.comparedValues[0] = player::TextValue(L"a");
+  return reinterpret_cast<Word>("b");
+}
 
 class ParameterServices : public DispatchFixture {
  protected:
@@ -71,7 +77,7 @@ class ParameterServices : public DispatchFixture {
     Infos().actions = actions_.data();
     Infos().actionCount = 3;
     Infos().conditions = conditions_.data();
-    Infos().conditionCount = 2;
+    Infos().conditionCount = 3;
     Infos().expressions = expressions_.data();
     Infos().expressionCount = 3;
     Events().actionsRunning = 1;
@@ -90,7 +96,7 @@ class ParameterServices : public DispatchFixture {
 
   std::int16_t info = 0;
   std::array<ActionRoutine, 3> actions_{ReadsParameters, ReadsExpressions, KeepsFirst};
-  std::array<ConditionRoutine, 2> conditions_{KeepsFirst, ReturnsNarrowB};
+  std::array<ConditionRoutine, 3> conditions_{KeepsFirst, ReturnsNarrowB, ReplacesKeptText};
   std::array<ExpressionRoutine, 3> expressions_{OneAndAHalf, NarrowText, SumOfArguments};
 };
 
@@ -195,6 +201,11 @@ TEST_F(ParameterServices, EightBitExtensionsGetAndCompareEightBitStrings) {
     EXPECT_EQ(player::DispatchTriggerCondition(header, record.data(), reinterpret_cast<Word>(&Object(1))), row.result)
         << row.code;
   }
+  // The result is compared with the kept string as it stands after the
+  // routine: "b" against "a", not against the "b" it was handed.
+  std::vector<std::byte> replaced = RecordOf(
+      Record(kTestExtensionKind, -83, {tools::ComparisonParameter(46, player::kCompareGreater, Tokens(L"\"b\""))}), info);
+  EXPECT_TRUE(player::DispatchTriggerCondition(header, replaced.data(), reinterpret_cast<Word>(&Object(1))));
 }
 
 }  // namespace

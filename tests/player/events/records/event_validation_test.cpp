@@ -219,6 +219,45 @@ TEST(EventValidation, ParenthesesNestLessThan256Deep) {
   EXPECT_TRUE(valid(many.Encode(StringWidth::Wide))) << "300 parentheses one after the other";
 }
 
+// Only a closing parenthesis (0x160000) closes an opening: operands and
+// operators inside the levels leave the depth as it is, so an expression
+// nested 300 deep is refused whatever each level holds before its inner one.
+TEST(EventValidation, ExpressionsNested300DeepAreRefused) {
+  auto valid = [](const Bytes& bytes) {
+    const auto* at = reinterpret_cast<const std::byte*>(bytes.data());
+    return ValidateTokenStream(at, at + bytes.size());
+  };
+  struct Row {
+    const char* what;
+    std::function<void(tools::Tokens&)> level;  // what a level holds before its inner one
+  };
+  const Row rows[] = {
+      {"nothing", [](tools::Tokens&) {}},
+      {"1 +", [](tools::Tokens& t) { t.Integer(1).Operator(0x20000); }},
+      {"1.5 +", [](tools::Tokens& t) { t.Double(1.5).Operator(0x20000); }},
+      {"a string and *", [](tools::Tokens& t) { t.String(L"a").Operator(0x60000); }},
+      {"a system expression and -", [](tools::Tokens& t) { t.System(-1, 5).Operator(0x40000); }},
+      {"an object's expression and -", [](tools::Tokens& t) { t.Object(32, 80, 0).Operator(0x40000); }},
+      {"a unary minus", [](tools::Tokens& t) { t.UnaryMinus(); }},
+  };
+  auto nested = [](int depth, const Row& row) {
+    tools::Tokens tokens;
+    for (int i = 0; i < depth; ++i) {
+      row.level(tokens);
+      tokens.Open();
+    }
+    tokens.Integer(1);
+    for (int i = 0; i < depth; ++i) tokens.Close();
+    return tokens.Encode(StringWidth::Wide);
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_FALSE(valid(nested(300, row)));
+    EXPECT_FALSE(valid(nested(256, row)));
+    EXPECT_TRUE(valid(nested(255, row)));
+  }
+}
+
 // A group reference aims at the header of a group that starts a nested group.
 TEST(EventValidation, GroupReferencesAimAtANestedGroup) {
   const Written sound = Write(Sound());
