@@ -5,6 +5,7 @@
 #include "player/program_environment.h"
 #include "qvx/play_windows.h"
 #include "qvx/surface_handle.h"
+#include "runner/cycle/frame_transitions.h"
 #include "shell/application_run.h"
 
 namespace qvx::player {
@@ -20,6 +21,13 @@ TEST_F(DemoBackdropsTest, TheDemoShowsEverySampleOfItsTable) {
   ASSERT_NE(demo, nullptr);
   platform.stepPerRead = 5;
   ASSERT_EQ(BeginApplicationRun(*demo), 1);
+  // Where the cross-fade library is found the frame fades in for real
+  // time first: the samples are read a few cycles after it ends.
+  for (int step = 0; step < 4 || FrameTransitionRuns(*demo); ++step) {
+    ASSERT_LT(step, 5000) << "the fade-in ends";
+    ASSERT_EQ(StepApplication(*demo, false), 1) << step;
+    if (FrameTransitionRuns(*demo)) Sleep(1);
+  }
   for (int step = 0; step < 4; ++step) ASSERT_EQ(StepApplication(*demo, false), 1) << step;
   cSurfaceHandle* surface = GetWindowSurface(demo->framePlayWindow, 0);
   ASSERT_NE(surface, nullptr);
