@@ -1,9 +1,30 @@
 #include "events/event_state.h"
 
+#include "events/evaluation/deferred_events.h"
+#include "events/evaluation/named_timers.h"
 #include "events/expressions/temporary_strings.h"
 
 namespace qvx::player {
 
-void FreeEventState(EventState& state) { FreeTemporaryPool(state); }
+void FreeEventState(EventState& state) {
+  FreeTemporaryPool(state);
+  FreeDeferredEvents(state);
+  FreeNamedTimers(state);
+}
+
+void ResetEvaluationState(EventState& state) {
+  FreeDeferredEvents(state);
+  FreeNamedTimers(state);
+  state.currentGroup = nullptr;
+  state.currentAction = nullptr;
+  state.collisionActionsOnly = 0;
+  state.triggerParameters[0] = 0;
+  state.triggerParameters[1] = 0;
+  state.triggerExtra = 0;
+  state.evaluationDepth = 0;
+  state.afterActions = nullptr;
+  state.startOfFrameInFade = 0;
+  state.cancelRequest = 0;
+}
 
 }  // namespace qvx::player

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "qvx/abi.h"
 #include "qvx/run_value.h"
 
 struct ObjectHeader;
 struct ObjectInfo;
+struct RunHeader;
 
 namespace qvx::player {
 
@@ -20,8 +22,12 @@ namespace qvx::player {
 inline constexpr std::int32_t kExpressionLevels = 256;
 // The kind-reset set: a bit per object kind 0 to 127.
 inline constexpr std::int32_t kKindResetWords = 4;
+// The system kinds, -1 (special) to -7 (player), each with a trigger table.
+inline constexpr std::int32_t kSystemKinds = 7;
 
 struct QualifierMember;
+struct DeferredEvent;
+struct NamedTimer;
 
 }  // namespace qvx::player
 
@@ -82,6 +88,38 @@ struct EventState {
   std::uint8_t actionsRunning;
   std::byte* currentAction;
 
+  // The prepared lists (events/preparation/): the frame's event buffer
+  // that pairs point into, the block of event lists that tables name by
+  // offset, the trigger tables of the system kinds (kind -1 first) with
+  // their sizes, the every-cycle list and the list of the timer kind's
+  // condition -3 (null when empty).
+  std::byte* eventBuffer;
+  const std::byte* eventLists;
+  std::int32_t* systemTables[qvx::player::kSystemKinds];
+  std::uint32_t systemTableEntries[qvx::player::kSystemKinds];
+  const std::int32_t* everyCycleList;
+  const std::int32_t* timerList;
+
+  // Evaluation (events/evaluation/): the group whose conditions or actions
+  // run, the values the trigger-form routines are handed, how deeply
+  // evaluations nest, and what waits for a later cycle.
+  std::byte* currentGroup;
+  std::uint8_t collisionActionsOnly;  // set by collision conditions; cleared per list
+  qvx::Word triggerParameters[2];
+  std::uint16_t triggerExtra;  // the pushing object's object-info number, or 0
+  std::int32_t evaluationDepth;
+  void (*afterActions)(RunHeader& header);  // after every group's actions, when set
+  qvx::player::DeferredEvent* deferredHead;
+  qvx::player::DeferredEvent* deferredTail;
+  qvx::player::NamedTimer* timers;
+  std::uint8_t startOfFrameInFade;  // the start-of-frame list ran during the fade-in
+  std::uint8_t cancelRequest;       // an action cancels the menu command or close request
+  // What the window triggers leave for the conditions they raise.
+  std::uint16_t menuValue;
+  std::uint32_t closeRequestCycle;
+  std::uint32_t wheelCycle;
+  std::int16_t wheelDelta;
+
   // The extension routines' runners (events/dispatch/): the values their
   // comparison parameters keep for index 0 and 1, and the end of the
   // parameters of the record being run, which the parameter services read
@@ -96,5 +134,8 @@ namespace qvx::player {
 
 // Gives back what the state holds (the run header's record itself stays).
 void FreeEventState(EventState& state);
+// As a frame's run starts: nothing queued, no named timer, no trigger
+// values, nothing being evaluated.
+void ResetEvaluationState(EventState& state);
 
 }  // namespace qvx::player

@@ -57,7 +57,8 @@ struct ObjectInfo {
   std::int16_t frameInstance;
 
   // What event preparation fills.
-  std::uint32_t triggerTableOffset;
+  std::uint32_t triggerTableOffset;  // bytes into the trigger-table block
+  std::uint32_t triggerTableEntries;  // its kind's condition count + 81
   std::uint8_t wrapSides;
   std::uint16_t eventFlags;  // copied into each object's info flags
   std::int16_t stopBouncePartners;  // -1 none
