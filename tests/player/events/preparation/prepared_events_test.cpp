@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,12 @@ class PreparedEvents : public ObjectFixture {
   // and the run's object infos; not prepared yet.
   RunHeader& Load(tools::EventsHeaderSpec events, int count = 2, std::uint16_t kind = kKindActive) {
     for (int handle = 1; handle <= count; ++handle) {
-      AddDefinition({.handle = static_cast<std::uint16_t>(handle), .kind = kind});
+      ObjectDefinition& definition = AddDefinition({.handle = static_cast<std::uint16_t>(handle), .kind = kind});
+      // Its qualifiers as the definition stores them: this one, then the end.
+      if (const auto found = qualifierOf.find(handle); found != qualifierOf.end()) {
+        player::Store(definition.properties + kPropertyQualifiers, found->second);
+        player::Store(definition.properties + kPropertyQualifiers + 2, std::uint16_t{0xFFFF});
+      }
     }
     // The frame's sizes come with its events.
     events.maximumObjects = 64;
@@ -83,6 +89,7 @@ class PreparedEvents : public ObjectFixture {
   }
 
   tools::WrittenEvents written;
+  std::map<int, std::uint16_t> qualifierOf;
 };
 
 TEST_F(PreparedEvents, TablesNameTheListsOfTheGroupsThatWaitForEachCondition) {
@@ -134,8 +141,8 @@ TEST_F(PreparedEvents, QualifierListsHoldTheirKindsMembersInOrder) {
   events.qualifiers = {{0x8005, kKindActive}, {0x8006, kKindActive}};
   events.groups = {GroupSpec{0, {On(Record(kKindActive, -81), 0x8005)}, {}},
                    GroupSpec{0, {On(Record(kKindActive, -82), 0x8006)}, {}}};
+  qualifierOf = {{1, 5}, {2, 5}, {3, 7}, {4, 5}};
   RunHeader& header = Load(events, 4);
-  for (std::int16_t handle : {1, 2, 4}) Info(handle)->qualifiers[0] = 5;
   ASSERT_EQ(player::PrepareFrameEvents(header), 0);
   const std::int16_t reference = player::Load<std::int16_t>(frame.events + written.records[0][0] + player::kRecordObjectReference);
   const player::ObjectList list = player::ResolveObjectList(header, reference);
