@@ -12,6 +12,9 @@
 #include "appdata/event_chunks.h"
 #include "events/evaluation/event_evaluation.h"
 #include "events/event_engine.h"
+#include "events/frame_event_engine.h"
+#include "runner/cycle/frame_pause.h"
+#include "shell/program_state.h"
 #include "events/preparation/prepared_events.h"
 #include "player/objects/object_fixture.h"
 #include "runner/frames/frame_events.h"
@@ -199,6 +202,64 @@ TEST_F(ProbeEvaluation, PushedEventsRunAtTheCyclesEnd) {
   EXPECT_EQ(Actions(), (std::vector<std::string>{Action(11, numbers[2])}));
   Cycle(header);
   EXPECT_TRUE(log.Take().empty());
+}
+
+TEST_F(ProbeEvaluation, WhileTheFrameFadesInOnlyTheStartOfFrameListRuns) {
+  RunHeader& header = Run({GroupSpec{0, {Record(-3, -1)}, {Logs(12)}},
+                           GroupSpec{0, {Holds(1, player::kConditionEveryCycle)}, {Logs(13)}}});
+  header.state->flags |= player::kRunFadingIn;
+  Cycle(header, 1);
+  Cycle(header, 2);
+  // The start-of-frame list was taken (it runs once); nothing else ran.
+  EXPECT_TRUE(Actions().empty());
+  EXPECT_EQ(player::SystemEventList(header, -3, 1), nullptr);
+  EXPECT_EQ(header.state->events.startOfFrameInFade, 1);
+  // The frame resumes after the fade-in and prepares its events again: the
+  // start-of-frame list is pending once more, its actions held back only
+  // while it runs, and the every-cycle list runs.
+  header.state->flags &= ~player::kRunFadingIn;
+  ASSERT_EQ(player::Events().PrepareFrameEvents(header), 0);
+  ASSERT_NE(player::SystemEventList(header, -3, 1), nullptr);
+  Cycle(header, 3);
+  EXPECT_EQ(Actions(), (std::vector<std::string>{Action(13, numbers[2]), Action(13, numbers[1]), Action(13, numbers[0])}));
+  EXPECT_EQ(header.state->events.startOfFrameInFade, 0);
+  const std::byte* action = frame.events + player::kEventGroupHeaderSize + player::kConditionHeaderSize;
+  EXPECT_EQ(static_cast<std::uint8_t>(action[player::kRecordFlags]) & player::kActionSuppressed, 0);
+}
+
+TEST_F(ProbeEvaluation, EvaluationNestedPastItsDepthRaisesNothing) {
+  RunHeader& header = Run({GroupSpec{0, {Holds(1, player::kConditionEveryCycle)}, {Logs(14)}}});
+  header.state->events.evaluationDepth = player::kMaxEvaluationDepth;
+  Cycle(header);
+  EXPECT_TRUE(log.Take().empty());
+  header.state->events.evaluationDepth = player::kMaxEvaluationDepth - 1;
+  Cycle(header, 5);
+  EXPECT_EQ(Actions().size(), 3u);
+  EXPECT_EQ(header.state->events.evaluationDepth, player::kMaxEvaluationDepth - 1);
+}
+
+TEST_F(ProbeEvaluation, AKeyEndsAPauseThatWaitsForAnyKeyAndRaisesTheResume) {
+  RunHeader& header = Run({GroupSpec{0, {Record(-3, -8)}, {Logs(15)}}, GroupSpec{0, {Record(-6, -9)}, {Logs(16)}}});
+  player::Globals().runHeader = &header;
+  auto& engine = dynamic_cast<player::FrameEventEngine&>(player::Events());
+  player::PauseRunningFrame(header);
+  header.state->pauseEndKey = -1;
+  header.state->cycleCount = 40;
+  engine.RaiseKeyPressedEvent('A');
+  EXPECT_EQ(header.state->pauseCount, 0u);
+  EXPECT_EQ(header.state->pauseEndedCycle, 40);
+  EXPECT_EQ(Actions().size(), 3u);
+  // Not paused: the key raises its own condition.
+  header.state->inactivityTime = 500;
+  engine.RaiseKeyPressedEvent('B');
+  EXPECT_EQ(header.state->inactivityTime, 0u);
+  EXPECT_EQ(header.state->events.triggerParameters[0], 'B');
+  // While the frame's events are not prepared, nothing.
+  player::Events().FreeEventLists(header);
+  player::PauseRunningFrame(header);
+  engine.RaiseKeyPressedEvent('A');
+  EXPECT_EQ(header.state->pauseCount, 1u);
+  player::Globals().runHeader = nullptr;
 }
 
 }  // namespace
