@@ -5,6 +5,7 @@
 
 #include "events/event_groups.h"
 #include "events/preparation/object_references.h"
+#include "events/preparation/partner_lists.h"
 #include "objects/extension_slots.h"
 #include "qvx/memory.h"
 #include "runner/data/unaligned.h"
@@ -64,6 +65,7 @@ struct Preparation {
   std::int32_t* cursors = nullptr;  // a copy of the tables while the lists are written
   std::int32_t everyCycleCount = 0;
   std::int32_t everyCycleCursor = 0;
+  PartnerLists partners{header};
 };
 
 std::int16_t RecordKind(const EventRecordView& record) { return Load<std::int16_t>(record.at + kRecordKind); }
@@ -234,7 +236,11 @@ void ComputeGroupFlags(Preparation& p, EventGroupView group) {
     const std::int16_t number = RecordNumber(record);
     if (!record.condition) {
       if (kind < 0) return;
-      if (number == kActionStop || number == kActionBounce) found |= kGroupStopsOrBounces;
+      if (number == kActionStop || number == kActionBounce) {
+        found |= kGroupStopsOrBounces;
+        ForEachReferenceMember(p.header, RecordReference(record),
+                               [&](std::int16_t index) { p.partners.CollectStopBouncePairs(group, index); });
+      }
       if (number == kActionSwapPositions) found |= kGroupSwapsPositions;
       return;
     }
@@ -254,10 +260,16 @@ void ComputeGroupFlags(Preparation& p, EventGroupView group) {
       case kConditionLeavesPlayArea:
         AddEventFlags(p, reference, kInfoPlayArea);
         break;
-      case kConditionCollision:
+      case kConditionCollision: {
+        const std::int16_t other = ObjectParameterReference(record, 0);
         AddEventFlags(p, reference, kInfoCollides | kInfoSpriteTests);
-        AddEventFlags(p, ObjectParameterReference(record, 0), kInfoCollides | kInfoSpriteTests);
+        AddEventFlags(p, other, kInfoCollides | kInfoSpriteTests);
+        if (!(p.header.state->flags & kRunFadingIn)) {
+          p.partners.RegisterCollisionPartners(reference, other);
+          p.partners.RegisterCollisionPartners(other, reference);
+        }
         break;
+      }
       case kConditionOverlap:
         AddEventFlags(p, reference, kInfoSpriteTests);
         AddEventFlags(p, ObjectParameterReference(record, 0), kInfoSpriteTests);
@@ -438,7 +450,15 @@ void UpdateExistingObjects(Preparation& p) {
   });
 }
 
-void FreeBlocks(FrameRecord& frame, EventState& state) {
+void FreeBlocks(RunHeader& header) {
+  FrameRecord& frame = *header.frame;
+  EventState& state = header.state->events;
+  header.state->partnerLists = nullptr;
+  ForEachObjectInfo(header, [](ObjectInfo& info) {
+    info.stopBouncePartners = -1;
+    info.collisionPartners = nullptr;
+    return true;
+  });
   FreeBlock(frame.qualifierListBlock);
   FreeBlock(frame.triggerTableBlock);
   FreeBlock(frame.eventListBlock);
@@ -461,7 +481,7 @@ std::int16_t Fail(Preparation& p) {
   FreeBlock(p.tables);
   FreeBlock(p.lists);
   FreeBlock(p.cursors);
-  FreeBlocks(p.frame, p.header.state->events);
+  FreeBlocks(p.header);
   return -1;
 }
 
@@ -471,7 +491,7 @@ std::int16_t PrepareFrameEvents(RunHeader& header) {
   if (!header.frame || !header.state) return -1;
   FrameRecord& frame = *header.frame;
   EventState& state = header.state->events;
-  FreeBlocks(frame, state);
+  FreeBlocks(header);
   Preparation p{header, frame, frame.events ? std::span<std::byte>(frame.events, frame.eventsSize) : std::span<std::byte>()};
 
   state.actionRunCounter = 0;
@@ -499,6 +519,7 @@ std::int16_t PrepareFrameEvents(RunHeader& header) {
   if (!LayOutEventLists(p)) return Fail(p);
   ForEachEventGroup(p.events, [&](const EventGroupView& group) { WriteRegistrations(p, group); });
   FreeBlock(p.cursors);
+  if (!p.partners.Publish(frame)) return Fail(p);
 
   PublishLists(p);
   UpdateExistingObjects(p);
@@ -507,7 +528,7 @@ std::int16_t PrepareFrameEvents(RunHeader& header) {
 }
 
 void FreeEventLists(RunHeader& header) {
-  if (header.frame && header.state) FreeBlocks(*header.frame, header.state->events);
+  if (header.frame && header.state) FreeBlocks(header);
 }
 
 void ResetPreparedEvents(RunHeader& header) {

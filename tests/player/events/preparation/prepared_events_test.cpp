@@ -122,6 +122,31 @@ TEST_F(PreparedEvents, ACollisionIsListedOnceInEachSidesTable) {
   EXPECT_EQ(Info(2)->eventFlags, 0x1180);
 }
 
+TEST_F(PreparedEvents, CollisionsPairPartnersAndStopsCollectWhatTheyReactTo) {
+  // 1 collides with 2 and stops; 2 bounces off the background and off the
+  // play area's left and top sides.
+  RecordSpec leaves = On(Record(kKindActive, -12, {tools::WordParameter(12, 0x5)}), 2);
+  Prepare({GroupSpec{0, {On(Record(kKindActive, -14, {ObjectParameter(2, kKindActive)}), 1)}, {On(Record(kKindActive, 4), 1)}},
+           GroupSpec{0, {On(Record(kKindActive, -13), 2), leaves}, {On(Record(kKindActive, 9), 2)}}},
+          3);
+  const std::uint16_t* partners = Info(1)->collisionPartners;
+  ASSERT_NE(partners, nullptr);
+  EXPECT_EQ((std::vector<std::uint16_t>(partners, partners + 4)), (std::vector<std::uint16_t>{2, 1, 0xFFFF, 0xFFFF}));
+  partners = Info(2)->collisionPartners;
+  ASSERT_NE(partners, nullptr);
+  EXPECT_EQ((std::vector<std::uint16_t>(partners, partners + 4)), (std::vector<std::uint16_t>{1, 0, 0xFFFF, 0xFFFF}));
+  EXPECT_EQ(Info(3)->collisionPartners, nullptr);
+  // The stopped object's partner list names 2; the bouncing one reacts to
+  // the background and to the left and top sides.
+  const std::uint16_t* lists = frame.runHeader->state->partnerLists;
+  ASSERT_GE(Info(1)->stopBouncePartners, 0);
+  EXPECT_EQ(lists[Info(1)->stopBouncePartners], 2);
+  EXPECT_EQ(lists[Info(1)->stopBouncePartners + 1], 0xFFFF);
+  EXPECT_EQ(Info(2)->stopBouncePartners, -1);
+  EXPECT_EQ(Info(2)->eventFlags & 0x801F, 0x8015);
+  EXPECT_EQ(FlagsOf(0) & 0x0800, 0x0800);
+}
+
 TEST_F(PreparedEvents, OrSeparatorsTakeTheFirstOnesForm) {
   Prepare({GroupSpec{0, {Record(-1, -1), Record(-1, -24), Record(-1, -2), Record(-1, -25), Record(-1, -3), Record(-1, -24),
                          Record(-1, -4)},
