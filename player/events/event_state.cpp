@@ -3,6 +3,7 @@
 #include "events/evaluation/deferred_events.h"
 #include "events/evaluation/named_timers.h"
 #include "events/expressions/temporary_strings.h"
+#include "events/preparation/named_loops.h"
 
 namespace qvx::player {
 
@@ -10,6 +11,8 @@ void FreeEventState(EventState& state) {
   FreeTemporaryPool(state);
   FreeDeferredEvents(state);
   FreeNamedTimers(state);
+  FreeNamedLoopGroups(state);
+  FreeLoopNames(state);
 }
 
 void ResetEvaluationState(EventState& state) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "events/expressions/pointer_vector.h"
 #include "qvx/abi.h"
 #include "qvx/run_value.h"
 
@@ -28,6 +29,7 @@ inline constexpr std::int32_t kSystemKinds = 7;
 struct QualifierMember;
 struct DeferredEvent;
 struct NamedTimer;
+struct NamedLoop;
 
 }  // namespace qvx::player
 
@@ -114,6 +116,16 @@ struct EventState {
   qvx::player::NamedTimer* timers;
   std::uint8_t startOfFrameInFade;  // the start-of-frame list ran during the fade-in
   std::uint8_t cancelRequest;       // an action cancels the menu command or close request
+  // Named loops (events/preparation/named_loops.h): the names the frame's
+  // events use, the loop running, the groups preparation linked to the
+  // start-loop actions, and whether some on-loop condition computes its name.
+  qvx::player::NamedLoop* loops;
+  std::int32_t loopCount;
+  std::int32_t loopCapacity;
+  const wchar_t* currentLoopName;
+  qvx::player::PointerVector loopGroups;
+  std::uint16_t loopsUnresolved;
+
   // What the window triggers leave for the conditions they raise.
   std::uint16_t menuValue;
   std::uint32_t closeRequestCycle;

@@ -151,19 +151,36 @@ void RunPickedActions(RunHeader& header, std::byte* group, std::byte* firstActio
   }
 }
 
-}  // namespace
+// An action run: a fresh run counter, no pass and no repeat asked for yet;
+// the current action and the running flag are given back at its end, so
+// that a run nested in another's action leaves the outer one as it was.
+class ActionRun {
+ public:
+  explicit ActionRun(EventState& state)
+      : state_(state), savedAction_(state.currentAction), wasRunning_(state.actionsRunning) {
+    ++state.actionRunCounter;
+    state.repeatRequest = 0;
+    state.passCounter = 0;
+    state.actionsRunning = 1;
+  }
+  ~ActionRun() {
+    state_.actionsRunning = wasRunning_;
+    state_.currentAction = savedAction_;
+  }
+  ActionRun(const ActionRun&) = delete;
+  ActionRun& operator=(const ActionRun&) = delete;
 
-void RunEventActions(RunHeader& header, std::byte* firstAction) {
+ private:
+  EventState& state_;
+  std::byte* savedAction_;
+  std::uint8_t wasRunning_;
+};
+
+// Every action of the group but those cleared or held back, then, while
+// routines ask for it, passes over the actions that asked.
+void RunActionPasses(RunHeader& header, std::byte* group, std::byte* firstAction) {
   EventState& state = header.state->events;
-  std::byte* group = state.currentGroup;
-  if (!group || !firstAction) return;
-  if ((GroupFlags(group) & kGroupRestrictions) && !PassesRestrictions(header, group)) return;
-  std::byte* savedAction = state.currentAction;
-  const std::uint8_t wasRunning = state.actionsRunning;
-  ++state.actionRunCounter;
-  state.repeatRequest = 0;
-  state.actionsRunning = 1;
-  state.passCounter = 0;
+  const ActionRun run(state);
   RunPickedActions(header, group, firstAction, [](std::byte* action) {
     const std::uint8_t flags = RecordFlags(action);
     if (flags & (kRecordClearedAtPreparation | kActionSuppressed)) return false;
@@ -180,9 +197,17 @@ void RunEventActions(RunHeader& header, std::byte* firstAction) {
       return true;
     });
   }
-  state.actionsRunning = wasRunning;
+}
+
+}  // namespace
+
+void RunEventActions(RunHeader& header, std::byte* firstAction) {
+  EventState& state = header.state->events;
+  std::byte* group = state.currentGroup;
+  if (!group || !firstAction) return;
+  if ((GroupFlags(group) & kGroupRestrictions) && !PassesRestrictions(header, group)) return;
+  RunActionPasses(header, group, firstAction);
   if (state.afterActions) state.afterActions(header);
-  state.currentAction = savedAction;
 }
 
 void RunTriggerObjectActions(RunHeader& header, std::byte* firstAction, ObjectHeader& trigger) {
@@ -192,12 +217,7 @@ void RunTriggerObjectActions(RunHeader& header, std::byte* firstAction, ObjectHe
   ++state.selectionStamp;
   const auto index = static_cast<std::int16_t>(trigger.objectInfo - header.state->objectInfos);
   SelectOnlyObject(header, index, trigger);
-  std::byte* savedAction = state.currentAction;
-  const std::uint8_t wasRunning = state.actionsRunning;
-  ++state.actionRunCounter;
-  state.repeatRequest = 0;
-  state.passCounter = 0;
-  state.actionsRunning = 1;
+  const ActionRun run(state);
   RunPickedActions(header, group, firstAction, [&](std::byte* action) {
     const std::int16_t number = EventNumber(RecordCode(action));
     if (number != kActionStop && number != kActionBounce) return false;
@@ -210,8 +230,6 @@ void RunTriggerObjectActions(RunHeader& header, std::byte* firstAction, ObjectHe
     }
     return names;
   });
-  state.actionsRunning = wasRunning;
-  state.currentAction = savedAction;
 }
 
 void EvaluateEventList(RunHeader& header, const std::int32_t* list, Word trigger) {

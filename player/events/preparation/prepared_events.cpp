@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "events/event_groups.h"
+#include "events/preparation/named_loops.h"
 #include "events/preparation/object_references.h"
 #include "events/preparation/partner_lists.h"
 #include "objects/extension_slots.h"
@@ -473,6 +474,7 @@ void FreeBlocks(RunHeader& header) {
   }
   state.everyCycleList = nullptr;
   state.timerList = nullptr;
+  FreeNamedLoopGroups(state);
   frame.eventsPrepared = 0;
 }
 
@@ -519,7 +521,7 @@ std::int16_t PrepareFrameEvents(RunHeader& header) {
   if (!LayOutEventLists(p)) return Fail(p);
   ForEachEventGroup(p.events, [&](const EventGroupView& group) { WriteRegistrations(p, group); });
   FreeBlock(p.cursors);
-  if (!p.partners.Publish(frame)) return Fail(p);
+  if (!p.partners.Publish(frame) || !LinkNamedLoops(header, p.events)) return Fail(p);
 
   PublishLists(p);
   UpdateExistingObjects(p);

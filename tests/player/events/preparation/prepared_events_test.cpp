@@ -12,6 +12,7 @@
 
 #include "appdata/event_chunks.h"
 #include "events/evaluation/event_evaluation.h"
+#include "events/preparation/named_loops.h"
 #include "events/selection/object_lists.h"
 #include "player/objects/object_fixture.h"
 #include "runner/frames/frame_events.h"
@@ -34,6 +35,7 @@ RecordSpec On(RecordSpec record, std::uint16_t objectInfo, std::uint8_t flags = 
 
 class PreparedEvents : public ObjectFixture {
  protected:
+  PreparedEvents() { application.wideStrings = 1; }  // as the events are written
   ~PreparedEvents() override {
     if (frame.runHeader) player::FreeEventLists(*frame.runHeader);
     player::ResetFrameEventState(frame);
@@ -145,6 +147,35 @@ TEST_F(PreparedEvents, CollisionsPairPartnersAndStopsCollectWhatTheyReactTo) {
   EXPECT_EQ(Info(2)->stopBouncePartners, -1);
   EXPECT_EQ(Info(2)->eventFlags & 0x801F, 0x8015);
   EXPECT_EQ(FlagsOf(0) & 0x0800, 0x0800);
+}
+
+TEST_F(PreparedEvents, StartLoopActionsAreLinkedToTheGroupsOfTheirLoop) {
+  using tools::ExpressionParameter;
+  using tools::Tokens;
+  auto onLoop = [](const wchar_t* name) { return Record(-1, -16, {ExpressionParameter(45, Tokens(name))}); };
+  RunHeader& header = Prepare(
+      {GroupSpec{0, {Record(-1, -1)}, {Record(-1, 14, {ExpressionParameter(45, Tokens(L"\"Walk\"")),
+                                                       ExpressionParameter(22, Tokens(L"3"))})}},
+       GroupSpec{0, {onLoop(L"\"walk\"")}, {}}, GroupSpec{0, {onLoop(L"\"wa\" + \"lk\"")}, {}},
+       GroupSpec{0, {onLoop(L"\"WALK\""), Record(-1, -24), Record(-1, -1)}, {}}, GroupSpec{0, {onLoop(L"\"Run\"")}, {}}});
+  const EventState& state = header.state->events;
+  // The action names record 1, whose groups are the loop's two, the
+  // second with an OR separator after its condition.
+  EXPECT_EQ(player::Load<std::uint16_t>(frame.events + written.records[0][1] + player::kActionHeaderSize +
+                                        player::kParameterHeaderSize),
+            1);
+  ASSERT_EQ(state.loopGroups.count, 1);
+  const auto* groups = static_cast<const player::NamedLoopGroups*>(player::PointerVectorGet(state.loopGroups, 0));
+  EXPECT_EQ((std::vector<std::int32_t>(groups->groups, groups->groups + 5)),
+            (std::vector<std::int32_t>{At(1).first, 0, At(3).first, 1, -1}));
+  EXPECT_EQ(groups->slowPath, 1);
+  // Every constant name is in the run header's list once, the action's first.
+  ASSERT_EQ(state.loopCount, 2);
+  EXPECT_EQ(std::wstring(state.loops[0].name), L"Walk");
+  EXPECT_EQ(std::wstring(state.loops[1].name), L"Run");
+  EXPECT_EQ(groups->loopIndex, 0);
+  // One on-loop condition computes its name.
+  EXPECT_EQ(state.loopsUnresolved, 1);
 }
 
 TEST_F(PreparedEvents, OrSeparatorsTakeTheFirstOnesForm) {
