@@ -70,7 +70,7 @@ bool FrameEventEngine::RaiseMenuCommandEvent(std::uint16_t command, std::uint16_
   state.triggerParameters[0] = command;
   state.menuValue = value;
   state.cancelRequest = 0;
-  RaiseSystemEvent(*header, EventCode(kConditionMenuCommand, kSpecialObjectKind));
+  RaiseSystemEvent(*header, EventCode(kConditionMenuCommand, kSpecialKind));
   return state.cancelRequest != 0;
 }
 
@@ -80,7 +80,7 @@ bool FrameEventEngine::RaiseCloseRequestEvent() {
   EventState& state = header->state->events;
   state.closeRequestCycle = header->state->cycleCount;
   state.cancelRequest = 0;
-  RaiseSystemEvent(*header, EventCode(kConditionCloseRequest, kSpecialObjectKind));
+  RaiseSystemEvent(*header, EventCode(kConditionCloseRequest, kSpecialKind));
   return state.cancelRequest != 0;
 }
 

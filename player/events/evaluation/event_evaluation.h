@@ -16,13 +16,6 @@ namespace qvx::player {
 
 inline constexpr std::int32_t kMaxEvaluationDepth = 64;
 
-// The system kinds whose tables the engine raises from.
-inline constexpr std::int16_t kSpecialObjectKind = -1;
-inline constexpr std::int16_t kStoryboardKind = -3;
-inline constexpr std::int16_t kTimerObjectKind = -4;
-inline constexpr std::int16_t kKeyboardMouseKind = -6;
-inline constexpr std::int16_t kPlayerObjectKind = -7;
-
 // trigger: 0 (every condition in loop form), 1 (a system trigger: the
 // first condition in trigger form with 1) or the ObjectHeader that fired.
 void EvaluateEventList(RunHeader& header, const std::int32_t* list, Word trigger);

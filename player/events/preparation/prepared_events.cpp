@@ -17,8 +17,6 @@ namespace qvx::player {
 
 namespace {
 
-inline constexpr std::int16_t kKeyboardMouseKind = -6;
-inline constexpr std::int16_t kTimerKind = -4;
 inline constexpr std::int16_t kFirstExtensionKind = 32;
 
 // Conditions of object kinds that ask for collision, play-area and point tests.
@@ -426,7 +424,7 @@ void PublishLists(Preparation& p) {
     state.systemTableEntries[table] = p.systemEntries[table];
   }
   state.everyCycleList = p.everyCycleCount ? ListAt(p, 0) : nullptr;
-  const std::int32_t* timer = SystemEntry(p, kTimerKind, -kConditionTimer);
+  const std::int32_t* timer = SystemEntry(p, kTimerObjectKind, -kConditionTimer);
   state.timerList = timer && *timer ? ListAt(p, *timer) : nullptr;
   p.frame.qualifierListBlock = p.qualifierBlock;
   p.frame.triggerTableBlock = p.tables;
