@@ -17,13 +17,15 @@ namespace bench {
 
 class ActiveDefinitionApplication {
  public:
-  // `animations`: the block's animation block, none when empty.
+  // `animations`, `movements`: the block's animation block and movement
+  // list, none when empty.
   ActiveDefinitionApplication(std::uint32_t objectFlags, std::uint16_t secondFlags,
-                              const std::vector<std::uint8_t>& animations = {}) {
+                              const std::vector<std::uint8_t>& animations = {},
+                              const std::vector<std::uint8_t>& movements = {}) {
     using namespace qvx;
     using namespace qvx::player;
     constexpr std::uint32_t kHeadSize = 64;
-    const auto size = static_cast<std::uint32_t>(kHeadSize + animations.size());
+    const auto size = static_cast<std::uint32_t>(kHeadSize + animations.size() + movements.size());
     std::uint8_t* block = nullptr;
     AllocateBlock(size, block);
     Store<std::uint32_t>(block, size);
@@ -32,6 +34,11 @@ class ActiveDefinitionApplication {
     if (!animations.empty()) {
       Store<std::uint16_t>(block + kPropertyAnimations, static_cast<std::uint16_t>(kHeadSize));
       std::memcpy(block + kHeadSize, animations.data(), animations.size());
+    }
+    if (!movements.empty()) {
+      const auto at = static_cast<std::uint32_t>(kHeadSize + animations.size());
+      Store<std::uint16_t>(block + kPropertyMovements, static_cast<std::uint16_t>(at));
+      std::memcpy(block + at, movements.data(), movements.size());
     }
     definition_.stored.handle = 0;
     definition_.stored.kind = kKindActive;

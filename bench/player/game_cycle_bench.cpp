@@ -8,9 +8,10 @@
 // time, how it grows with the count (the slope of log time over log
 // count), and the heap blocks per cycle; with the objects' steps alone
 // (their sprites not moved), the whole cycle, and the cycle with the
-// screen update. The heap is
-// counted at the memory services themselves: the program's imports of
-// them are pointed at counting forms for the length of the measure.
+// screen update. Last, the built-in movements' scenes
+// (movement_scenes_bench.cpp). The heap is counted at the memory services
+// themselves: the program's imports of them are pointed at counting forms
+// for the length of the measure.
 #include <windows.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 #include "objects/movements/move_by_speed.h"
 
 #include "harness.h"
+#include "player/bench_frame.h"
+#include "player/movement_scenes_bench.h"
 #include "player/active_definition.h"
 #include "objects/display_flags.h"
 #include "objects/object_instances.h"
@@ -52,65 +55,6 @@ using namespace qvx;
 using namespace qvx::player;
 
 constexpr std::int16_t kObjects = 1000;
-
-PlayWindow* MakePlayWindow() {
-  WindowDescriptor descriptor{};
-  descriptor.size = kWindowDescriptorBasicSize;
-  descriptor.instance = GetModuleHandleW(nullptr);
-  descriptor.title = L"";
-  descriptor.className = kMainWindowClass;
-  descriptor.style = WS_POPUP;
-  descriptor.width = descriptor.maxClientWidth = -640;
-  descriptor.height = descriptor.maxClientHeight = -480;
-  descriptor.kind = kPlayWindowPlain;
-  return CreatePlayWindowW(Globals().mediaApp, &descriptor);
-}
-
-// A running frame of 640 x 480 over a play window with a memory surface,
-// room for `objects` objects of the application's one definition; all
-// gone with it.
-class BenchFrame {
- public:
-  BenchFrame(ApplicationRecord& application, std::int32_t objects) : application_(application) {
-    application.header.frameRate = 60;
-    application.framePlayWindow = MakePlayWindow();
-    ControlPlayWindow(application.framePlayWindow, kControlNewSpritePool, 0, 2 * objects + 16);
-    cSurfaceHandle* prototype = nullptr;
-    GetSurfacePrototype(&prototype, 32, kTypeMemory, kDriverBuiltIn);
-    surface_ = NewSurfaceHandle();
-    surface_->Create(640, 480, prototype);
-    AttachWindowSurface(application.framePlayWindow, surface_);
-    frame_.width = 640;
-    frame_.height = 480;
-    frame_.virtualRect = {0, 0, 640, 480};
-    frame_.maximumObjects = objects + 10;
-    frame_.objectInfoCount = 2;
-    frame_.players = 1;
-    application.currentFrame = &frame_;
-    SetCurrentApplication(&application);
-    CreateRunHeader(application);
-    SetUpObjectInfos(header());
-    InitRunHeader(header());
-  }
-  ~BenchFrame() {
-    DestroyAllObjects(header());
-    FreeRunHeader(frame_);
-    SetCurrentApplication(nullptr);
-    DetachWindowSurface(application_.framePlayWindow);
-    DeleteSurfaceHandle(surface_);
-    DestroyPlayWindow(application_.framePlayWindow);
-    application_.currentFrame = nullptr;
-  }
-  BenchFrame(const BenchFrame&) = delete;
-  BenchFrame& operator=(const BenchFrame&) = delete;
-
-  RunHeader& header() { return *frame_.runHeader; }
-
- private:
-  ApplicationRecord& application_;
-  FrameRecord frame_{};
-  cSurfaceHandle* surface_ = nullptr;
-};
 
 // The bench's movement: the animation step, then 12.5 pixels along the
 // object's direction, wrapping round the frame so that nobody leaves it.
@@ -149,7 +93,7 @@ CycleFigures MeasureMovingObjects(qvx::test::FakePlatform& platform, std::int32_
   bench::ActiveDefinitionApplication active(kObjectHasMovement | kObjectHasAnimations | kObjectHasSprite,
                                             kPropertiesVisibleAtStart, TwoFrameAnimation());
   active.application.mediaApp = Globals().mediaApp;
-  BenchFrame bench(active.application, count);
+  bench::BenchFrame bench(active.application, count);
   RunHeader& header = bench.header();
   std::mt19937 random(2024);
   for (std::int32_t i = 0; i < count; ++i) {
@@ -166,31 +110,8 @@ CycleFigures MeasureMovingObjects(qvx::test::FakePlatform& platform, std::int32_
     state.catchUpTicks = display ? 1 : 2;
     RunGameCycle(header);
   };
-  for (int i = 0; i < 10; ++i) cycle();
-  // Up to 300 cycles, within about two seconds, at least 20.
-  constexpr int kMostCycles = 300;
-  constexpr int kFewestCycles = 20;
-  constexpr double kBudgetSeconds = 2.0;
-  std::vector<double> times;
-  const double begin = bench::Seconds();
-  while (times.size() < kMostCycles &&
-         (times.size() < kFewestCycles || bench::Seconds() - begin < kBudgetSeconds)) {
-    const double start = bench::Seconds();
-    cycle();
-    times.push_back(bench::Seconds() - start);
-  }
-  std::sort(times.begin(), times.end());
-  CycleFigures figures{times[times.size() / 2], times[times.size() * 99 / 100], -1};
-  {
-    constexpr int kCountedCycles = 10;
-    qvx::test::CountedHeap heap;
-    if (heap.counting()) {
-      for (int i = 0; i < kCountedCycles; ++i) cycle();
-      figures.blocksPerCycle = static_cast<double>(heap.allocations()) / kCountedCycles;
-    }
-  }
-
-  return figures;
+  const std::vector<double> times = bench::SortedCycleTimes(cycle, 300);
+  return {times[times.size() / 2], times[times.size() * 99 / 100], bench::HeapBlocksPerCycle(cycle, 10)};
 }
 
 void BenchMovingObjects(qvx::test::FakePlatform& platform) {
@@ -224,7 +145,7 @@ void BenchMovingObjects(qvx::test::FakePlatform& platform) {
 void BenchStillSprites(qvx::test::FakePlatform& platform) {
   // Active objects whose only part is their sprite, shown at start.
   bench::ActiveDefinitionApplication active(kObjectHasSprite, kPropertiesVisibleAtStart);
-  BenchFrame bench(active.application, kObjects);
+  bench::BenchFrame bench(active.application, kObjects);
   RunHeader& header = bench.header();
   for (std::int32_t i = 0; i < kObjects; ++i) CreateObjectInstance(header, -1, 0, i % 640, i / 2 % 480, 0, 0, 0, -1);
 
@@ -280,6 +201,7 @@ int wmain() {
 
   BenchStillSprites(platform);
   BenchMovingObjects(platform);
+  BenchMovementScenes(platform);
   DestroyMediaApp(Globals().mediaApp);
   return 0;
 }

@@ -92,6 +92,7 @@ inline constexpr std::uint16_t kKindQuestion = 4;
 inline constexpr std::uint16_t kKindScore = 5;
 inline constexpr std::uint16_t kKindLives = 6;
 inline constexpr std::uint16_t kKindCounter = 7;
+inline constexpr std::uint16_t kKindRichText = 8;
 inline constexpr std::uint16_t kKindSubApplication = 9;
 
 // Stored flags.

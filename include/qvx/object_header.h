@@ -42,7 +42,9 @@ struct ObjectHeader {
   std::uint32_t* currentHandled;
   std::int32_t nodeReachedCycle;
   std::int32_t pathEndCycle;
-  const wchar_t* reachedNodeName;
+  // The name the node reached keeps in the application's data: UTF-16 in
+  // wide applications, 8-bit in the others.
+  const void* reachedNodeName;
   std::int32_t routineIndex;  // number of the kind's own routine being run, less 80
   std::int32_t eventWord40;
   ObjectProperties* properties;

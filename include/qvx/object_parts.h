@@ -75,14 +75,20 @@ struct ObjectMovement {
   std::int32_t acceleration;  // as given
   std::int32_t deceleration;
   std::int32_t stepNumber;  // the run header's movement-step counter at the last step
-  std::uint8_t typeBytes13C[0x14C - 0x13C];
+  std::uint8_t typeBytes13C[0x140 - 0x13C];
+  // The built-in types' stopped word: 0 moving; the ball and the path keep
+  // the speed to resume OR 0x8000 while stopped.
+  std::int32_t stopped;
+  std::uint8_t typeBytes144[0x14C - 0x144];
   std::int32_t accelerationPerCycle;  // 1/256 pixel
   std::int32_t decelerationPerCycle;
   std::int32_t playAreaEvents;  // bit 0 entered, bit 1 left, at the last check
   std::uint8_t typeBytes158[0x16A - 0x158];
   std::int32_t stopFlag;  // nonzero: the rest of the current step is given up
   std::uint8_t wrapSides;  // from the ObjectInfo: bits 0-3 left, right, top, bottom
-  std::uint8_t typeBytes16F[0x17A - 0x16F];
+  std::uint8_t typeBytes16F[0x172 - 0x16F];
+  std::int32_t reversing;  // the race car drives backwards
+  std::int32_t bounced;    // 1 after a bounce action, 0 at the next step
   std::int32_t index;  // of the current movement in the definition's list
   // Each type's own fields; the pointers among them take their natural
   // size on a 64-bit target, within kObjectMovementBytes.
@@ -149,7 +155,10 @@ QVX_ASSERT_OFFSET_I686(ObjectMovement, stepNumber, 0x138 - 0x130);
 QVX_ASSERT_OFFSET_I686(ObjectMovement, accelerationPerCycle, 0x14C - 0x130);
 QVX_ASSERT_OFFSET_I686(ObjectMovement, decelerationPerCycle, 0x150 - 0x130);
 QVX_ASSERT_OFFSET_I686(ObjectMovement, playAreaEvents, 0x154 - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, stopped, 0x140 - 0x130);
 QVX_ASSERT_OFFSET_I686(ObjectMovement, stopFlag, 0x16A - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, reversing, 0x172 - 0x130);
+QVX_ASSERT_OFFSET_I686(ObjectMovement, bounced, 0x176 - 0x130);
 QVX_ASSERT_OFFSET_I686(ObjectMovement, wrapSides, 0x16E - 0x130);
 QVX_ASSERT_OFFSET_I686(ObjectMovement, index, 0x17A - 0x130);
 QVX_ASSERT_OFFSET_I686(ObjectMovement, typeArea, 0x17E - 0x130);

@@ -13,12 +13,14 @@
 
 class CImageFilterMgr;
 class CSoundFilterMgr;
+class CSoundManager;
 class MediaApp;
 class PlayWindow;
 class cSurfaceHandle;
 struct ApplicationRecord;
 struct FrameRecord;
 struct RunHeader;
+struct TransitionLibraryEntry;
 
 // Host routines: the callee removes its arguments (GetRuntimeVersion takes none).
 namespace qvx::host {
@@ -55,7 +57,7 @@ struct RuntimeGlobals {
   std::uint8_t reserved20[0x28 - 0x20];
   CImageFilterMgr* imageFilters;
   CSoundFilterMgr* soundFilters;
-  void* soundPlayer;
+  CSoundManager* soundPlayer;  // of the main window
   ApplicationRecord* application;  // current
   FrameRecord* frame;              // current
   RunHeader* runHeader;            // current
@@ -67,7 +69,10 @@ struct RuntimeGlobals {
   std::int32_t extractedFileCount;
   std::int32_t extractedFileCapacity;
   wchar_t** extractedFiles;
-  void* transitionLibraries[2];
+  // The cache of loaded transition libraries, shared by every open
+  // application.
+  TransitionLibraryEntry* transitionLibraries;
+  std::int32_t transitionLibraryCount;
   std::uint8_t reserved70[0xF0 - 0x70];
   HHOOK stateMachineHook;
   std::int32_t modalLoopPause;
@@ -113,6 +118,7 @@ QVX_ASSERT_OFFSET_I686(RuntimeGlobals, extractedFileCount, 0x05C);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, extractedFileCapacity, 0x060);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, extractedFiles, 0x064);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, transitionLibraries, 0x068);
+QVX_ASSERT_OFFSET_I686(RuntimeGlobals, transitionLibraryCount, 0x06C);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, stateMachineHook, 0x0F0);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, modalLoopPause, 0x0F4);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, getExtensionUserData, 0x124);

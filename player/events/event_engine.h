@@ -2,10 +2,13 @@
 // the player object's and the objects' triggered conditions, the lists
 // evaluated every game cycle, the strings freed after every frame cycle,
 // the lists made and given back as frames start and end, and the window
-// procedures' cancellable commands. The engine in force by default is
+// procedures' cancellable commands and input. The engine in force by default is
 // events/frame_event_engine.h, which prepares and evaluates no lists yet;
 // tests put their own in place to see what the run raises.
 #pragma once
+
+#include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 
@@ -62,6 +65,17 @@ class EventEngine {
   // or is paused.
   virtual bool RaiseMenuCommandEvent(std::uint16_t command, std::uint16_t value) = 0;
   virtual bool RaiseCloseRequestEvent() = 0;
+  // The window procedures' input, on the current application's frame: a
+  // key pressed (its virtual-key code; a paused frame may resume), a mouse
+  // button (the message, WM_LBUTTONDOWN to WM_MBUTTONDBLCLK; its point is
+  // the frame window's cursor), the wheel (the message's first parameter),
+  // files dropped (the drop handle, which the caller keeps), and any mouse
+  // movement or key, which clears the inactivity time.
+  virtual void RaiseKeyPressedEvent(std::uint32_t key) = 0;
+  virtual void RaiseMouseClickEvents(UINT message) = 0;
+  virtual void RaiseMouseWheelEvent(WPARAM wheel) = 0;
+  virtual void RaiseFilesDroppedEvent(HDROP files) = 0;
+  virtual void ResetInactivityCounter() = 0;
 };
 
 // The engine of a frame without event lists: nothing is triggered, nothing
@@ -82,6 +96,11 @@ class EventsWithoutLists : public EventEngine {
   void RaiseObjectCondition(RunHeader& header, ObjectHeader& object, std::int16_t condition) override;
   bool RaiseMenuCommandEvent(std::uint16_t, std::uint16_t) override { return false; }
   bool RaiseCloseRequestEvent() override { return false; }
+  void RaiseKeyPressedEvent(std::uint32_t) override {}
+  void RaiseMouseClickEvents(UINT) override {}
+  void RaiseMouseWheelEvent(WPARAM) override {}
+  void RaiseFilesDroppedEvent(HDROP) override {}
+  void ResetInactivityCounter() override {}
 };
 
 EventEngine& Events();

@@ -57,6 +57,11 @@ class NoMovedObjectChecks : public MovedObjectChecks {
 
 MovedObjectChecks& MovedChecks();
 
+// The background test of the checks for objects of the platform movement
+// (type 9), in place of the plain one: from its feet, through the
+// platforms it rises through; it raises the background collision itself.
+void CheckPlatformObstacle(ObjectHeader& object);
+
 // Puts other checks in force until it goes out of scope.
 class ScopedMovedObjectChecks {
  public:

@@ -10,6 +10,7 @@
 #include "objects/extension_slots.h"
 #include "objects/free_slots.h"
 #include "objects/movements/movement_framework.h"
+#include "objects/movements/types/launched_movement.h"
 #include "objects/object_instances.h"
 #include "objects/object_kinds.h"
 #include "objects/object_sprites.h"
@@ -109,6 +110,7 @@ void DestroyObject(RunHeader& header, std::int32_t number, bool fast) {
     return;
   }
 
+  LaunchPendingShots(object);
   FreeObjectMovement(object);
   if (object->flags & kObjectHasValues) FreeObjectValues(object);
   if ((object->flags & kObjectFocusBits) == kObjectFocusBits) --state.focusObjects;

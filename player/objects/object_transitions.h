@@ -1,7 +1,7 @@
 // The appear and disappear transitions of objects, as the sprite side
-// reaches them. The transition effects themselves are not part of the
-// program yet: no transition starts, so objects appear and disappear at
-// once, as they do when a transition cannot start.
+// reaches them: started from the definition's stored transition, stepped
+// by the transition sprite's owner-draw callback, ended by the object's
+// sprite step when the transition reports that it is over.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,8 @@ bool ObjectTransitionRunning(const void* transition);
 void EndObjectTransition(void*& transition);
 
 // One owner-draw call of a transition sprite (the fade in, or the fade out
-// while a disappear transition runs).
+// while a disappear transition runs): draw, restore or save the
+// background, or the sprite's end, which frees the transition.
 Word StepObjectTransition(ObjectHeader& object, std::int32_t code, Word parameter);
 
 }  // namespace qvx::player

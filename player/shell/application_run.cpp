@@ -11,6 +11,7 @@
 #include "shell/pending_steps.h"
 #include "shell/program_options.h"
 #include "shell/program_state.h"
+#include "shell/sound/sound_player.h"
 
 namespace qvx::player {
 

@@ -8,6 +8,7 @@
 #include "runner/cycle/frame_transitions.h"
 #include "runner/cycle/game_cycle.h"
 #include "runner/header/run_header_state.h"
+#include "runner/persistence/global_objects.h"
 #include "runner/state/run_state.h"
 #include "shell/menu/application_menu.h"
 #include "shell/pending_steps.h"
@@ -43,8 +44,9 @@ class ProgramFrameRun final : public FrameRun {
   bool StartFadeOut(ApplicationRecord& application) override {
     return StartFrameTransition(application, true, nullptr);
   }
-  // Transitions never start, so none is ever running here.
-  bool StepFrameTransition(ApplicationRecord&) override { return false; }
+  bool StepFrameTransition(ApplicationRecord& application) override {
+    return player::StepFrameTransition(application);
+  }
   void EndFrameTransition(ApplicationRecord& application, bool fadeOut) override {
     player::EndFrameTransition(application, fadeOut);
   }

@@ -8,6 +8,7 @@
 #include "shell/frame_run.h"
 #include "shell/menu/menu_accelerators.h"
 #include "shell/pending_steps.h"
+#include "shell/play_windows.h"
 #include "shell/program_state.h"
 
 namespace qvx::player {
@@ -37,7 +38,7 @@ bool IsKeyDown(const MSG& message) {
 // system accelerators and to its menu's accelerators first.
 bool TakenByAccelerators(ApplicationRecord& application, MSG& message) {
   bool taken = false;
-  if (HWND client = MdiClientOfMainWindow()) taken = TranslateMDISysAccel(client, &message);
+  if (HWND client = PlayWindows().MdiClient(Globals().mainPlayWindow)) taken = TranslateMDISysAccel(client, &message);
   if (IsKeyDown(message) && application.menu) {
     const bool alt = message.message == WM_SYSKEYDOWN || (message.lParam & (1 << 29));
     if (TranslateMenuAccelerator(Globals().mainWindow, alt, static_cast<UINT>(message.wParam), application.accelerators,

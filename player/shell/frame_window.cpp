@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "events/event_engine.h"
 #include "objects/display/frame_surfaces.h"
+#include "objects/windows/frame_hooks.h"
 #include "runner/frames/frame_loader.h"
+#include "runner/header/run_header_state.h"
 #include "shell/current_application.h"
 #include "shell/frame_layout.h"
 #include "shell/main_window.h"
@@ -255,10 +258,10 @@ LRESULT CALLBACK MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       Program().mdiClientPreviousProc = nullptr;
       break;
     case WM_MOUSEMOVE:
-      if (!Globals().modalLoopPause) ResetInactivityCounter();
+      if (!Globals().modalLoopPause) Events().ResetInactivityCounter();
       break;
     case WM_DROPFILES:
-      RaiseFilesDroppedEvent(reinterpret_cast<HDROP>(wParam));
+      Events().RaiseFilesDroppedEvent(reinterpret_cast<HDROP>(wParam));
       break;
     default:
       break;

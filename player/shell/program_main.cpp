@@ -8,6 +8,7 @@
 #include "qvx/surface_library.h"
 #include "qvx/text.h"
 #include "runner/application/application_loader.h"
+#include "runner/transitions/transition_libraries.h"
 #include "shell/application_run.h"
 #include "shell/current_application.h"
 #include "shell/dialog_font.h"
@@ -19,6 +20,8 @@
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 #include "shell/resource_ids.h"
+#include "shell/sound/filter_managers.h"
+#include "shell/sound/sound_player.h"
 #include "shell/translation/resource_translator.h"
 #include "shell/window_classes.h"
 
@@ -73,7 +76,7 @@ void StartAndRun(HINSTANCE instance) {
       OpenApplication(file, 0, nullptr, nullptr, kApplicationWindowStyle, kApplicationWindowExtra);
   if (!application) return;
   LoadFilterManagers();
-  CreateMainSoundManager();
+  GetSoundPlayer();
   RunApplication(*application);
   CloseApplication(application);
 }

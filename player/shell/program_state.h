@@ -32,6 +32,16 @@ struct ProgramState {
   bool reservedBlockSeen = false;
   // Set once the main window is being destroyed.
   bool destroyingMainWindow = false;
+  // Non-zero while a sub-application runs modally: the main window takes
+  // no clicks and no activation meanwhile.
+  std::int32_t modalSubApplications = 0;
+  // The main window's size handling re-enters through the style and size
+  // changes it makes; these keep the nested calls out.
+  bool adjustingMaximisedStyle = false;
+  bool adjustingMenuBarHeight = false;
+  // Whether the menu bar showed when the main window was maximised; -1
+  // while it is not maximised by the size handling.
+  std::int32_t menuBarBeforeMaximise = -1;
   // Taken from the main client area by docked sub-applications.
   RECT dockMargins{};
   WNDPROC mdiClientPreviousProc = nullptr;

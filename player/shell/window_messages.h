@@ -22,12 +22,6 @@ inline constexpr WPARAM kMainWindowQuery = 10101;
 // The frame ends at the end of its cycle with `request`.
 void RequestFrameEnd(RunHeader& header, std::int16_t request, std::int32_t parameter);
 
-// The bits of the hooks' combined result: handled (answer 0), pass the
-// message on, answer what the hooks left.
-inline constexpr std::uint32_t kHookHandled = 0x04;
-inline constexpr std::uint32_t kHookPassOn = 0x10;
-inline constexpr std::uint32_t kHookAnswer = 0x40;
-
 // Offers the message to the hooks: the answer when they handled it (0, or
 // the value they left), `passOn` when they ask for the message to go on
 // to the window's default procedure, nothing when the window handles it.
@@ -36,6 +30,18 @@ struct HookOutcome {
   std::optional<LRESULT> answer;
 };
 HookOutcome OfferToFrameHooks(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Sends the message to every descendant of the window, each child before
+// its own children.
+void SendToAllDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// MM_MCINOTIFY: the end of the MIDI music handed to the library, which
+// plays a looping piece again; an aborted play is left alone. 0.
+LRESULT AnswerMidiNotification(WPARAM notification);
+// A key down (WM_KEYDOWN or WM_SYSKEYDOWN) offered to the application's
+// menu accelerators, Shift and Control alone not being keys: true when
+// one posted a command to the main window.
+bool TranslateApplicationAccelerator(ApplicationRecord& application, UINT message, WPARAM key, LPARAM lParam);
 
 // A window is going, and the library frees its play window with it: every
 // open application whose `handle` field holds it forgets both.

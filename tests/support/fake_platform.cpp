@@ -23,6 +23,11 @@ SHORT WINAPI FakeKeyState(int key) {
   return key >= 0 && key < 256 && g_fake->keysDown[static_cast<std::size_t>(key)] ? static_cast<SHORT>(0x8000) : 0;
 }
 
+BOOL WINAPI FakeKeyboardState(BYTE* states) {
+  for (std::size_t key = 0; key < 256; ++key) states[key] = g_fake->keysDown[key] ? 0x80 : 0;
+  return TRUE;
+}
+
 const FakePlatform::Joystick* PluggedJoystick(UINT_PTR joystick) {
   if (joystick >= g_fake->joysticks.size() || !g_fake->joysticks[joystick].plugged) return nullptr;
   return &g_fake->joysticks[joystick];
@@ -47,8 +52,8 @@ int WINAPI CountCursor(BOOL show) {
   static int count = 0;
   return show ? ++count : --count;
 }
-BOOL WINAPI CursorAtOrigin(POINT* point) {
-  *point = POINT{0, 0};
+BOOL WINAPI FakeCursorPosition(POINT* point) {
+  *point = g_fake->cursor;
   return TRUE;
 }
 BOOL WINAPI RecordCursorMove(int x, int y) {
@@ -74,10 +79,11 @@ const player::Platform kFakePlatform = {
     .waitForInput = FakeWait,
     .getSystemTime = FakeSystemTime,
     .getAsyncKeyState = FakeKeyState,
+    .getKeyboardState = FakeKeyboardState,
     .joyGetPosEx = FakeJoystick,
     .joyGetDevCaps = FakeJoystickCaps,
     .showCursor = CountCursor,
-    .getCursorPos = CursorAtOrigin,
+    .getCursorPos = FakeCursorPosition,
     .setCursorPos = RecordCursorMove,
     .messageBox = RecordMessageBox,
     .createDirectory = CreateFolderUnlessFailing,

@@ -32,6 +32,7 @@ class FakePlatform {
   SYSTEMTIME systemTime{};
   std::vector<std::wstring> messageBoxes;
   std::vector<POINT> cursorMoves;  // where the runner put the cursor
+  POINT cursor{};                  // where the cursor is (screen coordinates)
   int messageBoxAnswer = IDOK;
   bool folderCreationFails = false;  // the runner's temporary folders
 
@@ -47,7 +48,7 @@ class FakePlatform {
     DWORD buttons = 0;
   };
   std::array<Joystick, 4> joysticks{};
-  std::array<bool, 256> keysDown{};  // by virtual-key code
+  std::array<bool, 256> keysDown{};  // by virtual-key code, for both key-state calls
 
  private:
   player::ScopedPlatform scope_;

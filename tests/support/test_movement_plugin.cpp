@@ -4,7 +4,8 @@
 // data: i32 dx, i32 dy (added to the position at each Move), i32 speed
 // (when nonzero, Move moves with the object's own speed through service
 // slot 34 instead), i32 direction mode, i32 direction (what GetDirection
-// answers). Built once per variant:
+// answers). Its instances keep a physics movement's link after their slot
+// table (the float 2.5 at 16). Built once per variant:
 //   MOVEMENT_FULL           every operation
 //   MOVEMENT_NO_CREATE      no CreateMvt export
 //   MOVEMENT_NULL_CREATE    CreateMvt makes nothing
@@ -44,6 +45,14 @@ struct Rule {
   std::int32_t directionMode = 0;
   std::int32_t direction = 0;
 };
+
+// What a physics movement's instance links to: the engine is handed the
+// float at 16.
+struct PhysicsLink {
+  std::uint32_t words[4];
+  float value;
+};
+const PhysicsLink kPhysicsLink{{0, 0, 0, 0}, 2.5f};
 
 class Instance final : public CMovementInstance {
  public:
@@ -105,6 +114,8 @@ class Instance final : public CMovementInstance {
   void StartPhysics(ObjectHeader*) override { Log("StartPhysics"); }
 
  private:
+  // The word after the slot table, as a physics movement keeps it.
+  const PhysicsLink* link_ = &kPhysicsLink;
   Rule rule_;
 };
 

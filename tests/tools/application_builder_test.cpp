@@ -54,7 +54,7 @@ std::uint16_t WrittenFlags2(const ApplicationSpec& spec) {
 }
 
 // Bit 0x04 of flag word 2 ends the run after its first frame and drops the
-// frame passwords: it is written only when the spec asks for one frame
+// frame passwords: it is written only when the application written asks for one frame
 // only, never because a header copied from elsewhere carries it.
 TEST(ApplicationBuilder, TheOneFrameBitIsWrittenOnlyWhenAskedFor) {
   ApplicationSpec spec;

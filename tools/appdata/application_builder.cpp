@@ -155,6 +155,7 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
     writer.AddChunk(kGlobalStringsChunk, EncodeGlobalStrings(spec.width, *spec.globalStrings), spec.keyedForm);
   }
   if (spec.menu) writer.AddChunk(kMenuChunk, *spec.menu);
+  if (spec.menuImages) writer.AddChunk(kMenuImagesChunk, EncodeMenuImages(*spec.menuImages));
   if (!spec.embeddedFiles.empty()) writer.AddChunk(kEmbeddedFilesChunk, EncodeEmbeddedFiles(spec.width, spec.embeddedFiles));
   if (spec.effectBank) writer.AddChunk(kEffectBankChunk, *spec.effectBank);
   if (!spec.definitions.empty()) {

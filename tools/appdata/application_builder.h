@@ -68,6 +68,7 @@ struct ApplicationSpec {
   std::optional<std::vector<GlobalValue>> globalValues;
   std::optional<std::vector<std::wstring>> globalStrings;
   std::optional<std::vector<std::uint8_t>> menu;
+  std::optional<std::vector<MenuImageSpec>> menuImages;
   std::vector<EmbeddedFileSpec> embeddedFiles;
   std::vector<FrameSpec> frames{FrameSpec{}};
   std::vector<DefinitionSpec> definitions;

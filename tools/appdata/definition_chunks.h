@@ -48,6 +48,8 @@ struct BackdropPropertiesSpec {
 struct DefinitionSpec {
   std::uint16_t handle = 0;
   std::uint16_t kind = 2;
+  // 0x1 loads its bank items on demand, 0x4 global (its objects keep their
+  // state from frame to frame), 0x40 not needed at frame start.
   std::uint16_t flags = 0;
   std::uint32_t inkEffect = 0;
   std::wstring name = L"Object";

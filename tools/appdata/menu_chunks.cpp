@@ -64,4 +64,14 @@ std::vector<std::uint8_t> EncodeMenu(const std::vector<std::uint8_t>& menuTempla
   return bytes;
 }
 
+std::vector<std::uint8_t> EncodeMenuImages(const std::vector<MenuImageSpec>& images) {
+  std::vector<std::uint8_t> bytes;
+  AppendValue(bytes, static_cast<std::uint32_t>(images.size()));
+  for (const MenuImageSpec& image : images) {
+    AppendValue(bytes, image.command);
+    AppendValue(bytes, image.image);
+  }
+  return bytes;
+}
+
 }  // namespace qvx::tools

@@ -57,4 +57,14 @@ std::vector<std::uint8_t> EncodeAccelerators(const std::vector<AcceleratorSpec>&
 std::vector<std::uint8_t> EncodeMenu(const std::vector<std::uint8_t>& menuTemplate,
                                      const std::vector<std::uint8_t>& accelerators);
 
+// An image of the owner-drawn menu: the command it shows beside (0xFFFE
+// for checked items) and the image's number in the image bank.
+struct MenuImageSpec {
+  std::uint16_t command = 0;
+  std::uint16_t image = 0;
+};
+
+// The menu images: a count, then a command and an image per entry.
+std::vector<std::uint8_t> EncodeMenuImages(const std::vector<MenuImageSpec>& images);
+
 }  // namespace qvx::tools

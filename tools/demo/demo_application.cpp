@@ -4,6 +4,7 @@
 
 #include "appdata/bank_chunks.h"
 #include "appdata/definition_chunks.h"
+#include "appdata/movement_records.h"
 #include "demo/demo_backdrops.h"
 #include "qvx/media_app.h"
 #include "qvx/object_definition.h"
@@ -14,6 +15,7 @@ namespace qvx::tools {
 namespace {
 
 constexpr std::uint32_t kDemoFrameRate = 60;
+constexpr std::uint32_t kDemoFadeInMs = 500;
 // Up, down, left, right, fire 1 to 4.
 constexpr std::uint16_t kPlayerOneKeys[kControlKeyCount] = {VK_UP,    VK_DOWN,    VK_LEFT,  VK_RIGHT,
                                                             VK_SHIFT, VK_CONTROL, VK_SPACE, VK_RETURN};
@@ -65,6 +67,48 @@ DefinitionSpec AnimatedObject() {
   return definition;
 }
 
+// The path object: 16 x 16 in one colour, its hot spot at its top-left
+// corner, on a band of its own (y 90 to 110, x 200 to 300). It goes 83
+// pixels right at 2 pixels a cycle and back for ever (reverse at the end,
+// then loop), pausing 1 s at each end: the first node's pause at the near
+// end, and at the far end a 1-pixel node's, taken as it arrives and again
+// as it turns back over it.
+constexpr std::uint16_t kPathHandle = 2;
+constexpr std::int32_t kPathX = 200;
+constexpr std::int32_t kPathY = 92;
+constexpr std::int32_t kPathSize = 16;
+constexpr std::int32_t kPathReach = 84;
+constexpr COLORREF kPathColour = RGB(0x30, 0xC0, 0x60);
+constexpr std::uint16_t kPathImage = 2;
+constexpr std::uint8_t kPathSpeed = 16;
+constexpr std::uint16_t kOneSecondPause = 50;  // 20 ms units
+// Movement, animations and a sprite.
+constexpr std::uint32_t kPathObjectFlags = 0x0230;
+
+DefinitionSpec PathObject() {
+  PathSpec path;
+  path.nodes = {{kPathReach - 1, 0, kPathSpeed, kOneSecondPause, L"out"},
+                {kPathReach, 0, kPathSpeed, kOneSecondPause, L"far end"}};
+  path.loop = true;
+  path.reverse = true;
+  MovementSpec movement;
+  movement.type = 5;
+  movement.body = EncodePathBody(StringWidth::Wide, path);
+  AnimationDirectionSpec still;
+  still.images = {kPathImage};
+  PropertyBlockSpec block;
+  block.movements = EncodeMovements(StringWidth::Wide, {movement});
+  block.animations = EncodeAnimationBlock({{still}});
+  block.objectFlags = kPathObjectFlags;
+  block.secondFlags = kVisibleAtStart;
+  DefinitionSpec definition;
+  definition.handle = kPathHandle;
+  definition.kind = kKindActive;
+  definition.name = L"Path";
+  definition.properties = EncodePropertyBlock(block);
+  return definition;
+}
+
 // Written events that change nothing visible: every cycle, global value 1
 // becomes 1 + 2 * 3, then a nested group that holds nothing. The frame
 // loads only when they pass the runtime's checks.
@@ -112,6 +156,9 @@ std::vector<DemoSample> DemoSamples() {
       {kDemoRichText.right - 4, kDemoRichText.bottom - 4, {kDemoRichTextBackground}, L"the rich text's background"},
       {kAnimatedX + kAnimatedSize / 2, kAnimatedY + kAnimatedSize / 2,
        std::vector<COLORREF>(std::begin(kAnimatedColours), std::end(kAnimatedColours)), L"the animated object"},
+      // The path object shows at both ends of its path.
+      {kPathX + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's near end", false},
+      {kPathX + kPathReach - 1 + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's far end", false},
   };
   AddDemoBackdropSamples(samples);
   return samples;
@@ -137,17 +184,26 @@ ApplicationSpec DemoApplication() {
   frame.background = kDemoBackground;
   frame.virtualRect = RECT{0, 0, kDemoWidth, kDemoHeight};
   frame.events = DemoEvents();
+  // The frame fades in from black through the project's cross-fade,
+  // shipped beside the program.
+  TransitionSpec fade;
+  fade.identifier = 0;
+  fade.duration = kDemoFadeInMs;
+  fade.colour = RGB(0, 0, 0);
+  fade.library = L"qvxfade";
+  frame.fadeIn = fade;
   frame.instances = std::vector<StoredFrameInstance>{
       {0, kDemoRichTextHandle, kDemoRichText.left, kDemoRichText.top, 0, 0, 0, 0},
-      {1, kAnimatedHandle, kAnimatedX, kAnimatedY, 0, 0, 0, 0}};
+      {1, kAnimatedHandle, kAnimatedX, kAnimatedY, 0, 0, 0, 0},
+      {2, kPathHandle, kPathX, kPathY, 0, 0, 0, 0}};
   spec.frames = {frame};
-  spec.definitions = {RichTextDefinition(), AnimatedObject()};
+  spec.definitions = {RichTextDefinition(), AnimatedObject(), PathObject()};
   // Transparent in a colour the images do not use.
   for (const COLORREF colour : kAnimatedColours)
     spec.banks.images.push_back(SolidImage(kAnimatedSize, kAnimatedSize, colour, RGB(0xFF, 0x00, 0xFF)));
+  spec.banks.images.push_back(SolidImage(kPathSize, kPathSize, kPathColour, RGB(0xFF, 0x00, 0xFF)));
   AddDemoBackdrops(spec);
   return spec;
 }
-
 
 }  // namespace qvx::tools

@@ -1,11 +1,12 @@
 // The demo application that `scripts/play` plays: one frame of 320 x 240
 // in its background colour at 60 frames a second, player 1 on the
 // keyboard, wide strings; a rich-text object showing a red line, an active
-// object whose animation changes colour about every 0.3 s, events that
-// change nothing visible (the frame loads only when the runtime accepts
-// them), and a menu bar with the runtime's commands (pause, quit, samples,
-// music, About) and Ctrl+Q to quit; behind the objects, backdrops on two
-// layers (demo_backdrops.h).
+// object whose animation changes colour about every 0.3 s, one that goes to
+// and fro on a path, pausing at each end, events that change nothing
+// visible (the frame loads only when the runtime accepts them), and a menu
+// bar with the runtime's commands (pause, quit, samples, music, About) and
+// Ctrl+Q to quit; behind the objects, backdrops on two layers
+// (demo_backdrops.h).
 #pragma once
 
 #include <windows.h>
@@ -18,6 +19,9 @@
 namespace qvx::tools {
 
 inline constexpr COLORREF kDemoBackground = RGB(0x30, 0x70, 0xB0);
+// Around the frame window the main window shows the application's border
+// colour, which the demo's data leaves black.
+inline constexpr COLORREF kDemoBorder = RGB(0, 0, 0);
 inline constexpr std::int16_t kDemoWidth = 320;
 inline constexpr std::int16_t kDemoHeight = 240;
 
@@ -36,6 +40,9 @@ struct DemoSample {
   std::int32_t y;
   std::vector<COLORREF> colours;
   const wchar_t* what;
+  // False for a point a moving item passes over: its colour shows only at
+  // times.
+  bool still = true;
 };
 std::vector<DemoSample> DemoSamples();
 

@@ -11,6 +11,8 @@
 //       Posts WM_COMMAND with COMMAND to the top-level window of CLASS,
 //       waits for a visible dialog (class "#32770") of the same program
 //       and prints its title, posts IDOK to it and waits until it is gone.
+//   qvxplaycheck syscommand CLASS COMMAND
+//       Posts WM_SYSCOMMAND with COMMAND (SC_MAXIMIZE is 61488) to it.
 //   qvxplaycheck show RRGGBB WIDTH HEIGHT
 //       Shows a window of class QvxPlayCheckWindow whose client area is
 //       that colour, until it receives WM_COMMAND 1008 (exit code 0);
@@ -20,6 +22,8 @@
 //       centre and near its corners) with the colour.
 //   qvxplaycheck demo-colour
 //       Prints the demo's background colour as RRGGBB.
+//   qvxplaycheck demo-border-colour
+//       Prints the colour of the demo's main window around its frame.
 //   qvxplaycheck play [-quit TIMEOUT_MS] RUNTIME FILE
 //       Plays the application FILE with the runtime program RUNTIME, or
 //       FILE itself when it is a stand-alone program, and waits for its
@@ -64,9 +68,11 @@ int Usage() {
                 L"usage: qvxplaycheck locate TIMEOUT_MS CLASS [CHILD_CLASS]\n"
                 L"       qvxplaycheck post CLASS COMMAND\n"
                 L"       qvxplaycheck dialog TIMEOUT_MS CLASS COMMAND\n"
+                L"       qvxplaycheck syscommand CLASS COMMAND\n"
                 L"       qvxplaycheck show RRGGBB WIDTH HEIGHT\n"
                 L"       qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
                 L"       qvxplaycheck demo-colour\n"
+                L"       qvxplaycheck demo-border-colour\n"
                 L"       qvxplaycheck play [-quit TIMEOUT_MS] RUNTIME FILE\n"
                 L"       qvxplaycheck samples LEFT TOP FILE...\n");
   return 2;
@@ -120,9 +126,9 @@ int Locate(long timeout, const wchar_t* className, const wchar_t* childClass) {
   return 0;
 }
 
-int Post(const wchar_t* className, long command) {
+int Post(const wchar_t* className, UINT message, long command) {
   HWND window = FindWindowW(className, nullptr);
-  if (!window || !PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(command), 0)) {
+  if (!window || !PostMessageW(window, message, static_cast<WPARAM>(command), 0)) {
     std::fwprintf(stderr, L"no window of class %ls to post to\n", className);
     return 1;
   }
@@ -355,7 +361,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"post" && argc == 4) {
     const auto code = Number(argv[3]);
-    return code ? Post(argv[2], *code) : Usage();
+    return code ? Post(argv[2], WM_COMMAND, *code) : Usage();
+  }
+  if (command == L"syscommand" && argc == 4) {
+    const auto code = Number(argv[3]);
+    return code ? Post(argv[2], WM_SYSCOMMAND, *code) : Usage();
   }
   if (command == L"dialog" && argc == 5) {
     const auto timeout = Number(argv[2]);
@@ -383,6 +393,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"demo-colour" && argc == 2) {
     std::wprintf(L"%06X\n", FromColorRef(kDemoBackground));
+    return 0;
+  }
+  if (command == L"demo-border-colour" && argc == 2) {
+    std::wprintf(L"%06X\n", FromColorRef(kDemoBorder));
     return 0;
   }
   if (command == L"play" && argc == 4) return Play(argv[2], argv[3], std::nullopt);

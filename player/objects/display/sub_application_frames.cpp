@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "events/event_engine.h"
 #include "objects/display/frame_surfaces.h"
 #include "objects/display/growable.h"
 #include "objects/object_walk.h"
@@ -88,7 +89,7 @@ void DrawSubApplicationFrames(const ApplicationRecord& application, FrameRecord&
   frame.subApplicationCount = 0;
 }
 
-std::int32_t ForwardClickToSubApplication(RunHeader& header, std::int32_t button, LPARAM point) {
+std::int32_t ForwardClickToSubApplication(RunHeader& header, UINT message, LPARAM point) {
   const auto x = static_cast<std::int16_t>(point & 0xFFFF);
   const auto y = static_cast<std::int16_t>((point >> 16) & 0xFFFF);
   ApplicationRecord* target = nullptr;
@@ -102,7 +103,7 @@ std::int32_t ForwardClickToSubApplication(RunHeader& header, std::int32_t button
   });
   if (!target) return 0;
   ScopedCurrentApplication current(target);
-  RaiseMouseClickEvents(*target, button);
+  Events().RaiseMouseClickEvents(message);
   return 1;
 }
 

@@ -48,10 +48,10 @@ void RemoveSubApplicationFromDrawList(FrameRecord& frame, ObjectHeader* object);
 // list (the objects list themselves again when displayed).
 void DrawSubApplicationFrames(const ApplicationRecord& application, FrameRecord& frame);
 
-// A click at a point of the frame window (x in the low, y in the high 16
-// bits, both signed) inside a sub-application drawn into the frame: its
-// mouse-click events are raised with the child current, and 1 returned; 0
-// when no such child is under the point.
-std::int32_t ForwardClickToSubApplication(RunHeader& header, std::int32_t button, LPARAM point);
+// A click message at a point of the frame window (x in the low, y in the
+// high 16 bits, both signed) inside a sub-application drawn into the frame:
+// its mouse-click events are raised with the child current, and 1 returned;
+// 0 when no such child is under the point.
+std::int32_t ForwardClickToSubApplication(RunHeader& header, UINT message, LPARAM point);
 
 }  // namespace qvx::player

@@ -4,6 +4,7 @@
 
 #include "events/moved_object_checks.h"
 #include "objects/movements/plugin_movement.h"
+#include "objects/movements/types/builtin_movements.h"
 
 namespace qvx::player {
 
@@ -14,19 +15,22 @@ constexpr MovementTypeRoutines kStatic{
     {NoMovementRow, NoMovementRow, NoMovementRow, NoMovementRow, NoMovementRow, NoMovementRow, NoMovementRow},
     nullptr};
 
-// Indexed by MovementType. The built-in types whose own work is not in the
-// program yet move as the static movement does.
-constexpr std::array<const MovementTypeRoutines*, 15> kTypes = {
-    &kStatic,                  // 0 static
-    &kStatic,                  // 1 mouse
-    &kStatic,                  // 2 race car
-    &kStatic,                  // 3 eight directions
-    &kStatic,                  // 4 bouncing ball
-    &kStatic,                  // 5 path
-    nullptr,      nullptr, nullptr,
-    &kStatic,                  // 9 platform
-    nullptr,      nullptr, nullptr,
-    &kStatic,                  // 13 launched object
+// Indexed by MovementType.
+const std::array<const MovementTypeRoutines*, 15> kTypes = {
+    &kStatic,                          // 0 static
+    &kMouseMovementRoutines,           // 1 mouse
+    &kRaceCarMovementRoutines,         // 2 race car
+    &kEightDirectionMovementRoutines,  // 3 eight directions
+    &kBallMovementRoutines,            // 4 bouncing ball
+    &kPathMovementRoutines,            // 5 path
+    nullptr,
+    nullptr,
+    nullptr,
+    &kPlatformMovementRoutines,  // 9 platform
+    nullptr,
+    nullptr,
+    nullptr,
+    &kLaunchedMovementRoutines,  // 13 launched object
     &kPluginMovementRoutines,  // 14 movement plug-in
 };
 

@@ -2,6 +2,7 @@
 
 #include "objects/movements/movement_types.h"
 #include "objects/movements/plugin_movement.h"
+#include "objects/movements/types/path_movement.h"
 #include "qvx/object_parts.h"
 
 namespace qvx::player {
@@ -18,6 +19,7 @@ void SetObjectPosition(ObjectHeader* object, std::int32_t x, std::int32_t y) {
     if (!instance) return;
     instance->SetPosition(object, x, y);
   } else {
+    if (motion.movementType == kPathMovement) ShiftPath(object, x - object->x, y - object->y);
     object->x = x;
     object->y = y;
   }

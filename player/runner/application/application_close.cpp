@@ -10,6 +10,7 @@
 #include "runner/definitions/object_definitions.h"
 #include "runner/state/run_state.h"
 #include "runner/data/chunk_cipher.h"
+#include "runner/persistence/global_objects.h"
 #include "shell/current_application.h"
 #include "shell/locale_names.h"
 #include "shell/full_screen/full_screen.h"

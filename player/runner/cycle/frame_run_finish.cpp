@@ -3,6 +3,7 @@
 #include "runner/cycle/next_frame.h"
 #include "runner/cycle/run_start_and_end.h"
 #include "runner/header/run_header_state.h"
+#include "runner/persistence/global_objects.h"
 #include "shell/pending_steps.h"
 
 namespace qvx::player {

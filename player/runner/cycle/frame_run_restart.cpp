@@ -5,7 +5,7 @@
 #include "runner/cycle/run_start_and_end.h"
 #include "runner/header/run_header_setup.h"
 #include "runner/header/run_header_state.h"
-#include "shell/pending_steps.h"
+#include "shell/sound/sound_player.h"
 
 namespace qvx::player {
 

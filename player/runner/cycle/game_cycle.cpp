@@ -17,6 +17,7 @@
 #include "runner/cycle/platform.h"
 #include "runner/cycle/player_input.h"
 #include "runner/header/run_header_state.h"
+#include "runner/persistence/input_recorder.h"
 #include "shell/frame_wait.h"
 #include "shell/pending_steps.h"
 
@@ -115,10 +116,24 @@ void TakeTime(RunHeader& header) {
   state.nextCycleDuration = (state.nextCycleDuration + 1) % kCycleDurationHistory;
 }
 
+// Live, through the recorder that records them, or replayed.
+void ReadOrReplayControls(RunHeader& header) {
+  RunHeaderState& state = *header.state;
+  InputRecorder* recorder = state.recorder;
+  if (recorder && state.recorderMode == kRecorderRecording) {
+    RecordCycle(*recorder);
+  } else if (recorder && state.recorderMode == kRecorderPlayingBack) {
+    ReplayCycle(*recorder);
+    std::copy_n(recorder->controls, kPlayerCount, header.controls);
+  } else {
+    ReadPlayerControls(header);
+  }
+}
+
 void TakeControls(RunHeader& header) {
   RunHeaderState& state = *header.state;
   std::copy_n(header.controls, kPlayerCount, state.previousControls);
-  ReadPlayerControls(header);
+  ReadOrReplayControls(header);
   if (state.mouseControlledPlayers) {
     ReadMouseControls(header);
   } else {

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "objects/extension_slots.h"
+#include "objects/movements/plugin_movement.h"
+#include "objects/movements/types/physics_bodies.h"
 #include "objects/object_walk.h"
 #include "qvx/object_definition.h"
 #include "runner/header/run_header_state.h"
@@ -31,6 +33,12 @@ using RegisterObject = void(__cdecl*)(ObjectHeader* engine, ObjectHeader* object
 
 bool IsExtensionObject(const ObjectHeader& object) { return object.kind >= kFirstExtensionKind; }
 
+// The instance of an object that moves with a physics movement plug-in,
+// which links the object itself; null for the others.
+CMovementInstance* PhysicsMovementInstance(ObjectHeader& object) {
+  return IsPhysicsMovement(&object) ? PluginInstanceOf(&object) : nullptr;
+}
+
 }  // namespace
 
 ObjectHeader* FindPhysicsEngineObject(RunHeader& header) {
@@ -46,7 +54,7 @@ void LinkPhysicsAtFirstCycle(RunHeader& header) {
   state.physicsLinked = 1;
   ObjectHeader* engine = FindPhysicsEngineObject(header);
   if (!engine) return;
-  state.physicsEngine = engine;
+  KeepPhysicsEngine(header, engine);
   ForEachLiveObject(header, [](ObjectHeader& object) {
     if (!IsExtensionObject(object)) return;
     for (const LinkRoutine& link : kLinkRoutines) {
@@ -54,13 +62,18 @@ void LinkPhysicsAtFirstCycle(RunHeader& header) {
       if (const auto routine = RoutineInRecord<LinkObject>(object, link.offset)) routine(&object);
     }
   });
-  // Objects moved by a physics movement link through their movement
-  // instead; no movement plug-in is loaded yet, so every active object is
-  // the engine's to register.
+  // Objects moved by a physics movement link through their instance;
+  // the engine registers the other active objects.
   const auto registerObject = RoutineInRecord<RegisterObject>(*engine, kRegisterObjectOffset);
-  if (!registerObject) return;
   ForEachLiveObject(header, [&](ObjectHeader& object) {
-    if (object.kind == kKindActive) registerObject(engine, &object);
+    if (CMovementInstance* instance = PhysicsMovementInstance(object)) {
+      instance->LinkToPhysics(&object);
+    } else if (object.kind == kKindActive && registerObject) {
+      registerObject(engine, &object);
+    }
+  });
+  ForEachLiveObject(header, [](ObjectHeader& object) {
+    if (CMovementInstance* instance = PhysicsMovementInstance(object)) instance->FinishPhysicsLink(&object);
   });
 }
 

@@ -27,8 +27,9 @@ Routine RoutineInRecord(const ObjectHeader& object, std::size_t offset) {
 ObjectHeader* FindPhysicsEngineObject(RunHeader& header);
 
 // Keeps the engine object in the run header and calls the link routines
-// the physics objects keep in their run data; every active object is
-// registered with the engine.
+// the physics objects keep in their run data; objects that move with a
+// physics movement link through their instance's two link operations, and
+// every other active object is registered with the engine.
 void LinkPhysicsAtFirstCycle(RunHeader& header);
 
 }  // namespace qvx::player

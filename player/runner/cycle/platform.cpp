@@ -17,6 +17,7 @@ const Platform kSystemPlatform = {
     .waitForInput = WaitForInputOrTimeout,
     .getSystemTime = ::GetSystemTime,
     .getAsyncKeyState = ::GetAsyncKeyState,
+    .getKeyboardState = ::GetKeyboardState,
     .joyGetPosEx = ::joyGetPosEx,
     .joyGetDevCaps = ::joyGetDevCapsW,
     .showCursor = ::ShowCursor,

@@ -15,6 +15,8 @@ struct Platform {
   DWORD(WINAPI* waitForInput)(DWORD milliseconds);
   void(WINAPI* getSystemTime)(SYSTEMTIME* time);
   SHORT(WINAPI* getAsyncKeyState)(int key);
+  // The 256 key states of the thread (bit 7 down), as the input recorder reads them.
+  BOOL(WINAPI* getKeyboardState)(BYTE* states);
   MMRESULT(WINAPI* joyGetPosEx)(UINT joystick, JOYINFOEX* info);
   MMRESULT(WINAPI* joyGetDevCaps)(UINT_PTR joystick, JOYCAPSW* caps, UINT size);
   int(WINAPI* showCursor)(BOOL show);

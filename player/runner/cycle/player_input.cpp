@@ -8,6 +8,7 @@
 #include "runner/cycle/joysticks.h"
 #include "runner/cycle/platform.h"
 #include "runner/header/run_header_state.h"
+#include "runner/persistence/input_recorder.h"
 
 namespace qvx::player {
 
@@ -31,6 +32,11 @@ std::uint8_t KeyboardBits(const std::uint16_t (&keys)[kControlKeyCount]) {
     if (system.getAsyncKeyState(keys[k]) & 0x8000) bits |= static_cast<std::uint8_t>(1u << k);
   }
   return bits;
+}
+
+// The recording being played back, or null.
+InputRecorder* Playback(const RunHeaderState& state) {
+  return state.recorderMode == kRecorderPlayingBack ? state.recorder : nullptr;
 }
 
 // The play window's size over the frame window's client size, in 1/65536;
@@ -68,8 +74,12 @@ bool AnyJoystickButtonDown(const RunHeader& header) {
 void UpdateMousePosition(RunHeader& header) {
   RunHeaderState& state = *header.state;
   POINT position{};
-  SystemCalls().getCursorPos(&position);
-  ScreenToClient(header.frameWindow, &position);
+  if (const InputRecorder* playback = Playback(state)) {
+    position = {playback->mouseX, playback->mouseY};
+  } else {
+    SystemCalls().getCursorPos(&position);
+    ScreenToClient(header.frameWindow, &position);
+  }
   state.mouseWindow = position;
   const bool stretched = header.application && (header.application->header.flags1 & kHeaderStretchedWindow);
   if ((state.flags & kRunScaleMouse) && stretched) {
@@ -86,12 +96,15 @@ void UpdateMousePosition(RunHeader& header) {
 void ReadMouseControls(RunHeader& header) {
   RunHeaderState& state = *header.state;
   const Platform& system = SystemCalls();
+  InputRecorder* playback = Playback(state);
+  if (playback) ReplayCursor(*playback);
   POINT cursor{};
   system.getCursorPos(&cursor);
   state.mouseFrame = {cursor.x - state.mouseCentre.x, cursor.y - state.mouseCentre.y};
   if (state.mouseFrame.x || state.mouseFrame.y) system.setCursorPos(state.mouseCentre.x, state.mouseCentre.y);
-  state.mouseButtons = static_cast<std::uint8_t>(((GetKeyState(VK_LBUTTON) & 0x8000) ? kControlFire1 : 0) |
-                                                 ((GetKeyState(VK_RBUTTON) & 0x8000) ? kControlFire2 : 0));
+  const bool left = playback ? playback->keys[VK_LBUTTON] != 0 : (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+  const bool right = playback ? playback->keys[VK_RBUTTON] != 0 : (GetKeyState(VK_RBUTTON) & 0x8000) != 0;
+  state.mouseButtons = static_cast<std::uint8_t>((left ? kControlFire1 : 0) | (right ? kControlFire2 : 0));
   for (int player = 0; player < state.players && player < kPlayerCount; ++player) {
     if (!(state.mouseControlledPlayers & (1u << player))) continue;
     std::uint8_t& bits = header.controls[player];

@@ -7,6 +7,7 @@
 #include "runner/cycle/player_input.h"
 #include "runner/frames/frame_loader.h"
 #include "runner/header/run_header_setup.h"
+#include "runner/persistence/global_objects.h"
 #include "shell/pending_steps.h"
 
 namespace qvx::player {

@@ -96,6 +96,45 @@ std::int32_t QVX_STDCALL RelocateStoredPathA(Word, char* path) {
   return WideCharToMultiByte(CP_ACP, 0, wide, -1, path, MAX_PATH, nullptr, nullptr);
 }
 
+void GetApplicationPathPart(std::int32_t part, wchar_t* buffer) {
+  if (!buffer) return;
+  std::wstring result;
+  const ApplicationRecord* application = CurrentApplication();
+  if (part == kPathExtensionFolder) {
+    result = Options().extensionFolder.value_or(std::wstring());
+    if (!result.empty() && result.back() != L'\\') result += L'\\';
+  } else if (application && application->filePath) {
+    // As the C run time splits a path: a drive letter and colon, then the
+    // folder up to its last separator, then the name up to its last dot.
+    const std::wstring_view path = application->filePath;
+    const std::size_t driveEnd = path.size() >= 2 && path[1] == L':' ? 2 : 0;
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::size_t folderEnd = slash == std::wstring_view::npos || slash < driveEnd ? driveEnd : slash + 1;
+    const std::wstring_view file = path.substr(folderEnd);
+    const std::wstring_view drive = path.substr(0, driveEnd);
+    const std::wstring_view folder = path.substr(driveEnd, folderEnd - driveEnd);
+    switch (part) {
+      case kPathDrive:
+        result = drive;
+        break;
+      case kPathFolder:
+        result = folder;
+        break;
+      case kPathDriveAndFolder:
+        result = path.substr(0, folderEnd);
+        break;
+      case kPathFileName:
+        result = file.substr(0, std::min(file.rfind(L'.'), file.size()));
+        break;
+      default:
+        break;
+    }
+  }
+  const std::size_t kept = std::min<std::size_t>(result.size(), MAX_PATH - 1);
+  std::copy_n(result.c_str(), kept, buffer);
+  buffer[kept] = L'\0';
+}
+
 void ChangeToFileFolder(const wchar_t* path) {
   if (!path) return;
   const wchar_t* slash = std::wcsrchr(path, L'\\');

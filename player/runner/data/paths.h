@@ -47,6 +47,19 @@ std::int32_t QVX_STDCALL RelocateStoredPathA(Word unused, char* path);
 // a name.
 bool IsBareFileName(std::wstring_view name);
 
+// Parts of the current application's file path, as service slot 10 hands
+// them to extensions: 1 the drive ("D:"), 2 the folder with its final
+// "\", 3 drive and folder, 4 the file name without its extension, 5 the
+// extension folder with a final "\". Any other part, or no application,
+// gives an empty string. `buffer` holds MAX_PATH characters; a longer part
+// is cut.
+inline constexpr std::int32_t kPathDrive = 1;
+inline constexpr std::int32_t kPathFolder = 2;
+inline constexpr std::int32_t kPathDriveAndFolder = 3;
+inline constexpr std::int32_t kPathFileName = 4;
+inline constexpr std::int32_t kPathExtensionFolder = 5;
+void GetApplicationPathPart(std::int32_t part, wchar_t* buffer);
+
 // Makes the drive and folder of a file path the current ones.
 void ChangeToFileFolder(const wchar_t* path);
 

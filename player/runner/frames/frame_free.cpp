@@ -5,6 +5,7 @@
 #include "qvx/palettes.h"
 #include "qvx/sprites.h"
 #include "qvx/surface_handle.h"
+#include "runner/cycle/frame_transitions.h"
 #include "runner/frames/frame_events.h"
 #include "runner/frames/frame_loader.h"
 #include "runner/frames/frame_parts.h"
@@ -41,6 +42,7 @@ void FreeFrame(ApplicationRecord& application, FrameRecord* frame) {
   SetCurrentFrame(application, frame);
   ResetFrameEventState(*frame);
   FreeRunHeader(*frame);
+  DiscardFrameTransition(*frame);
   FreeBlock(frame->fadeIn);
   FreeBlock(frame->fadeOut);
   // The layers delete their backdrops' sprites while the play window still

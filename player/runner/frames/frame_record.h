@@ -24,6 +24,10 @@ struct LayerZone;
 struct ObjectHeader;
 struct RunHeader;
 
+namespace qvx::transitions {
+struct TransitionObject;
+}
+
 namespace qvx::player {
 
 // A qualifier the frame's events use, and the object kind it applies to;
@@ -108,6 +112,11 @@ struct FrameRecord {
   // The stored fade-in and fade-out transition records.
   std::uint8_t* fadeIn;
   std::uint8_t* fadeOut;
+  // The running fade: its transition object and the pictures it goes from
+  // and to (heap handles), null while none runs.
+  qvx::transitions::TransitionObject* transition;
+  cSurfaceHandle* transitionSource;
+  cSurfaceHandle* transitionDestination;
 
   // From the frame's events header: the size of the object table, the
   // number of object-info entries and of players, the conditions per

@@ -5,13 +5,15 @@
 
 #include "events/object_info.h"
 #include "events/selection/scratch_pool.h"
-#include "objects/free_slots.h"
 #include "objects/display/deferred_calls.h"
+#include "objects/free_slots.h"
+#include "objects/windows/frame_hooks.h"
 #include "qvx/memory.h"
 #include "qvx/play_windows.h"
 #include "qvx/playfield_planes.h"
 #include "runner/cycle/platform.h"
 #include "runner/header/run_header_state.h"
+#include "runner/persistence/input_recorder.h"
 #include "runner/header/run_services.h"
 #include "shell/frame_wait.h"
 #include "shell/pending_steps.h"
@@ -181,6 +183,8 @@ void FreeRunHeader(FrameRecord& frame) {
   if (!header) return;
   if (RunHeaderState* state = header->state) {
     DiscardDeferredCalls(*header);
+    // A recording is saved as its run ends.
+    FreeInputRecorder(state->recorder);
     FreeEventState(state->events);
     FreeBlock(state->destroyLater);
     FreeFreeSlots(*header);
@@ -241,7 +245,8 @@ void InitRunHeader(RunHeader& header) {
   state.nextCycleDuration = 0;
   FillServiceTable(header.services);
 
-  state.recorderMode = kRecorderNone;
+  // A run header made again keeps the recorder its run already has.
+  if (!state.recorder) state.recorderMode = kRecorderNone;
   if ((header.frame->flags & kFrameRecordsInput) && StartInputRecorder(header)) state.recorderMode = kRecorderRecording;
   DiscardDeferredCalls(header);
 }

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "events/event_state.h"
@@ -19,6 +20,8 @@ struct ExtensionRunRoutines;
 struct ObjectInfo;
 
 namespace qvx::player {
+
+struct InputRecorder;
 
 // RunHeaderState::flags.
 inline constexpr std::uint16_t kRunFixedSpeed = 0x0002;  // game time follows the clock, with catch-up ticks
@@ -40,6 +43,13 @@ inline constexpr std::uint8_t kRedrawEverything = 0x08;  // rebuilds the backgro
 
 inline constexpr std::uint16_t kEmptyRedrawList = 0x8000;
 inline constexpr std::int32_t kCycleDurationHistory = 10;
+
+// A frame hook: an extension's WindowProc export, or the program's own for
+// its built-in kinds. Low 16 bits of the result: qvx::player::kHook*.
+using FrameHook = std::uint32_t(QVX_STDCALL*)(RunHeader* header, HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam);
+// The rich text's hook and one per extension kind.
+inline constexpr std::size_t kMaximumFrameHooks = 1 + 96;
 
 }  // namespace qvx::player
 
@@ -145,6 +155,7 @@ struct RunHeaderState {
   // Positions and the input recorder.
   std::int32_t positionNumber;
   std::uint16_t recorderMode;  // kRecorder*
+  qvx::player::InputRecorder* recorder;  // null none; saved and freed with the run header
   std::uint16_t saveRequest;  // kSaveRequested: the frame cycle saves a position
   std::int32_t positionSavedCycle;  // the cycle count of the last save
 
@@ -162,6 +173,7 @@ struct RunHeaderState {
   // object it found.
   std::uint8_t physicsLinked;
   ObjectHeader* physicsEngine;
+  std::int32_t physicsEngineSlot;  // its slot, where it is looked for before each use
 
   // The control event being raised and the inputs that events see for one
   // game cycle.
@@ -172,6 +184,13 @@ struct RunHeaderState {
   std::int32_t menuCommand;
   qvx::Bool32 filesDropped;
 
+  // The extension objects' window hooks, in ascending priority; the answer
+  // a hook leaves for a message it answers itself (kHookAnswer); the
+  // subclassed object windows that have a message callback ("kspc").
+  std::uint16_t frameHookCount;
+  qvx::player::FrameHook frameHooks[qvx::player::kMaximumFrameHooks];
+  LRESULT frameHookAnswer;
+  std::uint16_t callbackWindows;
   // The event engine's own.
   EventState events;
 

@@ -5,6 +5,7 @@
 
 #include "objects/display/frame_surfaces.h"
 #include "qvx/memory.h"
+#include "shell/menu/owner_drawn_menu.h"
 #include "shell/pending_steps.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
@@ -27,7 +28,7 @@ std::span<const std::uint8_t> ChunkPart(std::span<const std::uint8_t> chunk, std
 void MakeItemRecords(ApplicationRecord& application) {
   wchar_t* buffer;
   if (!AllocateBlock(kMenuItemTextCapacity, buffer)) return;
-  const wchar_t* end = MakeMenuOwnerDrawn(application.menu, buffer, buffer + kMenuItemTextCapacity, true);
+  const wchar_t* end = MakeMenuOwnerDrawn(application.menu, {buffer, kMenuItemTextCapacity}, L'\1');
   if (end <= buffer) {
     FreeBlock(buffer);
     return;
@@ -55,12 +56,6 @@ void GrowWindowVertically(HWND window, int change) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CheckSoundItems(HMENU menu) {
-  const std::uint32_t flags = Globals().soundFlags;
-  CheckMenuItem(menu, kCommandSamples, MF_BYCOMMAND | ((flags & kSoundSamplesOn) ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(menu, kCommandMusic, MF_BYCOMMAND | ((flags & kSoundMusicOn) ? MF_CHECKED : MF_UNCHECKED));
-}
-
 // A multiple-document main window lists its children in the submenu the
 // header names (counted from 1; 0 for none), one further along while the
 // active child's maximised system menu takes the first place.
@@ -86,6 +81,12 @@ bool IsSeparator(HMENU menu, int position) {
 }
 
 }  // namespace
+
+void CheckSoundItems(HMENU menu) {
+  const std::uint32_t flags = Globals().soundFlags;
+  CheckMenuItem(menu, kCommandSamples, MF_BYCOMMAND | ((flags & kSoundSamplesOn) ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(menu, kCommandMusic, MF_BYCOMMAND | ((flags & kSoundMusicOn) ? MF_CHECKED : MF_UNCHECKED));
+}
 
 void CreateApplicationMenu(ApplicationRecord& application) {
   if (const auto* block = static_cast<const std::uint8_t*>(application.menuBlock)) {

@@ -49,6 +49,9 @@ void RebuildApplicationMenu(ApplicationRecord& application);
 void ShowApplicationMenu(ApplicationRecord& application);
 void HideApplicationMenu(ApplicationRecord& application);
 
+// The samples and music items checked as the sound flags stand.
+void CheckSoundItems(HMENU menu);
+
 // Deletes the separators at the end of a menu.
 void RemoveTrailingMenuSeparators(HMENU menu);
 

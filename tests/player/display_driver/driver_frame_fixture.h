@@ -51,6 +51,9 @@ class DriverFrameFixture : public RunHeaderFixture {
     player::Globals().displayMode = static_cast<std::uint16_t>(kModeDisplayDriver | kMode32Bit);
     frame.backgroundColour = RGB(0x10, 0x20, 0x30);
     application.borderColour = RGB(0x40, 0x50, 0x60);
+    // The window is a bare popup: an application whose window has a border
+    // would have its caption and border put back as the window is sized.
+    application.header.flags1 |= kHeaderNoBorder;
     MakeFramePlayWindow(kWidth, kHeight);
     application.frameWindow = GetPlayWindowHandle(application.framePlayWindow);
     ASSERT_NO_FATAL_FAILURE(MakeFrameSurface(kWidth, kHeight));

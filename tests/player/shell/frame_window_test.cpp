@@ -140,13 +140,14 @@ TEST_F(FrameWindowTest, LayoutPlacesTheFrameWindowAndLeavesAPlacedOneUntouched) 
   EXPECT_EQ(placed.top, 0);
   EXPECT_EQ(placed.right - placed.left, 800);
   EXPECT_EQ(placed.bottom - placed.top, 600);
-  EXPECT_EQ(windows.refreshed.size(), 1u) << "the window surface hears of the new size";
+  // From the layout, and from the frame window's own size message.
+  EXPECT_EQ(windows.refreshed.size(), 2u) << "the window surface hears of the new size";
 
   ValidateRect(application.frameWindow, nullptr);
   LayoutFrameWindow();
   RECT update;
   EXPECT_FALSE(GetUpdateRect(application.frameWindow, &update, FALSE)) << "not invalidated";
-  EXPECT_EQ(windows.refreshed.size(), 1u);
+  EXPECT_EQ(windows.refreshed.size(), 2u);
 
   application.header.flags1 = 0;
   application.header.flags2 = kHeaderFrameNotCentred;

@@ -23,10 +23,11 @@ TEST_F(DemoBackdropsTest, TheDemoShowsEverySampleOfItsTable) {
   for (int step = 0; step < 4; ++step) ASSERT_EQ(StepApplication(*demo, false), 1) << step;
   cSurfaceHandle* surface = GetWindowSurface(demo->framePlayWindow, 0);
   ASSERT_NE(surface, nullptr);
-  // Still items, of one colour each (the animated object takes turns).
+  // Still items, of one colour each (the animated object takes turns, the
+  // path object comes and goes).
   std::size_t still = 0;
   for (const tools::DemoSample& sample : tools::DemoSamples()) {
-    if (sample.colours.size() != 1) continue;
+    if (!sample.still || sample.colours.size() != 1) continue;
     ++still;
     std::uint8_t red = 0, green = 0, blue = 0;
     ASSERT_TRUE(surface->GetPixelRGB(sample.x, sample.y, &red, &green, &blue)) << sample.what;

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
+#include "events/event_engine.h"
 #include "objects/display/sub_application_frames.h"
 #include "player/objects/object_sprite_fixture.h"
 #include "qvx/play_windows.h"
@@ -69,17 +72,27 @@ class SubApplicationFramesTest : public test::ObjectSpriteFixture {
 // A click goes to the first running child drawn into the frame whose
 // window rectangle holds the point (right and bottom edges outside).
 TEST_F(SubApplicationFramesTest, AClickGoesToTheChildUnderThePoint) {
+  // The engine sees each forwarded click with the child current.
+  struct ClickLog : EventsWithoutLists {
+    void RaiseMouseClickEvents(UINT message) override { clicks.push_back({message, CurrentApplication()}); }
+    std::vector<std::pair<UINT, ApplicationRecord*>> clicks;
+  } engine;
+  ScopedEventEngine engineInForce(engine);
   SubApplication(0, 100, 50);
   auto click = [&](std::int16_t x, std::int16_t y) {
-    return ForwardClickToSubApplication(*header, 1, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+    return ForwardClickToSubApplication(*header, WM_RBUTTONDOWN, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
   };
   ApplicationRecord* current = CurrentApplication();
   EXPECT_EQ(click(100, 50), 1);
+  ASSERT_EQ(engine.clicks.size(), 1u);
+  EXPECT_EQ(engine.clicks[0].first, static_cast<UINT>(WM_RBUTTONDOWN));
+  EXPECT_EQ(engine.clicks[0].second, &child);
   EXPECT_EQ(click(139, 79), 1);
   EXPECT_EQ(click(140, 60), 0);
   EXPECT_EQ(click(120, 80), 0);
   EXPECT_EQ(click(-5, -5), 0) << "signed coordinates";
   EXPECT_EQ(CurrentApplication(), current) << "the current application is restored";
+  EXPECT_EQ(engine.clicks.size(), 2u) << "clicks beside the child are not forwarded";
 
   g_views.begin()->second.running = false;
   EXPECT_EQ(click(110, 60), 0) << "a child that does not run";

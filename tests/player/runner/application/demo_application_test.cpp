@@ -11,13 +11,20 @@
 #include "qvx/memory.h"
 #include "shell/menu/menu_accelerators.h"
 #include "shell/menu_commands.h"
+#include "runner/transitions/transition_libraries.h"
 
 namespace qvx::player {
 namespace {
 
 constexpr DWORD kFrameStyle = WS_CHILD | WS_CLIPCHILDREN;
 
-using DemoApplicationTest = test::ProgramEnvironment;
+class DemoApplicationTest : public test::ProgramEnvironment {
+ protected:
+  ~DemoApplicationTest() override {
+    while (OpenApplicationCount() > 0) CloseApplication(OpenApplicationAt(0));
+    FreeTransitionLibraries();
+  }
+};
 
 // What scripts/play plays must open as it is written.
 TEST_F(DemoApplicationTest, OpensAsAWideApplicationOfOneFrame) {
@@ -36,11 +43,22 @@ TEST_F(DemoApplicationTest, OpensAsAWideApplicationOfOneFrame) {
 // The demo's frame is entered and runs its cycles until the quit command
 // ends it; its surface shows the background colour meanwhile.
 TEST_F(DemoApplicationTest, EntersItsFrameAndRunsUntilTheQuitCommand) {
+  Options().extensionFolder = ProgramFolder() + L"\\transitions";
   const test::TempFile file(tools::WriteApplication(tools::DemoApplication()).bytes());
   ApplicationRecord* demo = test::OpenAsTheProgram(file.path());
   ASSERT_NE(demo, nullptr);
   platform.stepPerRead = 5;  // the clock moves as the run reads it
   ASSERT_EQ(BeginApplicationRun(*demo), 1);
+  // The frame fades in through the project's cross-fade, which keeps the
+  // system's time.
+  ASSERT_EQ(StepApplication(*demo, false), 1);
+  EXPECT_EQ(demo->state, ApplicationFadingIn);
+  const DWORD fadeStart = GetTickCount();
+  while (demo->state == ApplicationFadingIn && GetTickCount() - fadeStart < 5000) {
+    Sleep(10);
+    ASSERT_EQ(StepApplication(*demo, false), 1);
+  }
+  EXPECT_TRUE(platform.messageBoxes.empty()) << testing::PrintToString(platform.messageBoxes);
   for (int step = 0; step < 5; ++step) ASSERT_EQ(StepApplication(*demo, false), 1) << step;
   EXPECT_EQ(demo->state, ApplicationFrameRunning);
   ASSERT_NE(demo->currentFrame, nullptr);

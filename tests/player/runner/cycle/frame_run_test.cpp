@@ -8,6 +8,7 @@
 #include "appdata/application_builder.h"
 #include "library/services/temp_file.h"
 #include "player/program_environment.h"
+#include "player/runner/cycle/written_frames.h"
 #include "qvx/media_app.h"
 #include "qvx/play_windows.h"
 #include "qvx/surface_handle.h"
@@ -27,37 +28,14 @@ constexpr COLORREF kBackgrounds[] = {RGB(0x10, 0x20, 0x30), RGB(0x40, 0x50, 0x60
 // Three small frames, the last fading in; frame handles 0 to 2 name frames
 // 2, 0xFFFF (the next one) and 0.
 tools::ApplicationSpec ThreeFrames() {
-  tools::ApplicationSpec spec;
-  spec.header.graphicMode = kMode32Bit;  // the backgrounds shown as they are
-  spec.header.windowWidth = 64;
-  spec.header.windowHeight = 48;
-  spec.header.frameRate = 50;
-  spec.frames.clear();
-  for (const COLORREF background : kBackgrounds) {
-    tools::FrameSpec frame;
-    frame.width = 64;
-    frame.height = 48;
-    frame.background = background;
-    frame.virtualRect = RECT{0, 0, 64, 48};
-    frame.events = tools::EventsHeaderSpec{};
-    spec.frames.push_back(frame);
-  }
+  tools::ApplicationSpec spec = test::SmallFrames({kBackgrounds[0], kBackgrounds[1], kBackgrounds[2]});
   spec.frames[2].fadeIn = tools::TransitionSpec{};
   spec.frameHandles = {2, 0xFFFF, 0};
   return spec;
 }
 
-class FrameRunTest : public test::ProgramEnvironment {
+class FrameRunTest : public test::WrittenFramesTest {
  protected:
-  void Open(const tools::ApplicationSpec& spec) {
-    file_.emplace(tools::WriteApplication(spec).bytes());
-    application = test::OpenAsTheProgram(file_->path());
-    ASSERT_NE(application, nullptr);
-    platform.stepPerRead = 5;
-    ASSERT_EQ(BeginApplicationRun(*application), 1);
-    ASSERT_EQ(StepApplication(*application, false), 1);
-  }
-
   // What an action of the running frame asks for, then the steps that
   // carry it out.
   int Request(std::int16_t request, std::int32_t parameter = 0) {
@@ -69,18 +47,6 @@ class FrameRunTest : public test::ProgramEnvironment {
     }
     return application->state == ApplicationQuitting ? 0 : 1;
   }
-
-  COLORREF ShownBackground() {
-    cSurfaceHandle* surface = GetWindowSurface(application->framePlayWindow, 0);
-    std::uint8_t red = 0, green = 0, blue = 0;
-    if (!surface || !surface->GetPixelRGB(10, 10, &red, &green, &blue)) return CLR_INVALID;
-    return RGB(red, green, blue);
-  }
-
-  ApplicationRecord* application = nullptr;
-
- private:
-  std::optional<test::TempFile> file_;
 };
 
 // Every way of leaving a frame that an action can ask for, in one run:

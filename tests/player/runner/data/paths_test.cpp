@@ -136,6 +136,47 @@ TEST_F(RelocateTest, TheAnsiCallbackConvertsBothWaysAndCountsTheBytes) {
   EXPECT_STREQ(wide, L"D:\\Play\\b.wav");
 }
 
+TEST_F(RelocateTest, ApplicationPathPartsSplitItsFileAsTheCRunTimeDoes) {
+  Options().extensionFolder = L"E:\\Ext";
+  const struct {
+    const wchar_t* file;
+    std::int32_t part;
+    const wchar_t* result;
+  } cases[] = {
+      {L"D:\\Play\\Games\\game.v2.exe", kPathDrive, L"D:"},
+      {L"D:\\Play\\Games\\game.v2.exe", kPathFolder, L"\\Play\\Games\\"},
+      {L"D:\\Play\\Games\\game.v2.exe", kPathDriveAndFolder, L"D:\\Play\\Games\\"},
+      {L"D:\\Play\\Games\\game.v2.exe", kPathFileName, L"game.v2"},
+      {L"D:\\Play\\Games\\game.v2.exe", kPathExtensionFolder, L"E:\\Ext\\"},
+      {L"D:\\Play\\Games\\game.v2.exe", 0, L""},
+      {L"D:\\Play\\Games\\game.v2.exe", 6, L""},
+      {L"D:game", kPathFolder, L""},
+      {L"D:game", kPathFileName, L"game"},
+      {L"\\\\server\\share\\run", kPathDrive, L""},
+      {L"\\\\server\\share\\run", kPathDriveAndFolder, L"\\\\server\\share\\"},
+      {L"game.exe", kPathDriveAndFolder, L""},
+  };
+  SetCurrentApplication(&application_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.part << " of " << testing::PrintToString(std::wstring(c.file)));
+    application_.filePath = c.file;
+    wchar_t buffer[MAX_PATH];
+    std::wcscpy(buffer, L"unchanged");
+    GetApplicationPathPart(c.part, buffer);
+    EXPECT_STREQ(buffer, c.result);
+  }
+  const std::wstring deep = L"C:\\" + std::wstring(300, L'd') + L"\\x.exe";
+  application_.filePath = deep.c_str();
+  wchar_t buffer[MAX_PATH + 1];
+  buffer[MAX_PATH] = L'#';
+  GetApplicationPathPart(kPathDriveAndFolder, buffer);
+  EXPECT_EQ(std::wcslen(buffer), std::size_t{MAX_PATH - 1}) << "cut to the caller's buffer";
+  EXPECT_EQ(buffer[MAX_PATH], L'#');
+  SetCurrentApplication(nullptr);
+  GetApplicationPathPart(kPathDrive, buffer);
+  EXPECT_STREQ(buffer, L"") << "no application";
+}
+
 TEST(Paths, ChangeToFileFolderKeepsTheRootsBackslash) {
   wchar_t previous[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, previous);

@@ -116,13 +116,23 @@ TEST_F(ApplicationMenuTest, ATemplateThatDoesNotEndInsideTheChunkMakesNoMenu) {
 }
 
 TEST_F(ApplicationMenuTest, ItemRecordsAreMadeOnlyForMenusWithImages) {
+  Create(tools::EncodeMenuTemplate(kBar));
+  EXPECT_EQ(application.menuItemTexts, nullptr) << "no images, no records";
+  DestroyApplicationMenu(application);
+  FreeMemory(&application.menuBlock);
+
   std::uint32_t images[1] = {0};
   application.menuImages = images;
   Create(tools::EncodeMenuTemplate(kBar));
-  // Until the owner-drawn conversion is built nothing is converted, and
-  // the records' buffer goes.
-  EXPECT_NE(application.menu, nullptr);
-  EXPECT_EQ(application.menuItemTexts, nullptr);
+  ASSERT_NE(application.menuItemTexts, nullptr);
+  // The bar's first item: its level, then its text.
+  EXPECT_STREQ(application.menuItemTexts, L"\1&File");
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_FTYPE | MIIM_DATA;
+  ASSERT_TRUE(GetMenuItemInfoW(application.menu, 0, TRUE, &item));
+  EXPECT_TRUE(item.fType & MFT_OWNERDRAW);
+  EXPECT_EQ(item.dwItemData, reinterpret_cast<ULONG_PTR>(application.menuItemTexts));
   application.menuImages = nullptr;
 }
 

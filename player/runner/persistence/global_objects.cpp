@@ -1,0 +1,234 @@
+#include "runner/persistence/global_objects.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "events/object_info.h"
+#include "objects/object_walk.h"
+#include "qvx/memory.h"
+#include "qvx/object_definition.h"
+#include "qvx/object_parts.h"
+#include "qvx/run_value.h"
+#include "runner/frames/frame_record.h"
+#include "runner/header/run_header_state.h"
+#include "runner/persistence/global_object_store.h"
+
+namespace qvx::player {
+
+namespace {
+
+constexpr std::int16_t kUnusedObjectInfo = 0x7FFF;
+constexpr std::size_t kAlterableStrings = std::size(ObjectValues{}.strings);
+// The count and the flags word before the values.
+constexpr std::size_t kValuesHead = 8;
+
+RunHeader* RunHeaderOf(ApplicationRecord& application) {
+  return application.currentFrame ? application.currentFrame->runHeader : nullptr;
+}
+
+// The object-infos that take part: used, with instances, of a global
+// definition.
+template <typename Visit>
+void ForEachGlobalInfo(RunHeader& header, Visit visit) {
+  RunHeaderState& state = *header.state;
+  for (std::int32_t i = 0; state.objectInfos && i < state.objectInfoCount; ++i) {
+    ObjectInfo& info = state.objectInfos[i];
+    if (info.number == kObjectInfoEnd) return;
+    if (info.number == kUnusedObjectInfo || info.firstInstance == kNoInstance) continue;
+    if (!(info.definitionFlags & kDefinitionGlobal)) continue;
+    if (!visit(info)) return;
+  }
+}
+
+// The instances in the object-info's list order; a broken chain ends the
+// walk.
+template <typename Visit>
+void ForEachInstance(RunHeader& header, const ObjectInfo& info, Visit visit) {
+  std::int16_t number = info.firstInstance;
+  for (std::int32_t steps = 0; number != kNoInstance && steps < header.objectCapacity; ++steps) {
+    ObjectHeader* object = ObjectInSlot(header, number);
+    if (!object || !visit(*object)) return;
+    number = object->nextInstance;
+  }
+}
+
+// What the block of an object-info holds. Text and counter objects keep
+// their kind's fields; until those kinds are built they make no objects.
+enum class BlockForm { None, Values };
+
+BlockForm FormOf(RunHeader& header, const ObjectInfo& info) {
+  if (info.kind == kKindText || info.kind == kKindCounter) return BlockForm::None;
+  const ObjectHeader* first = ObjectInSlot(header, info.firstInstance);
+  return first && (first->flags & kObjectHasValues) ? BlockForm::Values : BlockForm::None;
+}
+
+std::size_t TextLength(const wchar_t* text) { return text ? std::wcslen(text) : 0; }
+
+// Bytes of one object's values block: the values, the count and flags,
+// and each string with its terminator.
+std::uint64_t ValuesNeed(ObjectHeader& object) {
+  const ObjectValues* part = ValuesOf(&object);
+  if (!part) return 0;
+  std::uint64_t need = kValuesHead + std::uint64_t{sizeof(RunValue)} * static_cast<std::uint32_t>(std::max(part->valueCount, 0));
+  for (const wchar_t* text : part->strings) need += 2 * std::uint64_t{TextLength(text)} + 2;
+  return need;
+}
+
+void WriteValues(ObjectHeader& object, std::uint8_t* block, std::uint32_t size) {
+  const ObjectValues* part = ValuesOf(&object);
+  std::memset(block, 0, size);
+  if (!part || ValuesNeed(object) > size) return;
+  const std::uint32_t count = static_cast<std::uint32_t>(std::max(part->valueCount, 0));
+  std::memcpy(block, &count, 4);
+  std::memcpy(block + 4, &part->alterableFlags, 4);
+  std::size_t at = kValuesHead;
+  if (count) std::memcpy(block + at, part->values, count * sizeof(RunValue));
+  at += count * sizeof(RunValue);
+  for (const wchar_t* text : part->strings) {
+    const std::size_t length = TextLength(text);
+    if (length) std::memcpy(block + at, text, length * sizeof(wchar_t));
+    at += (length + 1) * sizeof(wchar_t);
+  }
+}
+
+// A stored string inside the block, ending at its terminator or at the
+// block's end.
+std::wstring_view StoredString(const std::uint8_t* block, std::size_t size, std::size_t& at) {
+  const auto* start = reinterpret_cast<const wchar_t*>(block + at);
+  const std::size_t room = at < size ? (size - at) / sizeof(wchar_t) : 0;
+  std::size_t length = 0;
+  while (length < room && start[length] != L'\0') ++length;
+  at += (std::min(length + 1, room)) * sizeof(wchar_t);
+  return {start, length};
+}
+
+// Blocks may come from a position file: nothing outside the block is
+// read, and a value that is neither integer nor double becomes 0.
+void ReadValues(ObjectHeader& object, const std::uint8_t* block, std::uint32_t size) {
+  ObjectValues* part = ValuesOf(&object);
+  if (!part || size < kValuesHead) return;
+  std::uint32_t count;
+  std::memcpy(&count, block, 4);
+  if (count > (size - kValuesHead) / sizeof(RunValue)) return;
+  RunValue* values = nullptr;
+  if (count && !AllocateBlock(count, values, false)) return;
+  if (count) std::memcpy(values, block + kValuesHead, count * sizeof(RunValue));
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (values[i].type != kRunValueInteger && values[i].type != kRunValueDouble) values[i] = RunValue{};
+  }
+  RunValue* old = part->values;
+  FreeBlock(old);
+  part->values = values;
+  part->valueCount = static_cast<std::int32_t>(count);
+  std::memcpy(&part->alterableFlags, block + 4, 4);
+  std::size_t at = kValuesHead + count * sizeof(RunValue);
+  for (std::size_t i = 0; i < kAlterableStrings; ++i) {
+    const std::wstring_view text = StoredString(block, size, at);
+    wchar_t* copy = nullptr;
+    if (!text.empty()) {
+      if (!AllocateBlock(text.size() + 1, copy)) continue;
+      std::copy(text.begin(), text.end(), copy);
+    }
+    wchar_t* previous = part->strings[i];
+    FreeBlock(previous);
+    part->strings[i] = copy;
+  }
+}
+
+// False when memory ran out: the walk stops there.
+bool StoreInfo(GlobalObjectStore*& store, RunHeader& header, const ObjectInfo& info, std::uint32_t valuesSize) {
+  if (FormOf(header, info) != BlockForm::Values) return true;
+  const std::wstring key = GlobalObjectKey(info.name, info.kind);
+  GlobalObjectEntry* entry = store ? FindGlobalEntry(*store, key) : nullptr;
+  if (entry && entry->blockSize < valuesSize) {
+    entry = ResizeGlobalEntry(*store, entry, entry->blockCount, valuesSize);
+    if (!entry) return false;
+  }
+  if (!entry) {
+    entry = AddGlobalEntry(store, key, static_cast<std::uint32_t>(std::max(info.instanceCount, 0)), valuesSize);
+    if (!entry) return false;
+  }
+  std::uint32_t block = 0;
+  bool stored = true;
+  ForEachInstance(header, info, [&](ObjectHeader& object) {
+    if (block == entry->blockCount) {
+      entry = ResizeGlobalEntry(*store, entry, block + 1, entry->blockSize);
+      if (!entry) return stored = false;
+    }
+    WriteValues(object, GlobalEntryBlock(*entry, block++), entry->blockSize);
+    return true;
+  });
+  return stored;
+}
+
+void FreeTextBlocks(GlobalObjectEntry& entry) {
+  if (entry.blockSize != sizeof(GlobalTextBlock)) return;
+  for (std::uint32_t i = 0; i < entry.blockCount; ++i) {
+    auto* block = reinterpret_cast<GlobalTextBlock*>(GlobalEntryBlock(entry, i));
+    FreeBlock(block->text);
+  }
+}
+
+}  // namespace
+
+std::wstring GlobalObjectKey(const wchar_t* name, std::int16_t kind) {
+  std::wstring_view text = name ? std::wstring_view(name) : std::wstring_view();
+  text = text.substr(0, kObjectInfoNameLength);
+  return std::wstring(text) + L"::" + std::to_wstring(kind);
+}
+
+void StoreGlobalObjects(ApplicationRecord& application) {
+  RunHeader* header = RunHeaderOf(application);
+  if (!header) return;
+  std::uint64_t need = kGlobalValuesBlockMinimum;
+  ForEachGlobalInfo(*header, [&](const ObjectInfo& info) {
+    if (FormOf(*header, info) == BlockForm::Values) {
+      ForEachInstance(*header, info, [&](ObjectHeader& object) {
+        need = std::max(need, ValuesNeed(object));
+        return true;
+      });
+    }
+    return true;
+  });
+  // A block beyond what a 32-bit size holds cannot be kept.
+  if (need > UINT32_MAX) return;
+  const auto valuesSize = static_cast<std::uint32_t>(need);
+  ForEachGlobalInfo(*header, [&](const ObjectInfo& info) {
+    return StoreInfo(application.globalObjects, *header, info, valuesSize);
+  });
+}
+
+void RestoreGlobalObjects(ApplicationRecord& application) {
+  RunHeader* header = RunHeaderOf(application);
+  const GlobalObjectStore* store = application.globalObjects;
+  if (!header || !store) return;
+  ForEachGlobalInfo(*header, [&](const ObjectInfo& info) {
+    if (FormOf(*header, info) != BlockForm::Values) return true;
+    GlobalObjectEntry* entry = FindGlobalEntry(*store, GlobalObjectKey(info.name, info.kind));
+    if (!entry) return true;
+    std::uint32_t block = 0;
+    ForEachInstance(*header, info, [&](ObjectHeader& object) {
+      if (block >= entry->blockCount) return false;
+      ReadValues(object, GlobalEntryBlock(*entry, block++), entry->blockSize);
+      return true;
+    });
+    return true;
+  });
+}
+
+void FreeGlobalObjectStore(ApplicationRecord& application) {
+  GlobalObjectStore*& store = application.globalObjects;
+  if (!store) return;
+  for (std::uint32_t i = 0; i < store->count; ++i) {
+    if (GlobalObjectEntry* entry = store->entries[i]) {
+      FreeTextBlocks(*entry);
+      FreeBlock(entry);
+    }
+  }
+  FreeBlock(store->entries);
+  FreeBlock(store->index);
+  FreeBlock(store);
+}
+
+}  // namespace qvx::player
