@@ -4,6 +4,7 @@
 #include "events/evaluation/named_timers.h"
 #include "events/expressions/temporary_strings.h"
 #include "events/preparation/named_loops.h"
+#include "qvx/memory.h"
 
 namespace qvx::player {
 
@@ -13,6 +14,8 @@ void FreeEventState(EventState& state) {
   FreeNamedTimers(state);
   FreeNamedLoopGroups(state);
   FreeLoopNames(state);
+  FreeBlock(state.droppedFiles);
+  state.droppedFileCount = 0;
 }
 
 void ResetEvaluationState(EventState& state) {
@@ -28,6 +31,10 @@ void ResetEvaluationState(EventState& state) {
   state.afterActions = nullptr;
   state.startOfFrameInFade = 0;
   state.cancelRequest = 0;
+  state.clickedObject = nullptr;
+  state.clickedObjectNumber = 0;
+  state.swapSlice = state.swapSliceCursor = nullptr;
+  state.swapSliceUsed = 0;
 }
 
 }  // namespace qvx::player

@@ -131,6 +131,23 @@ struct EventState {
   std::uint32_t closeRequestCycle;
   std::uint32_t wheelCycle;
   std::int16_t wheelDelta;
+  // The object of the click on an object being raised (its number and its
+  // record); while clicksDisabled is set, clicks raise nothing.
+  std::int16_t clickedObjectNumber;
+  ObjectHeader* clickedObject;
+  std::uint8_t clicksDisabled;
+  // The files dropped last: how many, and their names one after the other,
+  // each ended by 0 (owned).
+  std::uint16_t droppedFileCount;
+  wchar_t* droppedFiles;
+
+  // The swap-position slice of the action run in progress (groups with a
+  // swap-positions action): a slot per object slot of the frame, taken
+  // from the scratch pool; where the action writes next and how many it
+  // wrote. Null when the pool could not give it.
+  std::uint32_t* swapSlice;
+  std::uint32_t* swapSliceCursor;
+  std::int32_t swapSliceUsed;
 
   // The extension routines' runners (events/dispatch/): the values their
   // comparison parameters keep for index 0 and 1, and the end of the

@@ -2,6 +2,7 @@
 
 #include "events/evaluation/cycle_events.h"
 #include "events/evaluation/event_evaluation.h"
+#include "events/evaluation/window_triggers.h"
 #include "events/expressions/temporary_strings.h"
 #include "events/preparation/prepared_events.h"
 #include "events/records/event_layout.h"
@@ -84,29 +85,37 @@ bool FrameEventEngine::RaiseCloseRequestEvent() {
   return state.cancelRequest != 0;
 }
 
-void FrameEventEngine::RaiseKeyPressedEvent(std::uint32_t virtualKey) {
+void FrameEventEngine::RaiseKeyPressedEvent(std::uint32_t key) {
   RunHeader* header = TriggerTarget(true);
   if (!header) return;
   RunHeaderState& run = *header->state;
   if (run.pauseCount) {
-    if (run.pauseEndKey != kAnyKey && static_cast<std::uint32_t>(run.pauseEndKey) != virtualKey) return;
+    if (run.pauseEndKey != kAnyKey && static_cast<std::uint32_t>(run.pauseEndKey) != key) return;
     ResumeRunningFrame(*header);
     run.pauseEndedCycle = static_cast<std::int32_t>(run.cycleCount);
     RaiseSystemEvent(*header, kPauseEndedByJoystick);
     return;
   }
   run.inactivityTime = 0;
-  run.events.triggerParameters[0] = static_cast<Word>(virtualKey);
+  run.events.triggerParameters[0] = static_cast<Word>(key);
   RaiseSystemEvent(*header, EventCode(kConditionKeyPressed, kKeyboardMouseKind));
 }
 
-void FrameEventEngine::RaiseMouseWheelEvent(Word wheelParameter) {
+void FrameEventEngine::RaiseMouseClickEvents(UINT message) {
+  if (RunHeader* header = TriggerTarget()) qvx::player::RaiseMouseClickEvents(*header, message);
+}
+
+void FrameEventEngine::RaiseMouseWheelEvent(WPARAM wheel) {
   RunHeader* header = TriggerTarget();
   if (!header) return;
   EventState& state = header->state->events;
   state.wheelCycle = header->state->cycleCount;
-  state.wheelDelta = static_cast<std::int16_t>(static_cast<std::uint32_t>(wheelParameter) >> 16);
+  state.wheelDelta = static_cast<std::int16_t>(static_cast<std::uint32_t>(wheel) >> 16);
   RaiseSystemEvent(*header, EventCode(state.wheelDelta < 0 ? kConditionWheelDown : kConditionWheelUp, kKeyboardMouseKind));
+}
+
+void FrameEventEngine::RaiseFilesDroppedEvent(HDROP files) {
+  if (RunHeader* header = TriggerTarget()) qvx::player::RaiseFilesDroppedEvent(*header, files);
 }
 
 void FrameEventEngine::ResetInactivityCounter() {

@@ -23,11 +23,11 @@ class FrameEventEngine : public EventsWithoutLists {
   void RaiseObjectCondition(RunHeader& header, ObjectHeader& object, std::int16_t condition) override;
   bool RaiseMenuCommandEvent(std::uint16_t command, std::uint16_t value) override;
   bool RaiseCloseRequestEvent() override;
-
-  // The window procedures' other triggers, on the current run header.
-  void RaiseKeyPressedEvent(std::uint32_t virtualKey);
-  void RaiseMouseWheelEvent(Word wheelParameter);
-  void ResetInactivityCounter();
+  void RaiseKeyPressedEvent(std::uint32_t key) override;
+  void RaiseMouseClickEvents(UINT message) override;
+  void RaiseMouseWheelEvent(WPARAM wheel) override;
+  void RaiseFilesDroppedEvent(HDROP files) override;
+  void ResetInactivityCounter() override;
 };
 
 }  // namespace qvx::player

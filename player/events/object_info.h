@@ -21,6 +21,18 @@ inline constexpr std::int16_t kObjectInfoEnd = -1;
 inline constexpr int kObjectInfoQualifiers = 8;
 inline constexpr int kObjectInfoNameLength = 23;
 
+// ObjectInfo::eventFlags, which every object of the definition copies into
+// its info flags: what its events test it for.
+inline constexpr std::uint16_t kInfoStopsAtSides = 0x000F;  // left, right, top, bottom
+inline constexpr std::uint16_t kInfoStopsAtBackground = 0x0010;
+inline constexpr std::uint16_t kInfoCollides = 0x0080;  // named in a collision between objects
+// Its library sprite takes part in collision and point tests.
+inline constexpr std::uint16_t kInfoSpriteTests = 0x0100;
+inline constexpr std::uint16_t kInfoBackgroundCollision = 0x0200;
+inline constexpr std::uint16_t kInfoPlayArea = 0x0400;
+inline constexpr std::uint16_t kInfoBoxTests = 0x1000;  // its kind's sprites are not the library's
+inline constexpr std::uint16_t kInfoFromStopBounce = 0x8000;
+
 }  // namespace qvx::player
 
 struct ObjectInfo;

@@ -5,6 +5,7 @@
 #include "events/dispatch/dispatchers.h"
 #include "events/records/event_layout.h"
 #include "events/selection/object_lists.h"
+#include "events/selection/scratch_pool.h"
 #include "events/selection/selection_resets.h"
 #include "runner/data/unaligned.h"
 #include "runner/frames/frame_record.h"
@@ -113,10 +114,21 @@ const std::int32_t* EvaluateOrGroup(RunHeader& header, std::byte* group, const s
   return pairs;
 }
 
+// A group that swaps positions takes a slot per object slot of the frame
+// for this run; the pool grows rather than leave the run without it.
+void TakeSwapSlice(RunHeader& header) {
+  EventState& state = header.state->events;
+  const auto slots = static_cast<std::size_t>(std::max(header.objectCapacity, 0));
+  state.swapSlice = reinterpret_cast<std::uint32_t*>(TakeScratch(*header.state, slots * sizeof(std::uint32_t)));
+  state.swapSliceCursor = state.swapSlice;
+  state.swapSliceUsed = 0;
+}
+
 // The group's restrictions: false when its actions do not run this time.
 bool PassesRestrictions(RunHeader& header, std::byte* group) {
   const std::uint16_t flags = GroupFlags(group);
   RunHeaderState& run = *header.state;
+  if (flags & kGroupSwapsPositions) TakeSwapSlice(header);
   if (flags & kGroupOnceWhileTrue) {
     // Only the first of consecutive cycles in which the conditions hold.
     const auto last = Load<std::uint32_t>(group + kGroupWordA);

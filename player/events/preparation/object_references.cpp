@@ -1,5 +1,9 @@
 #include "events/preparation/object_references.h"
 
+#include "qvx/application_record.h"
+#include "qvx/object_definition.h"
+#include "runner/data/unaligned.h"
+#include "runner/definitions/object_definitions.h"
 #include "runner/frames/frame_record.h"
 
 namespace qvx::player {
@@ -36,11 +40,19 @@ std::int16_t ResolveObjectReference(RunHeader& header, std::uint16_t number, std
   return found;
 }
 
+std::uint32_t ObjectFlagsOf(RunHeader& header, const ObjectInfo& info) {
+  if (!header.application) return 0;
+  const ObjectDefinition* definition =
+      FindDefinitionByHandle(*header.application, static_cast<std::uint16_t>(info.number));
+  return definition && definition->properties ? Load<std::uint32_t>(definition->properties + kPropertyObjectFlags) : 0;
+}
+
 bool KindUsesLibrarySprites(RunHeader& header, std::int16_t kind) {
   bool uses = true;
   ForEachObjectInfo(header, [&](ObjectInfo& info) {
     if (info.kind != kind) return true;
-    uses = (info.definitionFlags & kHasLibrarySprite) && !(info.definitionFlags & kDrawnByRuntime);
+    const std::uint32_t flags = ObjectFlagsOf(header, info);
+    uses = (flags & kHasLibrarySprite) && !(flags & kDrawnByRuntime);
     return false;
   });
   return uses;

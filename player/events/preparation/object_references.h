@@ -31,6 +31,10 @@ void ForEachReferenceMember(RunHeader& header, std::int16_t reference, Visit&& v
   for (const QualifierMember* member = list.first; member != list.last; ++member) visit(member->index);
 }
 
+// The object flags of the ObjectInfo's definition (its property block's,
+// which its objects take at creation); 0 while the block is not loaded.
+std::uint32_t ObjectFlagsOf(RunHeader& header, const ObjectInfo& info);
+
 // Whether objects of the kind are drawn as plain library sprites (so that
 // their sprites answer collision and point tests): the first ObjectInfo of
 // the kind has a library sprite and is not drawn by the runtime; true when

@@ -26,7 +26,8 @@ void AddOnce(std::vector<QualifierMember>& list, QualifierMember member) {
   if (!held) list.push_back(member);
 }
 
-// The record's first parameter: an object's resolved reference, or a word.
+}  // namespace
+
 std::int16_t FirstParameterWord(const EventRecordView& record) {
   std::int16_t word = -1;
   bool first = true;
@@ -37,7 +38,6 @@ std::int16_t FirstParameterWord(const EventRecordView& record) {
   return word;
 }
 
-}  // namespace
 
 PartnerLists::PartnerLists(RunHeader& header) : header_(header) {
   std::size_t count = 0;

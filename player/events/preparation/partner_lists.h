@@ -19,6 +19,10 @@ namespace qvx::player {
 inline constexpr std::uint16_t kStopBounceFlagsBit = 0x8000;
 inline constexpr std::uint16_t kStopBounceBackground = 0x8010;
 
+// The first 16 bits of the record's first parameter: an object's resolved
+// reference, or a word such as a side mask; -1 when it has none.
+std::int16_t FirstParameterWord(const EventRecordView& record);
+
 class PartnerLists {
  public:
   explicit PartnerLists(RunHeader& header);

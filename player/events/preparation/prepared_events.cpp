@@ -8,6 +8,9 @@
 #include "events/preparation/object_references.h"
 #include "events/preparation/partner_lists.h"
 #include "objects/extension_slots.h"
+#include "objects/object_instances.h"
+#include "qvx/object_parts.h"
+#include "qvx/sprites.h"
 #include "qvx/memory.h"
 #include "runner/data/unaligned.h"
 #include "runner/frames/frame_record.h"
@@ -35,13 +38,7 @@ inline constexpr std::int16_t kConditionTimer = -3;
 inline constexpr std::int16_t kActionStop = 4;
 inline constexpr std::int16_t kActionBounce = 9;
 inline constexpr std::int16_t kActionSwapPositions = 25;
-
-// ObjectInfo event flags.
-inline constexpr std::uint16_t kInfoCollides = 0x0080;
-inline constexpr std::uint16_t kInfoSpriteTests = 0x0100;
-inline constexpr std::uint16_t kInfoBackgroundCollision = 0x0200;
-inline constexpr std::uint16_t kInfoPlayArea = 0x0400;
-inline constexpr std::uint16_t kInfoBoxTests = 0x1000;
+inline constexpr std::int16_t kActionWrap = 8;
 
 // Group flags recomputed from the records.
 inline constexpr std::uint16_t kGroupRecomputed =
@@ -431,8 +428,38 @@ void PublishLists(Preparation& p) {
   p.frame.eventListBlock = p.lists;
 }
 
-// Objects that exist already (a restart, a loaded position) take their
-// definition's table and flags; every instance count is made again.
+bool GroupHoldsAction(const EventGroupView& group, std::int16_t kind, std::int16_t number) {
+  bool holds = false;
+  ForEachEventRecord(group, [&](const EventRecordView& record) {
+    holds = holds || (!record.condition && RecordKind(record) == kind && RecordNumber(record) == number);
+  });
+  return holds;
+}
+
+// The sides objects of a moving definition wrap at: those of its
+// play-area-leaving conditions whose group also wraps an object of its kind.
+void ComputeWrapSides(Preparation& p) {
+  ForEachObjectInfo(p.header, [&](ObjectInfo& info) {
+    info.wrapSides = 0;
+    if (!(ObjectFlagsOf(p.header, info) & kObjectHasMovement)) return true;
+    const std::int16_t index = static_cast<std::int16_t>(&info - p.header.state->objectInfos);
+    const std::int32_t* entry = InfoEntry(p, index, -kConditionLeavesPlayArea);
+    if (!entry || !*entry) return true;
+    for (const std::int32_t* pair = ListAt(p, *entry); pair[0] != -1; pair += 2) {
+      std::byte* at = p.events.data() + pair[0];
+      const EventGroupView group{at, static_cast<std::size_t>(-static_cast<std::int32_t>(Load<std::int16_t>(at)))};
+      if (!GroupHoldsAction(group, info.kind, kActionWrap)) continue;
+      std::byte* record = p.events.data() + pair[1];
+      const EventRecordView condition{record, static_cast<std::size_t>(Load<std::uint16_t>(record)), true};
+      info.wrapSides |= static_cast<std::uint8_t>(FirstParameterWord(condition) & 0x0F);
+    }
+    return true;
+  });
+}
+
+// Objects that exist already (the frame's first objects, a restart, a
+// loaded position) take what their definition's events ask of them; every
+// instance count is made again.
 void UpdateExistingObjects(Preparation& p) {
   RunHeader& header = p.header;
   ForEachObjectInfo(header, [&](ObjectInfo& info) {
@@ -442,6 +469,12 @@ void UpdateExistingObjects(Preparation& p) {
       object->eventLists = p.tables + info.triggerTableOffset / sizeof(std::int32_t);
       object->objectInfo = &info;
       object->infoFlags = info.eventFlags;
+      if (ObjectMovement* movement = MovementOf(object)) movement->wrapSides = info.wrapSides;
+      // Sprites made before the flags were known follow them now, both ways.
+      if ((object->flags & kObjectHasSprite) && MotionOf(object)->sprite) {
+        EnableSpriteCollision(header.framePlayWindow, MotionOf(object)->sprite, (info.eventFlags & kInfoSpriteTests) ? 1 : 0);
+      }
+      ChooseObjectActivation(*object, header.frame);
       if (++count > header.objectCapacity) break;  // a damaged chain ends here
     }
     info.instanceCount = count;
@@ -521,6 +554,7 @@ std::int16_t PrepareFrameEvents(RunHeader& header) {
   FreeBlock(p.cursors);
   if (!p.partners.Publish(frame) || !LinkNamedLoops(header, p.events)) return Fail(p);
 
+  ComputeWrapSides(p);
   PublishLists(p);
   UpdateExistingObjects(p);
   frame.eventsPrepared = 1;

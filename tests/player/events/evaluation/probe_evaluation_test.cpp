@@ -3,14 +3,18 @@
 // conditions and actions log what they are called with: every-cycle groups
 // narrowing and acting, an OR group, a deactivated group, restrictions,
 // and groups raised by the extension services.
+#include <shlobj.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "appdata/event_chunks.h"
 #include "events/evaluation/event_evaluation.h"
+#include "events/evaluation/window_triggers.h"
 #include "events/event_engine.h"
 #include "events/frame_event_engine.h"
 #include "runner/cycle/frame_pause.h"
@@ -19,6 +23,8 @@
 #include "player/objects/object_fixture.h"
 #include "runner/frames/frame_events.h"
 #include "runner/header/run_services.h"
+#include "runner/header/run_header_state.h"
+#include "support/fake_platform.h"
 
 namespace qvx::test {
 namespace {
@@ -260,6 +266,153 @@ TEST_F(ProbeEvaluation, AKeyEndsAPauseThatWaitsForAnyKeyAndRaisesTheResume) {
   engine.RaiseKeyPressedEvent('A');
   EXPECT_EQ(header.state->pauseCount, 1u);
   player::Globals().runHeader = nullptr;
+}
+
+TEST(WindowTriggers, ButtonMessagesGiveTheirClickCodes) {
+  const struct {
+    UINT message;
+    std::int32_t code;
+  } cases[] = {{0x201, 0},     {0x207, 1},     {0x204, 2},      {0x203, 0x100},
+               {0x209, 0x101}, {0x206, 0x102}, {0x202, -1},     {0x200, -1}};
+  for (const auto& c : cases) EXPECT_EQ(player::ClickCodeOf(c.message), c.code) << std::hex << c.message;
+}
+
+TEST_F(ProbeEvaluation, AClickRaisesItsCodeThenTheObjectsWhoseBoxHoldsThePoint) {
+  FakePlatform platform;
+  RunHeader& header = Run({GroupSpec{0, {Record(-6, -7)}, {Logs(30)}}});
+  player::Globals().runHeader = &header;
+  // Only the second object lies under the mouse (its box: 10 to 19).
+  for (const std::int32_t number : numbers) {
+    ObjectHeader* object = Object(number);
+    object->x = number == numbers[1] ? 14 : 200;
+    object->y = 14;
+    object->hotSpotX = object->hotSpotY = 4;
+    object->width = object->height = 10;
+  }
+  platform.cursor = {15, 19};
+  header.state->inactivityTime = 900;
+  player::Events().RaiseMouseClickEvents(WM_RBUTTONDBLCLK);
+  EventState& state = header.state->events;
+  EXPECT_EQ(header.state->lastClick, 0x102);
+  EXPECT_EQ(state.triggerParameters[0], 0x102);
+  EXPECT_EQ(header.state->inactivityTime, 0u);
+  EXPECT_EQ(static_cast<std::uint32_t>(header.state->eventCode), 0xFFF9FFFAu);
+  EXPECT_EQ(state.clickedObject, Object(numbers[1]));
+  EXPECT_EQ(state.clickedObjectNumber, numbers[1]);
+  EXPECT_EQ(state.triggerParameters[1], 1);
+  // The bottom edge is outside the box; with clicks disabled only the
+  // inactivity time is cleared.
+  state.clickedObject = nullptr;
+  platform.cursor = {15, 20};
+  player::Events().RaiseMouseClickEvents(WM_LBUTTONDOWN);
+  EXPECT_EQ(header.state->lastClick, 0);
+  EXPECT_EQ(state.clickedObject, nullptr);
+  state.clicksDisabled = 1;
+  header.state->inactivityTime = 900;
+  player::Events().RaiseMouseClickEvents(WM_MBUTTONDOWN);
+  EXPECT_EQ(header.state->lastClick, 0);
+  EXPECT_EQ(header.state->inactivityTime, 0u);
+  player::Globals().runHeader = nullptr;
+}
+
+// A drop handle as the shell hands one over: wide names after the header,
+// the last one followed by a second 0.
+HGLOBAL DropOf(const std::vector<std::wstring>& names) {
+  std::wstring packed;
+  for (const std::wstring& name : names) packed += name + L'\0';
+  packed += L'\0';
+  const std::size_t bytes = sizeof(DROPFILES) + packed.size() * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  std::memcpy(reinterpret_cast<std::byte*>(drop) + sizeof(DROPFILES), packed.data(), packed.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return memory;
+}
+
+TEST_F(ProbeEvaluation, DroppedFilesAreKeptInOneBlockAndRaiseTheirCondition) {
+  RunHeader& header = Run({GroupSpec{0, {Record(-1, -15)}, {Logs(31)}}});
+  player::Globals().runHeader = &header;
+  HGLOBAL drop = DropOf({L"C:\\a.txt", L"b"});
+  player::Events().RaiseFilesDroppedEvent(static_cast<HDROP>(drop));
+  const EventState& state = header.state->events;
+  EXPECT_EQ(state.droppedFileCount, 2);
+  ASSERT_NE(state.droppedFiles, nullptr);
+  EXPECT_EQ(std::wstring(state.droppedFiles, 11), std::wstring(L"C:\\a.txt\0b\0", 11));
+  EXPECT_EQ(header.state->filesDropped, 1);
+  EXPECT_EQ(Actions().size(), 3u);
+  // While paused, nothing.
+  player::PauseRunningFrame(header);
+  player::Events().RaiseFilesDroppedEvent(static_cast<HDROP>(drop));
+  EXPECT_TRUE(Actions().empty());
+  player::ResumeRunningFrame(header);
+  GlobalFree(drop);
+  player::Globals().runHeader = nullptr;
+}
+
+TEST_F(ProbeEvaluation, TheWheelRaisesDownForANegativeDeltaAndUpOtherwise) {
+  RunHeader& header = Run({GroupSpec{0, {Record(-6, -12)}, {Logs(32)}}, GroupSpec{0, {Record(-6, -11)}, {Logs(33)}}});
+  player::Globals().runHeader = &header;
+  header.state->cycleCount = 70;
+  const struct {
+    WPARAM wheel;
+    std::int16_t delta;
+    std::int32_t tag;
+  } cases[] = {{0xFF880000u, -120, 32}, {0x00780000u, 120, 33}, {0, 0, 33}};
+  for (const auto& c : cases) {
+    player::Events().RaiseMouseWheelEvent(c.wheel);
+    EXPECT_EQ(header.state->events.wheelDelta, c.delta);
+    EXPECT_EQ(header.state->events.wheelCycle, 70u);
+    const std::vector<std::string> actions = Actions();
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0], Action(c.tag, numbers[2]));
+  }
+  player::Globals().runHeader = nullptr;
+}
+
+TEST_F(ProbeEvaluation, AGroupThatSwapsPositionsTakesASliceOfThePoolForEachRun) {
+  // Action 25 of the probe's kind: the group takes a slot per object slot.
+  RecordSpec swap = Record(kProbeKind, 25);
+  swap.objectInfo = 1;
+  RunHeader& header = Run({GroupSpec{0, {Holds(1, player::kConditionEveryCycle)}, {swap}}});
+  EXPECT_EQ(player::Load<std::uint16_t>(frame.events + player::kGroupFlags) & player::kGroupSwapsPositions,
+            player::kGroupSwapsPositions);
+  const EventState& state = header.state->events;
+  std::uint8_t* before = header.state->scratchPosition;
+  Cycle(header);
+  ASSERT_NE(state.swapSlice, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uint8_t*>(state.swapSlice), before);
+  EXPECT_EQ(state.swapSliceCursor, state.swapSlice);
+  EXPECT_EQ(state.swapSliceUsed, 0);
+  EXPECT_GE(header.state->scratchPosition - before, static_cast<std::ptrdiff_t>(header.objectCapacity * 4));
+  // The next run takes the next slice.
+  std::uint32_t* first = state.swapSlice;
+  Cycle(header, 2);
+  EXPECT_GE(state.swapSlice - first, header.objectCapacity);
+}
+
+TEST_F(ProbeEvaluation, ANestedRaiseSharesTheSelectionStampWithTheOuterGroup) {
+  // The outer group selects its three objects and acts on one per pass
+  // (newest first); its second action raises the extension's second
+  // condition on that object, whose group keeps it when its number is odd.
+  // The stamp is shared: pass 1 (object 2, even) leaves nothing selected
+  // for the nested group, pass 2 (object 1) leaves object 1 selected, and
+  // the outer actions then find no object left in that selection, so
+  // object 0 is never reached.
+  RecordSpec raises = Record(kProbeKind, 82, {WordParameter(2, 1)});
+  raises.objectInfo = 1;
+  RunHeader& header = Run({GroupSpec{0, {Holds(1, player::kConditionEveryCycle)}, {Logs(40), raises, Logs(41)}},
+                           GroupSpec{0, {Odd()}, {Logs(42)}}});
+  Cycle(header);
+  std::vector<std::string> last;
+  std::vector<std::string> nested;
+  for (const std::string& line : Actions()) {
+    if (line.rfind("events action 0 41 ", 0) == 0) last.push_back(line);
+    if (line.rfind("events action 0 42 ", 0) == 0) nested.push_back(line);
+  }
+  EXPECT_EQ(last, (std::vector<std::string>{Action(41, numbers[2]), Action(41, numbers[1])}));
+  EXPECT_EQ(nested, (std::vector<std::string>{Action(42, numbers[1])}));
 }
 
 }  // namespace

@@ -238,9 +238,30 @@ TEST_F(PreparedEvents, ObjectsMadeBeforePreparationTakeTheirTables) {
     EXPECT_EQ(Object(number)->eventLists, player::TriggerTableOf(header, *Info(9)));
     EXPECT_EQ(Object(number)->infoFlags, 0x0400);
   }
+  // A play-area condition keeps them active outside the activation area.
+  for (const std::int32_t number : {first, second}) EXPECT_EQ(Object(number)->flags & 0x4000, 0x4000u);
   EXPECT_EQ(Info(9)->instanceCount, 2);
   EXPECT_EQ(Info(9)->actionRunStamp, -1);
   EXPECT_NE(Info(9)->selectionStamp, header.state->events.selectionStamp);
+}
+
+TEST_F(PreparedEvents, MovingObjectsWrapAtTheSidesWhoseGroupsWrapTheirKind) {
+  // Definition 9 moves: its left side wraps (the group holds the kind's
+  // wrap action); its bottom side only stops it. Definition 10 does not
+  // move and wraps nowhere.
+  AddDefinition({.handle = 9, .kind = kProbeKind, .objectFlags = 0x0010});
+  AddDefinition({.handle = 10, .kind = kProbeKind});
+  auto leaves = [](std::uint16_t handle, std::int32_t sides) {
+    return On(Record(kProbeKind, -12, {tools::WordParameter(12, sides)}), handle);
+  };
+  tools::EventsHeaderSpec events;
+  events.groups = {GroupSpec{0, {leaves(9, 0x1)}, {On(Record(kProbeKind, 8), 9)}},
+                   GroupSpec{0, {leaves(9, 0x8)}, {On(Record(kProbeKind, 4), 9)}},
+                   GroupSpec{0, {leaves(10, 0x2)}, {On(Record(kProbeKind, 8), 10)}}};
+  RunHeader& header = Load(events, 0);
+  ASSERT_EQ(player::PrepareFrameEvents(header), 0);
+  EXPECT_EQ(Info(9)->wrapSides, 1);
+  EXPECT_EQ(Info(10)->wrapSides, 0);
 }
 
 TEST_F(PreparedEvents, PreparingAgainRebuildsAndFreeingLeavesNothing) {
