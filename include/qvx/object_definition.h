@@ -56,7 +56,7 @@ struct ObjectPropertiesHead {
   std::uint16_t kindData;  // stored at 36
   std::uint16_t cleared;   // 0 after the swaps
   std::uint32_t objectFlags;
-  std::uint8_t unread20[16];
+  std::uint16_t qualifiers[8];  // the qualifiers the definition belongs to; 0xFFFF ends
   std::uint16_t editData;  // stored at 12
   std::uint16_t values;
   std::uint16_t strings;
@@ -116,6 +116,7 @@ inline constexpr std::size_t kPropertyCleared10 = offsetof(ObjectPropertiesHead,
 inline constexpr std::size_t kPropertyKindData = offsetof(ObjectPropertiesHead, kindData);
 inline constexpr std::size_t kPropertyStored14 = offsetof(ObjectPropertiesHead, cleared);
 inline constexpr std::size_t kPropertyObjectFlags = offsetof(ObjectPropertiesHead, objectFlags);
+inline constexpr std::size_t kPropertyQualifiers = offsetof(ObjectPropertiesHead, qualifiers);
 inline constexpr std::size_t kPropertyEditData = offsetof(ObjectPropertiesHead, editData);
 inline constexpr std::size_t kPropertyValues = offsetof(ObjectPropertiesHead, values);
 inline constexpr std::size_t kPropertyStrings = offsetof(ObjectPropertiesHead, strings);

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "events/expressions/pointer_vector.h"
+#include "qvx/abi.h"
 #include "qvx/run_value.h"
 
 struct ObjectHeader;
 struct ObjectInfo;
+struct RunHeader;
 
 namespace qvx::player {
 
@@ -20,8 +23,13 @@ namespace qvx::player {
 inline constexpr std::int32_t kExpressionLevels = 256;
 // The kind-reset set: a bit per object kind 0 to 127.
 inline constexpr std::int32_t kKindResetWords = 4;
+// The system kinds, -1 (special) to -7 (player), each with a trigger table.
+inline constexpr std::int32_t kSystemKinds = 7;
 
 struct QualifierMember;
+struct DeferredEvent;
+struct NamedTimer;
+struct NamedLoop;
 
 }  // namespace qvx::player
 
@@ -82,6 +90,65 @@ struct EventState {
   std::uint8_t actionsRunning;
   std::byte* currentAction;
 
+  // The prepared lists (events/preparation/): the frame's event buffer
+  // that pairs point into, the block of event lists that tables name by
+  // offset, the trigger tables of the system kinds (kind -1 first) with
+  // their sizes, the every-cycle list and the list of the timer kind's
+  // condition -3 (null when empty).
+  std::byte* eventBuffer;
+  const std::byte* eventLists;
+  std::int32_t* systemTables[qvx::player::kSystemKinds];
+  std::uint32_t systemTableEntries[qvx::player::kSystemKinds];
+  const std::int32_t* everyCycleList;
+  const std::int32_t* timerList;
+
+  // Evaluation (events/evaluation/): the group whose conditions or actions
+  // run, the values the trigger-form routines are handed, how deeply
+  // evaluations nest, and what waits for a later cycle.
+  std::byte* currentGroup;
+  std::uint8_t collisionActionsOnly;  // set by collision conditions; cleared per list
+  qvx::Word triggerParameters[2];
+  std::uint16_t triggerExtra;  // the pushing object's object-info number, or 0
+  std::int32_t evaluationDepth;
+  void (*afterActions)(RunHeader& header);  // after every group's actions, when set
+  qvx::player::DeferredEvent* deferredHead;
+  qvx::player::DeferredEvent* deferredTail;
+  qvx::player::NamedTimer* timers;
+  std::uint8_t startOfFrameInFade;  // the start-of-frame list ran during the fade-in
+  std::uint8_t cancelRequest;       // an action cancels the menu command or close request
+  // Named loops (events/preparation/named_loops.h): the names the frame's
+  // events use, the loop running, the groups preparation linked to the
+  // start-loop actions, and whether some on-loop condition computes its name.
+  qvx::player::NamedLoop* loops;
+  std::int32_t loopCount;
+  std::int32_t loopCapacity;
+  const wchar_t* currentLoopName;
+  qvx::player::PointerVector loopGroups;
+  std::uint16_t loopsUnresolved;
+
+  // What the window triggers leave for the conditions they raise.
+  std::uint16_t menuValue;
+  std::uint32_t closeRequestCycle;
+  std::uint32_t wheelCycle;
+  std::int16_t wheelDelta;
+  // The object of the click on an object being raised (its number and its
+  // record); while clicksDisabled is set, clicks raise nothing.
+  std::int16_t clickedObjectNumber;
+  ObjectHeader* clickedObject;
+  std::uint8_t clicksDisabled;
+  // The files dropped last: how many, and their names one after the other,
+  // each ended by 0 (owned).
+  std::uint16_t droppedFileCount;
+  wchar_t* droppedFiles;
+
+  // The swap-position slice of the action run in progress (groups with a
+  // swap-positions action): a slot per object slot of the frame, taken
+  // from the scratch pool; where the action writes next and how many it
+  // wrote. Null when the pool could not give it.
+  std::uint32_t* swapSlice;
+  std::uint32_t* swapSliceCursor;
+  std::int32_t swapSliceUsed;
+
   // The extension routines' runners (events/dispatch/): the values their
   // comparison parameters keep for index 0 and 1, and the end of the
   // parameters of the record being run, which the parameter services read
@@ -96,5 +163,8 @@ namespace qvx::player {
 
 // Gives back what the state holds (the run header's record itself stays).
 void FreeEventState(EventState& state);
+// As a frame's run starts: nothing queued, no named timer, no trigger
+// values, nothing being evaluated.
+void ResetEvaluationState(EventState& state);
 
 }  // namespace qvx::player

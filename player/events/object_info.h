@@ -21,6 +21,18 @@ inline constexpr std::int16_t kObjectInfoEnd = -1;
 inline constexpr int kObjectInfoQualifiers = 8;
 inline constexpr int kObjectInfoNameLength = 23;
 
+// ObjectInfo::eventFlags, which every object of the definition copies into
+// its info flags: what its events test it for.
+inline constexpr std::uint16_t kInfoStopsAtSides = 0x000F;  // left, right, top, bottom
+inline constexpr std::uint16_t kInfoStopsAtBackground = 0x0010;
+inline constexpr std::uint16_t kInfoCollides = 0x0080;  // named in a collision between objects
+// Its library sprite takes part in collision and point tests.
+inline constexpr std::uint16_t kInfoSpriteTests = 0x0100;
+inline constexpr std::uint16_t kInfoBackgroundCollision = 0x0200;
+inline constexpr std::uint16_t kInfoPlayArea = 0x0400;
+inline constexpr std::uint16_t kInfoBoxTests = 0x1000;  // its kind's sprites are not the library's
+inline constexpr std::uint16_t kInfoFromStopBounce = 0x8000;
+
 }  // namespace qvx::player
 
 struct ObjectInfo;
@@ -57,7 +69,8 @@ struct ObjectInfo {
   std::int16_t frameInstance;
 
   // What event preparation fills.
-  std::uint32_t triggerTableOffset;
+  std::uint32_t triggerTableOffset;  // bytes into the trigger-table block
+  std::uint32_t triggerTableEntries;  // its kind's condition count + 81
   std::uint8_t wrapSides;
   std::uint16_t eventFlags;  // copied into each object's info flags
   std::int16_t stopBouncePartners;  // -1 none

@@ -26,10 +26,6 @@ namespace qvx::player {
 
 namespace {
 
-// Info flags that keep an object active outside the activation area.
-constexpr std::uint16_t kInfoBackgroundCollisions = 0x0200;
-constexpr std::uint16_t kInfoAlwaysActive = 0x0100 | 0x0400;
-
 struct Definition {
   ObjectDefinition* definition = nullptr;
   std::uint8_t* properties = nullptr;
@@ -66,13 +62,6 @@ std::uint16_t NextCreationNumber(RunHeaderState& state) {
   return state.creationCounter;
 }
 
-void ChooseActivation(ObjectHeader& object, const FrameRecord* frame) {
-  if (object.flags & kObjectKeepsActivation) return;
-  object.flags &= ~kObjectAlwaysActive;
-  const bool masks = frame && (frame->flags & kFrameMasksWithMargins);
-  if (((object.infoFlags & kInfoBackgroundCollisions) && masks) || (object.infoFlags & kInfoAlwaysActive))
-    object.flags |= kObjectAlwaysActive;
-}
 
 // The extension's DisplayRunObject, whose result is a word.
 std::int32_t QVX_STDCALL DisplayExtensionObject(ObjectHeader* object) {
@@ -174,7 +163,7 @@ std::int32_t CreateObjectInstance(RunHeader& header, std::int32_t frameInstance,
   object->runHeader = &header;
   LinkObjectInstance(header, object);
   object->self = object;
-  ChooseActivation(*object, header.frame);
+  ChooseObjectActivation(*object, header.frame);
   ChooseRoutines(*object, definition);
   EnsureDefinitionResources(*header.application, *definition.definition);
 
@@ -208,6 +197,16 @@ std::int32_t CreateObjectInstance(RunHeader& header, std::int32_t frameInstance,
   }
   if (flags & kObjectHasSprite) CreateObjectDisplay(object);
   return number;
+}
+
+// Objects whose events test them against the background (in a frame that
+// masks with margins), sprites or points, or the play area stay active.
+void ChooseObjectActivation(ObjectHeader& object, const FrameRecord* frame) {
+  if (object.flags & kObjectKeepsActivation) return;
+  object.flags &= ~kObjectAlwaysActive;
+  const bool masks = frame && (frame->flags & kFrameMasksWithMargins);
+  if (((object.infoFlags & kInfoBackgroundCollision) && masks) || (object.infoFlags & (kInfoSpriteTests | kInfoPlayArea)))
+    object.flags |= kObjectAlwaysActive;
 }
 
 }  // namespace qvx::player

@@ -11,6 +11,7 @@
 #include "qvx/run_header.h"
 
 struct ObjectProperties;
+struct FrameRecord;
 
 namespace qvx::player {
 
@@ -37,6 +38,10 @@ void DestroyAllObjects(RunHeader& header);
 // Frees a destroyed record still held by its slot: clears the slot, frees
 // the record, takes it from the live count.
 void FreeObjectRecord(RunHeader& header, ObjectHeader* object);
+
+// Object flag 0x4000 (never deactivated) as its info flags and the frame
+// ask, unless the object keeps the flag its definition gave it.
+void ChooseObjectActivation(ObjectHeader& object, const FrameRecord* frame);
 
 // Numbers outside the table are ignored.
 void MarkObjectForDestruction(RunHeader& header, std::int32_t number);

@@ -19,8 +19,6 @@ constexpr std::uint16_t kPropertiesNoSave = 0x01;
 constexpr std::uint16_t kPropertiesFillErase = 0x02;
 constexpr std::uint16_t kPropertiesRectCollision = 0x04;
 
-// The object's events test sprite collisions and points.
-constexpr std::uint16_t kInfoSpriteCollisions = 0x0100;
 constexpr std::int32_t kStaticMovement = 0;
 
 }  // namespace
@@ -32,7 +30,7 @@ std::int32_t InitObjectSprite(ObjectHeader* object, const ObjectCreateParams& pa
   const std::uint16_t definitionFlags = SecondPropertyFlags(*object);
 
   std::uint32_t flags = 0;
-  if (object->infoFlags & kInfoSpriteCollisions) flags |= kSpriteCollidable;
+  if (object->infoFlags & kInfoSpriteTests) flags |= kSpriteCollidable;
   if (!(object->flags & kObjectSavesBackground) || (definitionFlags & kPropertiesNoSave)) {
     object->flags &= ~kObjectSavesBackground;
     flags |= kSpriteNoSave;

@@ -135,7 +135,21 @@ qvx::Word QVX_STDCALL TextExpression(ObjectHeader* object, qvx::Word) {
   return reinterpret_cast<qvx::Word>(text);
 }
 const qvx::ConditionRoutine kConditions[] = {ParameterCondition, OddCondition, nullptr};
-const qvx::ActionRoutine kActions[] = {LoggingAction, ReadingAction, nullptr};
+// Action 82 logs, then raises the extension's condition p1 on its object
+// at once, as an extension does through service slot 1.
+qvx::Word QVX_STDCALL RaisingAction(ObjectHeader* object, qvx::Word p1, qvx::Word p2) {
+  LogCall("action", object, p1, p2);
+  Services(object).generateEvent(object, p1, 0);
+  return 0;
+}
+// Action 83 logs, then queues the extension's condition p1 for the cycle's
+// end (service slot 2).
+qvx::Word QVX_STDCALL PushingAction(ObjectHeader* object, qvx::Word p1, qvx::Word p2) {
+  LogCall("action", object, p1, p2);
+  Services(object).pushEvent(object, p1, 0);
+  return 0;
+}
+const qvx::ActionRoutine kActions[] = {LoggingAction, ReadingAction, RaisingAction, PushingAction, nullptr};
 const qvx::ExpressionRoutine kExpressions[] = {SumExpression, FloatExpression, TextExpression, nullptr};
 #else
 qvx::Word QVX_STDCALL Condition(ObjectHeader*, qvx::Word, qvx::Word) { return 1; }
@@ -176,7 +190,7 @@ PROBE_EXPORT std::int32_t WINAPI GetRunObjectInfos(RuntimeGlobals* globals, RunO
   infos->expressions = kExpressions;
 #if defined(PROBE_ROUTINES)
   infos->conditionCount = 2;
-  infos->actionCount = 2;
+  infos->actionCount = 4;
   infos->expressionCount = 3;
 #else
   infos->conditionCount = 1;

@@ -77,6 +77,7 @@ std::vector<std::uint8_t> EncodePropertyBlock(const PropertyBlockSpec& spec) {
   secondFlags |= static_cast<std::uint16_t>((spec.obstacleType & 3) << kObstacleTypeShift);
   if (spec.rectangleCollision) secondFlags |= kRectangleCollision;
   Put(block, 16, objectFlags);
+  for (std::size_t i = 0; i < spec.qualifiers.size(); ++i) Put(block, 20 + 2 * i, spec.qualifiers[i]);
   Put(block, 42, secondFlags);
   Put(block, 14, spec.storedAt14);
   Put(block, 54, spec.fadeIn);

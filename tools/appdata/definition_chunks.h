@@ -4,6 +4,7 @@
 // layout, before the runtime's swaps.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ struct PropertyBlockSpec {
   std::uint16_t storedAt14 = 0;  // the in-memory u16 at 10
   std::uint32_t fadeIn = 0;
   std::uint32_t fadeOut = 0;
+  // The qualifiers it belongs to (0 to 99); 0xFFFF ends the list.
+  std::array<std::uint16_t, 8> qualifiers{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   // Drawn as a backdrop of its layer (object flag 0x0002), colliding as an
   // obstacle type (second flags bits 4-5: 1 obstacle, 2 platform), by its
   // rectangle with `rectangleCollision` (second flags bit 2).

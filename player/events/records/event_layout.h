@@ -132,6 +132,9 @@ constexpr std::int16_t EventNumber(std::uint32_t code) { return static_cast<std:
 constexpr bool IsConditionCode(std::uint32_t code) { return static_cast<std::int32_t>(code) < 0; }
 
 inline constexpr std::int16_t kSpecialKind = -1;
+inline constexpr std::int16_t kStoryboardKind = -3;
+inline constexpr std::int16_t kTimerObjectKind = -4;
+inline constexpr std::int16_t kKeyboardMouseKind = -6;
 // Kinds from this one on are object kinds whose tokens name an object.
 inline constexpr std::int16_t kFirstObjectKind = 2;
 

@@ -62,6 +62,14 @@ void FillEntry(ObjectInfo& info, const ObjectDefinition& definition) {
   const std::size_t kept = std::min<std::size_t>(length, kObjectInfoNameLength);
   std::copy_n(definition.name ? definition.name : L"", kept, info.name);
   info.name[kept] = L'\0';
+  // The definition's qualifiers, up to the first free slot.
+  bool ended = !definition.properties;
+  for (int i = 0; i < kObjectInfoQualifiers; ++i) {
+    const std::uint16_t qualifier =
+        ended ? 0xFFFF : Load<std::uint16_t>(definition.properties + kPropertyQualifiers + 2 * i);
+    ended = ended || qualifier == 0xFFFF;
+    info.qualifiers[i] = qualifier;
+  }
   info.frameInstance = -1;
   // What event preparation fills, as a frame without events has it.
   info.triggerTableOffset = 0;

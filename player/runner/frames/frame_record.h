@@ -132,6 +132,14 @@ struct FrameRecord {
   std::uint32_t eventsSize;
   // The run's event lists are built (by the event engine).
   std::uint8_t eventsPrepared;
+  // What event preparation builds and FreeEventLists gives back: the
+  // qualifiers' object lists, the trigger tables (the system kinds' then
+  // one per ObjectInfo), the event lists they name by offset, and the
+  // stop-and-bounce partner lists.
+  std::byte* qualifierListBlock;
+  std::int32_t* triggerTableBlock;
+  std::int32_t* eventListBlock;
+  std::uint16_t* partnerListBlock;
 
   std::int32_t endCode;
   qvx::Bool32 runHeaderExists;

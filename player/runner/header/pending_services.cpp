@@ -19,11 +19,6 @@ Word QVX_CDECL PendingCdeclService(Arguments...) {
 }  // namespace
 
 void FillPendingServices(RunServiceTable& table) {
-  // Event evaluation and selection.
-  table.generateEvent = PendingService<1>;
-  table.pushEvent = PendingService<2>;
-  table.pushEventForObject = PendingService<6>;
-  table.generateEventWithParameters = PendingService<25>;
   // Temporary strings.
   table.getStringBuffer = PendingService<3>;
   table.getStringBuffer2 = PendingService<14>;

@@ -240,6 +240,7 @@ void InitRunHeader(RunHeader& header) {
 
   state.pauseEndKey = 0;
   state.pauseEndedCycle = -1;
+  ResetEvaluationState(state.events);
   std::fill_n(state.cycleDurations, kCycleDurationHistory, kInitialCycleDuration);
   state.nextCycleDuration = 0;
   FillServiceTable(header.services);

@@ -1,6 +1,7 @@
 #include "runner/header/run_services.h"
 
 #include "events/dispatch/parameter_services.h"
+#include "events/evaluation/event_services.h"
 #include "events/selection/condition_walk.h"
 #include "objects/display/background_collision.h"
 #include "objects/animations/animation_routines.h"
@@ -30,6 +31,10 @@ void FillServiceTable(RunServiceTable& table) {
   table = RunServiceTable{};
   FillPendingServices(table);
   table.setObjectFrameRoutine = SetObjectFrameRoutineService;
+  table.generateEvent = GenerateEvent;
+  table.pushEvent = PushEvent;
+  table.pushEventForObject = PushEventForObject;
+  table.generateEventWithParameters = GenerateEventWithParameters;
   table.callDisplayRoutine = CallDisplayRoutine;
   table.pauseFrame = PauseFrame;
   table.continueFrame = ContinueFrame;

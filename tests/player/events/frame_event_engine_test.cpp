@@ -1,5 +1,5 @@
 // The engine in force by default: it frees the cycle's strings and scans
-// a frame's events for its options, and evaluates no lists yet.
+// a frame's events for its options (its lists: preparation/, evaluation/).
 #include "events/frame_event_engine.h"
 
 #include <gtest/gtest.h>

@@ -107,6 +107,7 @@ class ObjectFixture : public RunHeaderFixture {
       block.insert(block.end(), bytes, bytes + size);
     };
     player::Store(block.data() + kPropertyObjectFlags, spec.objectFlags);
+    for (int i = 0; i < 8; ++i) put16(kPropertyQualifiers + 2 * i, 0xFFFF);  // no qualifier
     player::Store(block.data() + kPropertyIdentifier, spec.identifier);
     std::uint16_t second = spec.secondFlags;
     if (!spec.values.empty() || spec.alterableFlags) {
