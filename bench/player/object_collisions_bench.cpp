@@ -59,9 +59,12 @@ struct Figures {
   std::int32_t spriteObjects;
 };
 
-Figures Measure(std::int32_t bullets) {
-  bench::ActiveDefinitionApplication active(kObjectHasMovement | kObjectHasSprite, kPropertiesVisibleAtStart, {}, {},
-                                            2);
+// With `sprites` the objects have library sprites (without images: the
+// library's search finds no shape to touch, and the figure is what the
+// candidates cost); without, they are found by their boxes.
+Figures Measure(std::int32_t bullets, bool sprites) {
+  bench::ActiveDefinitionApplication active(kObjectHasMovement | (sprites ? kObjectHasSprite : 0),
+                                            kPropertiesVisibleAtStart, {}, {}, 2);
   active.application.mediaApp = Globals().mediaApp;
   bench::BenchFrame frame(active.application, bullets + kTargets);
   RunHeader& header = frame.header();
@@ -136,16 +139,20 @@ int wmain() {
   Globals().mediaApp = CreateMediaApp(GetModuleHandleW(nullptr), nullptr);
 
   constexpr std::int32_t kCounts[] = {50, 200, 500};
-  bench::LogLogSlope growth;
-  for (const std::int32_t count : kCounts) {
-    const Figures f = Measure(count);
-    std::printf("bullets against %d targets: %3d bullets (%d objects with sprites): median %8.1f us per cycle, "
-                "collection %5.1f %%, %.1f collisions raised per cycle, pool grew in %.0f %% of cycles\n",
-                kTargets, count, f.spriteObjects, f.cycle * 1e6, 100.0 * f.collect / f.cycle, f.raisedPerCycle,
-                100.0 * f.grownCycles);
-    growth.Add(count, f.cycle);
+  for (const bool sprites : {true, false}) {
+    const char* found = sprites ? "by sprites" : "by boxes  ";
+    bench::LogLogSlope growth;
+    for (const std::int32_t count : kCounts) {
+      const Figures f = Measure(count, sprites);
+      std::printf("bullets against %d targets, %s: %3d bullets (%4d with sprites): median %8.1f us per cycle, "
+                  "collection %5.1f %%, %6.1f collisions raised per cycle, pool grew in %3.0f %% of cycles\n",
+                  kTargets, found, count, f.spriteObjects, f.cycle * 1e6, 100.0 * f.collect / f.cycle,
+                  f.raisedPerCycle, 100.0 * f.grownCycles);
+      growth.Add(count, f.cycle);
+    }
+    std::printf("bullets against targets, %s: log-log slope of the cycle time over the bullets: %.2f\n", found,
+                growth.Slope());
   }
-  std::printf("bullets against targets: log-log slope of the cycle time over the bullets: %.2f\n", growth.Slope());
   DestroyMediaApp(Globals().mediaApp);
   return 0;
 }
