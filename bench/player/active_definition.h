@@ -1,6 +1,6 @@
-// An application of one loaded definition of active objects, for the
-// benchmarks that create objects: the flags of its property block say
-// which parts the objects get.
+// An application of loaded definitions of active objects (one unless
+// said, handles from 0), for the benchmarks that create objects: the flags
+// of their property block say which parts the objects get.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +17,13 @@ namespace bench {
 
 class ActiveDefinitionApplication {
  public:
+  static constexpr std::int32_t kMostDefinitions = 4;
+
   // `animations`, `movements`: the block's animation block and movement
-  // list, none when empty.
+  // list, none when empty; `count` definitions share the block.
   ActiveDefinitionApplication(std::uint32_t objectFlags, std::uint16_t secondFlags,
                               const std::vector<std::uint8_t>& animations = {},
-                              const std::vector<std::uint8_t>& movements = {}) {
+                              const std::vector<std::uint8_t>& movements = {}, std::int32_t count = 1) {
     using namespace qvx;
     using namespace qvx::player;
     constexpr std::uint32_t kHeadSize = 64;
@@ -40,25 +42,31 @@ class ActiveDefinitionApplication {
       Store<std::uint16_t>(block + kPropertyMovements, static_cast<std::uint16_t>(at));
       std::memcpy(block + at, movements.data(), movements.size());
     }
-    definition_.stored.handle = 0;
-    definition_.stored.kind = kKindActive;
-    definition_.properties = block;
-    definition_.runFlags = kDefinitionLoaded | kDefinitionConverted | kDefinitionUsed;
+    count = count < 1 ? 1 : count > kMostDefinitions ? kMostDefinitions : count;
+    for (std::int32_t i = 0; i < count; ++i) {
+      ObjectDefinition& definition = definition_[i];
+      definition.stored.handle = static_cast<std::uint16_t>(i);
+      definition.stored.kind = kKindActive;
+      definition.properties = block;
+      definition.runFlags = kDefinitionLoaded | kDefinitionConverted | kDefinitionUsed;
+      definitions_[i] = &definition;
+      handleMap_[i] = static_cast<std::uint16_t>(i);
+    }
     application.definitions = definitions_;
-    application.definitionCount = 1;
+    application.definitionCount = count;
     application.definitionHandleMap = handleMap_;
-    application.definitionHandleMapSize = 1;
+    application.definitionHandleMapSize = count;
   }
-  ~ActiveDefinitionApplication() { qvx::FreeBlock(definition_.properties); }
+  ~ActiveDefinitionApplication() { qvx::FreeBlock(definition_[0].properties); }
   ActiveDefinitionApplication(const ActiveDefinitionApplication&) = delete;
   ActiveDefinitionApplication& operator=(const ActiveDefinitionApplication&) = delete;
 
   ApplicationRecord application{};
 
  private:
-  ObjectDefinition definition_{};
-  ObjectDefinition* definitions_[1] = {&definition_};
-  std::uint16_t handleMap_[1] = {0};
+  ObjectDefinition definition_[kMostDefinitions]{};
+  ObjectDefinition* definitions_[kMostDefinitions] = {};
+  std::uint16_t handleMap_[kMostDefinitions] = {};
 };
 
 }  // namespace bench

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -42,7 +43,7 @@ inline PlayWindow* MakePlayWindow() {
 
 // A running frame (640 x 480 unless said) over a play window of 640 x 480
 // with a memory surface, room for `objects` objects of the application's
-// one definition; all gone with it.
+// definitions; all gone with it.
 class BenchFrame {
  public:
   BenchFrame(ApplicationRecord& application, std::int32_t objects, std::int16_t width = 640,
@@ -60,7 +61,7 @@ class BenchFrame {
     frame_.height = height;
     frame_.virtualRect = {0, 0, width, height};
     frame_.maximumObjects = objects + 10;
-    frame_.objectInfoCount = 2;
+    frame_.objectInfoCount = static_cast<std::int16_t>(application.definitionCount + 1);  // and the end entry
     frame_.players = 1;
     application.currentFrame = &frame_;
     SetCurrentApplication(&application);
@@ -115,5 +116,24 @@ double HeapBlocksPerCycle(Cycle& cycle, int cycles) {
   for (int i = 0; i < cycles; ++i) cycle();
   return static_cast<double>(heap.allocations()) / cycles;
 }
+
+// How a time grows with a count: the least-squares slope of log time over
+// log count (1: linear, 2: quadratic).
+class LogLogSlope {
+ public:
+  void Add(double count, double seconds) {
+    const double x = std::log(count);
+    const double y = std::log(seconds);
+    sumX_ += x;
+    sumY_ += y;
+    sumXX_ += x * x;
+    sumXY_ += x * y;
+    ++n_;
+  }
+  double Slope() const { return (n_ * sumXY_ - sumX_ * sumY_) / (n_ * sumXX_ - sumX_ * sumX_); }
+
+ private:
+  double sumX_ = 0, sumY_ = 0, sumXX_ = 0, sumXY_ = 0, n_ = 0;
+};
 
 }  // namespace bench

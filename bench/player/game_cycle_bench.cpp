@@ -121,22 +121,16 @@ void BenchMovingObjects(qvx::test::FakePlatform& platform) {
     const char* name;
   } passes[] = {{Pass::kStepsAlone, "steps alone "}, {Pass::kNoDisplay, "no display  "}, {Pass::kWithDisplay, "with display"}};
   for (const auto& pass : passes) {
-    double sumX = 0, sumY = 0, sumXX = 0, sumXY = 0;
+    bench::LogLogSlope growth;
     for (const std::int32_t count : kCounts) {
       const CycleFigures figures = MeasureMovingObjects(platform, count, pass.pass);
       std::printf("moving objects: %5d animated at speed 100, %s: median %10.1f us, p99 %10.1f us, "
                   "heap blocks per cycle %6.3f\n",
                   count, pass.name, figures.median * 1e6, figures.p99 * 1e6, figures.blocksPerCycle);
-      const double x = std::log(static_cast<double>(count));
-      const double y = std::log(figures.median);
-      sumX += x;
-      sumY += y;
-      sumXX += x * x;
-      sumXY += x * y;
+      growth.Add(count, figures.median);
     }
-    const double n = static_cast<double>(std::size(kCounts));
     std::printf("moving objects: %s: log-log slope of the median cycle time over the count: %.2f\n", pass.name,
-                (n * sumXY - sumX * sumY) / (n * sumXX - sumX * sumX));
+                growth.Slope());
   }
   std::printf("moving objects: scratch pool growths: 0 (the pool does not grow yet)\n");
 }

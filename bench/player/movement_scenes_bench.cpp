@@ -39,7 +39,7 @@ constexpr std::uint16_t kSeesBackdrops = 0x0010;  // ObjectInfo event flag
 using ObstacleRule = bool (*)(std::int32_t x, std::int32_t y);
 
 // The collision events' stand-in: an object on an obstacle runs the row.
-class SceneChecks : public NoMovedObjectChecks {
+class SceneChecks : public MovedObjectChecks {
  public:
   SceneChecks(ObstacleRule obstacle, MovementRow row) : obstacle_(obstacle), row_(row) {}
 
@@ -53,6 +53,14 @@ class SceneChecks : public NoMovedObjectChecks {
   std::uint32_t TestObstacleCollision(ObjectHeader& object, std::int32_t, float, float, float, std::int32_t x,
                                       std::int32_t y, std::int32_t, std::int32_t) override {
     return obstacle_(x, y) ? 0xFFF30000u | static_cast<std::uint16_t>(object.kind) : 0;
+  }
+  // No object stands in another's way: the list is its end word alone.
+  std::int32_t CollectObjectCollisions(ObjectHeader& object, std::int32_t, float, float, float, std::int32_t,
+                                       std::int32_t, CollisionEntry*& end, const std::uint16_t*) override {
+    auto* list = reinterpret_cast<CollisionEntry*>(object.runHeader->state->scratchPosition);
+    *list = {0, nullptr};
+    end = list + 1;
+    return 0;
   }
 
  private:

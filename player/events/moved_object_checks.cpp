@@ -1,27 +1,30 @@
 #include "events/moved_object_checks.h"
 
-#include "events/selection/scratch_pool.h"
-#include "runner/header/run_header_state.h"
+#include "events/collisions/collision_events.h"
+#include "events/collisions/object_collisions.h"
+#include "events/collisions/obstacle_collision.h"
 
 namespace qvx::player {
 
 namespace {
 
-NoMovedObjectChecks g_noChecks;
-MovedObjectChecks* g_checks = &g_noChecks;
+CollisionEventChecks g_collisionEvents;
+MovedObjectChecks* g_checks = &g_collisionEvents;
 
 }  // namespace
 
-std::int32_t NoMovedObjectChecks::CollectObjectCollisions(ObjectHeader& object, std::int32_t, float, float, float,
-                                                          std::int32_t, std::int32_t, CollisionEntry*& end,
-                                                          const std::uint16_t*) {
-  auto* list = reinterpret_cast<CollisionEntry*>(MakeScratchRoom(*object.runHeader->state, sizeof(CollisionEntry)));
-  end = list;
-  if (!list) return 0;
-  list->word = 0;
-  list->object = nullptr;
-  end = list + 1;
-  return 0;
+void CollisionEventChecks::CheckMovedObject(ObjectHeader& object) { qvx::player::CheckMovedObject(object); }
+
+std::uint32_t CollisionEventChecks::TestObstacleCollision(ObjectHeader& object, std::int32_t image, float angle,
+                                                          float scaleX, float scaleY, std::int32_t x, std::int32_t y,
+                                                          std::int32_t bottomRows, std::int32_t obstacleType) {
+  return qvx::player::TestObstacleCollision(object, image, angle, scaleX, scaleY, x, y, bottomRows, obstacleType);
+}
+
+std::int32_t CollisionEventChecks::CollectObjectCollisions(ObjectHeader& object, std::int32_t image, float angle,
+                                                           float scaleX, float scaleY, std::int32_t x, std::int32_t y,
+                                                           CollisionEntry*& end, const std::uint16_t* partners) {
+  return qvx::player::CollectObjectCollisions(object, image, angle, scaleX, scaleY, x, y, end, partners);
 }
 
 MovedObjectChecks& MovedChecks() { return *g_checks; }

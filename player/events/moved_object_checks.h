@@ -1,9 +1,9 @@
 // What a movement asks of the event engine after it moved an object or
 // before it lets it stand somewhere: the play-area, background and object
 // checks that raise the collision events, the background obstacle test,
-// and the collection of the objects an object would overlap. Until the
-// collision events are built the checks in force raise nothing, find no
-// obstacle and no other object; tests put their own in place.
+// and the collection of the objects an object would overlap. The checks
+// in force are the collision events' own (events/collisions/); tests and
+// benchmarks put theirs in place.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ struct CollisionEntry {
   Word word;
   ObjectHeader* object;
 };
+QVX_ASSERT_SIZE_I686(CollisionEntry, 8);
 
 class MovedObjectChecks {
  public:
@@ -42,17 +43,16 @@ class MovedObjectChecks {
                                                const std::uint16_t* partners) = 0;
 };
 
-// Raises nothing, finds no obstacle and no object (the list is only its
-// end word). In force by default.
-class NoMovedObjectChecks : public MovedObjectChecks {
+// The collision events (events/collisions/). In force by default.
+class CollisionEventChecks : public MovedObjectChecks {
  public:
-  void CheckMovedObject(ObjectHeader&) override {}
-  std::uint32_t TestObstacleCollision(ObjectHeader&, std::int32_t, float, float, float, std::int32_t, std::int32_t,
-                                      std::int32_t, std::int32_t) override {
-    return 0;
-  }
-  std::int32_t CollectObjectCollisions(ObjectHeader& object, std::int32_t, float, float, float, std::int32_t,
-                                       std::int32_t, CollisionEntry*& end, const std::uint16_t*) override;
+  void CheckMovedObject(ObjectHeader& object) override;
+  std::uint32_t TestObstacleCollision(ObjectHeader& object, std::int32_t image, float angle, float scaleX,
+                                      float scaleY, std::int32_t x, std::int32_t y, std::int32_t bottomRows,
+                                      std::int32_t obstacleType) override;
+  std::int32_t CollectObjectCollisions(ObjectHeader& object, std::int32_t image, float angle, float scaleX,
+                                       float scaleY, std::int32_t x, std::int32_t y, CollisionEntry*& end,
+                                       const std::uint16_t* partners) override;
 };
 
 MovedObjectChecks& MovedChecks();

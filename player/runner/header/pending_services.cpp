@@ -10,12 +10,6 @@ Word QVX_STDCALL PendingService(ObjectHeader*, Word, Word) {
   return 0;
 }
 
-// The caller removes the arguments.
-template <int Slot, typename... Arguments>
-Word QVX_CDECL PendingCdeclService(Arguments...) {
-  return 0;
-}
-
 }  // namespace
 
 void FillPendingServices(RunServiceTable& table) {
@@ -26,8 +20,6 @@ void FillPendingServices(RunServiceTable& table) {
   table.getApplicationPath = PendingService<10>;
   table.subclassWindows = PendingService<11>;
   table.executeProgram = PendingService<15>;
-  // Collisions and obstacles.
-  table.checkObjectNow = PendingCdeclService<36, ObjectHeader*>;
 }
 
 }  // namespace qvx::player

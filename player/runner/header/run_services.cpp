@@ -1,5 +1,6 @@
 #include "runner/header/run_services.h"
 
+#include "events/collisions/collision_events.h"
 #include "events/dispatch/parameter_services.h"
 #include "events/evaluation/event_services.h"
 #include "events/selection/condition_walk.h"
@@ -52,6 +53,7 @@ void FillServiceTable(RunServiceTable& table) {
   table.setAnimationValue = SetAnimationValue;
   table.moveWithOwnSpeed = MoveWithOwnSpeed;
   table.findFreePositionOnSegment = FindFreePositionOnSegment;
+  table.checkObjectNow = CheckObjectNow;
   table.testPositionFree = TestPositionFreeService;
   table.getFirstExpressionParameter = GetFirstExpressionParameter;
   table.getNextExpressionParameter = GetNextExpressionParameter;

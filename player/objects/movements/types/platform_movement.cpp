@@ -238,12 +238,13 @@ void RideOnPlatform(ObjectHeader* object, PlatformMovementState& state) {
     const ObjectMotion& motion = *MotionOf(object);
     const std::uint16_t* partners = object->objectInfo ? object->objectInfo->collisionPartners : nullptr;
     CollisionEntry* end = nullptr;
-    const auto* list = reinterpret_cast<const CollisionEntry*>(header.state->scratchPosition);
+    // The list is read where the pool stands after the search, which may
+    // have moved it to find room.
     if (MovedChecks().CollectObjectCollisions(*object, motion.image, motion.angle, motion.scaleX, motion.scaleY,
                                               object->x, object->y, end, partners) == 0 &&
         MovedChecks().CollectObjectCollisions(*object, motion.image, motion.angle, motion.scaleX, motion.scaleY,
                                               object->x, object->y + kPlatformBelow, end, partners) == 1)
-      platform = list[0].object;
+      platform = reinterpret_cast<const CollisionEntry*>(header.state->scratchPosition)[0].object;
   }
   if (!platform) {
     state.platform = nullptr;
