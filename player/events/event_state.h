@@ -109,6 +109,7 @@ struct EventState {
   std::uint8_t collisionActionsOnly;  // set by collision conditions; cleared per list
   qvx::Word triggerParameters[2];
   std::uint16_t triggerExtra;  // the pushing object's object-info number, or 0
+  std::int16_t otherObjectNumber;  // the second object of the collision being raised
   std::int32_t evaluationDepth;
   void (*afterActions)(RunHeader& header);  // after every group's actions, when set
   qvx::player::DeferredEvent* deferredHead;
