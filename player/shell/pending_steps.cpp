@@ -16,7 +16,6 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 
 bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
 
-std::int32_t ReadPackedPosition(RunHeader&, const std::byte*) { return 0; }
 
 
 void SetPlayWindowClientSize(PlayWindow*, std::int32_t, std::int32_t) {}

@@ -42,11 +42,6 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
 struct SubApplicationView;
 bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
 
-// The position of a position parameter (code 16) packed as y << 16 | x
-// (low 16 bits), for extension routines: 0 until the position reader is
-// built.
-std::int32_t ReadPackedPosition(RunHeader& header, const std::byte* parameter);
-
 // Teardown.
 
 // The largest client size of a play window, which full screen grows with

@@ -98,17 +98,6 @@ bool MovesOnPath(ObjectHeader& object) {
   return motion && Movement(object) && motion->movementType == kPathMovement;
 }
 
-// The text of a string parameter: its expression's, or the string it holds.
-const wchar_t* ParameterText(RunHeader& header, const std::byte* parameter) {
-  if (!parameter) return kEmptyText;
-  if (IsExpressionParameter(ParameterCodeOf(parameter))) return EvaluateParameterString(header, parameter);
-  const std::int16_t size = Load<std::int16_t>(parameter);
-  if (size < static_cast<std::int16_t>(kStringAt + sizeof(wchar_t))) return kEmptyText;
-  const auto* text = reinterpret_cast<const wchar_t*>(parameter + kStringAt);
-  const std::size_t units = (static_cast<std::size_t>(size) - kStringAt) / sizeof(wchar_t);
-  return wmemchr(text, L'\0', units) ? text : kEmptyText;
-}
-
 // Whether the node name the object reached last is `name`, with case.
 bool NodeNameIs(RunHeader& header, ObjectHeader& object, const wchar_t* name) {
   if (!object.reachedNodeName) return false;
@@ -358,7 +347,6 @@ bool ReachedPathEnd(RunHeader& header, std::byte* record) {
     return MovesOnPath(object) && IsRecentCycle(header, object.pathEndCycle);
   });
 }
-bool AlwaysAtEvent(RunHeader&, std::byte*, Word) { return true; }
 
 bool IsOutsideWindowMargin(RunHeader& header, std::byte* record) {
   const std::int64_t margin = ParameterInteger(header, ConditionParameter(record, 0));

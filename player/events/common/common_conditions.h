@@ -54,7 +54,6 @@ bool AnimationEnded(RunHeader& header, std::byte* record, Word trigger);      //
 bool CrossedPlayAreaSides(RunHeader& header, std::byte* record, Word trigger);  // -11, -12
 bool CollidedWithBackground(RunHeader& header, std::byte* record, Word trigger);  // -13
 bool CollidedWithObject(RunHeader& header, std::byte* record, Word trigger);  // -14
-bool AlwaysAtEvent(RunHeader& header, std::byte* record, Word trigger);       // -20, -21
 bool LastInstanceDestroyed(RunHeader& header, std::byte* record, Word trigger);  // -33
 bool NodeNameReached(RunHeader& header, std::byte* record, Word trigger);     // -35
 

@@ -1,5 +1,7 @@
 #include "events/common/common_records.h"
 
+#include <cwchar>
+
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/value_conversions.h"
 
@@ -53,6 +55,16 @@ RunValue ParameterNumber(RunHeader& header, const std::byte* parameter) {
 
 std::int32_t ParameterInteger(RunHeader& header, const std::byte* parameter) {
   return ValueAsInteger(ParameterNumber(header, parameter));
+}
+
+const wchar_t* ParameterText(RunHeader& header, const std::byte* parameter) {
+  if (!parameter) return kEmptyText;
+  if (IsExpressionParameter(ParameterCodeOf(parameter))) return EvaluateParameterString(header, parameter);
+  const std::int16_t size = Load<std::int16_t>(parameter);
+  if (size < static_cast<std::int16_t>(kStringAt + sizeof(wchar_t))) return kEmptyText;
+  const auto* text = reinterpret_cast<const wchar_t*>(parameter + kStringAt);
+  const std::size_t units = (static_cast<std::size_t>(size) - kStringAt) / sizeof(wchar_t);
+  return std::wmemchr(text, L'\0', units) ? text : kEmptyText;
 }
 
 }  // namespace qvx::player

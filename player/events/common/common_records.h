@@ -35,6 +35,10 @@ RunValue ParameterNumber(RunHeader& header, const std::byte* parameter);
 // Its integer: a double truncated toward zero, a string 0.
 std::int32_t ParameterInteger(RunHeader& header, const std::byte* parameter);
 
+// The text of a string parameter: its expression's, or the string it
+// holds (the empty string without one).
+const wchar_t* ParameterText(RunHeader& header, const std::byte* parameter);
+
 // A direction number of any sign brought into 0 to 31.
 constexpr std::int32_t WrapDirection(std::int32_t value) { return value & 31; }
 

@@ -23,11 +23,6 @@ constexpr std::array<Threshold, 9> kThresholds = {{{2599, 0},
                                                    {25, 25},
                                                    {0, 24}}};
 
-// Both tables truncated toward zero, as the fixed-point offsets expect.
-constexpr std::array<std::int16_t, 32> kCosine = {256,  251,  236,  212,  181,  142,  97,   49,   0,    -49,  -97,
-                                                  -142, -181, -212, -236, -251, -256, -251, -236, -212, -181, -142,
-                                                  -97,  -49,  0,    49,   97,   142,  181,  212,  236,  251};
-
 std::uint16_t StepSeed(RunHeader& header) {
   header.randomSeed = static_cast<std::uint16_t>(header.randomSeed * 31415u + 1u);
   return header.randomSeed;
@@ -61,9 +56,5 @@ std::int32_t PickDirectionFromMask(RunHeader& header, std::uint32_t mask) {
   }
   return 0;
 }
-
-std::int32_t PolarCosine(std::int32_t direction) { return kCosine[static_cast<std::size_t>(direction & 31)]; }
-// sin(2 pi d / 32) = cos(2 pi (d - 8) / 32).
-std::int32_t PolarSine(std::int32_t direction) { return -kCosine[static_cast<std::size_t>((direction - 8) & 31)]; }
 
 }  // namespace qvx::player

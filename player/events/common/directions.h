@@ -1,5 +1,5 @@
 // Directions (0 right, 8 up, 16 left, 24 down) from a vector or from a
-// mask of allowed directions, and the offsets a distance makes in each.
+// mask of allowed directions.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,5 @@ std::int32_t DirectionFromVector(std::int64_t dx, std::int64_t dy);
 // A direction the mask allows: its one bit; for several bits one of them
 // drawn with the run header's random seed; for none or all, any direction.
 std::int32_t PickDirectionFromMask(RunHeader& header, std::uint32_t mask);
-
-// 256 cos(2 pi d / 32) and -256 sin(2 pi d / 32), truncated toward zero
-// (screen y grows downward, so direction 8 points up).
-std::int32_t PolarCosine(std::int32_t direction);
-std::int32_t PolarSine(std::int32_t direction);
 
 }  // namespace qvx::player

@@ -1,13 +1,62 @@
 // The tables every object kind from 2 on shares (numbers below 80) and
 // the built-in kinds' own (from 80). Each routine joins as its kind is
 // built.
+#include "events/common/common_actions.h"
 #include "events/common/common_conditions.h"
 #include "events/common/common_expressions.h"
 #include "events/dispatch/routine_tables.h"
+#include "events/dispatch/trivial_routines.h"
 
 namespace qvx::player {
 
-const ActionTable<80> CommonActionRoutines{};
+// The values, flags, loops, visibility, order and layer (24, 26-28,
+// 31-37, 49, 57-61, 76, 77) and the inks and fonts (38, 39, 50-56, 63-67)
+// are the object state's; swap (25) and the shots (29, 30) are not built.
+const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
+    0, {{0, DoNothing},
+        {1, ActionSetPosition},
+        {2, ActionSetX},
+        {3, ActionSetY},
+        {4, ActionStop},
+        {5, ActionStart},
+        {6, ActionSetSpeed},
+        {7, ActionSetMaximumSpeed},
+        {8, ActionMarkPlayArea},
+        {9, ActionBounce},
+        {10, ActionReverse},
+        {11, ActionNextMovement},
+        {12, ActionPreviousMovement},
+        {13, ActionSelectMovement},
+        {14, ActionLookAt},
+        {15, ActionStopAnimation},
+        {16, ActionStartAnimation},
+        {17, ActionForceAnimation},
+        {18, ActionForceDirection},
+        {19, ActionForceAnimationSpeed},
+        {20, ActionRestoreAnimation},
+        {21, ActionRestoreDirection},
+        {22, ActionRestoreAnimationSpeed},
+        {23, ActionSetDirection},
+        {40, ActionForceFrame},
+        {41, ActionRestoreFrame},
+        {42, ActionSetAcceleration},
+        {43, ActionSetDeceleration},
+        {44, ActionSetRotationSpeed},
+        {45, ActionSetAllowedDirections},
+        {46, ActionJumpToPathNode},
+        {47, ActionSetGravity},
+        {48, ActionMoveToPathNode},
+        {62, DoNothing},
+        {68, ActionPhysicsCommand},
+        {69, ActionPhysicsCommand},
+        {70, ActionPhysicsCommand},
+        {71, ActionPhysicsCommand},
+        {72, ActionPhysicsCommand},
+        {73, ActionPhysicsCommand},
+        {74, ActionPhysicsCommand},
+        {75, ActionPhysicsCommand},
+        {78, ActionPhysicsCommand},
+        {79, ActionPhysicsCommand}});
 // -37 to -40 are the fonts', -41 the object loops'.
 const TriggerConditionTable<43> CommonTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 43>(
     -1, {{-1, EitherForm<CompareAnimationFrame>},
@@ -29,8 +78,8 @@ const TriggerConditionTable<43> CommonTriggerConditionRoutines = RoutinesByCondi
          {-17, EitherForm<CompareX>},
          {-18, EitherForm<CompareDeceleration>},
          {-19, EitherForm<CompareAcceleration>},
-         {-20, AlwaysAtEvent},
-         {-21, AlwaysAtEvent},
+         {-20, AlwaysTrue},
+         {-21, AlwaysTrue},
          {-22, EitherForm<IsOutsideWindowMargin>},
          {-23, EitherForm<OverlapsBackground>},
          {-24, EitherForm<FlagIsOff>},
@@ -130,7 +179,15 @@ const ExpressionTable<45> CommonExpressionRoutines = RoutinesByNumber<EngineExpr
         {43, ExpressionPhysics2B00},
         {44, ExpressionObjectName}});
 
-const ActionTable<10> ActiveActionRoutines{};
+// 81 and 82 are the object state's order actions; 84 and 89 its image
+// replacements.
+const ActionTable<10> ActiveActionRoutines = RoutinesByNumber<EngineAction, 10>(
+    kFirstOwnRoutine, {{80, ActionPasteIntoBackground},
+                       {83, ActionAddToBackground},
+                       {85, ActionSetScale},
+                       {86, ActionSetScaleX},
+                       {87, ActionSetScaleY},
+                       {88, ActionSetAngle}});
 const TriggerConditionTable<1> ActiveTriggerConditionRoutines{};
 const LoopConditionTable<1> ActiveLoopConditionRoutines{};
 // 80, the pixel colour, waits on the image surfaces.
