@@ -4,6 +4,7 @@
 #include "events/common/common_actions.h"
 #include "events/common/common_conditions.h"
 #include "events/common/common_expressions.h"
+#include "events/common/shot_actions.h"
 #include "events/dispatch/routine_tables.h"
 #include "events/dispatch/trivial_routines.h"
 
@@ -11,7 +12,7 @@ namespace qvx::player {
 
 // The values, flags, loops, visibility, order and layer (24, 26-28,
 // 31-37, 49, 57-61, 76, 77) and the inks and fonts (38, 39, 50-56, 63-67)
-// are the object state's; swap (25) and the shots (29, 30) are not built.
+// are the object state's; swap (25) is not built.
 const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
     0, {{0, DoNothing},
         {1, ActionSetPosition},
@@ -37,6 +38,8 @@ const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
         {21, ActionRestoreDirection},
         {22, ActionRestoreAnimationSpeed},
         {23, ActionSetDirection},
+        {29, ActionShoot},
+        {30, ActionShootToward},
         {40, ActionForceFrame},
         {41, ActionRestoreFrame},
         {42, ActionSetAcceleration},

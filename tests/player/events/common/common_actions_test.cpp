@@ -126,5 +126,16 @@ TEST_F(CommonActions, SetPositionTakesTheAbsolutePointAndItsDirection) {
   EXPECT_EQ(MotionOf(object_)->direction, 16);
 }
 
+TEST_F(CommonActions, AShotParameterTooShortToNameTheShotShootsNothing) {
+  // A position block alone (22 bytes), then one holding the frame
+  // instance but not the definition.
+  for (const std::size_t bytes : {std::size_t{22}, std::size_t{24}, std::size_t{25}}) {
+    std::vector<std::uint8_t> data(bytes, 0);
+    data[0] = data[1] = 0xFF;  // an absolute position
+    Run(Record(kActive, 29, {tools::RawParameter(21, data)}));
+    EXPECT_EQ(header.liveObjects, 0) << bytes;
+  }
+}
+
 }  // namespace
 }  // namespace qvx::test
