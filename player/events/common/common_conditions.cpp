@@ -120,14 +120,20 @@ RunValue AlterableValue(const ObjectValues& values, std::int32_t index) {
   return values.values && index < values.valueCount ? values.values[index] : IntegerValue(0);
 }
 
-std::int32_t InstanceCountOf(RunHeader& header, std::int16_t reference) {
-  const ObjectList list = ResolveObjectList(header, reference);
-  if (list.info) return list.info->instanceCount;
-  std::int32_t count = 0;
-  for (const QualifierMember* member = list.first; member && member != list.last; ++member) {
-    if (const ObjectInfo* info = MemberInfo(header, *member)) count += info->instanceCount;
-  }
-  return count;
+// -27 and -36: for every instance with values, the index of parameter 0
+// and, when the test asks, the value of the comparison of parameter 1.
+template <typename Test>
+bool KeepByIndexedComparison(RunHeader& header, const std::byte* record, Test&& test) {
+  const std::byte* index = ConditionParameter(record, 0);
+  const std::byte* comparison = ConditionParameter(record, 1);
+  const std::byte* data = ParameterData(comparison, sizeof(std::int16_t));
+  const std::int16_t code = data ? Load<std::int16_t>(data) : -1;
+  return KeepMatchingInstances(header, record, [&](ObjectHeader& object) {
+    const ObjectValues* values = ValuesOf(&object);
+    if (!values || !data) return false;
+    const auto right = [&] { return EvaluateParameterExpression(header, comparison); };
+    return test(*values, ParameterInteger(header, index), right, code);
+  });
 }
 
 std::uint16_t GroupFlags(RunHeader& header) {
@@ -389,19 +395,10 @@ bool CompareFixedValue(RunHeader& header, std::byte* record) {
 }
 
 bool CompareAlterableValue(RunHeader& header, std::byte* record) {
-  const std::byte* index = ConditionParameter(record, 0);
-  const std::byte* comparison = ConditionParameter(record, 1);
-  const std::byte* data = ParameterData(comparison, sizeof(std::int16_t));
-  if (!data) return KeepMatchingInstances(header, record, [](ObjectHeader&) { return false; });
-  const std::int16_t code = Load<std::int16_t>(data);
-  return KeepMatchingInstances(header, record, [&](ObjectHeader& object) {
-    const ObjectValues* values = ValuesOf(&object);
-    if (!values) return false;
-    const std::int32_t n = ParameterInteger(header, index);
+  return KeepByIndexedComparison(header, record, [](const ObjectValues& values, std::int32_t n, auto right, std::int16_t code) {
     if (n < 0) return true;
-    const RunValue right = EvaluateParameterExpression(header, comparison);
-    if (IsText(right)) return false;
-    return CompareValues(AlterableValue(*values, n), right, code);
+    const RunValue value = right();
+    return !IsText(value) && CompareValues(AlterableValue(values, n), value, code);
   });
 }
 
@@ -463,14 +460,14 @@ bool CompareCountInZone(RunHeader& header, std::byte* record) {
 }
 bool NoneInZone(RunHeader& header, std::byte* record) { return CountInZone(header, record) == 0; }
 bool CompareInstanceCount(RunHeader& header, std::byte* record) {
-  return CompareWithParameter(header, ConditionParameter(record, 0), InstanceCountOf(header, RecordList(record)));
+  return CompareWithParameter(header, ConditionParameter(record, 0), InstanceCountOfList(header, RecordList(record)));
 }
-bool NoInstanceLeft(RunHeader& header, std::byte* record) { return InstanceCountOf(header, RecordList(record)) == 0; }
+bool NoInstanceLeft(RunHeader& header, std::byte* record) { return InstanceCountOfList(header, RecordList(record)) == 0; }
 bool LastInstanceDestroyed(RunHeader& header, std::byte* record, Word trigger) {
   ObjectHeader* object = TriggerObject(trigger);
   const ObjectList list = ResolveObjectList(header, RecordList(record));
   if (list.info) return object && object->objectInfo == list.info;
-  return list.qualifier && InstanceCountOf(header, RecordList(record)) == 1;
+  return list.qualifier && InstanceCountOfList(header, RecordList(record)) == 1;
 }
 
 bool PickRandomInstance(RunHeader& header, std::byte* record) {
@@ -499,18 +496,9 @@ bool NodeNameReached(RunHeader& header, std::byte* record, Word trigger) {
 }
 
 bool CompareAlterableString(RunHeader& header, std::byte* record) {
-  const std::byte* index = ConditionParameter(record, 0);
-  const std::byte* comparison = ConditionParameter(record, 1);
-  const std::byte* data = ParameterData(comparison, sizeof(std::int16_t));
-  if (!data) return KeepMatchingInstances(header, record, [](ObjectHeader&) { return false; });
-  const std::int16_t code = Load<std::int16_t>(data);
-  return KeepMatchingInstances(header, record, [&](ObjectHeader& object) {
-    const ObjectValues* values = ValuesOf(&object);
-    const std::int32_t n = ParameterInteger(header, index);
-    if (!values || n < 0 || n > 9) return false;
-    const RunValue right = EvaluateParameterExpression(header, comparison);
-    const wchar_t* text = values->strings[n] ? values->strings[n] : kEmptyText;
-    return CompareValues(TextValue(text), right, code);
+  return KeepByIndexedComparison(header, record, [](const ObjectValues& values, std::int32_t n, auto right, std::int16_t code) {
+    if (n < 0 || n > 9) return false;
+    return CompareValues(TextValue(values.strings[n] ? values.strings[n] : kEmptyText), right(), code);
   });
 }
 

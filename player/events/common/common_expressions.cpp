@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "events/common/instance_walks.h"
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/value_conversions.h"
 #include "events/object_info.h"
@@ -132,16 +133,6 @@ void PhysicsQuery(RunHeader& header, Word code, bool real) {
   } else {
     Put(header, IntegerValue(static_cast<std::int32_t>(answer)));
   }
-}
-
-std::int32_t InstanceCountOfList(RunHeader& header, std::int16_t reference) {
-  const ObjectList list = ResolveObjectList(header, reference);
-  if (list.info) return list.info->instanceCount;
-  std::int32_t count = 0;
-  for (const QualifierMember* member = list.first; member && member != list.last; ++member) {
-    if (const ObjectInfo* info = MemberInfo(header, *member)) count += info->instanceCount;
-  }
-  return count;
 }
 
 }  // namespace

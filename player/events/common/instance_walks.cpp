@@ -52,6 +52,16 @@ std::int32_t ComparedValue::For(RunHeader& header) {
   return ValueAsInteger(EvaluateParameterExpression(header, parameter_));
 }
 
+std::int32_t InstanceCountOfList(RunHeader& header, std::int16_t reference) {
+  const ObjectList list = ResolveObjectList(header, reference);
+  if (list.info) return list.info->instanceCount;
+  std::int32_t count = 0;
+  for (const QualifierMember* member = list.first; member && member != list.last; ++member) {
+    if (const ObjectInfo* info = MemberInfo(header, *member)) count += info->instanceCount;
+  }
+  return count;
+}
+
 bool IsInQualifierList(RunHeader& header, std::int16_t number, std::int16_t reference) {
   const ObjectList list = ResolveObjectList(header, reference);
   if (!list.qualifier) return false;

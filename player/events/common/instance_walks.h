@@ -57,6 +57,10 @@ bool KeepInstancesByValue(RunHeader& header, const std::byte* record, Test&& tes
 template <typename Read>
 bool KeepInstancesComparing(RunHeader& header, const std::byte* record, Read&& read);
 
+// The instances of an ObjectInfo, or of every member of a qualifier; 0
+// for a list of nothing.
+std::int32_t InstanceCountOfList(RunHeader& header, std::int16_t reference);
+
 // Whether the object-info number is a member of the qualifier list (the
 // list ends at its first negative entry; list -1 holds nothing).
 bool IsInQualifierList(RunHeader& header, std::int16_t number, std::int16_t reference);
