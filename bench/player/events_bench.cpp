@@ -17,6 +17,7 @@
 #include "events/expressions/value_conversions.h"
 #include "events/expressions/value_operators.h"
 #include "harness.h"
+#include "player/comparison_bench.h"
 #include "player/dispatch_bench.h"
 #include "qvx/memory.h"
 #include "support/counted_heap.h"
@@ -130,5 +131,6 @@ int wmain() {
   Concatenations(state->events);
   FreeEventState(state->events);
   SelectionAndDispatch();
+  CommonComparisons();
   return 0;
 }
