@@ -14,6 +14,9 @@ void SavePosition(RunHeader&) {}
 bool LoadPosition(RunHeader&) { return false; }
 std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 
+void ReplaceDefinitionColor(ObjectHeader&, COLORREF, COLORREF) {}
+void ReplaceAnimationImage(ObjectHeader&, const AnimationImageReplacement&) {}
+
 bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
 
 

@@ -27,6 +27,7 @@
 #include "qvx/sprites.h"
 #include "runner/definitions/object_definitions.h"
 #include "runner/header/run_header_state.h"
+#include "shell/pending_steps.h"
 
 namespace qvx::player {
 
@@ -433,6 +434,34 @@ void ActionPhysicsCommand(RunHeader& header, std::byte* record) {
 
 void ActionPasteIntoBackground(RunHeader& header, std::byte* record) { Paste(header, record, false); }
 void ActionAddToBackground(RunHeader& header, std::byte* record) { Paste(header, record, true); }
+
+void ActionReplaceColour(RunHeader& header, std::byte* record) {
+  WithObject(header, record, [&](ObjectHeader& object) {
+    const auto first = static_cast<COLORREF>(ParameterInteger(header, ActionParameter(record, 0)));
+    const auto second = static_cast<COLORREF>(ParameterInteger(header, ActionParameter(record, 1)));
+    ReplaceDefinitionColor(object, first, second);
+    MarkChanged(object);
+  });
+}
+
+void ActionLoadAnimationFrame(RunHeader& header, std::byte* record) {
+  WithObject(header, record, [&](ObjectHeader& object) {
+    AnimationImageReplacement replacement{};
+    // A file name held in the parameter lies where a string's does.
+    static_assert(kFileName.at == kStringAt);
+    replacement.fileName = ParameterText(header, ActionParameter(record, 0));
+    replacement.animation = ParameterInteger(header, ActionParameter(record, 1));
+    replacement.direction = DirectionParameter(header, ActionParameter(record, 2));
+    replacement.frame = ParameterInteger(header, ActionParameter(record, 3));
+    replacement.hotSpotX = ParameterInteger(header, ActionParameter(record, 4));
+    replacement.hotSpotY = ParameterInteger(header, ActionParameter(record, 5));
+    replacement.actionPointX = ParameterInteger(header, ActionParameter(record, 6));
+    replacement.actionPointY = ParameterInteger(header, ActionParameter(record, 7));
+    replacement.transparent = static_cast<COLORREF>(ParameterInteger(header, ActionParameter(record, 8)));
+    ReplaceAnimationImage(object, replacement);
+    MarkChanged(object);
+  });
+}
 
 void ApplyObjectScale(ObjectHeader& object, bool resample, float scaleX, float scaleY) {
   ObjectMotion* motion = Motion(object);

@@ -53,10 +53,12 @@ void ActionPhysicsCommand(RunHeader& header, std::byte* record);         // 68-7
 
 void ActionPasteIntoBackground(RunHeader& header, std::byte* record);  // 80
 void ActionAddToBackground(RunHeader& header, std::byte* record);      // 83
+void ActionReplaceColour(RunHeader& header, std::byte* record);        // 84
 void ActionSetScale(RunHeader& header, std::byte* record);             // 85
 void ActionSetScaleX(RunHeader& header, std::byte* record);            // 86
 void ActionSetScaleY(RunHeader& header, std::byte* record);            // 87
 void ActionSetAngle(RunHeader& header, std::byte* record);             // 88
+void ActionLoadAnimationFrame(RunHeader& header, std::byte* record);   // 89
 
 // Stores the scales and the resample bit, and takes size and hot spot
 // from the image so scaled; nothing when they are already so, or when a

@@ -182,15 +182,16 @@ const ExpressionTable<45> CommonExpressionRoutines = RoutinesByNumber<EngineExpr
         {43, ExpressionPhysics2B00},
         {44, ExpressionObjectName}});
 
-// 81 and 82 are the object state's order actions; 84 and 89 its image
-// replacements.
+// 81 and 82 are the object state's order actions.
 const ActionTable<10> ActiveActionRoutines = RoutinesByNumber<EngineAction, 10>(
     kFirstOwnRoutine, {{80, ActionPasteIntoBackground},
                        {83, ActionAddToBackground},
+                       {84, ActionReplaceColour},
                        {85, ActionSetScale},
                        {86, ActionSetScaleX},
                        {87, ActionSetScaleY},
-                       {88, ActionSetAngle}});
+                       {88, ActionSetAngle},
+                       {89, ActionLoadAnimationFrame}});
 const TriggerConditionTable<1> ActiveTriggerConditionRoutines{};
 const LoopConditionTable<1> ActiveLoopConditionRoutines{};
 // 80, the pixel colour, waits on the image surfaces.
