@@ -221,12 +221,16 @@ std::vector<DemoSample> DemoSamples() {
       // The path object shows at both ends of its path.
       {kPathX + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's near end", false},
       {kPathX + kPathReach - 1 + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's far end", false},
-      // A rests where its x reached 200; B stands at its fixed point; the
-      // band shows the background where both started.
-      {kMoverRestX + kMoverSize / 2, kBandY + kMoverSize / 2, {kMoverColour}, L"the mover where it rests"},
-      {kTargetPlace.x + kMoverSize / 2, kTargetPlace.y + kMoverSize / 2, {kTargetColour}, L"the target at its new place"},
-      {kMoverX + kMoverSize / 2, kBandY + kMoverSize / 2, {kDemoBackground}, L"the background where the mover started"},
-      {kTargetX + kMoverSize / 2, kBandY + kMoverSize / 2, {kDemoBackground}, L"the background where the target stood"},
+      // Once A has gone its way (25 cycles): A rests where its x reached
+      // 200, B stands at its fixed point, and the band shows the background
+      // where both started; at first each shows otherwise.
+      {kMoverRestX + kMoverSize / 2, kBandY + kMoverSize / 2, {kMoverColour}, L"the mover where it rests", false},
+      {kTargetPlace.x + kMoverSize / 2, kTargetPlace.y + kMoverSize / 2, {kTargetColour}, L"the target at its new place",
+       false},
+      {kMoverX + kMoverSize / 2, kBandY + kMoverSize / 2, {kDemoBackground}, L"the background where the mover started",
+       false},
+      {kTargetX + kMoverSize / 2, kBandY + kMoverSize / 2, {kDemoBackground}, L"the background where the target stood",
+       false},
   };
   AddDemoBackdropSamples(samples);
   return samples;
