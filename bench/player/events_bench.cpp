@@ -17,6 +17,7 @@
 #include "events/expressions/value_conversions.h"
 #include "events/expressions/value_operators.h"
 #include "harness.h"
+#include "player/comparison_bench.h"
 #include "player/cycle_events_bench.h"
 #include "player/dispatch_bench.h"
 #include "qvx/memory.h"
@@ -132,5 +133,6 @@ int wmain() {
   FreeEventState(state->events);
   SelectionAndDispatch();
   CycleEventsAndPreparation();
+  CommonComparisons();
   return 0;
 }

@@ -14,9 +14,11 @@ void SavePosition(RunHeader&) {}
 bool LoadPosition(RunHeader&) { return false; }
 std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
 
+void ReplaceDefinitionColor(ObjectHeader&, COLORREF, COLORREF) {}
+void ReplaceAnimationImage(ObjectHeader&, const AnimationImageReplacement&) {}
+
 bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
 
-std::int32_t ReadPackedPosition(RunHeader&, const std::byte*) { return 0; }
 
 
 void SetPlayWindowClientSize(PlayWindow*, std::int32_t, std::int32_t) {}

@@ -34,15 +34,29 @@ void SavePosition(RunHeader& header);
 bool LoadPosition(RunHeader& header);
 std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
 
+// Objects' images: a colour of the object's definition replaced by another
+// in every image, and an image of an animation replaced by one loaded from
+// a file; nothing is replaced until the object state's image work lands.
+void ReplaceDefinitionColor(ObjectHeader& object, COLORREF first, COLORREF second);
+struct AnimationImageReplacement {
+  const wchar_t* fileName;
+  std::int32_t animation;
+  std::int32_t direction;
+  std::int32_t frame;
+  std::int32_t hotSpotX;  // 100000: the image's centre, 110000: its far edge
+  std::int32_t hotSpotY;
+  std::int32_t actionPointX;
+  std::int32_t actionPointY;
+  COLORREF transparent;
+};
+void ReplaceAnimationImage(ObjectHeader& object, const AnimationImageReplacement& replacement);
+
 // Objects: what a sub-application object tells of its child (no object
 // holds one yet).
 struct SubApplicationView;
 bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
 
-// The position of a position parameter (code 16) packed as y << 16 | x
-// (low 16 bits), for extension routines: 0 until the position reader is
-// built.
-std::int32_t ReadPackedPosition(RunHeader& header, const std::byte* parameter);
+// Teardown.
 
 // The largest client size of a play window, which full screen grows with
 // the screen: the library keeps it but offers no call to set it yet, so

@@ -145,7 +145,12 @@ class Encoder {
     Put<std::int16_t>(p.parentKind);
     Put<std::int16_t>(p.parentIndex);
     Put<std::int16_t>(p.layer);
-    if (parameter.code == 21) Put<std::int16_t>(p.frameInstance);
+    if (parameter.code != 21) return;
+    Put<std::int16_t>(p.frameInstance);
+    Put<std::int16_t>(p.definition);
+    Put<std::int16_t>(0);
+    Put<std::int16_t>(0);
+    Put<std::int16_t>(p.speed);
   }
 
   void Data(const ParameterSpec& p, std::size_t at) {
@@ -339,6 +344,12 @@ Tokens& Tokens::Object(std::int16_t kind, std::int16_t number, std::uint16_t obj
   return Raw(EventCode(number, kind), std::move(all));
 }
 
+Tokens& Tokens::ObjectAtIndex(std::int16_t kind, std::int16_t number, std::uint16_t objectInfo, std::int16_t index) {
+  std::vector<std::uint8_t> data;
+  AppendValue(data, index);
+  return Object(kind, number, objectInfo, std::move(data));
+}
+
 Tokens& Tokens::Raw(std::uint32_t code, std::vector<std::uint8_t> data) {
   tokens_.push_back(Token{code, std::move(data), std::nullopt});
   return *this;
@@ -360,6 +371,13 @@ ParameterSpec SoundParameter(std::int16_t code, std::uint16_t number, std::uint1
   ParameterSpec parameter = WithValues(code, number, flags);
   parameter.text = std::move(name);
   return parameter;
+}
+
+ParameterSpec ZoneParameter(std::int16_t code, std::int16_t left, std::int16_t top, std::int16_t right,
+                            std::int16_t bottom) {
+  std::vector<std::uint8_t> data;
+  for (const std::int16_t value : {left, top, right, bottom}) AppendValue(data, value);
+  return RawParameter(code, std::move(data));
 }
 
 ParameterSpec PositionParameter(std::int16_t code, const PositionSpec& position) {

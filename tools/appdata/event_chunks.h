@@ -53,6 +53,9 @@ class Tokens {
   // An expression of an object: its object-info number, the ObjectInfo
   // index preparation fills (-1), then its data.
   Tokens& Object(std::int16_t kind, std::int16_t number, std::uint16_t objectInfo, std::vector<std::uint8_t> data = {});
+  // The same with a constant index after the object's fields (the
+  // alterable value and string of a fixed index, 16 and 19).
+  Tokens& ObjectAtIndex(std::int16_t kind, std::int16_t number, std::uint16_t objectInfo, std::int16_t index);
   // Any code with its data as it is.
   Tokens& Raw(std::uint32_t code, std::vector<std::uint8_t> data = {});
 
@@ -82,7 +85,9 @@ struct PositionSpec {
   std::int16_t parentKind = 0;
   std::int16_t parentIndex = -1;
   std::int16_t layer = 0;
-  std::int16_t frameInstance = -1;  // code 21 only
+  std::int16_t frameInstance = -1;  // code 21 only: the shot's layout from +22
+  std::int16_t definition = -1;     // +24, the shot's object definition
+  std::int16_t speed = 0;           // +30, the shot's initial speed
 };
 
 // One parameter: its code names its layout; the fields are the layout's
@@ -119,6 +124,9 @@ ParameterSpec ValueComparisonParameter(std::uint32_t value, std::int16_t compari
 ParameterSpec FrameOptionParameter(std::int16_t option);  // 43
 ParameterSpec TextParameter(std::uint16_t value, std::wstring text);  // 57
 ParameterSpec StringParameter(std::wstring text);  // 64
+// A zone: left, top (inclusive), right, bottom (exclusive), 16 bits each.
+ParameterSpec ZoneParameter(std::int16_t code, std::int16_t left, std::int16_t top, std::int16_t right,
+                            std::int16_t bottom);
 ParameterSpec RawParameter(std::int16_t code, std::vector<std::uint8_t> data);
 
 // A condition (negative number) or an action.

@@ -110,8 +110,69 @@ DefinitionSpec PathObject() {
   return definition;
 }
 
-// Written events that change nothing visible: every cycle, global value 1
-// becomes 1 + 2 * 3, then a nested group that holds nothing. The frame
+// Two objects of one colour each on a band of their own (y 212 to 228):
+// A goes right 4 pixels a cycle while its x is below 200, and as it
+// reaches B, B is put away at a fixed point of its own band.
+constexpr std::uint16_t kMoverHandle = 3;
+constexpr std::uint16_t kTargetHandle = 4;
+constexpr std::int32_t kMoverX = 100;
+constexpr std::int32_t kMoverRestX = 200;
+constexpr std::int32_t kTargetX = 150;
+constexpr std::int32_t kBandY = 212;
+constexpr POINT kTargetPlace{20, 112};
+constexpr std::int16_t kMoverSize = 16;
+constexpr std::int32_t kMoverStep = 4;
+constexpr COLORREF kMoverColour = RGB(0xE0, 0x60, 0xC0);
+constexpr COLORREF kTargetColour = RGB(0x60, 0x30, 0x10);
+constexpr std::uint16_t kMoverImage = 3;
+constexpr std::uint16_t kTargetImage = 4;
+
+DefinitionSpec StillObject(std::uint16_t handle, const wchar_t* name, std::uint16_t image) {
+  AnimationDirectionSpec still;
+  still.images = {image};
+  PropertyBlockSpec block;
+  block.animations = EncodeAnimationBlock({{still}});
+  block.objectFlags = kPathObjectFlags;
+  block.secondFlags = kVisibleAtStart;
+  DefinitionSpec definition;
+  definition.handle = handle;
+  definition.kind = kKindActive;
+  definition.name = name;
+  definition.properties = EncodePropertyBlock(block);
+  return definition;
+}
+
+// Group 1: x of A < 200 -> x of A := x of A + 4. Group 2: A overlaps B ->
+// B goes to its fixed point.
+std::vector<GroupSpec> MoverEvents() {
+  constexpr std::int16_t kActive = kKindActive;
+  constexpr std::int16_t kCompareX = -17;
+  constexpr std::int16_t kOverlaps = -4;
+  constexpr std::int16_t kSetX = 2;
+  constexpr std::int16_t kSetPosition = 1;
+  constexpr std::int16_t kExpressionX = 11;
+  constexpr std::int16_t kLess = 3;
+  RecordSpec below = Record(kActive, kCompareX, {ComparisonParameter(23, kLess, Tokens().Integer(kMoverRestX))});
+  below.objectInfo = kMoverHandle;
+  below.flags = player::kConditionEveryCycle;
+  RecordSpec step = Record(
+      kActive, kSetX,
+      {ExpressionParameter(player::kParameterExpression,
+                           Tokens().Object(kActive, kExpressionX, kMoverHandle).Operator(player::kOperatorAdd).Integer(kMoverStep))});
+  step.objectInfo = kMoverHandle;
+  RecordSpec overlaps = Record(kActive, kOverlaps, {ObjectParameter(kTargetHandle, kActive)});
+  overlaps.objectInfo = kMoverHandle;
+  overlaps.flags = player::kConditionEveryCycle;
+  PositionSpec place;
+  place.x = static_cast<std::int16_t>(kTargetPlace.x);
+  place.y = static_cast<std::int16_t>(kTargetPlace.y);
+  RecordSpec putAway = Record(kActive, kSetPosition, {PositionParameter(9, place)});
+  putAway.objectInfo = kTargetHandle;
+  return {GroupSpec{0, {below}, {step}}, GroupSpec{0, {overlaps}, {putAway}}};
+}
+
+// Written events: every cycle, global value 1 becomes 1 + 2 * 3, then a
+// nested group that holds nothing, then the two objects' groups. The frame
 // loads only when they pass the runtime's checks.
 EventsHeaderSpec DemoEvents() {
   constexpr std::int16_t kSpecial = -1;
@@ -126,6 +187,7 @@ EventsHeaderSpec DemoEvents() {
 
   EventsHeaderSpec events;
   events.groups = {GroupSpec{0, {always}, {setValue}}, GroupSpec{0, {groupStart}, {}}, GroupSpec{0, {groupEnd}, {}}};
+  for (GroupSpec& group : MoverEvents()) events.groups.push_back(std::move(group));
   return events;
 }
 
@@ -155,6 +217,16 @@ std::vector<DemoSample> DemoSamples() {
       // The path object shows at both ends of its path.
       {kPathX + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's near end", false},
       {kPathX + kPathReach - 1 + kPathSize / 2, kPathY + kPathSize / 2, {kPathColour}, L"the path object's far end", false},
+      // Once A has gone its way (25 cycles): A rests where its x reached
+      // 200, B stands at its fixed point, and the band shows the background
+      // where both started; at first each shows otherwise.
+      {kMoverRestX + kMoverSize / 2, kBandY + kMoverSize / 2, {kMoverColour}, L"the mover where it rests", false},
+      {kTargetPlace.x + kMoverSize / 2, kTargetPlace.y + kMoverSize / 2, {kTargetColour}, L"the target at its new place",
+       false},
+      {kMoverX + kMoverSize / 2, kBandY + kMoverSize / 2, {kDemoBackground}, L"the background where the mover started",
+       false},
+      {kTargetX + kMoverSize / 2, kBandY + kMoverSize / 2, {kDemoBackground}, L"the background where the target stood",
+       false},
   };
   AddDemoBackdropSamples(samples);
   return samples;
@@ -191,13 +263,18 @@ ApplicationSpec DemoApplication() {
   frame.instances = std::vector<StoredFrameInstance>{
       {0, kDemoRichTextHandle, kDemoRichText.left, kDemoRichText.top, 0, 0, 0, 0},
       {1, kAnimatedHandle, kAnimatedX, kAnimatedY, 0, 0, 0, 0},
-      {2, kPathHandle, kPathX, kPathY, 0, 0, 0, 0}};
+      {2, kPathHandle, kPathX, kPathY, 0, 0, 0, 0},
+      {3, kMoverHandle, kMoverX, kBandY, 0, 0, 0, 0},
+      {4, kTargetHandle, kTargetX, kBandY, 0, 0, 0, 0}};
   spec.frames = {frame};
-  spec.definitions = {RichTextDefinition(), AnimatedObject(), PathObject()};
+  spec.definitions = {RichTextDefinition(), AnimatedObject(), PathObject(), StillObject(kMoverHandle, L"A", kMoverImage),
+                      StillObject(kTargetHandle, L"B", kTargetImage)};
   // Transparent in a colour the images do not use.
   for (const COLORREF colour : kAnimatedColours)
     spec.banks.images.push_back(SolidImage(kAnimatedSize, kAnimatedSize, colour, RGB(0xFF, 0x00, 0xFF)));
   spec.banks.images.push_back(SolidImage(kPathSize, kPathSize, kPathColour, RGB(0xFF, 0x00, 0xFF)));
+  spec.banks.images.push_back(SolidImage(kMoverSize, kMoverSize, kMoverColour, RGB(0xFF, 0x00, 0xFF)));
+  spec.banks.images.push_back(SolidImage(kMoverSize, kMoverSize, kTargetColour, RGB(0xFF, 0x00, 0xFF)));
   AddDemoBackdrops(spec);
   return spec;
 }

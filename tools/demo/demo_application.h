@@ -2,8 +2,10 @@
 // in its background colour at 60 frames a second, player 1 on the
 // keyboard, wide strings; a rich-text object showing a red line, an active
 // object whose animation changes colour about every 0.3 s, one that goes to
-// and fro on a path, pausing at each end, events that change nothing
-// visible (the frame loads only when the runtime accepts them), and a menu
+// and fro on a path, pausing at each end, an object A that moves right
+// until its x reaches 200 and an object B put away when A reaches it (by
+// events), events that change nothing visible (the frame loads only when
+// the runtime accepts them), and a menu
 // bar with the runtime's commands (pause, quit, samples, music, About) and
 // Ctrl+Q to quit; behind the objects, backdrops on two layers
 // (demo_backdrops.h).

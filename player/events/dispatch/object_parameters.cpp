@@ -9,7 +9,7 @@
 #include "runner/cycle/random_generator.h"
 #include "runner/data/unaligned.h"
 #include "runner/header/run_header_state.h"
-#include "shell/pending_steps.h"
+#include "events/common/position_parameter.h"
 
 namespace qvx::player {
 

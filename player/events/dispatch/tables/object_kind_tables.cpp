@@ -1,19 +1,202 @@
 // The tables every object kind from 2 on shares (numbers below 80) and
 // the built-in kinds' own (from 80). Each routine joins as its kind is
 // built.
+#include "events/common/common_actions.h"
+#include "events/common/common_conditions.h"
+#include "events/common/common_expressions.h"
+#include "events/common/shot_actions.h"
 #include "events/dispatch/routine_tables.h"
+#include "events/dispatch/trivial_routines.h"
 
 namespace qvx::player {
 
-const ActionTable<80> CommonActionRoutines{};
-const TriggerConditionTable<43> CommonTriggerConditionRoutines{};
-const LoopConditionTable<43> CommonLoopConditionRoutines{};
-const ExpressionTable<45> CommonExpressionRoutines{};
+// The values, flags, loops, visibility, order and layer (24, 26-28,
+// 31-37, 49, 57-61, 76, 77) and the inks and fonts (38, 39, 50-56, 63-67)
+// are the object state's; swap (25) is not built.
+const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
+    0, {{0, DoNothing},
+        {1, ActionSetPosition},
+        {2, ActionSetX},
+        {3, ActionSetY},
+        {4, ActionStop},
+        {5, ActionStart},
+        {6, ActionSetSpeed},
+        {7, ActionSetMaximumSpeed},
+        {8, ActionMarkPlayArea},
+        {9, ActionBounce},
+        {10, ActionReverse},
+        {11, ActionNextMovement},
+        {12, ActionPreviousMovement},
+        {13, ActionSelectMovement},
+        {14, ActionLookAt},
+        {15, ActionStopAnimation},
+        {16, ActionStartAnimation},
+        {17, ActionForceAnimation},
+        {18, ActionForceDirection},
+        {19, ActionForceAnimationSpeed},
+        {20, ActionRestoreAnimation},
+        {21, ActionRestoreDirection},
+        {22, ActionRestoreAnimationSpeed},
+        {23, ActionSetDirection},
+        {29, ActionShoot},
+        {30, ActionShootToward},
+        {40, ActionForceFrame},
+        {41, ActionRestoreFrame},
+        {42, ActionSetAcceleration},
+        {43, ActionSetDeceleration},
+        {44, ActionSetRotationSpeed},
+        {45, ActionSetAllowedDirections},
+        {46, ActionJumpToPathNode},
+        {47, ActionSetGravity},
+        {48, ActionMoveToPathNode},
+        {62, DoNothing},
+        {68, ActionPhysicsCommand},
+        {69, ActionPhysicsCommand},
+        {70, ActionPhysicsCommand},
+        {71, ActionPhysicsCommand},
+        {72, ActionPhysicsCommand},
+        {73, ActionPhysicsCommand},
+        {74, ActionPhysicsCommand},
+        {75, ActionPhysicsCommand},
+        {78, ActionPhysicsCommand},
+        {79, ActionPhysicsCommand}});
+// -37 to -40 are the fonts', -41 the object loops'.
+const TriggerConditionTable<43> CommonTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 43>(
+    -1, {{-1, EitherForm<CompareAnimationFrame>},
+         {-2, AnimationEnded},
+         {-3, EitherForm<AnimationIsPlaying>},
+         {-4, EitherForm<OverlapsObject>},
+         {-5, EitherForm<IsReversing>},
+         {-6, EitherForm<HasBounced>},
+         {-7, EitherForm<IsStopped>},
+         {-8, EitherForm<FacesDirection>},
+         {-9, EitherForm<IsInPlayArea>},
+         {-10, EitherForm<IsOutOfPlayArea>},
+         {-11, CrossedPlayAreaSides},
+         {-12, CrossedPlayAreaSides},
+         {-13, CollidedWithBackground},
+         {-14, CollidedWithObject},
+         {-15, EitherForm<CompareSpeed>},
+         {-16, EitherForm<CompareY>},
+         {-17, EitherForm<CompareX>},
+         {-18, EitherForm<CompareDeceleration>},
+         {-19, EitherForm<CompareAcceleration>},
+         {-20, AlwaysTrue},
+         {-21, AlwaysTrue},
+         {-22, EitherForm<IsOutsideWindowMargin>},
+         {-23, EitherForm<OverlapsBackground>},
+         {-24, EitherForm<FlagIsOff>},
+         {-25, EitherForm<FlagIsOn>},
+         {-26, EitherForm<CompareFixedValue>},
+         {-27, EitherForm<CompareAlterableValue>},
+         {-28, EitherForm<IsHidden>},
+         {-29, EitherForm<IsShown>},
+         {-30, EitherForm<CompareCountInZone>},
+         {-31, EitherForm<NoneInZone>},
+         {-32, EitherForm<CompareInstanceCount>},
+         {-33, LastInstanceDestroyed},
+         {-34, EitherForm<PickRandomInstance>},
+         {-35, NodeNameReached},
+         {-36, EitherForm<CompareAlterableString>},
+         {-42, EitherForm<CompareAlterableValueWithConstant>},
+         {-43, EitherForm<CompareAlterableValueWithConstant>}});
+const LoopConditionTable<43> CommonLoopConditionRoutines = RoutinesByCondition<EngineLoopCondition, 43>(
+    -1, {{-1, CompareAnimationFrame},
+         {-2, AnimationHasEnded},
+         {-3, AnimationIsPlaying},
+         {-4, OverlapsObject},
+         {-5, IsReversing},
+         {-6, HasBounced},
+         {-7, IsStopped},
+         {-8, FacesDirection},
+         {-9, IsInPlayArea},
+         {-10, IsOutOfPlayArea},
+         {-11, EnteredPlayArea},
+         {-12, LeftPlayArea},
+         {-13, OverlapsBackground},
+         {-14, OverlapsObject},
+         {-15, CompareSpeed},
+         {-16, CompareY},
+         {-17, CompareX},
+         {-18, CompareDeceleration},
+         {-19, CompareAcceleration},
+         {-20, ReachedPathNode},
+         {-21, ReachedPathEnd},
+         {-22, IsOutsideWindowMargin},
+         {-23, OverlapsBackground},
+         {-24, FlagIsOff},
+         {-25, FlagIsOn},
+         {-26, CompareFixedValue},
+         {-27, CompareAlterableValue},
+         {-28, IsHidden},
+         {-29, IsShown},
+         {-30, CompareCountInZone},
+         {-31, NoneInZone},
+         {-32, CompareInstanceCount},
+         {-33, NoInstanceLeft},
+         {-34, PickRandomInstance},
+         {-35, ReachedNamedNode},
+         {-36, CompareAlterableString},
+         {-42, CompareAlterableValueWithConstant},
+         {-43, CompareAlterableValueWithConstant}});
+// 20 to 22 are the fonts', 34 the object loops'.
+const ExpressionTable<45> CommonExpressionRoutines = RoutinesByNumber<EngineExpression, 45>(
+    0, {{1, ExpressionY},
+        {2, ExpressionAnimationFrame},
+        {3, ExpressionSpeed},
+        {4, ExpressionAcceleration},
+        {5, ExpressionDeceleration},
+        {6, ExpressionDirection},
+        {7, ExpressionLeftEdge},
+        {8, ExpressionRightEdge},
+        {9, ExpressionTopEdge},
+        {10, ExpressionBottomEdge},
+        {11, ExpressionX},
+        {12, ExpressionFixedValue},
+        {13, ExpressionFlag},
+        {14, ExpressionCurrentAnimation},
+        {15, ExpressionInstanceCount},
+        {16, ExpressionValueAtConstantIndex},
+        {17, ExpressionSemiTransparency},
+        {18, ExpressionMovementNumber},
+        {19, ExpressionStringAtConstantIndex},
+        {23, ExpressionLayer},
+        {24, ExpressionGravity},
+        {25, ExpressionActionPointX},
+        {26, ExpressionActionPointY},
+        {27, ExpressionAlphaCoefficient},
+        {28, ExpressionColourCoefficient},
+        {29, ExpressionEffectParameter},
+        {30, ExpressionValueAtIndex},
+        {31, ExpressionStringAtIndex},
+        {32, ExpressionDistanceToPoint},
+        {33, ExpressionAngleToPoint},
+        {35, ExpressionPhysics2300},
+        {36, ExpressionPhysics2400},
+        {37, ExpressionPhysics2500},
+        {38, ExpressionPhysics2600},
+        {39, ExpressionPhysics2700},
+        {40, ExpressionWidth},
+        {41, ExpressionHeight},
+        {42, ExpressionPhysics2A00},
+        {43, ExpressionPhysics2B00},
+        {44, ExpressionObjectName}});
 
-const ActionTable<10> ActiveActionRoutines{};
+// 81 and 82 are the object state's order actions.
+const ActionTable<10> ActiveActionRoutines = RoutinesByNumber<EngineAction, 10>(
+    kFirstOwnRoutine, {{80, ActionPasteIntoBackground},
+                       {83, ActionAddToBackground},
+                       {84, ActionReplaceColour},
+                       {85, ActionSetScale},
+                       {86, ActionSetScaleX},
+                       {87, ActionSetScaleY},
+                       {88, ActionSetAngle},
+                       {89, ActionLoadAnimationFrame}});
 const TriggerConditionTable<1> ActiveTriggerConditionRoutines{};
 const LoopConditionTable<1> ActiveLoopConditionRoutines{};
-const ExpressionTable<4> ActiveExpressionRoutines{};
+// 80, the pixel colour, waits on the image surfaces.
+const ExpressionTable<4> ActiveExpressionRoutines = RoutinesByNumber<EngineExpression, 4>(
+    kFirstOwnRoutine, {{81, ExpressionScaleX}, {82, ExpressionScaleY}, {83, ExpressionAngle}});
 const ActionTable<9> TextActionRoutines{};
 const ExpressionTable<5> TextExpressionRoutines{};
 const ActionTable<1> QuestionActionRoutines{};

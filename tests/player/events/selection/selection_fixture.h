@@ -24,6 +24,7 @@ class SelectionFixture : public ::testing::Test {
  protected:
   static constexpr std::int32_t kObjects = 32;
   static constexpr std::int32_t kInfos = 8;
+  static constexpr std::size_t kPartsBytes = 2048;
 
   SelectionFixture() : state_(std::make_unique<RunHeaderState>()) {
     header.state = state_.get();
@@ -55,8 +56,8 @@ class SelectionFixture : public ::testing::Test {
   // An instance of the definition in slot `number`, appended to its chain.
   ObjectHeader& AddInstance(std::int16_t index, std::int16_t number, std::int32_t x = 0, std::int32_t y = 0) {
     ObjectInfo& info = Info(index);
-    ObjectHeader& object = objects_[static_cast<std::size_t>(number)];
-    object = ObjectHeader{};
+    records_[static_cast<std::size_t>(number)] = ObjectRecord{};
+    ObjectHeader& object = records_[static_cast<std::size_t>(number)].header;
     object.number = number;
     object.runHeader = &header;
     object.definitionHandle = info.number;
@@ -76,7 +77,7 @@ class SelectionFixture : public ::testing::Test {
     slots_[static_cast<std::size_t>(number)].object = &object;
     return object;
   }
-  ObjectHeader& Object(std::int16_t number) { return objects_[static_cast<std::size_t>(number)]; }
+  ObjectHeader& Object(std::int16_t number) { return records_[static_cast<std::size_t>(number)].header; }
 
   // A qualifier list of these ObjectInfo indexes: its reference.
   std::int16_t AddQualifierList(const std::vector<std::int16_t>& members) {
@@ -116,7 +117,12 @@ class SelectionFixture : public ::testing::Test {
  private:
   std::unique_ptr<RunHeaderState> state_;
   std::array<ObjectSlot, kObjects> slots_{};
-  std::array<ObjectHeader, kObjects> objects_{};
+  // Each object with room for the parts a test gives it after its header.
+  struct ObjectRecord {
+    ObjectHeader header;
+    alignas(8) std::byte parts[kPartsBytes];
+  };
+  std::array<ObjectRecord, kObjects> records_{};
   std::array<ObjectInfo, kInfos> infos_{};
   std::size_t infoCount_ = 0;
   std::vector<std::uint64_t> lists_;

@@ -1,0 +1,4 @@
+// The comparison suite of qvxeventsbench.
+#pragma once
+
+void CommonComparisons();

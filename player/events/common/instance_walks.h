@@ -1,0 +1,82 @@
+// The walks of the loop-form conditions every object kind shares: over the
+// selection of the record's object list, removing the instances a test
+// refuses, and the same with a value the instance is compared with, taken
+// once when the parameter is a constant.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "events/common/common_records.h"
+#include "events/selection/condition_walk.h"
+#include "qvx/object_header.h"
+
+namespace qvx::player {
+
+// Keeps the instances `test(object)` accepts; true when any is left.
+template <typename Test>
+bool KeepMatchingInstances(RunHeader& header, const std::byte* record, Test&& test) {
+  std::int32_t count = 0;
+  for (ObjectHeader* object = GetFirstConditionObject(header, RecordList(record), count); object;
+       object = GetNextConditionObject(header)) {
+    if (!test(*object)) {
+      RemoveConditionObject(header);
+      --count;
+    }
+  }
+  return count > 0;
+}
+
+// The value a comparison parameter gives its walk: taken once when its
+// tokens are a single constant or a single fixed-value token, else asked
+// for each instance.
+class ComparedValue {
+ public:
+  ComparedValue(RunHeader& header, const std::byte* parameter);
+  std::int32_t For(RunHeader& header);
+  std::int16_t comparison() const { return comparison_; }
+  // The tokens are a single fixed-value token.
+  bool isFixedValueToken() const { return fixedValueToken_; }
+
+ private:
+  const std::byte* parameter_;
+  std::int16_t comparison_ = -1;
+  bool once_ = false;
+  bool fixedValueToken_ = false;
+  std::int32_t value_ = 0;
+};
+
+// Keeps the instances `test(object, value)` accepts for the value of the
+// comparison in parameter 0; true when any is left.
+template <typename Test>
+bool KeepInstancesByValue(RunHeader& header, const std::byte* record, Test&& test) {
+  ComparedValue value(header, ConditionParameter(record, 0));
+  return KeepMatchingInstances(header, record, [&](ObjectHeader& object) { return test(object, value.For(header)); });
+}
+// The common case: the instance's value on the left of the comparison.
+template <typename Read>
+bool KeepInstancesComparing(RunHeader& header, const std::byte* record, Read&& read);
+
+// The instances of an ObjectInfo, or of every member of a qualifier; 0
+// for a list of nothing.
+std::int32_t InstanceCountOfList(RunHeader& header, std::int16_t reference);
+
+// Whether the object-info number is a member of the qualifier list (the
+// list ends at its first negative entry; list -1 holds nothing).
+bool IsInQualifierList(RunHeader& header, std::int16_t number, std::int16_t reference);
+
+}  // namespace qvx::player
+
+#include "events/expressions/value_comparisons.h"
+
+namespace qvx::player {
+
+template <typename Read>
+bool KeepInstancesComparing(RunHeader& header, const std::byte* record, Read&& read) {
+  ComparedValue value(header, ConditionParameter(record, 0));
+  return KeepMatchingInstances(header, record, [&](ObjectHeader& object) {
+    return CompareIntegers(read(object), value.For(header), value.comparison());
+  });
+}
+
+}  // namespace qvx::player
