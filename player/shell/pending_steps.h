@@ -1,7 +1,7 @@
 // Steps of the program whose work is built later: host services, what the
 // window procedures reach, the frame's effect surface, the input recorder,
-// the display's requests, positions, layers, the scratch pool, transitions
-// and what frames leave in the record. Each answers as the program does
+// the display's requests, the position actions' file name, layers, the
+// scratch pool, transitions and what frames leave in the record. Each answers as the program does
 // when that work has nothing to do, or refuses where it cannot go on; an
 // entry leaves this file when its work lands.
 #pragma once
@@ -30,12 +30,9 @@ void FillHostServices();
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
 
-// Positions: saved on request; loaded into the running frame (true when
-// loaded) or chosen by the user for a frame start (the frame index, -1
-// when none was chosen).
-void SavePosition(RunHeader& header);
-bool LoadPosition(RunHeader& header);
-std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
+// Positions: the file name that the storyboard's save and load actions
+// give (null: none, so the user is asked).
+const wchar_t* PositionFileOfAction(RunHeader& header);
 
 // Objects: what a sub-application object tells of its child (no object
 // holds one yet).
