@@ -58,6 +58,11 @@ int ShowErrorMessage(HWND owner, std::int32_t error) {
   return ShowText(owner, std::move(text), kErrorTextLimit);
 }
 
+int ShowWarningMessage(HWND owner, unsigned id, const wchar_t* caption) {
+  const std::wstring text = LoadProgramString(id, kStringLimit);
+  return SystemCalls().messageBox(owner, text.c_str(), caption, MB_ICONWARNING | MB_OK);
+}
+
 int ShowCannotFindMessage(const wchar_t* name) { return ShowNamedMessage(IDS_CANNOT_FIND, name); }
 
 int ShowCannotLoadMessage(const wchar_t* name) { return ShowNamedMessage(IDS_CANNOT_LOAD, name); }

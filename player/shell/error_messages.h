@@ -21,6 +21,9 @@ int ShowErrorMessage(HWND owner, std::int32_t error);
 int ShowCannotFindMessage(const wchar_t* name);
 int ShowCannotLoadMessage(const wchar_t* name);
 
+// The string `id` in a warning box over `owner`, with that caption.
+int ShowWarningMessage(HWND owner, unsigned id, const wchar_t* caption);
+
 // The text of a format string with its first "%s" replaced by `name`
 // ("%%" stands for "%"), cut to `limit` characters.
 std::wstring FormatWithName(const std::wstring& format, const wchar_t* name, std::size_t limit);

@@ -10,9 +10,7 @@ void FillHostServices() {}
 bool DispatchModelessDialogMessage(MSG&) { return false; }
 
 
-void SavePosition(RunHeader&) {}
-bool LoadPosition(RunHeader&) { return false; }
-std::int32_t LoadPositionAtFrameStart(ApplicationRecord&) { return -1; }
+const wchar_t* PositionFileOfAction(RunHeader&) { return nullptr; }
 
 void ReplaceDefinitionColor(ObjectHeader&, COLORREF, COLORREF) {}
 void ReplaceAnimationImage(ObjectHeader&, const AnimationImageReplacement&) {}

@@ -1,8 +1,9 @@
 // Steps of the program whose work is built later: the host services, the
-// modeless dialogs' messages, positions, the sub-application object's view
-// and the play window's largest client size. Each answers as the program
-// does when that work has nothing to do, or refuses where it cannot go on;
-// an entry leaves this file when its work lands.
+// modeless dialogs' messages, the position actions' file name, objects'
+// image replacement, the sub-application object's view and the play
+// window's largest client size. Each answers as the program does when that
+// work has nothing to do, or refuses where it cannot go on; an entry leaves
+// this file when its work lands.
 #pragma once
 
 #include <windows.h>
@@ -27,12 +28,9 @@ void FillHostServices();
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
 
-// Positions: saved on request; loaded into the running frame (true when
-// loaded) or chosen by the user for a frame start (the frame index, -1
-// when none was chosen).
-void SavePosition(RunHeader& header);
-bool LoadPosition(RunHeader& header);
-std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application);
+// Positions: the file name that the storyboard's save and load actions
+// give (null: none, so the user is asked).
+const wchar_t* PositionFileOfAction(RunHeader& header);
 
 // Objects' images: a colour of the object's definition replaced by another
 // in every image, and an image of an animation replaced by one loaded from

@@ -21,6 +21,15 @@
 #define IDS_NUMBER_PAD_KEY 101
 /* Key names: 102 "Backspace" to 121 "Escape". */
 #define IDS_FIRST_KEY_NAME 102
+/* Position files: 129 + the load's error number, and the save's error. */
+#define IDS_POSITION_ERRORS 129
+#define IDS_POSITION_READ_ERROR 130
+#define IDS_POSITION_NOT_A_POSITION 131
+#define IDS_POSITION_OTHER_APPLICATION 132
+#define IDS_POSITION_OTHER_RUNTIME 133
+#define IDS_POSITION_OTHER_VERSION 134
+#define IDS_POSITION_OTHER_FRAME 135
+#define IDS_POSITION_WRITE_ERROR 140
 
 /* The runtime's dialogs. 702 has no user. */
 #define IDD_PAUSE 700

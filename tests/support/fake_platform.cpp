@@ -1,5 +1,7 @@
 #include "support/fake_platform.h"
 
+#include <algorithm>
+
 namespace qvx::test {
 
 namespace {
@@ -74,6 +76,21 @@ BOOL WINAPI CreateFolderUnlessFailing(const wchar_t* path, SECURITY_ATTRIBUTES* 
   return CreateDirectoryW(path, security);
 }
 
+BOOL WINAPI AnswerFileDialog(OPENFILENAMEW* dialog) {
+  g_fake->fileDialogs.push_back(dialog->Flags);
+  const wchar_t* filter = dialog->lpstrFilter;
+  g_fake->fileDialogFilter.clear();
+  for (std::size_t at = 0; filter && filter[at];) {
+    const std::wstring part(filter + at);
+    g_fake->fileDialogFilter += part + L'|';
+    at += part.size() + 1;
+  }
+  if (g_fake->chosenFile.empty() || g_fake->chosenFile.size() >= dialog->nMaxFile) return FALSE;
+  std::copy(g_fake->chosenFile.begin(), g_fake->chosenFile.end(), dialog->lpstrFile);
+  dialog->lpstrFile[g_fake->chosenFile.size()] = L'\0';
+  return TRUE;
+}
+
 const player::Platform kFakePlatform = {
     .timeGetTime = FakeTime,
     .waitForInput = FakeWait,
@@ -87,6 +104,8 @@ const player::Platform kFakePlatform = {
     .setCursorPos = RecordCursorMove,
     .messageBox = RecordMessageBox,
     .createDirectory = CreateFolderUnlessFailing,
+    .getSaveFileName = AnswerFileDialog,
+    .getOpenFileName = AnswerFileDialog,
 };
 
 }  // namespace

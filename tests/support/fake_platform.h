@@ -35,6 +35,11 @@ class FakePlatform {
   POINT cursor{};                  // where the cursor is (screen coordinates)
   int messageBoxAnswer = IDOK;
   bool folderCreationFails = false;  // the runner's temporary folders
+  // The save and open dialogs: each shown one's flags and filter, answered
+  // with this name (empty: cancelled).
+  std::wstring chosenFile;
+  std::vector<DWORD> fileDialogs;
+  std::wstring fileDialogFilter;
 
   // Joysticks 0 to 3: an unplugged one fails every call; a plugged one
   // answers with its position and buttons, and with its capabilities

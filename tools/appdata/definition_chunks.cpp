@@ -35,6 +35,14 @@ std::uint16_t Place(std::vector<std::uint8_t>& block, const std::vector<std::uin
   return offset;
 }
 
+// Records are read as 32-bit words: they start on a 4-byte boundary.
+std::uint32_t PlaceTransition(std::vector<std::uint8_t>& block, StringWidth width, const TransitionSpec& transition) {
+  block.resize((block.size() + 3) & ~std::size_t{3});
+  const auto offset = static_cast<std::uint32_t>(block.size());
+  Append(block, EncodeTransition(width, transition));
+  return offset;
+}
+
 void SealSize(std::vector<std::uint8_t>& block) { Put(block, 0, static_cast<std::uint32_t>(block.size())); }
 
 // Objects drawn as backdrops.
@@ -80,13 +88,13 @@ std::vector<std::uint8_t> EncodePropertyBlock(const PropertyBlockSpec& spec) {
   for (std::size_t i = 0; i < spec.qualifiers.size(); ++i) Put(block, 20 + 2 * i, spec.qualifiers[i]);
   Put(block, 42, secondFlags);
   Put(block, 14, spec.storedAt14);
-  Put(block, 54, spec.fadeIn);
-  Put(block, 58, spec.fadeOut);
   // The stored layout before the runtime's swaps.
   Put(block, 6, Place(block, spec.movements));
   Put(block, 4, Place(block, spec.animations));
   Put(block, 36, Place(block, spec.kindData));
   Put(block, 12, Place(block, spec.editData));
+  Put(block, 54, spec.appear ? PlaceTransition(block, spec.transitionNames, *spec.appear) : spec.fadeIn);
+  Put(block, 58, spec.disappear ? PlaceTransition(block, spec.transitionNames, *spec.disappear) : spec.fadeOut);
   SealSize(block);
   return block;
 }

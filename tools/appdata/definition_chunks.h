@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "appdata/application_data_writer.h"
+#include "appdata/transition_records.h"
 #include "objects/display/shape_record.h"
 
 namespace qvx::tools {
@@ -25,6 +26,12 @@ struct PropertyBlockSpec {
   std::uint32_t objectFlags = 0;
   std::uint16_t secondFlags = 0;  // 0x08: visible at start
   std::uint16_t storedAt14 = 0;  // the in-memory u16 at 10
+  // The appear and disappear transitions, placed behind the fixed fields
+  // with their names in the application's width; without one, the raw
+  // offset stands (a test's own record, or a damaged one).
+  std::optional<TransitionSpec> appear;
+  std::optional<TransitionSpec> disappear;
+  StringWidth transitionNames = StringWidth::Narrow;
   std::uint32_t fadeIn = 0;
   std::uint32_t fadeOut = 0;
   // The qualifiers it belongs to (0 to 99); 0xFFFF ends the list.

@@ -1,7 +1,6 @@
 #include "appdata/frame_chunks.h"
 
 #include "runner/data/chunk_ids.h"
-#include "runner/frames/transition_records.h"
 
 namespace qvx::tools {
 
@@ -41,24 +40,6 @@ std::vector<std::uint8_t> EncodeFrameInstances(const std::vector<StoredFrameInst
   AppendValue(bytes, static_cast<std::uint16_t>(instances.size()));
   for (const StoredFrameInstance& instance : instances) AppendValue(bytes, instance);
   AppendValue(bytes, checkValue);
-  return bytes;
-}
-
-std::vector<std::uint8_t> EncodeTransition(StringWidth width, const TransitionSpec& transition) {
-  const std::vector<std::uint8_t> name = EncodeString(width, transition.library);
-  const auto nameAt = static_cast<std::uint32_t>(player::kTransitionRecordSize);
-  const auto parametersAt = static_cast<std::uint32_t>(nameAt + name.size());
-  std::vector<std::uint8_t> bytes;
-  AppendValue(bytes, std::uint32_t{0});
-  AppendValue(bytes, transition.identifier);
-  AppendValue(bytes, transition.duration);
-  AppendValue(bytes, transition.colour ? player::kTransitionHasColour : 0u);
-  AppendValue(bytes, static_cast<std::uint32_t>(transition.colour.value_or(0)));
-  AppendValue(bytes, nameAt);
-  AppendValue(bytes, parametersAt);
-  AppendValue(bytes, static_cast<std::uint32_t>(transition.parameters.size()));
-  AppendVector(bytes, name);
-  AppendVector(bytes, transition.parameters);
   return bytes;
 }
 

@@ -16,6 +16,7 @@
 
 #include "appdata/application_data_writer.h"
 #include "appdata/event_chunks.h"
+#include "appdata/transition_records.h"
 #include "runner/frames/frame_chunks.h"
 
 namespace qvx::tools {
@@ -31,14 +32,6 @@ struct LayerSpec {
   float coefficientY = 1.0f;
   std::uint32_t backdropCount = 0;
   std::uint32_t firstBackdrop = 0;
-};
-
-struct TransitionSpec {
-  std::uint32_t identifier = 1;
-  std::uint32_t duration = 500;
-  std::optional<COLORREF> colour;
-  std::wstring library = L"Fades";
-  std::vector<std::uint8_t> parameters;
 };
 
 struct FrameSpec {
@@ -76,7 +69,6 @@ std::vector<std::uint8_t> EncodeFrameHeader(std::int32_t width, std::int32_t hei
 std::vector<std::uint8_t> EncodePalette(const Palette& palette);
 std::vector<std::uint8_t> EncodeFrameInstances(const std::vector<StoredFrameInstance>& instances,
                                                std::uint32_t checkValue);
-std::vector<std::uint8_t> EncodeTransition(StringWidth width, const TransitionSpec& transition);
 std::vector<std::uint8_t> EncodeLayers(StringWidth width, const std::vector<LayerSpec>& layers);
 // Each effect's values are placed behind the entries; its valuesOffset and
 // parameterCount are filled from them.

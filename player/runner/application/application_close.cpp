@@ -113,6 +113,7 @@ void CloseApplication(ApplicationRecord* application) {
   if (previous != application) SetCurrentApplication(previous);
   HandleList_Free(&record.embeddedFiles);
   Free(record.musicName);
+  Free(record.positionFile);
   for (wchar_t*& name : record.channelFileNames) Free(name);
   FreeBlock(application);
 }

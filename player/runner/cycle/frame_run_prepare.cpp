@@ -8,28 +8,40 @@
 #include "runner/definitions/object_definitions.h"
 #include "runner/header/run_header_setup.h"
 #include "runner/header/run_header_state.h"
+#include "runner/persistence/position_file.h"
+#include "shell/sound/sound_player.h"
 
 namespace qvx::player {
 
 namespace {
 
-// The definitions of kind 2 and above that the frame uses.
-std::int32_t CountFrameObjectDefinitions(ApplicationRecord& application) {
-  std::int32_t count = 0;
-  for (const ObjectDefinition* definition : DefinitionsOf(application)) {
-    if (definition && definition->stored.kind >= kKindActive && (definition->runFlags & kDefinitionUsed)) ++count;
+// Room in the object-info array for every definition the frame uses; the
+// count is 16-bit, so it never turns negative.
+void GrowObjectInfoCount(ApplicationRecord& application, FrameRecord& frame) {
+  const auto needed =
+      static_cast<std::int16_t>(std::min<std::int32_t>(1 + CountFrameObjectDefinitions(application), INT16_MAX));
+  frame.objectInfoCount = std::max(frame.objectInfoCount, needed);
+}
+
+// A position chosen to be loaded at this frame's start: what a rejected
+// file left behind is undone, and the frame starts as it would without.
+bool LoadSavedPosition(ApplicationRecord& application, FrameRecord& frame, bool fadeIn) {
+  GrowObjectInfoCount(application, frame);
+  if (LoadPosition(application, INVALID_HANDLE_VALUE, nullptr)) {
+    if (fadeIn && frame.runHeader) frame.runHeader->state->flags |= kRunFadingIn;
+    return true;
   }
-  return count;
+  StopSamplesAndMusic(application);
+  if (frame.runHeader) EndRun(application, frame, false);
+  return false;
 }
 
 }  // namespace
 
 std::int32_t PrepareFrameRun(ApplicationRecord& application, bool fadeIn) {
   FrameRecord& frame = *application.currentFrame;
-  // The object-info count is 16-bit: it never turns negative.
-  const auto needed =
-      static_cast<std::int16_t>(std::min<std::int32_t>(1 + CountFrameObjectDefinitions(application), INT16_MAX));
-  frame.objectInfoCount = std::max(frame.objectInfoCount, needed);
+  if (application.positionFile && LoadSavedPosition(application, frame, fadeIn)) return 0;
+  GrowObjectInfoCount(application, frame);
   if (const std::int32_t error = CreateRunHeader(application)) return error;
   RunHeader& header = *frame.runHeader;
   if (fadeIn) header.state->flags |= kRunFadingIn;

@@ -18,6 +18,7 @@
 #include "runner/cycle/player_input.h"
 #include "runner/header/run_header_state.h"
 #include "runner/persistence/input_recorder.h"
+#include "runner/persistence/position_file.h"
 #include "shell/frame_wait.h"
 #include "shell/pending_steps.h"
 
@@ -72,7 +73,7 @@ void ReleaseRunForFadeIn(ApplicationRecord& application, FrameRecord& frame, Run
 // starts again as it would on a restart.
 std::int32_t LoadPositionIntoFrame(ApplicationRecord& application, FrameRecord& frame, RunHeader& header) {
   header.endRequest = 0;
-  if (LoadPosition(header)) return 0;
+  if (LoadPosition(application, INVALID_HANDLE_VALUE, nullptr)) return 0;
   return RestartFrameRun(application, frame);
 }
 
@@ -272,7 +273,7 @@ std::int32_t RunFrameCycle(ApplicationRecord& application) {
   if (header->state->flags & kRunFadingIn) ReleaseRunForFadeIn(application, *frame, *header);
   if (header->state->saveRequest == kSaveRequested) {
     header->state->saveRequest = 0;
-    SavePosition(*header);
+    SavePosition(*header, INVALID_HANDLE_VALUE);
   }
 
   if (request == 0 || application.modalStep) return request;
@@ -282,8 +283,12 @@ std::int32_t RunFrameCycle(ApplicationRecord& application) {
       PauseRunningFrame(*header);
       return 0;
     case kEndLoadChosenPosition: {
+      // With no file chosen, or none that can be loaded, the frame goes on.
       const std::int32_t index = LoadPositionAtFrameStart(application);
-      if (index < 0) return request;
+      if (index < 0) {
+        header->endRequest = 0;
+        return 0;
+      }
       if (index != application.currentFrameIndex) {
         header->endRequest = kEndJump;
         header->state->endParameter = index | kJumpToIndex;

@@ -25,6 +25,8 @@ const Platform kSystemPlatform = {
     .setCursorPos = ::SetCursorPos,
     .messageBox = ::MessageBoxW,
     .createDirectory = ::CreateDirectoryW,
+    .getSaveFileName = ::GetSaveFileNameW,
+    .getOpenFileName = ::GetOpenFileNameW,
 };
 
 const Platform& SystemCalls() { return *g_platform; }

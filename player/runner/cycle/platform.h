@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <mmsystem.h>
+#include <commdlg.h>
 
 namespace qvx::player {
 
@@ -24,6 +25,9 @@ struct Platform {
   BOOL(WINAPI* setCursorPos)(int x, int y);
   int(WINAPI* messageBox)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
   BOOL(WINAPI* createDirectory)(const wchar_t* path, SECURITY_ATTRIBUTES* security);
+  // The system's save and open dialogs (modal).
+  BOOL(WINAPI* getSaveFileName)(OPENFILENAMEW* dialog);
+  BOOL(WINAPI* getOpenFileName)(OPENFILENAMEW* dialog);
 };
 
 // The real API.

@@ -263,4 +263,12 @@ ObjectDefinition* NextFrameDefinition(ApplicationRecord& application) {
   return nullptr;
 }
 
+std::int32_t CountFrameObjectDefinitions(ApplicationRecord& application) {
+  std::int32_t count = 0;
+  for (const ObjectDefinition* definition : DefinitionsOf(application)) {
+    if (definition && definition->stored.kind >= kKindActive && (definition->runFlags & kDefinitionUsed)) ++count;
+  }
+  return count;
+}
+
 }  // namespace qvx::player

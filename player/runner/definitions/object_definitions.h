@@ -50,6 +50,8 @@ void MarkFrameDefinitions(ApplicationRecord& application, std::span<const FrameI
 // In list order, the definitions of kind 2 and above marked used.
 ObjectDefinition* FirstFrameDefinition(ApplicationRecord& application, std::span<const FrameInstanceUse> instances);
 ObjectDefinition* NextFrameDefinition(ApplicationRecord& application);
+// How many definitions of kind 2 and above the frame uses.
+std::int32_t CountFrameObjectDefinitions(ApplicationRecord& application);
 
 // The definition's bank references, by kind (see the .cpp); the effect
 // record's images for ink effect 13.

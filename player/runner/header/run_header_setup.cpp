@@ -172,6 +172,7 @@ std::int32_t CreateRunHeader(ApplicationRecord& application) {
   state.redrawLists[0] = state.redrawLists[1] = kEmptyRedrawList;
   state.mouseCentre = kInitialMouseCentre;
   state.positionSavedCycle = kNoPositionSaved;
+  state.positionLoadedCycle = kNoPositionSaved;
   TakeDisplaySettings(state);
   CollectFrameHooks(*header);
   frame->runHeaderExists = 1;

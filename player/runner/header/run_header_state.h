@@ -158,6 +158,7 @@ struct RunHeaderState {
   qvx::player::InputRecorder* recorder;  // null none; saved and freed with the run header
   std::uint16_t saveRequest;  // kSaveRequested: the frame cycle saves a position
   std::int32_t positionSavedCycle;  // the cycle count of the last save
+  std::int32_t positionLoadedCycle;  // the cycle count a loaded position restored
 
   double timeFactor;  // of the movements in the last cycle
   // Movements: set by a movement before it moves and cleared by a move

@@ -135,8 +135,8 @@ TEST_F(FrameRunTest, AJumpToTheNextFrameFromTheLastEndsTheApplication) {
 }
 
 // Without a position to load, loading one into the running frame starts
-// the frame again, and a position the user should choose (none can be)
-// ends the application.
+// the frame again, and a position the user should choose, when none is
+// chosen, leaves the frame running.
 TEST_F(FrameRunTest, PositionRequestsWithoutAPositionRestartOrEnd) {
   ASSERT_NO_FATAL_FAILURE(Open(ThreeFrames()));
   for (int step = 0; step < 5; ++step) ASSERT_EQ(StepApplication(*application, false), 1);
@@ -144,7 +144,8 @@ TEST_F(FrameRunTest, PositionRequestsWithoutAPositionRestartOrEnd) {
   ASSERT_EQ(Request(kEndLoadPosition), 1);
   EXPECT_EQ(application->currentFrameIndex, 0);
   EXPECT_LE(application->currentFrame->runHeader->state->cycleCount, 3u) << "the run started again";
-  EXPECT_EQ(Request(kEndLoadChosenPosition), 0);
+  EXPECT_EQ(Request(kEndLoadChosenPosition), 1);
+  EXPECT_EQ(application->currentFrameIndex, 0);
   EndApplicationRun(*application);
 }
 
