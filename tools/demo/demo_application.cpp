@@ -133,7 +133,7 @@ DefinitionSpec StillObject(std::uint16_t handle, const wchar_t* name, std::uint1
   PropertyBlockSpec block;
   block.animations = EncodeAnimationBlock({{still}});
   block.objectFlags = kPathObjectFlags;
-  block.secondFlags = kVisibleAtStart;
+  block.secondFlags = player::kPropertiesVisibleAtStart;
   DefinitionSpec definition;
   definition.handle = handle;
   definition.kind = kKindActive;

@@ -12,18 +12,13 @@
 #include "events/selection/scratch_pool.h"
 #include "objects/movements/movement_types.h"
 #include "objects/movements/play_area.h"
+#include "objects/movements/position_tests.h"
 #include "qvx/object_parts.h"
 #include "runner/header/run_header_state.h"
 
 namespace qvx::player {
 
 namespace {
-
-constexpr std::int16_t kEntersPlayArea = -11;
-constexpr std::int16_t kLeavesPlayArea = -12;
-constexpr std::int16_t kTouchesBackground = -13;
-constexpr std::int16_t kTouchesObject = -14;
-constexpr std::int32_t kObstacle = 1;
 
 ObjectBox PreviousBox(const ObjectMotion& motion) {
   return {motion.previousLeft, motion.previousTop, motion.previousRight, motion.previousBottom};
@@ -63,8 +58,8 @@ void CheckPlayArea(ObjectHeader& object, ObjectMovement* movement) {
 
   if (const std::uint32_t wasBeyond = SidesBeyond(previous, width, height)) {
     if (SidesBeyond(CurrentBox(object), width, height) == 0) {
-      if (movement) movement->playAreaEvents |= kEnteredPlayArea;
-      Raise(object, kEntersPlayArea, wasBeyond);
+      if (movement) movement->playAreaEvents |= kPlayAreaEnteredFlag;
+      Raise(object, kEnteredPlayArea, wasBeyond);
     }
   }
 
@@ -87,8 +82,8 @@ void CheckPlayArea(ObjectHeader& object, ObjectMovement* movement) {
 
   const std::uint32_t crossed = SidesCrossed(header, CurrentBox(object)) & ~SidesCrossed(header, previous);
   if (crossed) {
-    if (movement) movement->playAreaEvents |= kLeftPlayArea;
-    Raise(object, kLeavesPlayArea, crossed);
+    if (movement) movement->playAreaEvents |= kPlayAreaLeftFlag;
+    Raise(object, kLeftPlayArea, crossed);
   }
 }
 
@@ -111,8 +106,8 @@ void CheckBackground(ObjectHeader& object, const Appearance& shown) {
     return;
   }
   if (MovedChecks().TestObstacleCollision(object, shown.image, shown.angle, shown.scaleX, shown.scaleY, object.x,
-                                          object.y, 0, kObstacle)) {
-    Events().RaiseObjectCondition(*object.runHeader, object, kTouchesBackground);
+                                          object.y, 0, kObstaclesOnly)) {
+    Events().RaiseObjectCondition(*object.runHeader, object, kTouchedBackdrop);
   }
 }
 
@@ -134,7 +129,7 @@ void CheckObjects(ObjectHeader& object, const Appearance& shown) {
     ObjectHeader& trigger = other->kind < object.kind ? *other : object;
     ObjectHeader& partner = &trigger == &object ? *other : object;
     state.events.otherObjectNumber = partner.number;
-    Raise(trigger, kTouchesObject, static_cast<std::uint16_t>(partner.definitionHandle));
+    Raise(trigger, kTouchedObject, static_cast<std::uint16_t>(partner.definitionHandle));
   }
 }
 

@@ -23,8 +23,8 @@ inline constexpr std::uint16_t kTestsByBox = 0x1000;
 inline constexpr std::uint16_t kDrawnAsSprite = kStateSpriteExists | kStateOwnerDraw;
 
 // ObjectMovement::playAreaEvents.
-inline constexpr std::int32_t kEnteredPlayArea = 0x1;
-inline constexpr std::int32_t kLeftPlayArea = 0x2;
+inline constexpr std::int32_t kPlayAreaEnteredFlag = 0x1;
+inline constexpr std::int32_t kPlayAreaLeftFlag = 0x2;
 
 // After a movement step: the play area (entered, wrapped, left), then the
 // background, then the other objects, each raising the object's condition.

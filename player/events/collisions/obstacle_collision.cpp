@@ -3,14 +3,13 @@
 #include "events/collisions/collision_events.h"
 #include "events/records/event_layout.h"
 #include "objects/display/background_collision.h"
+#include "objects/movements/position_tests.h"
 #include "qvx/object_parts.h"
 #include "qvx/sprites.h"
 
 namespace qvx::player {
 
 namespace {
-
-constexpr std::int16_t kTouchedBackground = -13;
 
 // A sprite that collides by its box needs no mask while it is shown as it is.
 bool CollidesByMask(ObjectHeader& object, float angle, float scaleX, float scaleY) {
@@ -45,7 +44,7 @@ std::uint32_t TestObstacleCollision(ObjectHeader& object, std::int32_t image, fl
                                              object.layer, platforms);
   }
   if (!touches) return 0;
-  return EventCode(kTouchedBackground, object.kind);
+  return EventCode(kTouchedBackdrop, object.kind);
 }
 
 }  // namespace qvx::player

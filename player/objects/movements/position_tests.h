@@ -12,8 +12,9 @@
 namespace qvx::player {
 
 // Conditions whose events the movements answer (the high word of the
-// event code): leaving the play area, touching a backdrop obstacle, and
-// touching another object.
+// event code): entering and leaving the play area, touching a backdrop
+// obstacle, and touching another object.
+inline constexpr std::int16_t kEnteredPlayArea = -11;
 inline constexpr std::int16_t kLeftPlayArea = -12;
 inline constexpr std::int16_t kTouchedBackdrop = -13;
 inline constexpr std::int16_t kTouchedObject = -14;
