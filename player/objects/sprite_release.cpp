@@ -56,6 +56,10 @@ void ReleaseObjectSprite(ObjectHeader* object, std::int32_t) {
 }
 
 void RecreateObjectSprite(ObjectHeader* object, std::int32_t) {
+  // A sprite made again while the fade-in held the frame (a display routine
+  // that found none) would otherwise stay in the window beside the new one,
+  // drawn where the object no longer is.
+  if (const ObjectMotion* motion = MotionOf(object); motion && motion->sprite) ReleaseObjectSprite(object, 0);
   std::memset(object->savedBackground, 0, sizeof object->savedBackground);
   if (object->state & (kStateSpriteExists | kStateOwnerDraw)) {
     object->state &= ~(kStateSpriteExists | kStateOwnerDraw);

@@ -83,8 +83,9 @@ constexpr COLORREF kPathColour = RGB(0x30, 0xC0, 0x60);
 constexpr std::uint16_t kPathImage = 2;
 constexpr std::uint8_t kPathSpeed = 16;
 constexpr std::uint16_t kOneSecondPause = 50;  // 20 ms units
-// Movement, animations and a sprite.
-constexpr std::uint32_t kPathObjectFlags = 0x0230;
+// Movement, animations and a sprite that saves what lies under it, so that
+// it leaves no trail where it moves.
+constexpr std::uint32_t kPathObjectFlags = 0x0230 | player::kObjectSavesBackground;
 
 DefinitionSpec PathObject() {
   PathSpec path;

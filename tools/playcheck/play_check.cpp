@@ -322,8 +322,8 @@ int Samples(long left, long top, const std::vector<const wchar_t*>& files) {
       bool seen = false;
       for (const XwdImage& image : images) seen = seen || image.Rgb(x, y) == expected;
       if (!seen) {
-        std::wprintf(L"%ls at (%d, %d) never showed %06X in %zu screenshots\n", sample.what, sample.x, sample.y, expected,
-                     images.size());
+        std::wprintf(L"%ls at (%d, %d) never showed %06X in %zu screenshots (the last showed %06X)\n", sample.what,
+                     sample.x, sample.y, expected, images.size(), images.empty() ? 0u : images.back().Rgb(x, y));
         ++missing;
       }
     }

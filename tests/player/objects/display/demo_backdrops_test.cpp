@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "demo/demo_application.h"
 #include "library/services/temp_file.h"
 #include "player/program_environment.h"
 #include "qvx/play_windows.h"
 #include "qvx/surface_handle.h"
+#include "qvx/sprites.h"
 #include "runner/cycle/frame_transitions.h"
 #include "shell/application_run.h"
 
@@ -51,6 +54,38 @@ TEST_F(DemoBackdropsTest, TheDemoShowsEverySampleOfItsTable) {
     EXPECT_EQ(RGB(red, green, blue), RGB(0x30, 0x70, 0xB0)) << point.x << ", " << point.y;
   }
   EndApplicationRun(*demo);
+}
+
+
+// Once the fade-in has ended and A has gone its way, every object has one
+// sprite and the band shows the background where A and B started: a
+// sprite left from before the fade would keep drawing them there.
+TEST_F(DemoBackdropsTest, MovedObjectsLeaveNothingWhereTheyWere) {
+  const test::TempFile file(tools::WriteApplication(tools::DemoApplication()).bytes());
+  ApplicationRecord* demo = test::OpenAsTheProgram(file.path());
+  ASSERT_NE(demo, nullptr);
+  platform.stepPerRead = 20;
+  ASSERT_EQ(BeginApplicationRun(*demo), 1);
+  for (int step = 0; step < 4 || FrameTransitionRuns(*demo); ++step) {
+    ASSERT_LT(step, 5000) << "the fade-in ends";
+    ASSERT_EQ(StepApplication(*demo, false), 1) << step;
+    if (FrameTransitionRuns(*demo)) Sleep(1);
+  }
+  for (int step = 0; step < 40; ++step) ASSERT_EQ(StepApplication(*demo, false), 1) << step;
+  std::map<Word, int> spritesOf;
+  PlayWindow* window = demo->framePlayWindow;
+  for (Sprite* sprite = GetFirstSprite(window, -1, 0); sprite; sprite = GetNextSprite(window, sprite, 0)) {
+    if (!(GetSpriteFlags(window, sprite) & kSpriteBackground)) ++spritesOf[GetSpriteUserData(window, sprite)];
+  }
+  for (const auto& [object, sprites] : spritesOf) EXPECT_EQ(sprites, 1) << std::hex << object;
+  cSurfaceHandle* surface = GetWindowSurface(window, 0);
+  ASSERT_NE(surface, nullptr);
+  // Where A started, where B stood, and a point A passed on its way.
+  for (const POINT point : {POINT{108, 220}, POINT{158, 220}, POINT{130, 220}}) {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    ASSERT_TRUE(surface->GetPixelRGB(point.x, point.y, &red, &green, &blue));
+    EXPECT_EQ(RGB(red, green, blue), tools::kDemoBackground) << point.x << ", " << point.y;
+  }
 }
 
 }  // namespace
