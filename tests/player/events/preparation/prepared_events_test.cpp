@@ -214,6 +214,31 @@ TEST_F(PreparedEvents, QualifierListsHoldTheirKindsMembersInOrder) {
   EXPECT_EQ(empty.first, empty.last);
 }
 
+// References hold a list's offset in 15 bits: qualifiers whose lists would
+// start past 0x7FFF bytes fail the preparation instead of aliasing an
+// earlier list. Each list here is the header and its end member alone.
+std::size_t QualifierListsStartingWithinFifteenBits() {
+  const std::size_t each = (player::QualifierListBytes(0) + player::kQualifierListAlignment - 1) /
+                           player::kQualifierListAlignment * player::kQualifierListAlignment;
+  return 0x7FFF / each + 1;
+}
+tools::EventsHeaderSpec EmptyQualifiers(std::size_t count) {
+  tools::EventsHeaderSpec events;
+  for (std::size_t i = 0; i < count; ++i) {
+    events.qualifiers.push_back(
+        {static_cast<std::uint16_t>(0x8000 | (i % 100)), static_cast<std::uint16_t>(kKindActive + i / 100)});
+  }
+  return events;
+}
+TEST_F(PreparedEvents, QualifierListsWithinFifteenBitsArePrepared) {
+  RunHeader& header = Load(EmptyQualifiers(QualifierListsStartingWithinFifteenBits()), 1);
+  EXPECT_EQ(player::PrepareFrameEvents(header), 0);
+}
+TEST_F(PreparedEvents, QualifierListsPastFifteenBitsFailThePreparation) {
+  RunHeader& header = Load(EmptyQualifiers(QualifierListsStartingWithinFifteenBits() + 1), 1);
+  EXPECT_EQ(player::PrepareFrameEvents(header), -1);
+}
+
 TEST_F(PreparedEvents, ConditionsPastTheirTablesAreNeverListed) {
   // The special kind counts 40 conditions: -40 is its last; kind 2 counts 1.
   RunHeader& header = Prepare({GroupSpec{0, {Record(-1, -40)}, {}}, GroupSpec{0, {Record(-1, -41)}, {}},
