@@ -72,4 +72,18 @@ using PhysicsDestroyBody = void(QVX_CDECL*)(ObjectHeader* engine, std::uint32_t 
 // Where the link record keeps the float handed to the engine.
 inline constexpr std::size_t kPhysicsLinkFloat = 16;
 
+// What the link's angle query answers when it has no angle to give.
+inline constexpr float kNoPhysicsAngle = 123456792.0f;
+
 }  // namespace qvx
+
+// The link record of a physics movement is an object of the movement
+// plug-in: its first word is its table of operations (the movement
+// instances' member-function convention), which turn the body and report
+// its angle in degrees. A link whose table word is null has no operations.
+class CPhysicsMovementLink {
+ public:
+  virtual void SetAngle(float degrees) = 0;  // 0
+  // 1: the body's angle, or kNoPhysicsAngle; `ownAngle` is the object's.
+  virtual float GetAngle(float ownAngle) = 0;
+};

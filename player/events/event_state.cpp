@@ -29,6 +29,8 @@ void ResetEvaluationState(EventState& state) {
   state.triggerExtra = 0;
   state.evaluationDepth = 0;
   state.afterActions = nullptr;
+  state.testedObject = nullptr;
+  state.testedList = 0;
   state.startOfFrameInFade = 0;
   state.cancelRequest = 0;
   state.clickedObject = nullptr;

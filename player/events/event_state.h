@@ -112,6 +112,11 @@ struct EventState {
   std::int16_t otherObjectNumber;  // the second object of the collision being raised
   std::int32_t evaluationDepth;
   void (*afterActions)(RunHeader& header);  // after every group's actions, when set
+  // The instance a condition walk is testing, and the object list it walks:
+  // expressions evaluated for the instance see it as their object when
+  // they name that list or the instance's own ObjectInfo.
+  ObjectHeader* testedObject;
+  std::int16_t testedList;
   qvx::player::DeferredEvent* deferredHead;
   qvx::player::DeferredEvent* deferredTail;
   qvx::player::NamedTimer* timers;

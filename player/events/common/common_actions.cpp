@@ -298,9 +298,13 @@ void ActionLookAt(RunHeader& header, std::byte* record) {
   WithObject(header, record, [&](ObjectHeader& object) {
     PositionRead target;
     if (!ReadPositionParameterOf(header, ActionParameter(record, 0), 0, target)) return;
-    // A physics movement turns by its link's angle, which waits on the
-    // link's operations; it is left as it stands meanwhile.
-    if (GetPhysicsMovementLink(&object)) return;
+    // A physics movement's body is turned toward the point, and nothing else.
+    if (GetPhysicsMovementLink(&object)) {
+      float degrees = DegreesToward(object.x, object.y, target.x, target.y);
+      if (degrees < 0) degrees += 360.0f;
+      TurnPhysicsBody(&object, degrees);
+      return;
+    }
     ObjectMotion* motion = Motion(object);
     if (!motion) return;
     const std::int32_t d = DirectionFromVector(std::int64_t{target.x} - object.x, std::int64_t{target.y} - object.y);
@@ -488,9 +492,8 @@ void ActionSetAngle(RunHeader& header, std::byte* record) {
     if (!motion || !std::isfinite(angle)) return;
     angle = std::fmod(angle, 360.0);
     if (angle < 0) angle += 360.0;
-    // A physics movement turns by its link, whose operations are not
-    // reached yet: it is left as it stands.
-    if (GetPhysicsMovementLink(&object)) return;
+    // A physics movement's body turns, and the object with it.
+    if (TurnPhysicsBody(&object, static_cast<float>(angle))) return;
     const bool antialias = ParameterInteger(header, ActionParameter(record, 1)) != 0;
     const auto value = static_cast<float>(angle);
     if (motion->angle == value && ((VisibilityBits(object) & kVisibleAntialias) != 0) == antialias) return;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "events/common/directions.h"
 #include "events/common/instance_walks.h"
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/value_conversions.h"
@@ -16,11 +17,13 @@
 #include "objects/movements/types/physics_bodies.h"
 #include "qvx/application_record.h"
 #include "qvx/effect.h"
+#include "qvx/image_surfaces.h"
 #include "qvx/images.h"
 #include "qvx/movement_plugins.h"
 #include "qvx/movement_states.h"
 #include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
+#include "qvx/surface_handle.h"
 #include "runner/header/run_header_state.h"
 
 namespace qvx::player {
@@ -138,8 +141,8 @@ void PhysicsQuery(RunHeader& header, Word code, bool real) {
 }  // namespace
 
 std::int32_t AngleToPoint(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY) {
-  const float radians = std::atan2(static_cast<float>(fromY - toY), static_cast<float>(toX - fromX));
-  auto degrees = static_cast<std::int32_t>(radians * 180.0f / 3.1415927f);
+  // Truncated first, then brought into a turn.
+  auto degrees = static_cast<std::int32_t>(DegreesToward(fromX, fromY, toX, toY));
   if (degrees < 0) degrees += 360;
   return degrees;
 }
@@ -299,11 +302,18 @@ void ExpressionColourCoefficient(RunHeader& header) {
   });
 }
 void ExpressionEffectParameter(RunHeader& header) {
-  // The effect object's parameters are looked up by their UTF-8 names,
-  // which waits on the name conversion; the argument is read all the same.
-  TokenObject(header);
-  NextArgument(header);
-  Put(header, IntegerValue(0));
+  ObjectHeader* object = TokenObject(header);
+  const RunValue name = NextArgument(header);
+  const ObjectSprite* sprite = object ? Sprite(*object) : nullptr;
+  auto* effect = sprite && (sprite->ink & kInkEffectMask) == static_cast<std::uint32_t>(kInkEffectObject)
+                     ? reinterpret_cast<CEffectEx*>(sprite->inkParameter)
+                     : nullptr;
+  const std::int32_t index = effect && IsText(name) ? EffectParameterIndex(*effect, name.text) : -1;
+  if (index < 0) return Put(header, IntegerValue(0));
+  if (effect->GetParamType(index) == kEffectParameterFloat) {
+    return Put(header, DoubleValue(effect->GetParamFloat(index)));
+  }
+  Put(header, IntegerValue(effect->GetParamInt(index)));
 }
 void ExpressionMovementNumber(RunHeader& header) {
   PutInteger(header, [](ObjectHeader& o) {
@@ -384,6 +394,22 @@ void ExpressionObjectName(RunHeader& header) {
 }
 
 // The active kind's.
+void ExpressionPixelColour(RunHeader& header) {
+  ObjectHeader* object = TokenObject(header);
+  const std::int32_t x = NextIntegerArgument(header);
+  const std::int32_t y = NextIntegerArgument(header);
+  const ObjectMotion* motion = object ? Motion(*object) : nullptr;
+  COLORREF32 colour = 0;
+  if (motion && motion->image >= 0 && object->runHeader && object->runHeader->mediaApp) {
+    cSurfaceHandle image;
+    if (GetImageSurface(object->runHeader->mediaApp, motion->image, &image, kImageSurfaceUncompressed) &&
+        image.IsValid() && !image.GetPixel(x, y, &colour)) {
+      colour = 0;
+    }
+    ReleaseImageSurface(&image);
+  }
+  Put(header, IntegerValue(static_cast<std::int32_t>(colour)));
+}
 void ExpressionScaleX(RunHeader& header) {
   ObjectHeader* object = TokenObject(header);
   const ObjectMotion* motion = object ? Motion(*object) : nullptr;
@@ -395,11 +421,9 @@ void ExpressionScaleY(RunHeader& header) {
   Put(header, DoubleValue(motion ? motion->scaleY : 0.0));
 }
 void ExpressionAngle(RunHeader& header) {
-  // A physics movement's own angle query waits on its link record; the
-  // stored angle answers as it does when the query gives no answer.
   ObjectHeader* object = TokenObject(header);
   const ObjectMotion* motion = object ? Motion(*object) : nullptr;
-  Put(header, DoubleValue(motion ? motion->angle : 0.0));
+  Put(header, DoubleValue(motion ? PhysicsAngleOf(object) : 0.0));
 }
 
 }  // namespace qvx::player

@@ -50,6 +50,7 @@ void ExpressionWidth(RunHeader& header);
 void ExpressionHeight(RunHeader& header);
 void ExpressionObjectName(RunHeader& header);
 
+void ExpressionPixelColour(RunHeader& header);
 void ExpressionScaleX(RunHeader& header);
 void ExpressionScaleY(RunHeader& header);
 void ExpressionAngle(RunHeader& header);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 
 namespace qvx::player {
@@ -55,6 +56,13 @@ std::int32_t PickDirectionFromMask(RunHeader& header, std::uint32_t mask) {
     if ((mask >> bit & 1u) && n-- == 0) return bit;
   }
   return 0;
+}
+
+float DegreesToward(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY) {
+  // The differences in 64 bits: far points would overflow 32.
+  const auto dy = static_cast<float>(std::int64_t{fromY} - toY);
+  const auto dx = static_cast<float>(std::int64_t{toX} - fromX);
+  return std::atan2(dy, dx) * 180.0f / 3.1415927f;
 }
 
 }  // namespace qvx::player

@@ -12,6 +12,11 @@ namespace qvx::player {
 // |dy| (computed in 64 bits, so that no vector overflows it).
 std::int32_t DirectionFromVector(std::int64_t dx, std::int64_t dy);
 
+// The angle in degrees (-180 to 180, counter-clockwise from the right)
+// from the first point toward the second, in single precision with pi as
+// 3.1415927, as the events compute it (screen y grows downward).
+float DegreesToward(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY);
+
 // A direction the mask allows: its one bit; for several bits one of them
 // drawn with the run header's random seed; for none or all, any direction.
 std::int32_t PickDirectionFromMask(RunHeader& header, std::uint32_t mask);

@@ -8,18 +8,48 @@
 #include <cstdint>
 
 #include "events/common/common_records.h"
+#include "events/event_state.h"
 #include "events/selection/condition_walk.h"
 #include "qvx/object_header.h"
+#include "runner/header/run_header_state.h"
 
 namespace qvx::player {
+
+// While a walk tests an instance, the expressions it evaluates for it take
+// it as their object; the walk around it (a nested one) is restored after.
+class TestedInstance {
+ public:
+  TestedInstance(EventState& state, std::int16_t list, ObjectHeader& object)
+      : state_(state), object_(state.testedObject), list_(state.testedList) {
+    state.testedObject = &object;
+    state.testedList = list;
+  }
+  ~TestedInstance() {
+    state_.testedObject = object_;
+    state_.testedList = list_;
+  }
+  TestedInstance(const TestedInstance&) = delete;
+  TestedInstance& operator=(const TestedInstance&) = delete;
+
+ private:
+  EventState& state_;
+  ObjectHeader* object_;
+  std::int16_t list_;
+};
 
 // Keeps the instances `test(object)` accepts; true when any is left.
 template <typename Test>
 bool KeepMatchingInstances(RunHeader& header, const std::byte* record, Test&& test) {
   std::int32_t count = 0;
-  for (ObjectHeader* object = GetFirstConditionObject(header, RecordList(record), count); object;
+  const std::int16_t list = RecordList(record);
+  for (ObjectHeader* object = GetFirstConditionObject(header, list, count); object;
        object = GetNextConditionObject(header)) {
-    if (!test(*object)) {
+    bool kept = false;
+    {
+      const TestedInstance tested(header.state->events, list, *object);
+      kept = test(*object);
+    }
+    if (!kept) {
       RemoveConditionObject(header);
       --count;
     }

@@ -7,6 +7,7 @@
 #include "events/selection/action_iterators.h"
 #include "objects/movements/movement_framework.h"
 #include "objects/movements/movement_tables.h"
+#include "objects/movements/types/physics_bodies.h"
 #include "qvx/images.h"
 #include "qvx/object_parts.h"
 #include "runner/frames/frame_record.h"
@@ -42,7 +43,9 @@ void AddActionPoint(RunHeader& header, ObjectHeader& parent, std::int32_t& x, st
   const ObjectMotion& motion = *MotionOf(&parent);
   if (motion.image < 0) return;
   ImageInfo info{};
-  if (!GetTransformedImageInfo(header.mediaApp, motion.image, motion.angle, motion.scaleX, motion.scaleY, &info)) return;
+  // A body of a physics movement is turned as its link says.
+  const float angle = PhysicsAngleOf(&parent);
+  if (!GetTransformedImageInfo(header.mediaApp, motion.image, angle, motion.scaleX, motion.scaleY, &info)) return;
   x += info.actionPointX - info.hotSpotX;
   y += info.actionPointY - info.hotSpotY;
 }

@@ -284,6 +284,11 @@ ObjectHeader* GetExpressionObject(RunHeader& header, const std::byte* token) {
     bool more = false;
     return GetActionObjectOfList(header, reference, more);
   }
+  if (ObjectHeader* tested = state.testedObject) {
+    if (reference == state.testedList) return tested;
+    const ObjectInfo* info = ObjectInfoAt(header, reference);
+    if (!NamesQualifierList(reference) && info && info == tested->objectInfo) return tested;
+  }
   if (!NamesQualifierList(reference)) {
     ObjectInfo* info = ObjectInfoAt(header, reference);
     if (!info) return nullptr;

@@ -10,6 +10,7 @@
 
 #include "objects/display/effect_bank.h"
 #include "qvx/memory.h"
+#include "qvx/text.h"
 #include "runner/data/block_reader.h"
 #include "runner/data/unaligned.h"
 
@@ -174,6 +175,15 @@ bool ResolveInkEffectName(const ApplicationRecord& application, const wchar_t* n
     return true;
   }
   return false;
+}
+
+std::int32_t EffectParameterIndex(CEffectEx& effect, const wchar_t* name) {
+  if (!name) return -1;
+  char* utf8 = WideToAnsi(name, CP_UTF8);
+  if (!utf8) return -1;
+  const std::int32_t index = effect.GetParamIndex(utf8);
+  FreeConvertedString(utf8);
+  return index;
 }
 
 void ForEachEffectImageParameter(const ApplicationRecord& application, const StoredEffectRecord& record,

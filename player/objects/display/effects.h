@@ -57,6 +57,10 @@ CEffectEx* CopyEffect(CEffectEx& source);
 bool ResolveInkEffectName(const ApplicationRecord& application, const wchar_t* name, std::int32_t& number,
                           CEffectEx*& effect);
 
+// The index of the effect's parameter of that name, letter case ignored;
+// -1 when it has none. The effect keeps its names in UTF-8.
+std::int32_t EffectParameterIndex(CEffectEx& effect, const wchar_t* name);
+
 // Calls `callback` (value slot, 0, value, user) for each image value of a
 // record whose entry exists.
 void ForEachEffectImageParameter(const ApplicationRecord& application, const StoredEffectRecord& record,

@@ -5,6 +5,7 @@
 #include "events/common/common_conditions.h"
 #include "events/common/common_expressions.h"
 #include "events/common/shot_actions.h"
+#include "events/common/swap_positions.h"
 #include "events/dispatch/routine_tables.h"
 #include "events/dispatch/trivial_routines.h"
 
@@ -12,7 +13,7 @@ namespace qvx::player {
 
 // The values, flags, loops, visibility, order and layer (24, 26-28,
 // 31-37, 49, 57-61, 76, 77) and the inks and fonts (38, 39, 50-56, 63-67)
-// are the object state's; swap (25) is not built.
+// are the object state's.
 const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
     0, {{0, DoNothing},
         {1, ActionSetPosition},
@@ -38,6 +39,7 @@ const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
         {21, ActionRestoreDirection},
         {22, ActionRestoreAnimationSpeed},
         {23, ActionSetDirection},
+        {25, ActionSwapPosition},
         {29, ActionShoot},
         {30, ActionShootToward},
         {40, ActionForceFrame},
@@ -194,9 +196,9 @@ const ActionTable<10> ActiveActionRoutines = RoutinesByNumber<EngineAction, 10>(
                        {89, ActionLoadAnimationFrame}});
 const TriggerConditionTable<1> ActiveTriggerConditionRoutines{};
 const LoopConditionTable<1> ActiveLoopConditionRoutines{};
-// 80, the pixel colour, waits on the image surfaces.
 const ExpressionTable<4> ActiveExpressionRoutines = RoutinesByNumber<EngineExpression, 4>(
-    kFirstOwnRoutine, {{81, ExpressionScaleX}, {82, ExpressionScaleY}, {83, ExpressionAngle}});
+    kFirstOwnRoutine,
+    {{80, ExpressionPixelColour}, {81, ExpressionScaleX}, {82, ExpressionScaleY}, {83, ExpressionAngle}});
 const ActionTable<9> TextActionRoutines{};
 const ExpressionTable<5> TextExpressionRoutines{};
 const ActionTable<1> QuestionActionRoutines{};

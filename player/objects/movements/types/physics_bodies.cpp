@@ -1,6 +1,7 @@
 #include "objects/movements/types/physics_bodies.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <iterator>
@@ -38,6 +39,14 @@ std::uint32_t MovementIdentifier(ObjectHeader* object) {
   return entry.identifier;
 }
 
+// The link's operations, or null for a link left without its table.
+CPhysicsMovementLink* LinkOperations(const void* link) {
+  if (!link) return nullptr;
+  const void* table = nullptr;
+  std::memcpy(&table, link, sizeof table);
+  return table ? static_cast<CPhysicsMovementLink*>(const_cast<void*>(link)) : nullptr;
+}
+
 }  // namespace
 
 bool IsPhysicsMovement(ObjectHeader* object) {
@@ -55,6 +64,24 @@ const void* GetPhysicsMovementLink(ObjectHeader* object) {
   const void* link = nullptr;
   std::memcpy(&link, reinterpret_cast<const std::byte*>(instance) + sizeof(void*), sizeof link);
   return link;
+}
+
+bool TurnPhysicsBody(ObjectHeader* object, float degrees) {
+  const void* link = GetPhysicsMovementLink(object);
+  if (!link) return false;
+  if (CPhysicsMovementLink* operations = LinkOperations(link)) operations->SetAngle(degrees);
+  return true;
+}
+
+float PhysicsAngleOf(ObjectHeader* object) {
+  if (!object || !(object->flags & kObjectHasMotion)) return 0.0f;
+  const float own = MotionOf(object)->angle;
+  CPhysicsMovementLink* operations = LinkOperations(GetPhysicsMovementLink(object));
+  if (!operations) return own;
+  const float answer = operations->GetAngle(own);
+  // The answer is the plug-in's; one that is no number would reach the
+  // conversions of the image sizes.
+  return answer == kNoPhysicsAngle || !std::isfinite(answer) ? own : answer;
 }
 
 void KeepPhysicsEngine(RunHeader& header, ObjectHeader* engine) {

@@ -18,6 +18,15 @@ bool IsPhysicsMovement(ObjectHeader* object);
 // instance; null otherwise, and for an object being destroyed.
 const void* GetPhysicsMovementLink(ObjectHeader* object);
 
+// Hands the angle (degrees) to the link of an object that moves with a
+// physics movement: true when the object has a link (it then turns through
+// it alone), false when it turns itself.
+bool TurnPhysicsBody(ObjectHeader* object, float degrees);
+// The angle the link reports for an object that moves with a physics
+// movement; the object's own angle (0xE8) when it has no link, the link no
+// answer, or an answer that is no number.
+float PhysicsAngleOf(ObjectHeader* object);
+
 // Keeps the engine object in the run header (null: none).
 void KeepPhysicsEngine(RunHeader& header, ObjectHeader* engine);
 // The engine kept in the run header while it is alive, or null.

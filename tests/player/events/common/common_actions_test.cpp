@@ -3,10 +3,16 @@
 // values they refuse.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "events/common/common_actions.h"
+#include "events/common/swap_positions.h"
+#include "qvx/physics_engine.h"
 #include "events/dispatch/dispatchers.h"
 #include "player/events/common/common_fixture.h"
 
@@ -135,6 +141,158 @@ TEST_F(CommonActions, AShotParameterTooShortToNameTheShotShootsNothing) {
     Run(Record(kActive, 29, {tools::RawParameter(21, data)}));
     EXPECT_EQ(header.liveObjects, 0) << bytes;
   }
+}
+
+// A physics movement's link that notes the angles it is turned to.
+class TurningLink final : public CPhysicsMovementLink {
+ public:
+  void SetAngle(float degrees) override { turns.push_back(degrees); }
+  float GetAngle(float ownAngle) override { return ownAngle; }
+  std::vector<float> turns;
+};
+
+TEST_F(CommonActions, APhysicsBodyTurnsThroughItsLinkAndTheObjectKeepsItsOwnAngle) {
+  // The object at (150, 60); angles counter-clockwise from the right,
+  // screen y downward.
+  TurningLink link;
+  MoveWithPhysics(*object_, &link);
+  auto lookAt = [&](std::int16_t x, std::int16_t y) {
+    tools::PositionSpec spec;
+    spec.x = x;
+    spec.y = y;
+    Run(Record(kActive, 14, {tools::PositionParameter(9, spec)}));
+  };
+  lookAt(150, 0);    // straight above: 90
+  lookAt(100, 110);  // down and left at 45 degrees: -135 + 360
+  lookAt(200, 60);   // to the right: 0
+  RunWith(88, L"-90", L"1");
+  RunWith(88, L"725.5", L"0");
+  ASSERT_EQ(link.turns.size(), 5u);
+  const float expected[] = {90.0f, 225.0f, 0.0f, 270.0f, 5.5f};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(link.turns[i], expected[i]) << i;
+  // The object itself is not turned: neither its angle, nor its
+  // direction, nor its antialias bit.
+  EXPECT_EQ(MotionOf(object_)->angle, 0.0f);
+  EXPECT_EQ(MotionOf(object_)->direction, 0);
+  EXPECT_EQ(SpriteOf(object_)->visibility & kVisibleAntialias, 0);
+}
+
+TEST_F(CommonActions, APhysicsLinkWithoutOperationsTurnsNothing) {
+  // A link whose table word is 0: nothing is called, and the object,
+  // being moved by the physics movement, is not turned either.
+  const std::uint32_t bare[8] = {};
+  MoveWithPhysics(*object_, bare);
+  RunWith(88, L"45", L"0");
+  EXPECT_EQ(MotionOf(object_)->angle, 0.0f);
+  tools::PositionSpec spec;
+  spec.y = 60;
+  Run(Record(kActive, 14, {tools::PositionParameter(9, spec)}));
+  EXPECT_EQ(MotionOf(object_)->direction, 0);
+}
+
+class SwapPositions : public CommonActions {
+ protected:
+  SwapPositions() {
+    slice_.fill(kGuard);
+    Events().swapSlice = slice_.data();
+    Events().swapSliceCursor = slice_.data();
+    Events().swapSliceUsed = 0;
+  }
+  // Action 25 over every object of the list, a pass each, as evaluation
+  // runs it; the number of passes.
+  int SwapAll() {
+    std::vector<std::byte>& record = RecordOf(Record(kActive, 25, {}), info_);
+    NextActionRun();
+    int passes = 0;
+    for (; passes < 8; ++passes) {
+      NextPass();
+      Events().repeatRequest = 0;
+      player::DispatchAction(header, record.data());
+      if (!Events().repeatRequest) break;
+    }
+    return passes + 1;
+  }
+  static std::uint32_t Fixed(const ObjectHeader& object) {
+    return static_cast<std::uint32_t>(object.creationNumber) << 16 | static_cast<std::uint32_t>(object.number);
+  }
+  static constexpr std::uint32_t kGuard = 0xDEADBEEF;
+  std::array<std::uint32_t, kObjects + 1> slice_{};
+};
+
+TEST_F(SwapPositions, TwoOfTheNotedObjectsDrawnWithTheSeedExchangePlaces) {
+  ObjectHeader& second = AddActive(info_, 5, 10, 20);
+  ObjectHeader& third = AddActive(info_, 6, 30, 40);
+  EXPECT_EQ(SwapAll(), 3);
+  ASSERT_EQ(Events().swapSliceUsed, 3);
+  const std::vector<std::uint32_t> noted(slice_.begin(), slice_.begin() + 3);
+  EXPECT_EQ(std::set<std::uint32_t>(noted.begin(), noted.end()),
+            (std::set<std::uint32_t>{Fixed(*object_), Fixed(second), Fixed(third)}));
+  EXPECT_EQ(slice_[3], kGuard);
+  ASSERT_EQ(Events().afterActions, &player::SwapGatheredPositions);
+  // Seed 0 steps to 1 (index 1 * 3 >> 16 = 0), then to 31416 (index
+  // 31416 * 3 >> 16 = 1): the first and second noted objects swap.
+  header.randomSeed = 0;
+  std::map<std::uint32_t, std::pair<std::int32_t, std::int32_t>> before;
+  for (ObjectHeader* o : {object_, &second, &third}) before[Fixed(*o)] = {o->x, o->y};
+  for (ObjectHeader* o : {object_, &second, &third}) MotionOf(o)->changed = 0;
+  Events().afterActions(header);
+  EXPECT_EQ(header.randomSeed, 31416);
+  EXPECT_EQ(Events().afterActions, nullptr);
+  EXPECT_EQ(Events().swapSliceUsed, 0);
+  for (ObjectHeader* o : {object_, &second, &third}) {
+    const std::uint32_t fixed = Fixed(*o);
+    const std::uint32_t partner = fixed == noted[0] ? noted[1] : fixed == noted[1] ? noted[0] : fixed;
+    EXPECT_EQ(std::make_pair(o->x, o->y), before[partner]) << o->number;
+    EXPECT_EQ(MotionOf(o)->changed, partner == fixed ? 0 : 1) << o->number;
+  }
+}
+
+TEST_F(SwapPositions, TheSecondDrawIsRepeatedUntilItDiffers) {
+  // Two objects, seed 5: the indexes drawn are 0, 0, 0, 0, 0, 1, the seed
+  // ends at 60893.
+  AddActive(info_, 5, 10, 20);
+  SwapAll();
+  header.randomSeed = 5;
+  Events().afterActions(header);
+  EXPECT_EQ(header.randomSeed, 60893);
+  EXPECT_EQ(std::make_pair(object_->x, object_->y), std::make_pair(10, 20));
+  EXPECT_EQ(std::make_pair(Object(5).x, Object(5).y), std::make_pair(150, 60));
+}
+
+TEST_F(SwapPositions, ASingleObjectStaysWhereItIsAndDrawsNothing) {
+  EXPECT_EQ(SwapAll(), 1);
+  header.randomSeed = 77;
+  ASSERT_NE(Events().afterActions, nullptr);
+  Events().afterActions(header);
+  EXPECT_EQ(header.randomSeed, 77);
+  EXPECT_EQ(std::make_pair(object_->x, object_->y), std::make_pair(150, 60));
+}
+
+TEST_F(SwapPositions, AFullSliceTakesNoMoreAndAnObjectGoneSinceMovesNoOne) {
+  AddActive(info_, 5, 10, 20);
+  AddActive(info_, 6, 30, 40);
+  // One slot left of the frame's slots: one object noted, nothing past it.
+  Events().swapSliceUsed = kObjects - 1;
+  Events().swapSliceCursor = slice_.data() + kObjects - 1;
+  SwapAll();
+  EXPECT_EQ(Events().swapSliceUsed, kObjects);
+  EXPECT_EQ(slice_[kObjects], kGuard);
+  // Without a slice nothing is noted.
+  Events().swapSlice = Events().swapSliceCursor = nullptr;
+  Events().swapSliceUsed = 0;
+  Events().afterActions = nullptr;
+  SwapAll();
+  EXPECT_EQ(Events().swapSliceUsed, 0);
+  EXPECT_EQ(Events().afterActions, nullptr);
+  // Two noted objects, one destroyed before the swap: no one moves.
+  Events().swapSlice = Events().swapSliceCursor = slice_.data();
+  slice_[0] = Fixed(*object_);
+  slice_[1] = (std::uint32_t{9} << 16) | 5;  // slot 5 went to another object since
+  Events().swapSliceUsed = 2;
+  header.randomSeed = 0;
+  player::SwapGatheredPositions(header);
+  EXPECT_EQ(std::make_pair(object_->x, object_->y), std::make_pair(150, 60));
+  EXPECT_EQ(std::make_pair(Object(5).x, Object(5).y), std::make_pair(10, 20));
 }
 
 }  // namespace

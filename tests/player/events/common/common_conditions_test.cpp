@@ -44,6 +44,9 @@ class CommonConditions : public CommonFixture {
 
 using Numbers = std::vector<std::int16_t>;
 
+// Where an object token keeps its object reference.
+constexpr std::size_t kTokenReference = 8;
+
 TEST_F(CommonConditions, ComparisonsPutTheInstanceOnTheLeft) {
   // x of the four: 0, 100, 200, 300.
   struct Case {
@@ -64,6 +67,33 @@ TEST_F(CommonConditions, ComparisonsPutTheInstanceOnTheLeft) {
   real.Double(100.9);
   EXPECT_EQ(Keep(Record(kActive, -17, {ComparisonParameter(23, 0, real)})), Numbers({1}));
   EXPECT_EQ(Keep(Record(kActive, -16, {ComparisonParameter(23, 4, Tokens(L"5 * 4"))})), Numbers({2, 3}));
+}
+
+TEST_F(CommonConditions, AnExpressionOfTheWalkedObjectIsReadForEachInstance) {
+  // y of the four: 0, 10, 20, 30; x: 0, 100, 200, 300. "y < X(A)" keeps
+  // each instance whose own y is below its own x; the first instance's x
+  // alone (0) would keep none.
+  Tokens ownX;
+  ownX.Object(kActive, 11, 100);
+  RecordSpec spec = Record(kActive, -16, {ComparisonParameter(23, 3, ownX)});
+  NextEvent();
+  std::vector<std::byte>& record = RecordOf(spec, info_);
+  // The token's object reference, as preparation writes it.
+  player::Store<std::int16_t>(
+      record.data() + player::kConditionHeaderSize + player::kExpressionTokens + kTokenReference, info_);
+  EXPECT_TRUE(player::DispatchLoopCondition(header, record.data()));
+  EXPECT_EQ(Selected(info_), Numbers({1, 2, 3}));
+  // Outside the walk the expression is the selection's first again.
+  EXPECT_EQ(Events().testedObject, nullptr);
+  // An object of another definition is not the walked one: its first
+  // instance answers for every instance.
+  const std::int16_t other = AddInfo(kActive);
+  AddActive(other, 9, 15, 0);
+  player::Store<std::int16_t>(
+      record.data() + player::kConditionHeaderSize + player::kExpressionTokens + kTokenReference, other);
+  NextEvent();
+  EXPECT_TRUE(player::DispatchLoopCondition(header, record.data()));
+  EXPECT_EQ(Selected(info_), Numbers({0, 1}));
 }
 
 TEST_F(CommonConditions, DirectionsAndFlagsTakeTheirNumbersModuloThirtyTwo) {

@@ -4,10 +4,20 @@
 // after the token, 0 (or "") without an object.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cwchar>
+#include <limits>
+#include <memory>
+#include <vector>
 
+#include "appdata/bank_chunks.h"
 #include "events/common/common_expressions.h"
 #include "player/events/common/common_fixture.h"
+#include "qvx/effect.h"
+#include "qvx/images.h"
+#include "qvx/media_app.h"
+#include "qvx/physics_engine.h"
+#include "support/media_app_holder.h"
 
 namespace qvx::test {
 namespace {
@@ -51,9 +61,29 @@ class CommonExpressions : public CommonFixture {
     return Evaluate(tokens, info_);
   }
 
+  // Expression 29 with the parameter's name.
+  RunValue EffectParameter(const wchar_t* name) {
+    Tokens tokens;
+    tokens.Object(kActive, 29, 100).String(name).Close();
+    return Evaluate(tokens, info_);
+  }
+
   std::int16_t info_ = 0;
   ObjectHeader* object_ = nullptr;
   RunValue values_[2]{};
+};
+
+// A physics movement's link that answers the angle query with `answer`
+// and notes the angles it was asked with.
+class AnsweringLink final : public CPhysicsMovementLink {
+ public:
+  void SetAngle(float) override {}
+  float GetAngle(float ownAngle) override {
+    asked.push_back(ownAngle);
+    return answer;
+  }
+  float answer = kNoPhysicsAngle;
+  std::vector<float> asked;
 };
 
 TEST_F(CommonExpressions, PositionAndBoxFieldsOfTheObject) {
@@ -195,6 +225,102 @@ TEST_F(CommonExpressions, MovementFieldsWithoutAPlugin) {
   EXPECT_EQ(IntegerOf(35), 0);
   EXPECT_EQ(Of(38).type, kRunValueDouble);
   EXPECT_EQ(Of(38).real, 0.0);
+}
+
+TEST_F(CommonExpressions, TheAngleOfAPhysicsBodyIsWhatItsLinkReports) {
+  Motion(*object_).angle = 270.0f;
+  AnsweringLink link;
+  MoveWithPhysics(*object_, &link);
+  struct Case {
+    float answer;
+    double expected;
+  } cases[] = {
+      {45.5f, 45.5},
+      {kNoPhysicsAngle, 270.0},  // no answer: the object's own
+      {123456800.0f, 123456800.0},  // the float after it is an answer
+      {std::numeric_limits<float>::quiet_NaN(), 270.0},
+      {std::numeric_limits<float>::infinity(), 270.0},
+  };
+  for (const Case& c : cases) {
+    link.answer = c.answer;
+    const RunValue angle = Of(83);
+    ASSERT_EQ(angle.type, kRunValueDouble);
+    EXPECT_EQ(angle.real, c.expected) << c.answer;
+  }
+  EXPECT_EQ(link.asked, std::vector<float>(5, 270.0f));
+  // A link without operations answers nothing.
+  const std::uint32_t bare[8] = {};
+  MoveWithPhysics(*object_, bare);
+  EXPECT_EQ(Of(83).real, 270.0);
+}
+
+TEST_F(CommonExpressions, EffectParametersByNameFromTheEffectObject) {
+  // Names as the effect keeps them: UTF-8, "Wärme" included.
+  static constexpr char kNames[] = "Alpha\0W\xC3\xA4rme\0Count";
+  static constexpr std::uint8_t kTypes[] = {kEffectParameterFloat, kEffectParameterFloat, kEffectParameterInteger};
+  const std::unique_ptr<CEffectEx, void (*)(CEffectEx*)> effect(NewEffect(), DeleteEffect);
+  ASSERT_NE(effect, nullptr);
+  ASSERT_EQ(effect->Initialize("fx", 1, 0, 3, kNames, kTypes), 1);
+  effect->SetParamFloat(0, 0.25f);
+  effect->SetParamFloat(1, -1.5f);
+  effect->SetParamInt(2, 7);
+  Sprite(*object_).ink = 13;
+  Sprite(*object_).inkParameter = reinterpret_cast<std::uintptr_t>(effect.get());
+  struct Case {
+    const wchar_t* name;
+    std::int32_t type;
+    double value;
+  } cases[] = {
+      {L"alpha", kRunValueDouble, 0.25},
+      {L"W\u00E4rme", kRunValueDouble, -1.5},
+      {L"Count", kRunValueInteger, 7},
+      {L"Beta", kRunValueInteger, 0},
+      {L"", kRunValueInteger, 0},
+  };
+  for (const Case& c : cases) {
+    const RunValue value = EffectParameter(c.name);
+    ASSERT_EQ(value.type, c.type) << c.name;
+    EXPECT_EQ(value.type == kRunValueDouble ? value.real : value.integer, c.value) << c.name;
+  }
+  // Only an object drawn with an effect object has them.
+  Sprite(*object_).ink = 1;
+  EXPECT_EQ(EffectParameter(L"Count").integer, 0);
+  Sprite(*object_).ink = 13;
+  Sprite(*object_).inkParameter = 0;
+  const RunValue none = EffectParameter(L"Count");
+  EXPECT_EQ(none.type, kRunValueInteger);
+  EXPECT_EQ(none.integer, 0);
+}
+
+TEST_F(CommonExpressions, PixelColourOfTheCurrentImage) {
+  MediaAppHolder app;
+  SetMediaAppDisplayMode(app, kMode32Bit);
+  header.mediaApp = app;
+  // An 8 x 6 image of one colour with a block from (5, 1) to (7, 3) of
+  // another.
+  std::vector<std::uint8_t> pixels = tools::SolidPixels(8, 6, RGB(0x10, 0x20, 0x30));
+  tools::PaintPixels(pixels, 8, 6, RECT{5, 1, 7, 3}, RGB(0xC0, 0x80, 0x40));
+  const std::int32_t image = AddImage(app, 8, 6, 0, 0, 0, 0, RGB(1, 2, 3), kMode24Bit, pixels.data(), nullptr);
+  ASSERT_GT(image, 0);
+  Motion(*object_).image = image;
+  struct Case {
+    std::int32_t x, y, colour;
+  } cases[] = {
+      {0, 0, 0x302010},  {5, 1, 0x4080C0}, {6, 2, 0x4080C0}, {7, 3, 0x302010},
+      {7, 5, 0x302010},  {8, 0, 0},        {0, 6, 0},        {-1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const RunValue value = WithArguments(80, {c.x, c.y});
+    ASSERT_EQ(value.type, kRunValueInteger);
+    EXPECT_EQ(value.integer, c.colour) << c.x << "," << c.y;
+  }
+  // No current image, or no image of that number: 0.
+  Motion(*object_).image = -1;
+  EXPECT_EQ(WithArguments(80, {0, 0}).integer, 0);
+  Motion(*object_).image = image + 50;
+  EXPECT_EQ(WithArguments(80, {0, 0}).integer, 0);
+  DeleteImage(app, image);
+  header.mediaApp = nullptr;
 }
 
 }  // namespace

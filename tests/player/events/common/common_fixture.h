@@ -8,8 +8,10 @@
 
 #include <array>
 #include <cstring>
+#include <deque>
 #include <vector>
 
+#include "appdata/definition_chunks.h"
 #include "appdata/event_chunks.h"
 #include "events/event_state.h"
 #include "events/expressions/expression_evaluator.h"
@@ -17,6 +19,8 @@
 #include "events/selection/scratch_pool.h"
 #include "player/events/selection/selection_fixture.h"
 #include "qvx/extension_run_data.h"
+#include "qvx/memory.h"
+#include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
 #include "qvx/run_value.h"
 #include "runner/data/unaligned.h"
@@ -37,6 +41,7 @@ class CommonFixture : public SelectionFixture {
     state.virtualHeight = 480;
   }
   ~CommonFixture() override {
+    for (std::uint8_t*& properties : properties_) FreeBlock(properties);
     player::FreeScratchOverflow(*header.state);
     player::FreeEventState(header.state->events);
   }
@@ -55,6 +60,25 @@ class CommonFixture : public SelectionFixture {
     motion.scaleX = motion.scaleY = 1.0f;
     object.valuesOffset = static_cast<std::int32_t>(values);
     return object;
+  }
+  // The object moves with a physics movement (the first of the physics
+  // movement identifiers) whose instance links to `link`. The instance is
+  // only read for its link: it has no operations.
+  void MoveWithPhysics(ObjectHeader& object, const void* link) {
+    tools::MovementSpec movement;
+    movement.identifier = 0x42423242;
+    tools::PropertyBlockSpec block;
+    block.movements = tools::EncodeMovements(tools::StringWidth::Wide, {movement});
+    const std::vector<std::uint8_t> bytes = tools::EncodePropertyBlock(block);
+    std::uint8_t*& properties = properties_.emplace_back(nullptr);
+    ASSERT_TRUE(AllocateBlock(bytes.size(), properties));
+    std::memcpy(properties, bytes.data(), bytes.size());
+    // The movements' offset where the loaded block keeps it.
+    player::Store(properties + kPropertyMovements, player::Load<std::uint16_t>(bytes.data() + 6));
+    object.properties = reinterpret_cast<ObjectProperties*>(properties);
+    MotionOf(&object)->movementType = 14;
+    MovementOf(&object)->index = 0;
+    MotionOf(&object)->movementInstance = &instances_.emplace_back(LinkingInstance{nullptr, link});
   }
   static ObjectMotion& Motion(ObjectHeader& object) { return *MotionOf(&object); }
   static ObjectAnimation& Animation(ObjectHeader& object) { return *AnimationOf(&object); }
@@ -93,7 +117,13 @@ class CommonFixture : public SelectionFixture {
   }
 
  private:
+  struct LinkingInstance {
+    const void* table;
+    const void* link;
+  };
   std::array<std::array<std::uint8_t, 1024>, 2> halves_{};
+  std::vector<std::uint8_t*> properties_;
+  std::deque<LinkingInstance> instances_;
   std::vector<std::vector<std::byte>> kept_;
 };
 
