@@ -178,8 +178,8 @@ TEST_F(CommonActions, APhysicsBodyTurnsThroughItsLinkAndTheObjectKeepsItsOwnAngl
 }
 
 TEST_F(CommonActions, APhysicsLinkWithoutOperationsTurnsNothing) {
-  // A link whose table word is 0: nothing is called, and the object,
-  // being moved by the physics movement, is not turned either.
+  // A link whose table word is 0: nothing is called on it, and the
+  // object, being moved by the physics movement, is not turned either.
   const std::uint32_t bare[8] = {};
   MoveWithPhysics(*object_, bare);
   RunWith(88, L"45", L"0");
@@ -188,6 +188,35 @@ TEST_F(CommonActions, APhysicsLinkWithoutOperationsTurnsNothing) {
   spec.y = 60;
   Run(Record(kActive, 14, {tools::PositionParameter(9, spec)}));
   EXPECT_EQ(MotionOf(object_)->direction, 0);
+}
+
+TEST_F(CommonActions, PhysicsCommandsForwardTheirCodeAndArguments) {
+  TurningLink link;
+  PhysicsInstance& instance = MoveWithPhysics(*object_, &link);
+  RunWith(68, L"5");
+  RunWith(70, L"-2", L"300");
+  RunWith(74, L"1.5", L"-7");
+  RunWith(75, L"2.9");  // an integer: truncated
+  Run(Record(kActive, 79, {}));
+  ASSERT_EQ(instance.commands.size(), 5u);
+  EXPECT_EQ(instance.commands[0].code, 0x4400u);
+  EXPECT_EQ(instance.commands[0].argument, 5u);
+  // Two 32-bit integers.
+  EXPECT_EQ(instance.commands[1].code, 0x4600u);
+  EXPECT_EQ(instance.commands[1].pointed,
+            (std::array<std::uint8_t, 8>{0xFE, 0xFF, 0xFF, 0xFF, 0x2C, 0x01, 0x00, 0x00}));
+  // A 32-bit float (1.5 is 0x3FC00000), then a 32-bit integer.
+  EXPECT_EQ(instance.commands[2].code, 0x4A00u);
+  EXPECT_EQ(instance.commands[2].pointed,
+            (std::array<std::uint8_t, 8>{0x00, 0x00, 0xC0, 0x3F, 0xF9, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(instance.commands[3].code, 0x4B00u);
+  EXPECT_EQ(instance.commands[3].argument, 2u);
+  EXPECT_EQ(instance.commands[4].code, 0x4F00u);
+  EXPECT_EQ(instance.commands[4].argument, 0u);
+  // Not moved by a physics movement: nothing is forwarded.
+  MotionOf(object_)->movementType = -1;
+  RunWith(68, L"5");
+  EXPECT_EQ(instance.commands.size(), 5u);
 }
 
 class SwapPositions : public CommonActions {

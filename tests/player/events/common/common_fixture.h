@@ -20,12 +20,76 @@
 #include "player/events/selection/selection_fixture.h"
 #include "qvx/extension_run_data.h"
 #include "qvx/memory.h"
+#include "qvx/movement_plugins.h"
 #include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
 #include "qvx/run_value.h"
 #include "runner/data/unaligned.h"
 
 namespace qvx::test {
+
+// A physics movement's instance: its link lies in the word after its
+// table, as the physics movements keep it, and its command operation
+// notes each code with the argument it was given (the eight bytes it
+// points to for the codes that pass an address). Its other operations do
+// nothing.
+class PhysicsInstance final : public CMovementInstance {
+ public:
+  struct Noted {
+    Word code;
+    Word argument;
+    std::array<std::uint8_t, 8> pointed;
+  };
+  explicit PhysicsInstance(const void* link) : link_(link) {}
+  PhysicsInstance(const PhysicsInstance&) = delete;
+  PhysicsInstance& operator=(const PhysicsInstance&) = delete;
+
+  void* DeletingDestructor(std::uint32_t) override { return nullptr; }
+  void Init(CMovementPlugin*, ObjectHeader*) override {}
+  void Release() override {}
+  Word DirectionMode() override { return 0; }
+  Word Move(ObjectHeader*) override { return 0; }
+  void SetPosition(ObjectHeader*, std::int32_t, std::int32_t) override {}
+  void SetX(ObjectHeader*, std::int32_t) override {}
+  void SetY(ObjectHeader*, std::int32_t) override {}
+  void Stop(ObjectHeader*, Bool32) override {}
+  void Bounce(ObjectHeader*, Bool32) override {}
+  void Reverse(ObjectHeader*) override {}
+  void Start(ObjectHeader*) override {}
+  void SetSpeed(ObjectHeader*, std::int32_t) override {}
+  void SetMaxSpeed(ObjectHeader*, std::int32_t) override {}
+  void SetDirection(ObjectHeader*, std::int32_t) override {}
+  void SetAcceleration(ObjectHeader*, std::int32_t) override {}
+  void SetDeceleration(ObjectHeader*, std::int32_t) override {}
+  void SetRotationSpeed(ObjectHeader*, std::int32_t) override {}
+  void SetDirections(ObjectHeader*, std::uint32_t) override {}
+  void SetGravity(ObjectHeader*, std::int32_t) override {}
+  Word InstanceSlot20() override { return 0; }
+  Word Command(ObjectHeader*, Word code, Word argument) override {
+    Noted& noted = commands.emplace_back(Noted{code, argument, {}});
+    if (code == 0x4600 || code == 0x4800 || code == 0x4A00) {
+      std::memcpy(noted.pointed.data(), reinterpret_cast<const void*>(argument), noted.pointed.size());
+    }
+    return 0;
+  }
+  Word GetSpeed(ObjectHeader*) override { return 0; }
+  Word GetAcceleration(ObjectHeader*) override { return 0; }
+  Word GetDeceleration(ObjectHeader*) override { return 0; }
+  Word GetGravity(ObjectHeader*) override { return 0; }
+  Word GetDirection(ObjectHeader*) override { return 0; }
+  void LinkToPhysics(ObjectHeader*) override {}
+  void FinishPhysicsLink(ObjectHeader*) override {}
+  Word InstanceSlot29() override { return 0; }
+  Word InstanceSlot30() override { return 0; }
+  void StartPhysics(ObjectHeader*) override {}
+
+ private:
+  // First of the fields: the word after the table.
+  const void* link_;
+
+ public:
+  std::vector<Noted> commands;
+};
 
 class CommonFixture : public SelectionFixture {
  protected:
@@ -62,23 +126,25 @@ class CommonFixture : public SelectionFixture {
     return object;
   }
   // The object moves with a physics movement (the first of the physics
-  // movement identifiers) whose instance links to `link`. The instance is
-  // only read for its link: it has no operations.
-  void MoveWithPhysics(ObjectHeader& object, const void* link) {
+  // movement identifiers) whose instance links to `link`: its instance.
+  PhysicsInstance& MoveWithPhysics(ObjectHeader& object, const void* link) {
     tools::MovementSpec movement;
     movement.identifier = 0x42423242;
     tools::PropertyBlockSpec block;
     block.movements = tools::EncodeMovements(tools::StringWidth::Wide, {movement});
     const std::vector<std::uint8_t> bytes = tools::EncodePropertyBlock(block);
     std::uint8_t*& properties = properties_.emplace_back(nullptr);
-    ASSERT_TRUE(AllocateBlock(bytes.size(), properties));
+    PhysicsInstance& instance = instances_.emplace_back(link);
+    EXPECT_TRUE(AllocateBlock(bytes.size(), properties));
+    if (!properties) return instance;
     std::memcpy(properties, bytes.data(), bytes.size());
     // The movements' offset where the loaded block keeps it.
     player::Store(properties + kPropertyMovements, player::Load<std::uint16_t>(bytes.data() + 6));
     object.properties = reinterpret_cast<ObjectProperties*>(properties);
     MotionOf(&object)->movementType = 14;
     MovementOf(&object)->index = 0;
-    MotionOf(&object)->movementInstance = &instances_.emplace_back(LinkingInstance{nullptr, link});
+    MotionOf(&object)->movementInstance = &instance;
+    return instance;
   }
   static ObjectMotion& Motion(ObjectHeader& object) { return *MotionOf(&object); }
   static ObjectAnimation& Animation(ObjectHeader& object) { return *AnimationOf(&object); }
@@ -117,13 +183,9 @@ class CommonFixture : public SelectionFixture {
   }
 
  private:
-  struct LinkingInstance {
-    const void* table;
-    const void* link;
-  };
   std::array<std::array<std::uint8_t, 1024>, 2> halves_{};
   std::vector<std::uint8_t*> properties_;
-  std::deque<LinkingInstance> instances_;
+  std::deque<PhysicsInstance> instances_;
   std::vector<std::vector<std::byte>> kept_;
 };
 
