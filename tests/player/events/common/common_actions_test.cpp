@@ -12,7 +12,11 @@
 
 #include "events/common/common_actions.h"
 #include "events/common/swap_positions.h"
+#include "appdata/bank_chunks.h"
+#include "qvx/images.h"
+#include "qvx/media_app.h"
 #include "qvx/physics_engine.h"
+#include "support/media_app_holder.h"
 #include "events/dispatch/dispatchers.h"
 #include "player/events/common/common_fixture.h"
 
@@ -143,13 +147,52 @@ TEST_F(CommonActions, AShotParameterTooShortToNameTheShotShootsNothing) {
   }
 }
 
-// A physics movement's link that notes the angles it is turned to.
+// A physics movement's link that notes the angles it is turned to and
+// reports `reported` as its body's angle.
 class TurningLink final : public CPhysicsMovementLink {
  public:
   void SetAngle(float degrees) override { turns.push_back(degrees); }
-  float GetAngle(float ownAngle) override { return ownAngle; }
+  float GetAngle(float) override { return reported; }
   std::vector<float> turns;
+  float reported = kNoPhysicsAngle;
 };
+
+TEST_F(CommonActions, AnActionPointOfAPhysicsParentTurnsWithItsBody) {
+  MediaAppHolder app;
+  SetMediaAppDisplayMode(app, kMode32Bit);
+  header.mediaApp = app;
+  // 8 x 6, hot spot at the corner, action point 6 to its right.
+  const std::vector<std::uint8_t> pixels = tools::SolidPixels(8, 6, RGB(0x10, 0x20, 0x30));
+  const std::int32_t image = AddImage(app, 8, 6, 0, 0, 6, 0, RGB(1, 2, 3), kMode24Bit, pixels.data(), nullptr);
+  ASSERT_GT(image, 0);
+  const std::int16_t parentInfo = AddInfo(kActive);
+  ObjectHeader& parent = AddActive(parentInfo, 7, 300, 200);
+  Motion(parent).image = image;
+  auto place = [&] {
+    tools::PositionSpec spec;
+    spec.parent = Info(parentInfo).number;
+    spec.parentIndex = parentInfo;
+    spec.flags = 0x02 | 0x08;  // at the action point, no direction
+    Run(Record(kActive, 1, {tools::PositionParameter(9, spec)}));
+    return std::make_pair(object_->x, object_->y);
+  };
+  const auto unturned = place();
+  EXPECT_EQ(unturned, std::make_pair(306, 200));
+  Motion(parent).angle = 90.0f;
+  const auto turned = place();
+  EXPECT_NE(turned, unturned);
+  // A physics body unturned by its own angle but reported at 90 degrees
+  // by its link gives the turned point; with no answer, its own angle.
+  Motion(parent).angle = 0.0f;
+  TurningLink link;
+  link.reported = 90.0f;
+  MoveWithPhysics(parent, &link);
+  EXPECT_EQ(place(), turned);
+  link.reported = kNoPhysicsAngle;
+  EXPECT_EQ(place(), unturned);
+  DeleteImage(app, image);
+  header.mediaApp = nullptr;
+}
 
 TEST_F(CommonActions, APhysicsBodyTurnsThroughItsLinkAndTheObjectKeepsItsOwnAngle) {
   // The object at (150, 60); angles counter-clockwise from the right,
