@@ -1,5 +1,5 @@
 // Frames of 1000 objects of one built-in movement, fixed seed, no frame
-// wait, no screen update: balls bouncing in a 640 x 480 box with four
+// wait, the screen updated every cycle as a frame on time has it: balls bouncing in a 640 x 480 box with four
 // blocks in it; platform characters walking, climbing ladders and jumping
 // on a floor 4096 pixels wide; path followers on a looping four-node path
 // with a pause. Until the collision events are built, the bench's own
@@ -167,7 +167,7 @@ SceneFigures Measure(qvx::test::FakePlatform& platform, const Scene& scene) {
   auto cycle = [&] {
     g_controls = ControlsOfCycle(cycles++);
     platform.now += 17;
-    state.catchUpTicks = 2;
+    state.catchUpTicks = 1;
     RunGameCycle(header);
   };
   const std::vector<double> times = bench::SortedCycleTimes(cycle, 600);
