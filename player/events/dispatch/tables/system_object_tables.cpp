@@ -1,6 +1,7 @@
 // The system objects' tables (kinds -1 to -7). The entries the trivial
 // routines fill are here; each object's own routines join as they are
-// built.
+// built, and an object built whole keeps its tables beside its routines
+// in events/system/.
 #include "events/dispatch/routine_tables.h"
 #include "events/dispatch/trivial_routines.h"
 #include "events/expressions/operand_routines.h"
@@ -30,12 +31,6 @@ const TriggerConditionTable<10> StoryboardTriggerConditionRoutines = RoutinesByC
 const LoopConditionTable<10> StoryboardLoopConditionRoutines =
     RoutinesByCondition<EngineLoopCondition, 10>(-1, {{-2, AlwaysTrue}, {-3, AlwaysFalse}, {-4, AlwaysFalse}});
 const ExpressionTable<19> StoryboardExpressionRoutines{};
-
-const ActionTable<3> TimerActionRoutines{};
-const TriggerConditionTable<8> TimerTriggerConditionRoutines{};
-const LoopConditionTable<8> TimerLoopConditionRoutines =
-    RoutinesByCondition<EngineLoopCondition, 8>(-1, {{-3, AlwaysFalse}});
-const ExpressionTable<6> TimerExpressionRoutines{};
 
 const ActionTable<2> CreateActionRoutines{};
 const TriggerConditionTable<23> CreateConditionRoutines =
