@@ -37,13 +37,6 @@ const TriggerConditionTable<23> CreateConditionRoutines =
     RoutinesByCondition<EngineTriggerCondition, 23>(-1, {{-9, AlwaysFalse}, {-10, AlwaysFalse}});
 const ExpressionTable<1> CreateExpressionRoutines{};
 
-const ActionTable<2> KeyboardMouseActionRoutines{};
-const TriggerConditionTable<12> KeyboardMouseTriggerConditionRoutines =
-    RoutinesByCondition<EngineTriggerCondition, 12>(-1, {{-9, AlwaysTrue}, {-11, AlwaysTrue}, {-12, AlwaysTrue}});
-const LoopConditionTable<12> KeyboardMouseLoopConditionRoutines =
-    RoutinesByCondition<EngineLoopCondition, 12>(-1, {{-9, AlwaysFalse}});
-const ExpressionTable<3> KeyboardMouseExpressionRoutines{};
-
 const ActionTable<11> PlayerActionRoutines{};
 const TriggerConditionTable<6> PlayerTriggerConditionRoutines =
     RoutinesByCondition<EngineTriggerCondition, 6>(-1, {{-1, AlwaysFalse}});
