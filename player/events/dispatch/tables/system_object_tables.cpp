@@ -20,10 +20,6 @@ const LoopConditionTable<40> SpecialLoopConditionRoutines = RoutinesByCondition<
 const ExpressionTable<68> SpecialExpressionRoutines = RoutinesByNumber<EngineExpression, 68>(
     0, {{0, IntegerConstantOperand}, {3, StringConstantOperand}, {23, DoubleConstantOperand}});
 
-const ActionTable<34> SpeakerActionRoutines{};
-const TriggerConditionTable<9> SpeakerConditionRoutines{};
-const ExpressionTable<12> SpeakerExpressionRoutines{};
-
 const ActionTable<37> StoryboardActionRoutines =
     RoutinesByNumber<EngineAction, 37>(0, {{10, DoNothing}, {11, DoNothing}});
 const TriggerConditionTable<10> StoryboardTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 10>(
