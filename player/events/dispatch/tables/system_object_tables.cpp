@@ -28,11 +28,6 @@ const LoopConditionTable<10> StoryboardLoopConditionRoutines =
     RoutinesByCondition<EngineLoopCondition, 10>(-1, {{-2, AlwaysTrue}, {-3, AlwaysFalse}, {-4, AlwaysFalse}});
 const ExpressionTable<19> StoryboardExpressionRoutines{};
 
-const ActionTable<2> CreateActionRoutines{};
-const TriggerConditionTable<23> CreateConditionRoutines =
-    RoutinesByCondition<EngineTriggerCondition, 23>(-1, {{-9, AlwaysFalse}, {-10, AlwaysFalse}});
-const ExpressionTable<1> CreateExpressionRoutines{};
-
 const ActionTable<11> PlayerActionRoutines{};
 const TriggerConditionTable<6> PlayerTriggerConditionRoutines =
     RoutinesByCondition<EngineTriggerCondition, 6>(-1, {{-1, AlwaysFalse}});
