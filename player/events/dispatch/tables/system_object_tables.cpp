@@ -28,13 +28,6 @@ const LoopConditionTable<10> StoryboardLoopConditionRoutines =
     RoutinesByCondition<EngineLoopCondition, 10>(-1, {{-2, AlwaysTrue}, {-3, AlwaysFalse}, {-4, AlwaysFalse}});
 const ExpressionTable<19> StoryboardExpressionRoutines{};
 
-const ActionTable<11> PlayerActionRoutines{};
-const TriggerConditionTable<6> PlayerTriggerConditionRoutines =
-    RoutinesByCondition<EngineTriggerCondition, 6>(-1, {{-1, AlwaysFalse}});
-const LoopConditionTable<6> PlayerLoopConditionRoutines =
-    RoutinesByCondition<EngineLoopCondition, 6>(-1, {{-1, AlwaysFalse}});
-const ExpressionTable<5> PlayerExpressionRoutines{};
-
 // Indexed by number / 2.
 const ExpressionTable<13> OperandRoutines =
     RoutinesByNumber<EngineExpression, 13>(0, {{4 / 2, UnaryMinusOperand}, {24 / 2, ParenthesisOperand}});
