@@ -25,6 +25,12 @@ constexpr std::size_t kTokenPlayer = 6;  // the object-info field of a token
 constexpr std::size_t kNameUnits = 100;  // per player, the last always 0
 constexpr std::size_t kKeyNameUnits = 102;
 
+// The tables' layouts that authoring tools, dialog 704 and plug-ins share.
+static_assert(kNameUnits * sizeof(wchar_t) == 200, "names lie 200 bytes apart");
+static_assert(sizeof(PlayerControls) == 72);
+static_assert(kNoLivesLeftCode == EventCode(-5, -7));
+QVX_ASSERT_OFFSET_I686(RunHeader, controls, 0x02C);
+
 bool IsPlayer(std::int32_t player) { return player >= 0 && player < kPlayerCount; }
 
 std::optional<std::int32_t> PlayerOf(const std::byte* record) {

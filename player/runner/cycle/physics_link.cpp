@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "events/expressions/pointer_vector.h"
 #include "objects/extension_slots.h"
 #include "objects/movements/plugin_movement.h"
 #include "objects/movements/types/physics_bodies.h"
-#include "events/expressions/pointer_vector.h"
 #include "objects/object_walk.h"
 #include "qvx/object_definition.h"
 #include "runner/header/run_header_state.h"
@@ -50,6 +50,10 @@ constexpr CreatedPhysicsObject kCreatedPhysicsObjects[] = {
     {kJointChain, 0x2B0, 0x260},
 };
 constexpr std::size_t kLinkMovedObjectOffset = 0x27C;
+static_assert(kPhysicsEngine == 0x42324547 && kCreatedPhysicsObjects[0].identifier == 0x42324641 &&
+              kCreatedPhysicsObjects[1].identifier == 0x4232544D && kCreatedPhysicsObjects[2].identifier == 0x42369856);
+// The record size the guards read lies at 0x04 of every object.
+QVX_ASSERT_OFFSET_I686(ObjectHeader, recordSize, 0x04);
 
 // A word of another module's record, when the record reaches that far.
 template <typename T>
