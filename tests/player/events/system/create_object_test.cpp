@@ -172,8 +172,14 @@ TEST_F(CreateObject, RandomPicksMoveTheSeedOnlyWithSomethingToPick) {
   EXPECT_FALSE(Holds(Record(kCreate, -5)));
   EXPECT_EQ(header.randomSeed, 4321);
   NextEvent();
+  const std::uint16_t before = header.randomSeed;
   EXPECT_TRUE(Holds(Record(kCreate, -17)));  // the text object is left
   EXPECT_EQ(Selected(t_), Numbers({5}));
+  EXPECT_EQ(header.randomSeed, NextSeed(before));
+  Object(5).state = kStateDestroying;
+  NextEvent();
+  EXPECT_FALSE(Holds(Record(kCreate, -17)));
+  EXPECT_EQ(header.randomSeed, NextSeed(before));
 }
 
 TEST_F(CreateObject, AFixedValuePicksItsObjectUnlessGoneOrEmptied) {
