@@ -14,6 +14,7 @@
 
 #include "harness.h"
 #include "player/active_definition.h"
+#include "player/create_action_bench.h"
 #include "objects/free_slots.h"
 #include "objects/object_instances.h"
 #include "qvx/extension_run_data.h"
@@ -102,5 +103,6 @@ int wmain() {
                 figures.tableWalk * 1e9,
                 figures.firstFreeSlots ? "" : "   (a slot other than the first free one was taken)");
   }
+  CreateActionFigures();
   return 0;
 }

@@ -16,6 +16,8 @@ void FreeEventState(EventState& state) {
   FreeLoopNames(state);
   FreeBlock(state.droppedFiles);
   state.droppedFileCount = 0;
+  FreeBlock(state.underMouse);
+  state.underMouseRoom = 0;
 }
 
 void ResetEvaluationState(EventState& state) {

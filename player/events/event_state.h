@@ -146,6 +146,11 @@ struct EventState {
   // each ended by 0 (owned).
   std::uint16_t droppedFileCount;
   wchar_t* droppedFiles;
+  // The objects under the mouse that the keyboard and mouse object's
+  // conditions collect: room kept from evaluation to evaluation, grown
+  // when the frame holds more objects (events/system/objects_under_mouse.h).
+  ObjectHeader** underMouse;
+  std::size_t underMouseRoom;
 
   // The swap-position slice of the action run in progress (groups with a
   // swap-positions action): a slot per object slot of the frame, taken

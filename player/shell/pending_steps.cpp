@@ -17,6 +17,8 @@ void ReplaceAnimationImage(ObjectHeader&, const AnimationImageReplacement&) {}
 
 bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
 
+void UpdatePlayerCounters(RunHeader&, std::int32_t, std::int16_t, std::int32_t) {}
+
 
 
 void SetPlayWindowClientSize(PlayWindow*, std::int32_t, std::int32_t) {}

@@ -54,6 +54,11 @@ void ReplaceAnimationImage(ObjectHeader& object, const AnimationImageReplacement
 struct SubApplicationView;
 bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
 
+// Score and lives objects: a player's score (kind 5) or lives (kind 6)
+// shown by that player's objects of the kind. No such object exists until
+// the score, lives and counter objects land, so nothing is shown.
+void UpdatePlayerCounters(RunHeader& header, std::int32_t player, std::int16_t kind, std::int32_t value);
+
 // Teardown.
 
 // The largest client size of a play window, which full screen grows with

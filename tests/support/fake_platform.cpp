@@ -25,6 +25,8 @@ SHORT WINAPI FakeKeyState(int key) {
   return key >= 0 && key < 256 && g_fake->keysDown[static_cast<std::size_t>(key)] ? static_cast<SHORT>(0x8000) : 0;
 }
 
+HWND WINAPI FakeActiveWindow() { return g_fake->activeWindow; }
+
 BOOL WINAPI FakeKeyboardState(BYTE* states) {
   for (std::size_t key = 0; key < 256; ++key) states[key] = g_fake->keysDown[key] ? 0x80 : 0;
   return TRUE;
@@ -51,8 +53,8 @@ MMRESULT WINAPI FakeJoystickCaps(UINT_PTR joystick, JOYCAPSW* caps, UINT size) {
   return JOYERR_NOERROR;
 }
 int WINAPI CountCursor(BOOL show) {
-  static int count = 0;
-  return show ? ++count : --count;
+  ++g_fake->cursorCalls;
+  return show ? ++g_fake->cursorCount : --g_fake->cursorCount;
 }
 BOOL WINAPI FakeCursorPosition(POINT* point) {
   *point = g_fake->cursor;
@@ -97,6 +99,8 @@ const player::Platform kFakePlatform = {
     .getSystemTime = FakeSystemTime,
     .getAsyncKeyState = FakeKeyState,
     .getKeyboardState = FakeKeyboardState,
+    .getKeyState = FakeKeyState,
+    .getActiveWindow = FakeActiveWindow,
     .joyGetPosEx = FakeJoystick,
     .joyGetDevCaps = FakeJoystickCaps,
     .showCursor = CountCursor,

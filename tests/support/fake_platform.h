@@ -53,7 +53,11 @@ class FakePlatform {
     DWORD buttons = 0;
   };
   std::array<Joystick, 4> joysticks{};
-  std::array<bool, 256> keysDown{};  // by virtual-key code, for both key-state calls
+  std::array<bool, 256> keysDown{};  // by virtual-key code, for the three key-state calls
+  HWND activeWindow = nullptr;
+  // The display count ShowCursor keeps, and how often it was called.
+  int cursorCount = 0;
+  int cursorCalls = 0;
 
  private:
   player::ScopedPlatform scope_;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,16 @@ class RecordingSoundCalls final : public player::SoundLibraryCalls {
     const wchar_t* folder = nullptr;
     Word user = 0;
     HWND window = nullptr;
+    std::wstring text{};  // a name looked up
   };
 
   RecordingSoundCalls() : scope_(*this) {}
 
   std::vector<Call> calls;
+  // The speaker's operations answer by the export's name (0 when not
+  // given); FindSoundW by the name asked for (0: not in the bank).
+  std::map<std::string, std::int32_t> answers;
+  std::map<std::wstring, std::int32_t> soundNumbers;
   // What the factories answer; a manager is never touched, only compared.
   CImageFilterMgr* imageFilters = FakeObject<CImageFilterMgr>(1);
   CSoundFilterMgr* soundFilters = FakeObject<CSoundFilterMgr>(2);
@@ -101,7 +107,44 @@ class RecordingSoundCalls final : public player::SoundLibraryCalls {
     return count;
   }
 
+  // Recorded as {export, app, sound, kind, value (in `loops`), channel}.
+  std::int32_t Sound(MediaApp* app, player::SoundOperation operation, std::uint32_t kind, Word sound,
+                     std::int32_t value) override {
+    static const char* const names[] = {"PauseSound",        "ResumeSound",       "IsSoundPlaying",
+                                        "IsSoundPaused",     "SetSoundVolume",    "SetSoundPan",
+                                        "SetSoundFrequency", "SetSoundPosition",  "GetSoundVolume",
+                                        "GetSoundPan",       "GetSoundFrequency", "GetSoundPosition",
+                                        "GetSoundDuration"};
+    return Answer({names[static_cast<int>(operation)], app, sound, kind, value});
+  }
+  std::int32_t Channel(MediaApp* app, player::ChannelOperation operation, std::int32_t channel,
+                       std::int32_t value) override {
+    static const char* const names[] = {"StopChannel",         "PauseChannel",        "ResumeChannel",
+                                        "IsChannelPlaying",    "IsChannelPaused",     "LockChannel",
+                                        "SetChannelVolume",    "SetChannelPan",       "SetChannelFrequency",
+                                        "SetChannelPosition",  "GetChannelVolume",    "GetChannelPan",
+                                        "GetChannelFrequency", "GetChannelPosition",  "GetChannelDuration"};
+    return Answer({names[static_cast<int>(operation)], app, 0, 0, value, channel});
+  }
+  std::int32_t Main(MediaApp* app, player::MainOperation operation, std::uint32_t kind, std::int32_t value) override {
+    static const char* const names[] = {"SetMainVolume", "SetMainPan", "GetMainVolume", "GetMainPan"};
+    return Answer({names[static_cast<int>(operation)], app, 0, kind, value});
+  }
+  std::int32_t FindSound(MediaApp* app, std::uint32_t kind, const wchar_t* name) override {
+    Call call{"FindSoundW", app, 0, kind};
+    call.text = name ? name : L"(null)";
+    calls.push_back(call);
+    const auto found = soundNumbers.find(call.text);
+    return found == soundNumbers.end() ? 0 : found->second;
+  }
+
  private:
+  std::int32_t Answer(Call call) {
+    calls.push_back(call);
+    const auto found = answers.find(call.name);
+    return found == answers.end() ? 0 : found->second;
+  }
+
   template <typename T>
   static T* FakeObject(std::uintptr_t n) {
     return reinterpret_cast<T*>(0x10000 * n);

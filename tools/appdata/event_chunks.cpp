@@ -457,6 +457,9 @@ ParameterSpec RawParameter(std::int16_t code, std::vector<std::uint8_t> data) {
   return parameter;
 }
 
+ParameterSpec KeyParameter(std::int16_t virtualKey) { return WithValues(14, virtualKey); }
+ParameterSpec ClickParameter(std::int16_t click) { return WithValues(32, click); }
+
 RecordSpec Record(std::int16_t kind, std::int16_t number, std::vector<ParameterSpec> parameters) {
   RecordSpec record;
   record.kind = kind;

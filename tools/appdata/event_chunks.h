@@ -128,6 +128,10 @@ ParameterSpec StringParameter(std::wstring text);  // 64
 ParameterSpec ZoneParameter(std::int16_t code, std::int16_t left, std::int16_t top, std::int16_t right,
                             std::int16_t bottom);
 ParameterSpec RawParameter(std::int16_t code, std::vector<std::uint8_t> data);
+// The keyboard and mouse object's: a virtual-key code (14) and a click
+// code (32: 0 left, 1 middle, 2 right, 0x100 to 0x102 double-clicked).
+ParameterSpec KeyParameter(std::int16_t virtualKey);
+ParameterSpec ClickParameter(std::int16_t click);
 
 // A condition (negative number) or an action.
 struct RecordSpec {

@@ -172,6 +172,34 @@ std::vector<GroupSpec> MoverEvents() {
   return {GroupSpec{0, {below}, {step}}, GroupSpec{0, {overlaps}, {putAway}}};
 }
 
+// The marker: 16 x 16 in one colour, on a spot of its own, not made as
+// the frame starts; the timer makes it half a second into the frame.
+constexpr std::uint16_t kMarkerHandle = 5;
+constexpr std::uint16_t kMarkerInstance = 5;
+constexpr POINT kMarkerPlace{100, 76};
+constexpr std::int16_t kMarkerSize = 16;
+constexpr COLORREF kMarkerColour = RGB(0x20, 0xE0, 0xE0);
+constexpr std::uint16_t kMarkerImage = 5;
+constexpr std::int32_t kMarkerDelayMs = 500;
+// A frame instance whose parent type is not 0 is made only by an action.
+constexpr std::uint16_t kMadeByAction = 1;
+
+// Timer reached 500 ms -> create the marker at its place.
+GroupSpec MarkerEvents() {
+  constexpr std::int16_t kTimer = -4;
+  constexpr std::int16_t kTimerReached = -3;
+  constexpr std::int16_t kCreate = -5;
+  constexpr std::int16_t kCreateObject = 0;
+  const RecordSpec reached = Record(kTimer, kTimerReached, {WordParameter(2, kMarkerDelayMs)});
+  PositionSpec place;
+  place.x = static_cast<std::int16_t>(kMarkerPlace.x);
+  place.y = static_cast<std::int16_t>(kMarkerPlace.y);
+  place.definition = kMarkerHandle;
+  RecordSpec create = Record(kCreate, kCreateObject, {PositionParameter(21, place)});
+  create.objectInfo = kMarkerHandle;  // preparation writes its frame instance
+  return GroupSpec{0, {reached}, {create}};
+}
+
 // Written events: every cycle, global value 1 becomes 1 + 2 * 3, then a
 // nested group that holds nothing, then the two objects' groups. The frame
 // loads only when they pass the runtime's checks.
@@ -189,6 +217,7 @@ EventsHeaderSpec DemoEvents() {
   EventsHeaderSpec events;
   events.groups = {GroupSpec{0, {always}, {setValue}}, GroupSpec{0, {groupStart}, {}}, GroupSpec{0, {groupEnd}, {}}};
   for (GroupSpec& group : MoverEvents()) events.groups.push_back(std::move(group));
+  events.groups.push_back(MarkerEvents());
   return events;
 }
 
@@ -228,6 +257,9 @@ std::vector<DemoSample> DemoSamples() {
        false},
       {kTargetX + kMoverSize / 2, kBandY + kMoverSize / 2, {kDemoBackground}, L"the background where the target stood",
        false},
+      // Made by the timer's event half a second into the frame.
+      {kMarkerPlace.x + kMarkerSize / 2, kMarkerPlace.y + kMarkerSize / 2, {kMarkerColour},
+       L"the marker the timer made", false},
   };
   AddDemoBackdropSamples(samples);
   return samples;
@@ -266,16 +298,19 @@ ApplicationSpec DemoApplication() {
       {1, kAnimatedHandle, kAnimatedX, kAnimatedY, 0, 0, 0, 0},
       {2, kPathHandle, kPathX, kPathY, 0, 0, 0, 0},
       {3, kMoverHandle, kMoverX, kBandY, 0, 0, 0, 0},
-      {4, kTargetHandle, kTargetX, kBandY, 0, 0, 0, 0}};
+      {4, kTargetHandle, kTargetX, kBandY, 0, 0, 0, 0},
+      {kMarkerInstance, kMarkerHandle, kMarkerPlace.x, kMarkerPlace.y, kMadeByAction, 0, 0, 0}};
   spec.frames = {frame};
   spec.definitions = {RichTextDefinition(), AnimatedObject(), PathObject(), StillObject(kMoverHandle, L"A", kMoverImage),
-                      StillObject(kTargetHandle, L"B", kTargetImage)};
+                      StillObject(kTargetHandle, L"B", kTargetImage),
+                      StillObject(kMarkerHandle, L"Marker", kMarkerImage)};
   // Transparent in a colour the images do not use.
   for (const COLORREF colour : kAnimatedColours)
     spec.banks.images.push_back(SolidImage(kAnimatedSize, kAnimatedSize, colour, RGB(0xFF, 0x00, 0xFF)));
   spec.banks.images.push_back(SolidImage(kPathSize, kPathSize, kPathColour, RGB(0xFF, 0x00, 0xFF)));
   spec.banks.images.push_back(SolidImage(kMoverSize, kMoverSize, kMoverColour, RGB(0xFF, 0x00, 0xFF)));
   spec.banks.images.push_back(SolidImage(kMoverSize, kMoverSize, kTargetColour, RGB(0xFF, 0x00, 0xFF)));
+  spec.banks.images.push_back(SolidImage(kMarkerSize, kMarkerSize, kMarkerColour, RGB(0xFF, 0x00, 0xFF)));
   AddDemoBackdrops(spec);
   return spec;
 }

@@ -4,8 +4,9 @@
 // object whose animation changes colour about every 0.3 s, one that goes to
 // and fro on a path, pausing at each end, an object A that moves right
 // until its x reaches 200 and an object B put away when A reaches it (by
-// events), events that change nothing visible (the frame loads only when
-// the runtime accepts them), and a menu
+// events), a marker the timer's event makes half a second into the frame,
+// events that change nothing visible (the frame loads only when the
+// runtime accepts them), and a menu
 // bar with the runtime's commands (pause, quit, samples, music, About) and
 // Ctrl+Q to quit; behind the objects, backdrops on two layers
 // (demo_backdrops.h).

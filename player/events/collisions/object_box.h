@@ -21,4 +21,9 @@ inline ObjectBox BoxAt(const ObjectHeader& object, std::int32_t x, std::int32_t 
 
 inline ObjectBox CurrentBox(const ObjectHeader& object) { return BoxAt(object, object.x, object.y); }
 
+// Left and top edges inside, right and bottom outside.
+inline bool BoxHoldsPoint(const ObjectBox& box, std::int64_t x, std::int64_t y) {
+  return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+}
+
 }  // namespace qvx::player

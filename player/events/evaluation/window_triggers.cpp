@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "events/collisions/object_box.h"
 #include "events/evaluation/event_evaluation.h"
 #include "events/records/event_layout.h"
 #include "events/selection/scratch_pool.h"
@@ -52,12 +53,6 @@ std::span<Sprite*> SpritesAt(RunHeader& header, std::int32_t x, std::int32_t y) 
   return {taken, at};
 }
 
-bool BoxHolds(const ObjectHeader& object, std::int32_t x, std::int32_t y) {
-  const std::int32_t left = object.x - object.hotSpotX;
-  const std::int32_t top = object.y - object.hotSpotY;
-  return x >= left && x < left + object.width && y >= top && y < top + object.height;
-}
-
 }  // namespace
 
 std::int32_t ClickCodeOf(UINT message) {
@@ -101,7 +96,7 @@ void RaiseMouseClickEvents(RunHeader& header, UINT message) {
   }
   ForEachLiveObject(header, [&](ObjectHeader& object) {
     if (object.state & (kStateSpriteExists | kStateOwnerDraw | kStateDestroying)) return;
-    if (BoxHolds(object, x, y)) RaiseClickOnObject(header, object);
+    if (BoxHoldsPoint(CurrentBox(object), run.mouseFrame.x, run.mouseFrame.y)) RaiseClickOnObject(header, object);
   });
 }
 

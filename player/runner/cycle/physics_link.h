@@ -26,6 +26,16 @@ Routine RoutineInRecord(const ObjectHeader& object, std::size_t offset) {
 // identifier, or null.
 ObjectHeader* FindPhysicsEngineObject(RunHeader& header);
 
+// An object created while the frame runs: an outside physics object
+// (by its identifier) joins the list its engine keeps of its kind when
+// the two share the engine's word, and links every active object that
+// moves with a physics movement through its own routine. Objects of other
+// kinds, and records too small for a word or a routine, are left alone.
+void LinkPhysicsObject(RunHeader& header, ObjectHeader& object);
+// The created object's start in the physics world: its physics movement
+// starts it, else the engine kept in the run header registers it.
+void StartCreatedPhysics(RunHeader& header, ObjectHeader& object);
+
 // Keeps the engine object in the run header and calls the link routines
 // the physics objects keep in their run data; objects that move with a
 // physics movement link through their instance's two link operations, and

@@ -18,6 +18,9 @@ struct Platform {
   SHORT(WINAPI* getAsyncKeyState)(int key);
   // The 256 key states of the thread (bit 7 down), as the input recorder reads them.
   BOOL(WINAPI* getKeyboardState)(BYTE* states);
+  // The key's state as the thread's messages left it (negative: down).
+  SHORT(WINAPI* getKeyState)(int key);
+  HWND(WINAPI* getActiveWindow)();
   MMRESULT(WINAPI* joyGetPosEx)(UINT joystick, JOYINFOEX* info);
   MMRESULT(WINAPI* joyGetDevCaps)(UINT_PTR joystick, JOYCAPSW* caps, UINT size);
   int(WINAPI* showCursor)(BOOL show);

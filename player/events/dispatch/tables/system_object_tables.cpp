@@ -1,6 +1,7 @@
 // The system objects' tables (kinds -1 to -7). The entries the trivial
 // routines fill are here; each object's own routines join as they are
-// built.
+// built, and an object built whole keeps its tables beside its routines
+// in events/system/.
 #include "events/dispatch/routine_tables.h"
 #include "events/dispatch/trivial_routines.h"
 #include "events/expressions/operand_routines.h"
@@ -19,10 +20,6 @@ const LoopConditionTable<40> SpecialLoopConditionRoutines = RoutinesByCondition<
 const ExpressionTable<68> SpecialExpressionRoutines = RoutinesByNumber<EngineExpression, 68>(
     0, {{0, IntegerConstantOperand}, {3, StringConstantOperand}, {23, DoubleConstantOperand}});
 
-const ActionTable<34> SpeakerActionRoutines{};
-const TriggerConditionTable<9> SpeakerConditionRoutines{};
-const ExpressionTable<12> SpeakerExpressionRoutines{};
-
 const ActionTable<37> StoryboardActionRoutines =
     RoutinesByNumber<EngineAction, 37>(0, {{10, DoNothing}, {11, DoNothing}});
 const TriggerConditionTable<10> StoryboardTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 10>(
@@ -30,31 +27,6 @@ const TriggerConditionTable<10> StoryboardTriggerConditionRoutines = RoutinesByC
 const LoopConditionTable<10> StoryboardLoopConditionRoutines =
     RoutinesByCondition<EngineLoopCondition, 10>(-1, {{-2, AlwaysTrue}, {-3, AlwaysFalse}, {-4, AlwaysFalse}});
 const ExpressionTable<19> StoryboardExpressionRoutines{};
-
-const ActionTable<3> TimerActionRoutines{};
-const TriggerConditionTable<8> TimerTriggerConditionRoutines{};
-const LoopConditionTable<8> TimerLoopConditionRoutines =
-    RoutinesByCondition<EngineLoopCondition, 8>(-1, {{-3, AlwaysFalse}});
-const ExpressionTable<6> TimerExpressionRoutines{};
-
-const ActionTable<2> CreateActionRoutines{};
-const TriggerConditionTable<23> CreateConditionRoutines =
-    RoutinesByCondition<EngineTriggerCondition, 23>(-1, {{-9, AlwaysFalse}, {-10, AlwaysFalse}});
-const ExpressionTable<1> CreateExpressionRoutines{};
-
-const ActionTable<2> KeyboardMouseActionRoutines{};
-const TriggerConditionTable<12> KeyboardMouseTriggerConditionRoutines =
-    RoutinesByCondition<EngineTriggerCondition, 12>(-1, {{-9, AlwaysTrue}, {-11, AlwaysTrue}, {-12, AlwaysTrue}});
-const LoopConditionTable<12> KeyboardMouseLoopConditionRoutines =
-    RoutinesByCondition<EngineLoopCondition, 12>(-1, {{-9, AlwaysFalse}});
-const ExpressionTable<3> KeyboardMouseExpressionRoutines{};
-
-const ActionTable<11> PlayerActionRoutines{};
-const TriggerConditionTable<6> PlayerTriggerConditionRoutines =
-    RoutinesByCondition<EngineTriggerCondition, 6>(-1, {{-1, AlwaysFalse}});
-const LoopConditionTable<6> PlayerLoopConditionRoutines =
-    RoutinesByCondition<EngineLoopCondition, 6>(-1, {{-1, AlwaysFalse}});
-const ExpressionTable<5> PlayerExpressionRoutines{};
 
 // Indexed by number / 2.
 const ExpressionTable<13> OperandRoutines =

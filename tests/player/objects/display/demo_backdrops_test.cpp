@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "demo/demo_application.h"
 #include "library/services/temp_file.h"
@@ -9,6 +10,8 @@
 #include "qvx/surface_handle.h"
 #include "qvx/sprites.h"
 #include "runner/cycle/frame_transitions.h"
+#include "runner/frames/frame_record.h"
+#include "runner/header/run_header_state.h"
 #include "shell/application_run.h"
 
 namespace qvx::player {
@@ -56,6 +59,43 @@ TEST_F(DemoBackdropsTest, TheDemoShowsEverySampleOfItsTable) {
   EndApplicationRun(*demo);
 }
 
+
+// The timer's event makes the marker half a second into the frame: the
+// spot shows the background until then and the marker after.
+TEST_F(DemoBackdropsTest, TheTimerMakesTheMarkerHalfASecondIn) {
+  const test::TempFile file(tools::WriteApplication(tools::DemoApplication()).bytes());
+  ApplicationRecord* demo = test::OpenAsTheProgram(file.path());
+  ASSERT_NE(demo, nullptr);
+  platform.stepPerRead = 5;
+  ASSERT_EQ(BeginApplicationRun(*demo), 1);
+  for (int step = 0; step < 4 || FrameTransitionRuns(*demo); ++step) {
+    ASSERT_LT(step, 5000) << "the fade-in ends";
+    ASSERT_EQ(StepApplication(*demo, false), 1) << step;
+    if (FrameTransitionRuns(*demo)) Sleep(1);
+  }
+  const tools::DemoSample* marker = nullptr;
+  for (const tools::DemoSample& sample : tools::DemoSamples()) {
+    if (std::wstring(sample.what).find(L"marker") != std::wstring::npos) marker = &sample;
+  }
+  ASSERT_NE(marker, nullptr);
+  const auto colourAtMarker = [&] {
+    cSurfaceHandle* surface = GetWindowSurface(demo->framePlayWindow, 0);
+    std::uint8_t red = 0, green = 0, blue = 0;
+    EXPECT_TRUE(surface && surface->GetPixelRGB(marker->x, marker->y, &red, &green, &blue));
+    return RGB(red, green, blue);
+  };
+  const RunHeader* header = demo->currentFrame ? demo->currentFrame->runHeader : nullptr;
+  ASSERT_NE(header, nullptr);
+  ASSERT_LT(header->state->lastCycleTime, 500u);
+  EXPECT_EQ(colourAtMarker(), RGB(0x30, 0x70, 0xB0));
+  for (int step = 0; header->state->lastCycleTime < 600; ++step) {
+    ASSERT_LT(step, 5000) << "the frame time passes 600 ms";
+    ASSERT_EQ(StepApplication(*demo, false), 1) << step;
+  }
+  for (int step = 0; step < 4; ++step) ASSERT_EQ(StepApplication(*demo, false), 1) << step;
+  EXPECT_EQ(colourAtMarker(), marker->colours[0]);
+  EndApplicationRun(*demo);
+}
 
 // Once the fade-in has ended and A has gone its way, every object has one
 // sprite and the band shows the background where A and B started: a

@@ -1,0 +1,4 @@
+// The system objects' suites of qvxeventsbench.
+#pragma once
+
+void SystemObjects();
