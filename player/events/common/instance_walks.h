@@ -10,6 +10,7 @@
 #include "events/common/common_records.h"
 #include "events/event_state.h"
 #include "events/selection/condition_walk.h"
+#include "events/selection/one_pass_narrowing.h"
 #include "qvx/object_header.h"
 #include "runner/header/run_header_state.h"
 
@@ -67,6 +68,8 @@ class ComparedValue {
   std::int16_t comparison() const { return comparison_; }
   // The tokens are a single fixed-value token.
   bool isFixedValueToken() const { return fixedValueToken_; }
+  // The value was taken once: the instances' tests read only themselves.
+  bool takenOnce() const { return once_; }
 
  private:
   const std::byte* parameter_;
@@ -81,6 +84,11 @@ class ComparedValue {
 template <typename Test>
 bool KeepInstancesByValue(RunHeader& header, const std::byte* record, Test&& test) {
   ComparedValue value(header, ConditionParameter(record, 0));
+  if (value.takenOnce()) {
+    const std::int32_t once = value.For(header);
+    return NarrowSelectionInOnePass(header, RecordList(record),
+                                    [&](ObjectHeader& object) { return test(object, once); }) > 0;
+  }
   return KeepMatchingInstances(header, record, [&](ObjectHeader& object) { return test(object, value.For(header)); });
 }
 // The common case: the instance's value on the left of the comparison.
@@ -104,6 +112,13 @@ namespace qvx::player {
 template <typename Read>
 bool KeepInstancesComparing(RunHeader& header, const std::byte* record, Read&& read) {
   ComparedValue value(header, ConditionParameter(record, 0));
+  if (value.takenOnce()) {
+    const std::int32_t once = value.For(header);
+    const std::int16_t comparison = value.comparison();
+    return NarrowSelectionInOnePass(header, RecordList(record), [&](ObjectHeader& object) {
+             return CompareIntegers(read(object), once, comparison);
+           }) > 0;
+  }
   return KeepMatchingInstances(header, record, [&](ObjectHeader& object) {
     return CompareIntegers(read(object), value.For(header), value.comparison());
   });

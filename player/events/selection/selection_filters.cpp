@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "events/selection/object_lists.h"
+#include "events/selection/one_pass_narrowing.h"
 
 namespace qvx::player {
 
@@ -69,9 +70,11 @@ std::int32_t KeepInEveryInfo(RunHeader& header, std::int16_t kind, Test test) {
 // The objects an ObjectInfo counts, in order, touching it first.
 template <typename Visit>
 void ForEachCounted(RunHeader& header, ObjectInfo& info, Visit visit) {
-  EnsureTouched(header, info);
-  ForEachSelected(header, info, [&](ObjectHeader& object) {
+  // Counting touches the ObjectInfo and keeps every object: the touch's
+  // links are made as the objects are counted, in one pass.
+  one_pass::NarrowInfo(header, info, [&](ObjectHeader& object) {
     if (!IsPassedOver(object)) visit(object);
+    return true;
   });
 }
 
