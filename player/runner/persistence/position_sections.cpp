@@ -24,6 +24,10 @@ namespace {
 constexpr std::uint16_t kEndOfInstanceList = 0xFFFF;
 constexpr std::int32_t kPlayerTable = 4;
 constexpr std::size_t kRecordFlagBytes = 2;
+// Key pressed once keeps the cycle it last saw the key down in its group's
+// word A; a load sets that word to the restored cycle count, so that a key
+// held across the load is not pressed anew by the load.
+constexpr std::uint32_t kKeyPressedOnceCode = EventCode(-1, kKeyboardMouseKind);
 
 template <typename Side>
 void TransferRunState(Side& side, RunHeader& header) {
@@ -283,12 +287,15 @@ bool LoadEventFlags(PositionLoad& load, bool& otherEvents) {
     Store(group->at + kGroupWordA, wordA);
     Store(group->at + kGroupWordB, wordB);
     bool good = true;
+    bool keyOnce = false;
     ForEachEventRecord(*group, [&](const EventRecordView& record) {
       std::byte bytes[kRecordFlagBytes];
       good = good && in.Bytes(bytes, sizeof bytes);
       if (good) std::memcpy(record.at + kRecordFlags, bytes, sizeof bytes);
+      keyOnce = keyOnce || (record.condition && record.Code() == kKeyPressedOnceCode);
     });
     if (!good) return false;
+    if (keyOnce) Store(group->at + kGroupWordA, load.header.state->cycleCount);
   }
   return true;
 }
