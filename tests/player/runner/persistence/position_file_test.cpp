@@ -19,6 +19,7 @@
 #include "objects/movements/types/path_movement.h"
 #include "objects/object_sprites.h"
 #include "qvx/movement_states.h"
+#include "qvx/sprites.h"
 #include "qvx/object_parts.h"
 #include "qvx/run_value.h"
 #include "runner/cycle/game_cycle.h"
@@ -674,6 +675,36 @@ TEST_F(PositionFileTest, LyingNumbersInEveryFieldAreRefusedCleanly) {
   platform.messageBoxes.clear();
   ASSERT_EQ(Load(good), 1);
   EXPECT_TRUE(platform.messageBoxes.empty());
+}
+
+// The objects of the layer's sprites from back to front.
+std::vector<std::int32_t> LayerObjects(RunHeader& run) {
+  std::vector<std::int32_t> numbers;
+  PlayWindow* window = run.framePlayWindow;
+  for (Sprite* sprite = GetFirstSprite(window, 0, FALSE); sprite; sprite = GetNextSprite(window, sprite, 0)) {
+    if (GetSpriteLayer(window, sprite) != 0) break;
+    if (auto* object = reinterpret_cast<ObjectHeader*>(GetSpriteUserData(window, sprite))) numbers.push_back(object->number);
+  }
+  return numbers;
+}
+
+// Objects are made again in table order; the saved order of their sprites
+// is put back over it, and an order that did not change stays.
+TEST_F(PositionFileTest, TheDisplayOrderComesBack) {
+  const std::vector<std::int32_t> made = LayerObjects(Run());
+  ASSERT_EQ(made, (std::vector<std::int32_t>{0, 1, 2}));
+  const Bytes unchanged = Save();
+  ASSERT_EQ(Load(unchanged), 1);
+  EXPECT_EQ(LayerObjects(Run()), made);
+
+  MoveSpriteToFront(Run().framePlayWindow, MotionOf(Object(0))->sprite);
+  MoveSpriteToBack(Run().framePlayWindow, MotionOf(Object(2))->sprite);
+  const Bytes reordered = Save();
+  ASSERT_EQ(LayerObjects(Run()), (std::vector<std::int32_t>{2, 1, 0}));
+  ASSERT_EQ(Load(reordered), 1);
+  EXPECT_TRUE(platform.messageBoxes.empty());
+  EXPECT_EQ(LayerObjects(Run()), (std::vector<std::int32_t>{2, 1, 0}));
+  EXPECT_EQ(Save(), reordered);
 }
 }  // namespace
 }  // namespace qvx::player
