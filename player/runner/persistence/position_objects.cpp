@@ -1,6 +1,6 @@
 // Objects in a position file. Nothing that points leaves or enters as an
 // address: launched targets and platform links are object numbers, path
-// places are node numbers, animations are offsets in the definition's
+// places and path targets are node numbers, animations are offsets in the definition's
 // property block; every number read is checked against the running frame
 // before it is used, and an object whose block fails is destroyed again.
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "events/object_info.h"
 #include "events/selection/scratch_pool.h"
+#include "objects/animations/animation_block.h"
 #include "objects/animations/animation_routines.h"
 #include "objects/display/effects.h"
 #include "objects/extension_slots.h"
@@ -16,6 +17,7 @@
 #include "objects/movements/movement_list.h"
 #include "objects/movements/movement_types.h"
 #include "objects/movements/plugin_movement.h"
+#include "objects/movements/types/path_movement.h"
 #include "objects/movements/types/path_nodes.h"
 #include "objects/object_instances.h"
 #include "objects/object_layout.h"
@@ -66,6 +68,23 @@ void SetProgressOf(void* instance, std::int32_t stored) {
   if (running && running->object && stored > 0) SetTransitionProgress(running->object, stored - 1);
 }
 
+bool IsAnimationOf(const AnimationBlock& block, std::int32_t offset) {
+  if (offset == 0) return true;
+  for (std::int32_t i = 0; i < block.count(); ++i) {
+    if (block.AnimationAt(i) == offset) return true;
+  }
+  return false;
+}
+
+bool IsDirectionRecordOf(const AnimationBlock& block, std::int32_t animation, std::int32_t record) {
+  if (animation == 0) return false;
+  for (std::int32_t d = 0; d < kAnimationDirections; ++d) {
+    const std::int16_t entry = block.DirectionEntry(animation, d);
+    if (entry > 0 && block.RecordAt(animation, entry) == record) return true;
+  }
+  return false;
+}
+
 // ---- saving -------------------------------------------------------------
 
 void SavePendingEvents(PositionWriter& out, ObjectHeader& object) {
@@ -106,7 +125,8 @@ void SaveTypeBytes(PositionWriter& out, ObjectHeader& object, std::int32_t type)
     out.I32(state.backwards);
     out.I32(0);
     out.U32(state.distance), out.I32(state.originX), out.I32(state.originY), out.I32(state.pauseLeft);
-    out.I32(0);
+    // The target's name is a node's: its number + 1 stands for it.
+    out.I32(PathTargetNode(&object) + 1);
     out.I32(state.nodeCount);
     out.Zeros(kTypeBytes - 0x48);
   } else if (type == kPlatformMovement) {
@@ -407,6 +427,8 @@ bool ObjectLoader::LoadTypeBytes(ObjectHeader& object, std::int32_t type) {
     state.backwards = word(0x28);
     state.distance = static_cast<std::uint32_t>(word(0x30));
     state.originX = word(0x34), state.originY = word(0x38), state.pauseLeft = word(0x3C);
+    const std::int32_t target = word(0x40);
+    if (target < 0 || !SetPathTargetNode(&object, target - 1)) return false;
   } else if (type == kPlatformMovement) {
     PlatformMovementState& state = *reinterpret_cast<PlatformMovementState*>(part->typeArea);
     std::memcpy(&state, bytes, offsetof(PlatformMovementState, platform));
@@ -424,13 +446,11 @@ bool ObjectLoader::LoadAnimation(ObjectHeader& object) {
   LoadingSide side{in_};
   TransferAnimation(side, stored);
   if (!in_.Good()) return false;
-  // Offsets in the definition's block: inside it, or none.
-  const auto* properties = reinterpret_cast<const std::uint8_t*>(object.properties);
-  const std::uint32_t blockSize = properties ? Load<std::uint32_t>(properties) : 0;
-  auto inside = [&](std::int32_t offset) {
-    return offset == 0 || (offset > 0 && static_cast<std::uint32_t>(offset) + 16 <= blockSize);
-  };
-  if (!inside(stored.animation) || !inside(stored.directionRecord)) return false;
+  // Offsets in the definition's block: one of its animations and one of
+  // that animation's direction records, or none.
+  const AnimationBlock block(reinterpret_cast<const std::uint8_t*>(object.properties));
+  if (!IsAnimationOf(block, stored.animation)) return false;
+  if (stored.directionRecord != 0 && !IsDirectionRecordOf(block, stored.animation, stored.directionRecord)) return false;
   *AnimationOf(&object) = stored;
   return true;
 }

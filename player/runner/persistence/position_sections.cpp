@@ -24,6 +24,10 @@ namespace {
 constexpr std::uint16_t kEndOfInstanceList = 0xFFFF;
 constexpr std::int32_t kPlayerTable = 4;
 constexpr std::size_t kRecordFlagBytes = 2;
+// Key pressed once keeps the cycle it last saw the key down in its group's
+// word A; a load sets that word to the restored cycle count, so that a key
+// held across the load is not pressed anew by the load.
+constexpr std::uint32_t kKeyPressedOnceCode = EventCode(-1, kKeyboardMouseKind);
 
 template <typename Side>
 void TransferRunState(Side& side, RunHeader& header) {
@@ -178,21 +182,43 @@ void SaveDisplayOrder(PositionWriter& out, RunHeader& header) {
   }
 }
 
+// Whether moving each listed sprite to the front of its layer, in list
+// order, would leave the layer as it is: the sprites not listed first,
+// then the listed ones in list order. Each move steps the sprite past every
+// one in front of it, so a load of many objects whose order did not change
+// skips the moves.
+bool LayerAlreadyInOrder(PlayWindow* window, std::int32_t layer, const std::vector<Sprite*>& listed) {
+  std::size_t next = 0;
+  for (Sprite* sprite = GetFirstSprite(window, layer, FALSE); sprite; sprite = GetNextSprite(window, sprite, 0)) {
+    if (GetSpriteLayer(window, sprite) != layer) break;
+    if (next < listed.size() && sprite == listed[next]) {
+      ++next;
+    } else if (next > 0) {
+      return false;
+    }
+  }
+  return next == listed.size();
+}
+
 bool LoadDisplayOrder(PositionLoad& load) {
   RunHeader& header = load.header;
+  PlayWindow* window = header.framePlayWindow;
+  std::vector<Sprite*> listed;
   for (std::int32_t layer = 0; layer < load.frame.layerCount; ++layer) {
     const std::uint32_t bytes = load.in.U32();
     if (!load.in.Good() || bytes % 2 || bytes / 2 > static_cast<std::uint32_t>(header.objectCapacity)) return false;
+    listed.clear();
     for (std::uint32_t i = 0; i < bytes / 2; ++i) {
       const std::uint16_t number = load.in.U16();
       if (!load.in.Good()) return false;
       ObjectHeader* object = ObjectInSlot(header, number);
       if (!object || !(object->flags & kObjectHasSprite) || !(object->state & kStateSpriteExists)) continue;
       Sprite* sprite = MotionOf(object)->sprite;
-      if (sprite && GetSpriteLayer(header.framePlayWindow, sprite) == layer) {
-        MoveSpriteToFront(header.framePlayWindow, sprite);
-      }
+      // A sprite listed twice fails the check below and is moved twice.
+      if (sprite && GetSpriteLayer(window, sprite) == layer) listed.push_back(sprite);
     }
+    if (!window || LayerAlreadyInOrder(window, layer, listed)) continue;
+    for (Sprite* sprite : listed) MoveSpriteToFront(window, sprite);
   }
   return true;
 }
@@ -283,12 +309,15 @@ bool LoadEventFlags(PositionLoad& load, bool& otherEvents) {
     Store(group->at + kGroupWordA, wordA);
     Store(group->at + kGroupWordB, wordB);
     bool good = true;
+    bool keyOnce = false;
     ForEachEventRecord(*group, [&](const EventRecordView& record) {
       std::byte bytes[kRecordFlagBytes];
       good = good && in.Bytes(bytes, sizeof bytes);
       if (good) std::memcpy(record.at + kRecordFlags, bytes, sizeof bytes);
+      keyOnce = keyOnce || (record.condition && record.Code() == kKeyPressedOnceCode);
     });
     if (!good) return false;
+    if (keyOnce) Store(group->at + kGroupWordA, load.header.state->cycleCount);
   }
   return true;
 }

@@ -19,7 +19,7 @@ bool OnPath(ObjectHeader* object) {
 
 void KeepTarget(PathState& state, const wchar_t* name) {
   wchar_t* previous = state.targetName;
-  state.targetName = NewHeapString(name);
+  state.targetName = name ? NewHeapString(name) : nullptr;
   if (previous) FreeBlock(previous);
 }
 
@@ -77,6 +77,27 @@ void MoveToPathNode(ObjectHeader* object, const wchar_t* name) {
     StartPath(object);
     if (turn) ReversePath(object);
   }
+}
+
+std::int32_t PathTargetNode(ObjectHeader* object) {
+  if (!object || !OnPath(object)) return -1;
+  const PathState& state = PathStateOf(object);
+  if (!state.targetName) return -1;
+  return FindNamedNode(state.path, state.nodeCount, WideNames(object), state.targetName);
+}
+
+bool SetPathTargetNode(ObjectHeader* object, std::int32_t node) {
+  if (!object || !OnPath(object)) return node < 0;
+  PathState& state = PathStateOf(object);
+  if (node < 0) {
+    KeepTarget(state, nullptr);
+    return true;
+  }
+  if (node >= state.nodeCount) return false;
+  wchar_t name[kLongestNodeName + 1];
+  WidenNodeName(NodeAt(state.path, node), WideNames(object), name);
+  KeepTarget(state, name);
+  return true;
 }
 
 void ShiftPath(ObjectHeader* object, std::int32_t dx, std::int32_t dy) {

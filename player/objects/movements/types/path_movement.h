@@ -16,6 +16,13 @@ void JumpToPathNode(ObjectHeader* object, const wchar_t* name);
 // and stops the object at every later arrival at such a node.
 void MoveToPathNode(ObjectHeader* object, const wchar_t* name);
 
+// The node the object was sent to by MoveToPathNode, as the number of the
+// first node of that name; -1 for none. Setting it by number keeps that
+// node's name as the target (-1 clears it); false for a number that is not
+// one of the path's nodes, which leaves the target as it was.
+std::int32_t PathTargetNode(ObjectHeader* object);
+bool SetPathTargetNode(ObjectHeader* object, std::int32_t node);
+
 // The object was moved by (dx, dy) from outside its movement: the
 // segment's ends and the origin move with it.
 void ShiftPath(ObjectHeader* object, std::int32_t dx, std::int32_t dy);

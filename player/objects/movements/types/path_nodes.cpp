@@ -28,26 +28,26 @@ std::size_t NarrowNameBytes(const std::uint8_t* node) {
   return std::string::npos;
 }
 
-// A node is at most 255 bytes: its name, of either width, widens into
-// fewer units than that.
-constexpr std::size_t kLongestName = 256;
+}  // namespace
 
-// The node's name widened into `out`; its length in units.
-int WidenName(const std::uint8_t* node, bool wide, wchar_t (&out)[kLongestName]) {
+// A node is at most 255 bytes: its name, of either width, widens into
+// fewer units than kLongestNodeName.
+int WidenNodeName(const std::uint8_t* node, bool wide, wchar_t (&out)[kLongestNodeName + 1]) {
+  out[0] = 0;
   if (wide) {
     const std::size_t units = WideNameUnits(node);
     if (units == std::wstring::npos) return 0;
     std::memcpy(out, node + kNodeName, units * 2);
+    out[units] = 0;
     return static_cast<int>(units);
   }
   const std::size_t bytes = NarrowNameBytes(node);
   if (bytes == std::string::npos || bytes == 0) return 0;
   const auto* text = reinterpret_cast<const char*>(node + kNodeName);
   const int length = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(bytes), out, static_cast<int>(bytes));
+  out[length > 0 ? length : 0] = 0;
   return length > 0 ? length : 0;
 }
-
-}  // namespace
 
 const std::uint8_t* PathOf(const MovementRecord& record) {
   return record.bytes && record.size >= kPathStart + kPathHeaderSize ? record.bytes + kPathStart : nullptr;
@@ -91,8 +91,8 @@ const void* NodeName(const std::uint8_t* node, bool wide) {
 }
 
 bool NodeNameEquals(const std::uint8_t* node, bool wide, const wchar_t* name) {
-  wchar_t own[kLongestName];
-  const int length = WidenName(node, wide, own);
+  wchar_t own[kLongestNodeName + 1];
+  const int length = WidenNodeName(node, wide, own);
   return CompareStringOrdinal(own, length, name, -1, TRUE) == CSTR_EQUAL;
 }
 

@@ -61,6 +61,10 @@ const void* NodeName(const std::uint8_t* node, bool wide);
 // Whether the node's name equals `name`, without regard to case (8-bit
 // names are widened through the system's ANSI code page).
 bool NodeNameEquals(const std::uint8_t* node, bool wide, const wchar_t* name);
+// The node's name widened to UTF-16 into `out` (room for kLongestNodeName
+// units and the terminator); its length in units, 0 for none.
+inline constexpr std::size_t kLongestNodeName = 256;
+int WidenNodeName(const std::uint8_t* node, bool wide, wchar_t (&out)[kLongestNodeName + 1]);
 // The first node, counted from the first, whose name equals `name`; -1.
 std::int32_t FindNamedNode(const std::uint8_t* path, std::int32_t nodes, bool wide, const wchar_t* name);
 

@@ -7,11 +7,19 @@
 #include <vector>
 
 #include "appdata/application_builder.h"
+#include "appdata/definition_chunks.h"
+#include "appdata/event_chunks.h"
+#include "appdata/movement_records.h"
 #include "library/services/temp_file.h"
 #include "player/objects/written_definitions.h"
 #include "player/program_environment.h"
 #include "player/runner/banks/banks_fixture.h"
+#include "events/event_groups.h"
+#include "events/records/event_layout.h"
+#include "objects/movements/types/path_movement.h"
 #include "objects/object_sprites.h"
+#include "qvx/movement_states.h"
+#include "qvx/sprites.h"
 #include "qvx/object_parts.h"
 #include "qvx/run_value.h"
 #include "runner/cycle/game_cycle.h"
@@ -19,6 +27,7 @@
 #include "runner/frames/frame_record.h"
 #include "runner/header/run_header_state.h"
 #include "runner/persistence/position_file.h"
+#include "runner/data/unaligned.h"
 #include "runner/state/global_values.h"
 #include "shell/application_run.h"
 
@@ -38,14 +47,40 @@ constexpr std::size_t kNameAt = 15;
 constexpr std::size_t kNumberAt = kNameAt + 2 + 24;
 constexpr std::size_t kFrameAt = kNumberAt + 4;
 
+// The hero's path: three named nodes, 20 pixels a cycle between them.
+std::vector<std::uint8_t> HeroPath() {
+  tools::PathSpec path;
+  path.nodes = {{30, 0, 20, 0, L"Start"}, {30, 30, 20, 0, L"Middle"}, {0, 30, 20, 0, L"End"}};
+  tools::MovementSpec movement;
+  movement.type = 5;
+  movement.body = tools::EncodePathBody(tools::StringWidth::Wide, path);
+  return tools::EncodeMovements(tools::StringWidth::Wide, {movement});
+}
+
+// Two groups of a condition and an action each; with `keyOnce` the first
+// holds key pressed once (keyboard and mouse condition -1), else a
+// condition that never holds.
+tools::EventsHeaderSpec FrameEvents(bool keyOnce = false) {
+  tools::EventsHeaderSpec events;
+  events.maximumObjects = 16;
+  tools::RecordSpec first = keyOnce ? tools::Record(-6, -1, {tools::RawParameter(14, {0x20, 0x00})}) : tools::Record(-1, -2);
+  events.groups = {tools::GroupSpec{0, {first}, {tools::Record(-1, 0)}},
+                   tools::GroupSpec{0, {tools::Record(-1, -1)}, {tools::Record(-1, 0)}}};
+  return events;
+}
+
 // Two frames of a written application: each with a layer, an active
-// object and a global one, and global values and strings.
+// object on a path, another and a global one, two event groups, a frame
+// effect, and global values and strings.
 class PositionFileTest : public test::ProgramEnvironment {
  protected:
+  // What a derived fixture adds to the application before it opens.
+  virtual void Shape(tools::ApplicationSpec&) {}
+
   void SetUp() override {
     tools::ApplicationSpec spec = test::SmallApplication();
     spec.banks.images = Images(1);
-    tools::DefinitionSpec hero = test::ShownActive(kHero);
+    tools::DefinitionSpec hero = test::ShownActive(kHero, kObjectHasMovement, tools::EncodeAnimations({{{0}}}), HeroPath());
     hero.name = L"Hero";
     tools::DefinitionSpec global = test::ShownActive(kGlobalHero);
     global.flags = kGlobalDefinition;
@@ -56,7 +91,10 @@ class PositionFileTest : public test::ProgramEnvironment {
     tools::FrameSpec frame = test::SmallFrame();
     frame.instances = std::vector<StoredFrameInstance>{{0, kHero, 8, 8, 0, 0, 0, 0}, {1, kHero, 40, 30, 0, 0, 0, 0},
                                                        {2, kGlobalHero, 60, 60, 0, 0, 0, 0}};
+    frame.events = FrameEvents();
+    frame.frameEffect = std::vector<std::uint8_t>{1, 0, 0, 0, 0x40, 0, 0, 0};  // semi-transparent, 0x40
     spec.frames = {frame, frame};
+    Shape(spec);
     file_.emplace(tools::WriteApplication(spec).bytes());
     platform.stepPerRead = 5;
     application = test::OpenAsTheProgram(file_->path());
@@ -314,5 +352,359 @@ TEST_F(PositionFileTest, MutatedFilesAreRefusedCleanly) {
   EXPECT_TRUE(platform.messageBoxes.empty());
 }
 
+
+// ---- where a saved file's blocks lie, found by the file's layout --------
+
+std::uint16_t U16At(const Bytes& file, std::size_t at) {
+  return static_cast<std::uint16_t>(file.at(at) | file.at(at + 1) << 8);
+}
+std::uint32_t U32At(const Bytes& file, std::size_t at) {
+  return U16At(file, at) | std::uint32_t{U16At(file, at + 2)} << 16;
+}
+
+struct ValuesBlock {
+  std::size_t at;   // its u32 count
+  std::size_t end;  // past its alterable flags
+};
+
+// The fixture's frame: one layer, two event groups of two records each, no
+// store of global objects, no effect block and no kind data.
+constexpr std::size_t kGroups = 2;
+constexpr std::size_t kGroupBytes = 2 + 4 + 4 + 2 * 2;
+
+struct SavedLayout {
+  std::vector<ValuesBlock> values;
+  std::size_t eventFlags = 0;  // its u32 size
+};
+
+SavedLayout Walk(const Bytes& file) {
+  SavedLayout layout;
+  std::size_t at = kFrameAt + 2 + 104 + 44 + 28 + 32;
+  const auto skipValue = [&] { at += U16At(file, at) == 0 ? 6 : 10; };
+  const auto skipString = [&] { at += 2 + U16At(file, at); };
+  std::uint32_t count = U32At(file, at);
+  at += 4;
+  for (std::uint32_t i = 0; i < count; ++i) skipValue();
+  count = U32At(file, at);
+  at += 4;
+  for (std::uint32_t i = 0; i < count; ++i) skipString();
+  at += 4;  // definitions used
+  const std::uint32_t objects = U32At(file, at);
+  at += 4;
+  for (std::uint32_t i = 0; i < objects; ++i) {
+    const std::uint32_t flags = U32At(file, at + 56);
+    at += 76;
+    at += 2 + U16At(file, at);
+    if (flags & (0x10 | 0x20 | 0x200)) at += 92;
+    if (flags & 0x10) at += 116;
+    if (flags & 0x20) at += 80;
+    if (flags & 0x200) {
+      EXPECT_NE(U32At(file, at + 24) & 0xFFFF, 13u);
+      at += 36;
+    }
+    if (flags & 0x100) {
+      ValuesBlock block{at, 0};
+      count = U32At(file, at);
+      at += 4;
+      for (std::uint32_t v = 0; v < count; ++v) skipValue();
+      for (int string = 0; string < 10; ++string) skipString();
+      block.end = at + 4;
+      at = block.end;
+      layout.values.push_back(block);
+    }
+  }
+  at += 4 + U32At(file, at);  // the one layer's display order
+  at += 4 + U32At(file, at);  // instance lists
+  EXPECT_EQ(U32At(file, at), 0u) << "no store of global objects in the first frame";
+  at += 4;
+  layout.eventFlags = at;
+  // Past the groups, the frame effect: 1, ink 1, parameter 0x40.
+  EXPECT_EQ(file.size(), at + 4 + kGroups * kGroupBytes + 12);
+  return layout;
+}
+
+void PutU16(Bytes& out, std::uint16_t value) {
+  out.push_back(static_cast<std::uint8_t>(value));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+void PutU32(Bytes& out, std::uint32_t value) {
+  PutU16(out, static_cast<std::uint16_t>(value));
+  PutU16(out, static_cast<std::uint16_t>(value >> 16));
+}
+void PutText(Bytes& out, const std::wstring& text) {
+  PutU16(out, static_cast<std::uint16_t>(text.empty() ? 0 : (text.size() + 1) * 2));
+  for (const wchar_t unit : text) PutU16(out, static_cast<std::uint16_t>(unit));
+  if (!text.empty()) PutU16(out, 0);
+}
+
+std::vector<EventGroupView> Groups(FrameRecord& frame) {
+  std::vector<EventGroupView> groups;
+  ForEachEventGroup({frame.events, frame.eventsSize}, [&](EventGroupView group) { groups.push_back(group); });
+  return groups;
+}
+
+
+std::uint64_t BitsOf(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The values a version-10 file holds, by object and index: even indexes
+// integers, odd ones doubles.
+std::int32_t OldInteger(std::size_t object, int index) { return 1000 * index - 7 + static_cast<std::int32_t>(object); }
+double OldDouble(std::size_t object, int index) { return index + 0.5 + 0.25 * static_cast<double>(object); }
+
+// A version-10 file, made from a saved one: its value blocks written by
+// hand as that version has them (26 values and no count) and its group
+// words 16 bits wide.
+TEST_F(PositionFileTest, Version10Restores26ValuesAndNarrowGroupWords) {
+  Run().state->cycleCount = 40;
+  const Bytes saved = Save();
+  const SavedLayout layout = Walk(saved);
+  ASSERT_EQ(layout.values.size(), 3u);
+
+  Bytes old;
+  std::size_t copied = 0;
+  for (std::size_t object = 0; object < layout.values.size(); ++object) {
+    old.insert(old.end(), saved.begin() + static_cast<std::ptrdiff_t>(copied),
+               saved.begin() + static_cast<std::ptrdiff_t>(layout.values[object].at));
+    for (int index = 0; index < 26; ++index) {
+      if (index % 2 == 0) {
+        PutU16(old, 0);
+        PutU32(old, static_cast<std::uint32_t>(OldInteger(object, index)));
+      } else {
+        PutU16(old, 2);
+        const std::uint64_t bits = BitsOf(OldDouble(object, index));
+        PutU32(old, static_cast<std::uint32_t>(bits));
+        PutU32(old, static_cast<std::uint32_t>(bits >> 32));
+      }
+    }
+    for (int string = 0; string < 10; ++string) PutText(old, string == 0 ? L"first" : string == 9 ? L"last" : L"");
+    PutU32(old, 0x00010002u + static_cast<std::uint32_t>(object));
+    copied = layout.values[object].end;
+  }
+  const std::size_t groupsAt = layout.eventFlags + 4;
+  old.insert(old.end(), saved.begin() + static_cast<std::ptrdiff_t>(copied),
+             saved.begin() + static_cast<std::ptrdiff_t>(groupsAt));
+  // Last group first: its flags, words A and B in 16 bits, the record flags.
+  const std::uint16_t words[kGroups][2] = {{0x1234, 0x0042}, {0x0007, 0xBEEF}};
+  for (std::size_t g = 0; g < kGroups; ++g) {
+    const std::size_t at = groupsAt + g * kGroupBytes;
+    old.insert(old.end(), saved.begin() + static_cast<std::ptrdiff_t>(at), saved.begin() + static_cast<std::ptrdiff_t>(at + 2));
+    PutU16(old, words[g][0]);
+    PutU16(old, words[g][1]);
+    old.insert(old.end(), saved.begin() + static_cast<std::ptrdiff_t>(at + 10),
+               saved.begin() + static_cast<std::ptrdiff_t>(at + kGroupBytes));
+  }
+  old.insert(old.end(), saved.begin() + static_cast<std::ptrdiff_t>(groupsAt + kGroups * kGroupBytes), saved.end());
+  old[kVersionAt] = 0x0A;
+  old[kVersionAt + 1] = 0x00;
+
+  Disturb();
+  ASSERT_EQ(Load(old), 1);
+  EXPECT_TRUE(platform.messageBoxes.empty()) << "every block after the values read in its place";
+  for (std::size_t object = 0; object < 3; ++object) {
+    SCOPED_TRACE(object);
+    ObjectHeader* loaded = Object(static_cast<std::int32_t>(object));
+    ASSERT_NE(loaded, nullptr);
+    const ObjectValues& values = *ValuesOf(loaded);
+    ASSERT_EQ(values.valueCount, 26);
+    for (int index = 0; index < 26; ++index) {
+      if (index % 2 == 0) {
+        EXPECT_EQ(values.values[index].type, kRunValueInteger);
+        EXPECT_EQ(values.values[index].integer, OldInteger(object, index)) << index;
+      } else {
+        EXPECT_EQ(values.values[index].type, kRunValueDouble);
+        EXPECT_EQ(values.values[index].real, OldDouble(object, index)) << index;
+      }
+    }
+    EXPECT_STREQ(values.strings[0], L"first");
+    EXPECT_EQ(values.strings[3], nullptr) << "the disturbed string is empty again";
+    EXPECT_STREQ(values.strings[9], L"last");
+    EXPECT_EQ(values.alterableFlags, 0x00010002u + object);
+  }
+  const std::vector<EventGroupView> groups = Groups(*application->currentFrame);
+  ASSERT_EQ(groups.size(), kGroups);
+  EXPECT_EQ(player::Load<std::uint32_t>(groups[1].at + kGroupWordA), 0x1234u);
+  EXPECT_EQ(player::Load<std::uint32_t>(groups[1].at + kGroupWordB), 0x0042u);
+  EXPECT_EQ(player::Load<std::uint32_t>(groups[0].at + kGroupWordA), 0x0007u);
+  EXPECT_EQ(player::Load<std::uint32_t>(groups[0].at + kGroupWordB), 0xBEEFu);
+}
+
+// The path's target, the group words and the frame effect come back, and
+// a second save is the first byte for byte.
+TEST_F(PositionFileTest, EveryBuiltPartRoundTripsByteForByte) {
+  ObjectHeader* hero = Object(0);
+  ASSERT_NE(hero, nullptr);
+  ASSERT_EQ(MotionOf(hero)->movementType, 5);
+  MoveToPathNode(hero, L"END");
+  ASSERT_EQ(PathTargetNode(hero), 2);
+  std::vector<EventGroupView> groups = Groups(*application->currentFrame);
+  ASSERT_EQ(groups.size(), kGroups);
+  Store<std::uint32_t>(groups[1].at + kGroupWordA, 0x12345678);
+  Store<std::uint32_t>(groups[1].at + kGroupWordB, 0x9ABCDEF0);
+  Run().state->cycleCount = 40;
+  const Bytes first = Save();
+
+  Disturb();
+  ASSERT_TRUE(SetPathTargetNode(Object(0), -1));
+  Store<std::uint32_t>(groups[1].at + kGroupWordA, 0);
+  Store<std::uint32_t>(groups[1].at + kGroupWordB, 0);
+  ASSERT_EQ(Load(first), 1);
+  EXPECT_TRUE(platform.messageBoxes.empty());
+  hero = Object(0);
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(PathTargetNode(hero), 2);
+  ASSERT_NE(MovementStateOf<PathState>(hero)->targetName, nullptr);
+  EXPECT_STREQ(MovementStateOf<PathState>(hero)->targetName, L"End") << "the node's own name";
+  groups = Groups(*application->currentFrame);
+  EXPECT_EQ(player::Load<std::uint32_t>(groups[1].at + kGroupWordA), 0x12345678u);
+  EXPECT_EQ(player::Load<std::uint32_t>(groups[1].at + kGroupWordB), 0x9ABCDEF0u);
+
+  EXPECT_EQ(Save(), first);
+}
+
+// A path target that names no node of the path is a lie.
+TEST_F(PositionFileTest, APathTargetOutsideThePathIsRefused) {
+  MoveToPathNode(Object(0), L"Middle");
+  const Bytes good = Save();
+  // The target's word follows the path's node word in the hero's movement
+  // block: find it as the only 2 (Middle + 1) between the pause and the
+  // node count 3.
+  const SavedLayout layout = Walk(good);
+  std::size_t target = 0;
+  for (std::size_t at = kFrameAt; at + 8 <= layout.values[0].at; ++at) {
+    if (U32At(good, at) == 2 && U32At(good, at + 4) == 3) target = at;
+  }
+  ASSERT_NE(target, 0u);
+  for (const std::uint32_t lie : {4u, 0x80000000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(lie);
+    Bytes file = good;
+    file[target] = static_cast<std::uint8_t>(lie);
+    file[target + 3] = static_cast<std::uint8_t>(lie >> 24);
+    if (lie == 0xFFFFFFFFu) file[target + 1] = file[target + 2] = 0xFF;
+    platform.messageBoxes.clear();
+    EXPECT_EQ(Load(file), 1);
+    ASSERT_EQ(platform.messageBoxes.size(), 1u);
+    EXPECT_EQ(platform.messageBoxes[0], L"An error has occured while reading the file.");
+    EXPECT_EQ(Object(0), nullptr) << "the hero's block failed: no hero half made";
+  }
+}
+
+// Key pressed once keeps in word A the cycle it last saw its key: a load
+// sets it to the restored cycle count, whatever the file holds.
+class KeyOncePositionTest : public PositionFileTest {
+ protected:
+  void Shape(tools::ApplicationSpec& spec) override {
+    for (tools::FrameSpec& frame : spec.frames) frame.events = FrameEvents(true);
+  }
+};
+
+TEST_F(KeyOncePositionTest, ALoadSetsTheKeyGroupsWordToTheRestoredCycle) {
+  std::vector<EventGroupView> groups = Groups(*application->currentFrame);
+  ASSERT_EQ(groups.size(), kGroups);
+  Run().state->cycleCount = 40;
+  Store<std::uint32_t>(groups[0].at + kGroupWordA, 25);
+  Store<std::uint32_t>(groups[0].at + kGroupWordB, 0x0BAD);
+  Store<std::uint32_t>(groups[1].at + kGroupWordA, 25);
+  const Bytes first = Save();
+  Run().state->cycleCount = 90;
+  ASSERT_EQ(Load(first), 1);
+  EXPECT_TRUE(platform.messageBoxes.empty());
+  groups = Groups(*application->currentFrame);
+  EXPECT_EQ(player::Load<std::uint32_t>(groups[0].at + kGroupWordA), 40u);
+  EXPECT_EQ(player::Load<std::uint32_t>(groups[0].at + kGroupWordB), 0x0BADu) << "word B as stored";
+  EXPECT_EQ(player::Load<std::uint32_t>(groups[1].at + kGroupWordA), 25u) << "other groups as stored";
+}
+
+// The load action in frame 1 of a position saved in frame 0: the frame
+// moves to frame 0 and loads the file at its start.
+TEST_F(PositionFileTest, LoadingInAnotherFrameJumpsThereFirst) {
+  ValuesOf(Object(0))->values[2].integer = 77;
+  SetAlterableString(Object(1), 4, L"saved in 0");
+  application->scores[0] = 1200;
+  const test::TempFile saved(Save());
+
+  // Frames change as the clock goes on.
+  platform.stepPerRead = 5;
+  Run().endRequest = kEndNextFrame;
+  for (int step = 0; step < 10 && application->currentFrameIndex != 1; ++step) {
+    ASSERT_EQ(StepApplication(*application, false), 1);
+  }
+  ASSERT_EQ(application->currentFrameIndex, 1);
+  application->scores[0] = 5;
+  platform.chosenFile = saved.path();
+  Run().endRequest = kEndLoadChosenPosition;
+  for (int step = 0; step < 10 && !(application->currentFrameIndex == 0 && Object(0) &&
+                                    ValuesOf(Object(0))->values[2].integer == 77); ++step) {
+    ASSERT_EQ(StepApplication(*application, false), 1);
+  }
+  EXPECT_TRUE(platform.messageBoxes.empty());
+  EXPECT_EQ(platform.fileDialogs.size(), 1u) << "one dialog: the frame start uses the kept name";
+  ASSERT_EQ(application->currentFrameIndex, 0);
+  ASSERT_NE(Object(0), nullptr);
+  EXPECT_EQ(ValuesOf(Object(0))->values[2].integer, 77);
+  ASSERT_NE(Object(1), nullptr);
+  EXPECT_STREQ(ValuesOf(Object(1))->strings[4], L"saved in 0");
+  EXPECT_EQ(application->scores[0], 1200);
+  EXPECT_EQ(application->positionFile, nullptr);
+}
+
+// Every field of the file, two bytes at a time, made a lying number:
+// refused or loaded, never a crash, a hang or an object left half made.
+TEST_F(PositionFileTest, LyingNumbersInEveryFieldAreRefusedCleanly) {
+  MoveToPathNode(Object(0), L"End");
+  const Bytes good = Save();
+  const std::uint32_t lies[] = {0xFFFFFFFF, 0x7FFFFFFF, 0x00008000, 0x00000101};
+  int refused = 0;
+  for (std::size_t at = kFrameAt + 2; at + 4 <= good.size(); at += 2) {
+    for (const std::uint32_t lie : lies) {
+      Bytes file = good;
+      for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(lie >> (8 * i));
+      platform.messageBoxes.clear();
+      Load(file);
+      refused += platform.messageBoxes.empty() ? 0 : 1;
+      RunHeader& run = Run();
+      std::int32_t live = 0;
+      for (std::int32_t slot = 0; slot < run.objectCapacity; ++slot) live += run.objects[slot].object ? 1 : 0;
+      ASSERT_EQ(live, run.liveObjects) << "at " << at << " lie " << lie;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  platform.messageBoxes.clear();
+  ASSERT_EQ(Load(good), 1);
+  EXPECT_TRUE(platform.messageBoxes.empty());
+}
+
+// The objects of the layer's sprites from back to front.
+std::vector<std::int32_t> LayerObjects(RunHeader& run) {
+  std::vector<std::int32_t> numbers;
+  PlayWindow* window = run.framePlayWindow;
+  for (Sprite* sprite = GetFirstSprite(window, 0, FALSE); sprite; sprite = GetNextSprite(window, sprite, 0)) {
+    if (GetSpriteLayer(window, sprite) != 0) break;
+    if (auto* object = reinterpret_cast<ObjectHeader*>(GetSpriteUserData(window, sprite))) numbers.push_back(object->number);
+  }
+  return numbers;
+}
+
+// Objects are made again in table order; the saved order of their sprites
+// is put back over it, and an order that did not change stays.
+TEST_F(PositionFileTest, TheDisplayOrderComesBack) {
+  const std::vector<std::int32_t> made = LayerObjects(Run());
+  ASSERT_EQ(made, (std::vector<std::int32_t>{0, 1, 2}));
+  const Bytes unchanged = Save();
+  ASSERT_EQ(Load(unchanged), 1);
+  EXPECT_EQ(LayerObjects(Run()), made);
+
+  MoveSpriteToFront(Run().framePlayWindow, MotionOf(Object(0))->sprite);
+  MoveSpriteToBack(Run().framePlayWindow, MotionOf(Object(2))->sprite);
+  const Bytes reordered = Save();
+  ASSERT_EQ(LayerObjects(Run()), (std::vector<std::int32_t>{2, 1, 0}));
+  ASSERT_EQ(Load(reordered), 1);
+  EXPECT_TRUE(platform.messageBoxes.empty());
+  EXPECT_EQ(LayerObjects(Run()), (std::vector<std::int32_t>{2, 1, 0}));
+  EXPECT_EQ(Save(), reordered);
+}
 }  // namespace
 }  // namespace qvx::player
