@@ -42,18 +42,22 @@ std::atomic<bool> g_countNews{false};
 
 }  // namespace
 
+// The process heap serves the counted operators: they pair with nothing
+// the C library allocates.
 void* operator new(std::size_t size) {
   if (g_countNews.load(std::memory_order_relaxed)) g_news.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
+  if (void* block = HeapAlloc(GetProcessHeap(), 0, size ? size : 1)) return block;
   throw std::bad_alloc();
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   if (g_countNews.load(std::memory_order_relaxed)) g_news.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
+  return HeapAlloc(GetProcessHeap(), 0, size ? size : 1);
 }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block) noexcept {
+  if (block) HeapFree(GetProcessHeap(), 0, block);
+}
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { operator delete(block); }
 
 namespace {
 
