@@ -20,6 +20,7 @@
 #include "player/comparison_bench.h"
 #include "player/cycle_events_bench.h"
 #include "player/dispatch_bench.h"
+#include "player/object_state_bench.h"
 #include "qvx/memory.h"
 #include "support/counted_heap.h"
 #include "runner/frames/frame_events.h"
@@ -134,5 +135,6 @@ int wmain() {
   SelectionAndDispatch();
   CycleEventsAndPreparation();
   CommonComparisons();
+  ObjectStateActions();
   return 0;
 }
