@@ -104,8 +104,9 @@ class ObjectLoops : public CommonFixture {
 
   // The action over every selected object of the list, as evaluation runs
   // it, then the callback it left.
-  void RunAll(const RecordSpec& spec, std::int16_t list, bool callback = true) {
-    std::vector<std::byte>& record = RecordOf(spec, list);
+  int RunAll(const RecordSpec& spec, std::int16_t list, bool callback = true, std::int16_t partner = player::kNoObjectList) {
+    std::vector<std::byte>& record = RecordOf(spec, list, partner);
+    int passes = 0;
     ++Events().actionRunCounter;
     Events().passCounter = 0;
     Events().repeatRequest = 1;
@@ -114,9 +115,11 @@ class ObjectLoops : public CommonFixture {
       if (pass) ++Events().passCounter;
       Events().repeatRequest = 0;
       player::DispatchAction(header, record.data());
+      ++passes;
     }
     Events().actionsRunning = 0;
     if (callback && Events().afterActions) Events().afterActions(header);
+    return passes;
   }
   static RecordSpec RunLoop(const wchar_t* name, std::int16_t objectInfo) {
     return On(Record(kActive, 76, {ExpressionParameter(kStringExpression, std::move(Tokens().String(name)))}), objectInfo);
@@ -156,7 +159,11 @@ TEST_F(ObjectLoops, EachRegisteredInstanceRaisesItsOnLoopEventInOrder) {
   EXPECT_EQ(Events().objectLoops->count, 3);
   EXPECT_EQ(Events().objectLoops->index, -1);
   EXPECT_EQ(Events().afterActions, &player::RunObjectLoops);
+  // The actions that left the callback may be those of an event raised
+  // from another event's actions, which go on after it.
+  Events().actionsRunning = 1;
   Events().afterActions(header);
+  EXPECT_EQ(Events().actionsRunning, 1);
   for (std::int16_t n = 1; n <= 3; ++n) {
     EXPECT_EQ(ValueOf(Object(n), 0), 1) << n;
     EXPECT_EQ(ValueOf(Object(n), 2), n - 1) << n;
@@ -225,6 +232,31 @@ TEST_F(ObjectLoops, AdjacentEntriesOfOneNameRunAsAPairInStep) {
   EXPECT_EQ(ValueOf(Object(4), 0), 2);
   EXPECT_EQ(ValueOf(Object(5), 0), 1);
   EXPECT_EQ(Events().objectLoops, nullptr);
+}
+
+TEST_F(ObjectLoops, ThePairedActionRegistersTheSecondObjectOfEachPassBesideTheFirst) {
+  for (std::int16_t n = 1; n <= 2; ++n) Add(a_, n);
+  for (std::int16_t n = 3; n <= 5; ++n) Add(b_, n);
+  const RecordSpec paired =
+      On(Record(kActive, 77, {tools::ObjectParameter(static_cast<std::uint16_t>(Number(b_)), kActive),
+                              ExpressionParameter(kStringExpression, std::move(Tokens().String(L"duo")))}),
+         Number(a_));
+  // Two passes, one per object of A: B's third object asks for none.
+  EXPECT_EQ(RunAll(paired, a_, false, b_), 2);
+  const player::ObjectLoop* first = Events().objectLoops;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->objectInfo, Number(a_));
+  const player::ObjectLoop* second = first->next;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->objectInfo, Number(b_));
+  EXPECT_EQ(second->next, nullptr);
+  ASSERT_EQ(first->count, 2);
+  ASSERT_EQ(second->count, 2);
+  EXPECT_EQ(player::LoopObjectAt(header, *first, 0), &Object(1));
+  EXPECT_EQ(player::LoopObjectAt(header, *first, 1), &Object(2));
+  EXPECT_EQ(player::LoopObjectAt(header, *second, 0), &Object(3));
+  EXPECT_EQ(player::LoopObjectAt(header, *second, 1), &Object(4));
+  EXPECT_EQ(Events().afterActions, &player::RunObjectLoops);
 }
 
 TEST_F(ObjectLoops, AnOnLoopEventRegisteringAgainWhileItsLoopRunsVisitsEveryObject) {
