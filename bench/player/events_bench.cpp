@@ -20,6 +20,7 @@
 #include "player/comparison_bench.h"
 #include "player/cycle_events_bench.h"
 #include "player/dispatch_bench.h"
+#include "player/object_state_bench.h"
 #include "player/system_objects_bench.h"
 #include "qvx/memory.h"
 #include "support/counted_heap.h"
@@ -136,5 +137,6 @@ int wmain() {
   CycleEventsAndPreparation();
   CommonComparisons();
   SystemObjects();
+  ObjectStateActions();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "events/evaluation/deferred_events.h"
 #include "events/evaluation/named_timers.h"
 #include "events/expressions/temporary_strings.h"
+#include "events/object_state/object_loops.h"
 #include "events/preparation/named_loops.h"
 #include "qvx/memory.h"
 
@@ -14,6 +15,7 @@ void FreeEventState(EventState& state) {
   FreeNamedTimers(state);
   FreeNamedLoopGroups(state);
   FreeLoopNames(state);
+  FreeObjectLoops(state);
   FreeBlock(state.droppedFiles);
   state.droppedFileCount = 0;
   FreeBlock(state.underMouse);

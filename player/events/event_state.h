@@ -30,6 +30,7 @@ struct QualifierMember;
 struct DeferredEvent;
 struct NamedTimer;
 struct NamedLoop;
+struct ObjectLoop;
 
 }  // namespace qvx::player
 
@@ -131,6 +132,12 @@ struct EventState {
   const wchar_t* currentLoopName;
   qvx::player::PointerVector loopGroups;
   std::uint16_t loopsUnresolved;
+  // Object loops (events/object_state/object_loops.h): the entries the
+  // run-object-loop actions registered, in order, and while a loop runs
+  // the entry being run and its pair (null outside a loop run).
+  qvx::player::ObjectLoop* objectLoops;
+  qvx::player::ObjectLoop* currentObjectLoop;
+  qvx::player::ObjectLoop* pairedObjectLoop;
 
   // What the window triggers leave for the conditions they raise.
   std::uint16_t menuValue;

@@ -10,6 +10,7 @@
 #include "qvx/run_header.h"
 
 struct Sprite;
+struct ObjectValues;
 
 namespace qvx::player {
 
@@ -46,5 +47,9 @@ void RecreateObjectSprite(ObjectHeader* object, std::int32_t unused);
 void CreateObjectValues(ObjectHeader* object, const std::uint8_t* properties);
 void FreeObjectValues(ObjectHeader* object);
 void SetAlterableString(ObjectHeader* object, std::int32_t n, const wchar_t* text);
+// At least `count` value records, the new ones integer 0; false (the
+// part as it was) when the count is not above the present one's, lies
+// beyond 32 bits, or memory ran out.
+bool GrowObjectValues(ObjectValues* part, std::int64_t count);
 
 }  // namespace qvx::player

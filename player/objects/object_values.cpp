@@ -2,8 +2,10 @@
 // contents from the definition's property block.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
+#include "events/expressions/owned_values.h"
 #include "objects/object_sprites.h"
 #include "qvx/memory.h"
 #include "qvx/object_definition.h"
@@ -89,6 +91,7 @@ void FreeObjectValues(ObjectHeader* object) {
   ObjectValues* part = ValuesOf(object);
   if (!part) return;
   RunValue* values = part->values;
+  ReleaseValues(values, part->valueCount);
   FreeBlock(values);
   part->values = nullptr;
   part->valueCount = 0;
@@ -97,6 +100,17 @@ void FreeObjectValues(ObjectHeader* object) {
     FreeBlock(text);
     part->strings[i] = nullptr;
   }
+}
+
+bool GrowObjectValues(ObjectValues* part, std::int64_t count) {
+  if (!part || count <= part->valueCount || count > std::numeric_limits<std::int32_t>::max()) return false;
+  RunValue* values = part->values;
+  const std::int32_t old = values ? part->valueCount : 0;
+  if (!ReallocateBlock(static_cast<std::size_t>(count), values)) return false;
+  std::fill(values + old, values + count, RunValue{});
+  part->values = values;
+  part->valueCount = static_cast<std::int32_t>(count);
+  return true;
 }
 
 void SetAlterableString(ObjectHeader* object, std::int32_t n, const wchar_t* text) {

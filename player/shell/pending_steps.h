@@ -1,9 +1,9 @@
 // Steps of the program whose work is built later: the host services, the
 // modeless dialogs' messages, the position actions' file name, objects'
-// image replacement, the sub-application object's view and the play
-// window's largest client size. Each answers as the program does when that
-// work has nothing to do, or refuses where it cannot go on; an entry leaves
-// this file when its work lands.
+// image replacement, a text object's creation flags, the sub-application
+// object's view and the play window's largest client size. Each answers as
+// the program does when that work has nothing to do, or refuses where it
+// cannot go on; an entry leaves this file when its work lands.
 #pragma once
 
 #include <windows.h>
@@ -48,6 +48,11 @@ struct AnimationImageReplacement {
   COLORREF transparent;
 };
 void ReplaceAnimationImage(ObjectHeader& object, const AnimationImageReplacement& replacement);
+
+// Objects: the creation flags a text object keeps in its own fields (no
+// text object is made until the built-in kinds' record lands, so none
+// keeps its own text: 0).
+std::uint8_t TextObjectCreationFlags(const ObjectHeader& object);
 
 // Objects: what a sub-application object tells of its child (no object
 // holds one yet).

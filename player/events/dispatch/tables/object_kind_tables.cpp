@@ -7,13 +7,14 @@
 #include "events/common/shot_actions.h"
 #include "events/common/swap_positions.h"
 #include "events/dispatch/routine_tables.h"
+#include "events/object_state/alterable_actions.h"
+#include "events/object_state/display_actions.h"
+#include "events/object_state/loop_routines.h"
 #include "events/dispatch/trivial_routines.h"
 
 namespace qvx::player {
 
-// The values, flags, loops, visibility, order and layer (24, 26-28,
-// 31-37, 49, 57-61, 76, 77) and the inks and fonts (38, 39, 50-56, 63-67)
-// are the object state's.
+// The inks and fonts (38, 39, 50-56, 63-67) are the object state's.
 const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
     0, {{0, DoNothing},
         {1, ActionSetPosition},
@@ -39,9 +40,20 @@ const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
         {21, ActionRestoreDirection},
         {22, ActionRestoreAnimationSpeed},
         {23, ActionSetDirection},
+        {24, ActionDestroy},
         {25, ActionSwapPosition},
+        {26, ActionMakeInvisible},
+        {27, ActionReappear},
+        {28, ActionFlash},
         {29, ActionShoot},
         {30, ActionShootToward},
+        {31, ActionSetValue},
+        {32, ActionAddToValue},
+        {33, ActionSubtractFromValue},
+        {34, ActionSpreadValue},
+        {35, ActionSetFlagOn},
+        {36, ActionSetFlagOff},
+        {37, ActionToggleFlag},
         {40, ActionForceFrame},
         {41, ActionRestoreFrame},
         {42, ActionSetAcceleration},
@@ -51,6 +63,12 @@ const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
         {46, ActionJumpToPathNode},
         {47, ActionSetGravity},
         {48, ActionMoveToPathNode},
+        {49, ActionSetAlterableString},
+        {57, ActionBringToFront},
+        {58, ActionSendToBack},
+        {59, ActionMoveBehind},
+        {60, ActionMoveInFront},
+        {61, ActionSetLayer},
         {62, DoNothing},
         {68, ActionPhysicsCommand},
         {69, ActionPhysicsCommand},
@@ -60,9 +78,11 @@ const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
         {73, ActionPhysicsCommand},
         {74, ActionPhysicsCommand},
         {75, ActionPhysicsCommand},
+        {76, ActionRunObjectLoop},
+        {77, ActionRunPairedObjectLoop},
         {78, ActionPhysicsCommand},
         {79, ActionPhysicsCommand}});
-// -37 to -40 are the fonts', -41 the object loops'.
+// -37 to -40 are the fonts'.
 const TriggerConditionTable<43> CommonTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 43>(
     -1, {{-1, EitherForm<CompareAnimationFrame>},
          {-2, AnimationEnded},
@@ -100,6 +120,7 @@ const TriggerConditionTable<43> CommonTriggerConditionRoutines = RoutinesByCondi
          {-34, EitherForm<PickRandomInstance>},
          {-35, NodeNameReached},
          {-36, EitherForm<CompareAlterableString>},
+         {-41, OnObjectLoop},
          {-42, EitherForm<CompareAlterableValueWithConstant>},
          {-43, EitherForm<CompareAlterableValueWithConstant>}});
 const LoopConditionTable<43> CommonLoopConditionRoutines = RoutinesByCondition<EngineLoopCondition, 43>(
@@ -139,9 +160,10 @@ const LoopConditionTable<43> CommonLoopConditionRoutines = RoutinesByCondition<E
          {-34, PickRandomInstance},
          {-35, ReachedNamedNode},
          {-36, CompareAlterableString},
+         {-41, IsInObjectLoop},
          {-42, CompareAlterableValueWithConstant},
          {-43, CompareAlterableValueWithConstant}});
-// 20 to 22 are the fonts', 34 the object loops'.
+// 20 to 22 are the fonts'.
 const ExpressionTable<45> CommonExpressionRoutines = RoutinesByNumber<EngineExpression, 45>(
     0, {{1, ExpressionY},
         {2, ExpressionAnimationFrame},
@@ -173,6 +195,7 @@ const ExpressionTable<45> CommonExpressionRoutines = RoutinesByNumber<EngineExpr
         {31, ExpressionStringAtIndex},
         {32, ExpressionDistanceToPoint},
         {33, ExpressionAngleToPoint},
+        {34, ExpressionLoopIndex},
         {35, ExpressionPhysics2300},
         {36, ExpressionPhysics2400},
         {37, ExpressionPhysics2500},
@@ -184,9 +207,10 @@ const ExpressionTable<45> CommonExpressionRoutines = RoutinesByNumber<EngineExpr
         {43, ExpressionPhysics2B00},
         {44, ExpressionObjectName}});
 
-// 81 and 82 are the object state's order actions.
 const ActionTable<10> ActiveActionRoutines = RoutinesByNumber<EngineAction, 10>(
     kFirstOwnRoutine, {{80, ActionPasteIntoBackground},
+                       {81, ActionBringToFront},
+                       {82, ActionSendToBack},
                        {83, ActionAddToBackground},
                        {84, ActionReplaceColour},
                        {85, ActionSetScale},

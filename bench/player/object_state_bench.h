@@ -1,0 +1,4 @@
+// The object state suite of qvxeventsbench.
+#pragma once
+
+void ObjectStateActions();
