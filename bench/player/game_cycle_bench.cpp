@@ -8,10 +8,11 @@
 // time, how it grows with the count (the slope of log time over log
 // count), and the heap blocks per cycle; with the objects' steps alone
 // (their sprites not moved), the whole cycle, and the cycle with the
-// screen update. Last, the built-in movements' scenes
-// (movement_scenes_bench.cpp). The heap is counted at the memory services
-// themselves: the program's imports of them are pointed at counting forms
-// for the length of the measure.
+// screen update. Last, the built-in movements' scenes: written
+// applications whose objects meet backdrops through the runtime's own
+// collision events (movement_scenes_bench.cpp). The heap is counted at the
+// memory services themselves: the program's imports of them are pointed at
+// counting forms for the length of the measure.
 #include <windows.h>
 
 #include <algorithm>
@@ -193,8 +194,10 @@ int wmain() {
   RegisterWindowClasses();
   Globals().mediaApp = CreateMediaApp(GetModuleHandleW(nullptr), nullptr);
 
+  if (!GetEnvironmentVariableW(L"DEVSCENES", nullptr, 0)) {  // DEV
   BenchStillSprites(platform);
   BenchMovingObjects(platform);
+  }
   BenchMovementScenes(platform);
   DestroyMediaApp(Globals().mediaApp);
   return 0;

@@ -1,30 +1,56 @@
-// Frames of 1000 objects of one built-in movement, fixed seed, no frame
-// wait, the screen updated every cycle as a frame on time has it: balls bouncing in a 640 x 480 box with four
-// blocks in it; platform characters walking, climbing ladders and jumping
-// on a floor 4096 pixels wide; path followers on a looping four-node path
-// with a pause. Until the collision events are built, the bench's own
-// checks stand in for them: a rule says where the obstacles are, and an
-// object found on one runs its bounce or stop row, as the application's
-// collision event would. The median cycle time of each scene, that of the
-// objects' movement steps alone, and the heap blocks asked per cycle.
+// Frames of 1000 objects of one built-in movement, written as an
+// application and run by the runtime as it runs any: an image bank of
+// solid images for the objects' two animation frames and for the
+// obstacles, quick backdrops of obstacle type on one layer, the objects
+// as frame instances placed at random (fixed seed) clear of the
+// obstacles, and the frame's events. The scenes: balls bouncing in a
+// 640 x 480 box of walls with four blocks in it ("touches the background
+// -> bounce"); platform characters walking, climbing ladders (zone
+// backdrops every 256 pixels) and jumping on a floor between two walls,
+// 4096 pixels wide ("touches the background -> stop"), steered by the
+// player's keys through the cycle's own reading of them; path followers
+// on a looping four-node path with a pause, no events. The moved objects'
+// checks are the collision events' own, the objects save what lies
+// under their sprites, and the screen is updated every cycle as a frame
+// on time has it. The median cycle time of each scene, that of the
+// objects' movement steps alone (their checks and the events those
+// raise included, their sprites left where they are), and the heap
+// blocks asked per cycle; when the scratch pool had to grow for the
+// handled lists of objects that met the background in the same cycle, in
+// how many cycles it did.
 #include "player/movement_scenes_bench.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "appdata/application_builder.h"
+#include "appdata/bank_chunks.h"
 #include "appdata/definition_chunks.h"
+#include "appdata/event_chunks.h"
 #include "appdata/movement_records.h"
-#include "events/moved_object_checks.h"
+#include "events/records/event_layout.h"
+#include "events/selection/scratch_pool.h"
+#include "library/services/temp_file.h"
+#include "objects/display/backdrop_record.h"
+#include "objects/display/frame_surfaces.h"
 #include "objects/display_flags.h"
 #include "objects/movements/movement_types.h"
-#include "objects/movements/types/platform_support.h"
-#include "player/active_definition.h"
 #include "player/bench_frame.h"
-#include "qvx/movement_states.h"
+#include "qvx/extension_run_data.h"
+#include "qvx/object_definition.h"
+#include "qvx/object_parts.h"
+#include "qvx/player_controls.h"
+#include "runner/application/application_loader.h"
 #include "runner/cycle/game_cycle.h"
+#include "runner/frames/frame_record.h"
 #include "runner/header/run_header_state.h"
+#include "shell/application_run.h"
+#include "shell/main_window.h"
 
 namespace {
 
@@ -33,71 +59,50 @@ using namespace qvx::player;
 
 constexpr std::int32_t kObjects = 1000;
 constexpr std::uint32_t kSeed = 2024;
-constexpr std::int16_t kTouchedBackdrop = -13;
-constexpr std::uint16_t kSeesBackdrops = 0x0010;  // ObjectInfo event flag
+constexpr std::int32_t kWindowWidth = 640;
+constexpr std::int32_t kWindowHeight = 480;
+constexpr int kPoolCycles = 240;
 
-using ObstacleRule = bool (*)(std::int32_t x, std::int32_t y);
+// The movers' definition; the backdrops' follow it.
+constexpr std::uint16_t kMover = 1;
+constexpr std::int16_t kTouchesBackground = -13;
+constexpr std::int16_t kActionStop = 4;
+constexpr std::int16_t kActionBounce = 9;
+constexpr std::int16_t kNoReaction = 0;
+// Movement, animations and a sprite that saves what lies under it, so
+// that the moving objects leave no trail.
+constexpr std::uint32_t kMoverFlags = kObjectHasMovement | kObjectHasAnimations | kObjectHasSprite |
+                                      kObjectSavesBackground;
+// Transparent in a colour no image uses.
+constexpr COLORREF kTransparent = RGB(0xFF, 0x00, 0xFF);
 
-// The collision events' stand-in: an object on an obstacle runs the row.
-class SceneChecks : public MovedObjectChecks {
- public:
-  SceneChecks(ObstacleRule obstacle, MovementRow row) : obstacle_(obstacle), row_(row) {}
-
-  void CheckMovedObject(ObjectHeader& object) override {
-    if (!obstacle_(object.x, object.y)) return;
-    object.runHeader->state->eventCode =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(kTouchedBackdrop)) << 16 |
-                                  static_cast<std::uint16_t>(object.kind));
-    RunMovementRow(&object, row_, 0);
-  }
-  std::uint32_t TestObstacleCollision(ObjectHeader& object, std::int32_t, float, float, float, std::int32_t x,
-                                      std::int32_t y, std::int32_t, std::int32_t) override {
-    return obstacle_(x, y) ? 0xFFF30000u | static_cast<std::uint16_t>(object.kind) : 0;
-  }
-  // No object stands in another's way: the list is its end word alone.
-  std::int32_t CollectObjectCollisions(ObjectHeader& object, std::int32_t, float, float, float, std::int32_t,
-                                       std::int32_t, CollisionEntry*& end, const std::uint16_t*) override {
-    auto* list = reinterpret_cast<CollisionEntry*>(object.runHeader->state->scratchPosition);
-    *list = {0, nullptr};
-    end = list + 1;
-    return 0;
-  }
-
- private:
-  ObstacleRule obstacle_;
-  MovementRow row_;
-};
-
-// The ball box: its walls and four blocks.
-bool BallObstacle(std::int32_t x, std::int32_t y) {
-  if (x < 8 || x >= 632 || y < 8 || y >= 472) return true;
-  constexpr std::int32_t kBlocks[][2] = {{150, 110}, {450, 110}, {150, 330}, {450, 330}};
-  return std::any_of(std::begin(kBlocks), std::end(kBlocks), [&](const auto& block) {
-    return x >= block[0] && x < block[0] + 40 && y >= block[1] && y < block[1] + 40;
-  });
-}
-
-// The platform frame: a floor below y 400 and walls at both ends; a
-// ladder every 256 pixels from the floor up to y 200.
-constexpr std::int16_t kPlatformWidth = 4096;
-bool PlatformObstacle(std::int32_t x, std::int32_t y) { return y > 400 || x < 0 || x >= kPlatformWidth; }
-bool Ladder(ObjectHeader*, std::int32_t x, std::int32_t y) { return x % 256 < 24 && y >= 200 && y <= 400; }
-
-bool NoObstacle(std::int32_t, std::int32_t) { return false; }
-
-// The platform characters' step with the player's controls of the
-// moment: the cycle reads no keyboard here.
-MotionRoutine g_platformStep = nullptr;
-std::uint8_t g_controls = 0;
-std::int32_t QVX_STDCALL DrivenPlatformStep(ObjectHeader* object) {
-  object->runHeader->controls[0] = g_controls;
-  return g_platformStep(object);
-}
+// Up, down, left, right, fire 1 to 4: the control bits in that order.
+constexpr std::uint16_t kPlayerKeys[kControlKeyCount] = {VK_UP,    VK_DOWN,    VK_LEFT,  VK_RIGHT,
+                                                         VK_SHIFT, VK_CONTROL, VK_SPACE, VK_RETURN};
 // Right for a second, up (the ladders), left, then down with jumps.
 std::uint8_t ControlsOfCycle(int cycle) {
   constexpr std::uint8_t kPhases[] = {0x08, 0x01, 0x04, 0x12};
   return kPhases[cycle / 60 % 4];
 }
+
+struct Backdrop {
+  RECT rect;
+  std::uint16_t obstacleType;
+  COLORREF colour;
+};
+
+struct Scene {
+  const char* name;
+  std::uint16_t movementType;
+  std::vector<std::uint8_t> body;
+  std::uint16_t player;  // 1: steered by the player's keys
+  std::int32_t width;
+  std::vector<Backdrop> backdrops;
+  std::int16_t reaction;  // the action of "touches the background"
+  SIZE size;              // the movers' images
+  POINT hotSpot;
+  RECT placement;  // where the movers' hot spots are drawn from
+};
 
 struct SceneFigures {
   double median;
@@ -105,87 +110,198 @@ struct SceneFigures {
   double blocksPerCycle;  // -1: not counted
   std::int32_t objects;
   std::uint32_t cycles;
+  bool started;
+  bool keysRead;
+  int poolGrowths;  // of kPoolCycles
 };
 
-struct Scene {
-  const char* name;
-  std::int32_t movementType;
-  std::vector<std::uint8_t> body;
-  std::int16_t width;
-  ObstacleRule obstacle;
-  MovementRow row;
-};
+bool Overlaps(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
-SceneFigures Measure(qvx::test::FakePlatform& platform, const Scene& scene) {
-  tools::MovementSpec movement;
-  movement.type = static_cast<std::uint16_t>(scene.movementType);
-  movement.body = scene.body;
-  movement.player = 1;
-  // Animated sprites of two frames, as in the moving-objects frames.
+bool ClearOfObstacles(const Scene& scene, std::int32_t x, std::int32_t y) {
+  const RECT box{x - scene.hotSpot.x, y - scene.hotSpot.y, x - scene.hotSpot.x + scene.size.cx,
+                 y - scene.hotSpot.y + scene.size.cy};
+  for (const Backdrop& backdrop : scene.backdrops) {
+    if (Collides(backdrop.obstacleType) && Overlaps(box, backdrop.rect)) return false;
+  }
+  return true;
+}
+
+// "Touches the background -> <reaction>" on the movers.
+tools::EventsHeaderSpec SceneEvents(const Scene& scene) {
+  tools::EventsHeaderSpec events;
+  events.maximumObjects = static_cast<std::int16_t>(kObjects + scene.backdrops.size() + 16);
+  if (scene.reaction == kNoReaction) return events;
+  tools::RecordSpec touches = tools::Record(static_cast<std::int16_t>(kKindActive), kTouchesBackground);
+  touches.objectInfo = kMover;
+  touches.handledKey = 1;
+  tools::RecordSpec reaction = tools::Record(static_cast<std::int16_t>(kKindActive), scene.reaction);
+  reaction.objectInfo = kMover;
+  events.groups = {tools::GroupSpec{0, {touches}, {reaction}}};
+  return events;
+}
+
+tools::ApplicationSpec SceneApplication(const Scene& scene) {
+  tools::ApplicationSpec spec;
+  spec.width = tools::StringWidth::Wide;
+  spec.header.graphicMode = kMode32Bit;
+  spec.header.windowWidth = kWindowWidth;
+  spec.header.windowHeight = kWindowHeight;
+  spec.header.frameRate = 60;
+  spec.header.playerControls.types[0] = kControlKeyboard;
+  std::copy_n(kPlayerKeys, kControlKeyCount, spec.header.playerControls.keys[0]);
+
+  // The movers: two frames of their own colours that take turns at frame
+  // speed 50, images 0 and 1.
+  for (const COLORREF colour : {RGB(0xE0, 0x60, 0x20), RGB(0xF0, 0xD0, 0x40)}) {
+    tools::ImageItemSpec image = tools::SolidImage(static_cast<std::int16_t>(scene.size.cx),
+                                                   static_cast<std::int16_t>(scene.size.cy), colour, kTransparent);
+    image.hotSpotX = static_cast<std::int16_t>(scene.hotSpot.x);
+    image.hotSpotY = static_cast<std::int16_t>(scene.hotSpot.y);
+    spec.banks.images.push_back(image);
+  }
   tools::AnimationDirectionSpec frames;
-  frames.images = {1, 2};
+  frames.images = {0, 1};
   frames.minimumSpeed = frames.maximumSpeed = 50;
-  bench::ActiveDefinitionApplication active(kObjectHasMovement | kObjectHasAnimations | kObjectHasSprite,
-                                            kPropertiesVisibleAtStart, tools::EncodeAnimationBlock({{frames}}),
-                                            tools::EncodeMovements(tools::StringWidth::Wide, {movement}));
-  active.application.mediaApp = Globals().mediaApp;
-  active.application.wideStrings = 1;
-  bench::BenchFrame bench(active.application, kObjects, scene.width);
-  RunHeader& header = bench.header();
-  SceneChecks checks(scene.obstacle, scene.row);
-  ScopedMovedObjectChecks scoped(checks);
-  ScopedLadderRule ladders(Ladder);
-  // The objects' own tests see the backdrops, as a definition with
-  // collision events on them has it.
-  if (ObjectInfo* info = FindObjectInfo(header, 0)) info->eventFlags |= kSeesBackdrops;
+  tools::MovementSpec movement;
+  movement.type = scene.movementType;
+  movement.body = scene.body;
+  movement.player = scene.player;
+  tools::PropertyBlockSpec block;
+  block.movements = tools::EncodeMovements(tools::StringWidth::Wide, {movement});
+  block.animations = tools::EncodeAnimationBlock({{frames}});
+  block.objectFlags = kMoverFlags;
+  block.secondFlags = kPropertiesVisibleAtStart;
+  tools::DefinitionSpec mover;
+  mover.handle = kMover;
+  mover.kind = kKindActive;
+  mover.name = L"Mover";
+  mover.properties = tools::EncodePropertyBlock(block);
+  spec.definitions = {mover};
+
+  // A quick backdrop definition and an image per backdrop, colliding by
+  // its rectangle; the layer's backdrops open the instances.
+  std::vector<StoredFrameInstance> instances;
+  for (const Backdrop& backdrop : scene.backdrops) {
+    const auto width = static_cast<std::int16_t>(backdrop.rect.right - backdrop.rect.left);
+    const auto height = static_cast<std::int16_t>(backdrop.rect.bottom - backdrop.rect.top);
+    const auto image = static_cast<std::uint16_t>(spec.banks.images.size());
+    spec.banks.images.push_back(tools::SolidImage(width, height, backdrop.colour, kTransparent));
+    tools::BackdropPropertiesSpec head;
+    head.obstacleType = backdrop.obstacleType;
+    head.boxCollision = 1;
+    head.width = width;
+    head.height = height;
+    tools::DefinitionSpec definition;
+    definition.handle = static_cast<std::uint16_t>(kMover + 1 + instances.size());
+    definition.kind = kKindQuickBackdrop;
+    definition.name = L"Backdrop";
+    definition.properties = tools::EncodeQuickBackdropProperties(head, image);
+    spec.definitions.push_back(definition);
+    instances.push_back({static_cast<std::uint16_t>(instances.size()), definition.handle, backdrop.rect.left,
+                         backdrop.rect.top, 0, 0, 0, 0});
+  }
+  tools::LayerSpec layer;
+  layer.backdropCount = static_cast<std::uint32_t>(instances.size());
 
   std::mt19937 random(kSeed);
+  const RECT& area = scene.placement;
   for (std::int32_t i = 0; i < kObjects; ++i) {
     std::int32_t x = 0;
     std::int32_t y = 0;
     do {
-      x = static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(scene.width));
-      y = static_cast<std::int32_t>(random() % 400);
-    } while (scene.obstacle(x, y));
-    const std::int32_t number =
-        CreateObjectInstance(header, -1, 0, x, y, static_cast<std::int32_t>(random() % 32), 0, 0, -1);
-    if (number < 0) continue;
-    ObjectHeader* object = header.objects[number].object;
-    object->width = 16;
-    object->height = 32;
-    object->hotSpotY = 32;  // at the feet
-    ObjectMotion& motion = *MotionOf(object);
-    if (scene.movementType == kPlatformMovement) {
-      g_platformStep = motion.movementRoutine;
-      motion.movementRoutine = DrivenPlatformStep;
-    }
+      x = area.left + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(area.right - area.left));
+      y = area.top + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(area.bottom - area.top));
+    } while (!ClearOfObstacles(scene, x, y));
+    instances.push_back({static_cast<std::uint16_t>(instances.size()), kMover, x, y, 0, 0, 0, 0});
   }
 
+  tools::FrameSpec frame;
+  frame.width = scene.width;
+  frame.height = kWindowHeight;
+  frame.background = RGB(0x20, 0x30, 0x50);
+  frame.virtualRect = RECT{0, 0, scene.width, kWindowHeight};
+  // The collision planes cover the frame beyond the window, where most of
+  // the platform characters are.
+  frame.flags = kFrameWholeFramePlanes;
+  frame.layers = {layer};
+  frame.instances = instances;
+  frame.events = SceneEvents(scene);
+  spec.frames = {frame};
+  return spec;
+}
+
+void PressControls(qvx::test::FakePlatform& platform, std::uint8_t controls) {
+  for (int k = 0; k < kControlKeyCount; ++k) platform.keysDown[kPlayerKeys[k]] = (controls >> k) & 1;
+}
+
+SceneFigures Measure(qvx::test::FakePlatform& platform, const Scene& scene) {
+  SceneFigures figures{};
+  const tools::ApplicationDataWriter data = tools::WriteApplication(SceneApplication(scene));
+  qvx::test::TempFile file(data.bytes());
+  platform.stepPerRead = 5;  // the clock moves as the start reads it
+  ApplicationRecord* application =
+      OpenApplication(file.path().c_str(), 0, nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS, 4);
+  figures.started = application && BeginApplicationRun(*application) == 1 &&
+                    StepApplication(*application, false) == 1 && application->currentFrame &&
+                    application->currentFrame->runHeader;
+  platform.stepPerRead = 0;
+  if (!figures.started) {
+    if (application) CloseApplication(application);
+    return figures;
+  }
+  RunHeader& header = *application->currentFrame->runHeader;
   RunHeaderState& state = *header.state;
+  // The cycle reads the keys of the window that has the focus.
+  SetActiveWindow(header.mainWindow);
+
   state.flags |= kRunFixedSpeed;
   int cycles = 0;
+  std::uint8_t controlsRead = 0;
   auto cycle = [&] {
-    g_controls = ControlsOfCycle(cycles++);
+    PressControls(platform, ControlsOfCycle(cycles++));
     platform.now += 17;
     state.catchUpTicks = 1;
     RunGameCycle(header);
+    controlsRead |= header.controls[0];
   };
   const std::vector<double> times = bench::SortedCycleTimes(cycle, 600);
-  const double blocks = bench::HeapBlocksPerCycle(cycle, 100);
-  // The movement steps alone, as the cycle's object loop calls them, the
-  // objects' sprites left where they are (most of the cycle's time).
+  figures.blocksPerCycle = bench::HeapBlocksPerCycle(cycle, 100);
+  // The cycles in which the scratch pool had to grow (the blocks counted
+  // above): each overflow block lives until its half comes round again.
+  for (int i = 0; i < kPoolCycles; ++i) {
+    cycle();
+    if (state.scratchOverflow[0]) ++figures.poolGrowths;
+  }
+  figures.keysRead = controlsRead != 0;
+  // The movement steps alone, as the cycle's object loop calls them (with
+  // the checks and the events they raise), the objects' sprites left where
+  // they are. The cycle's counters move on as the cycle moves them: the
+  // ball bounces once per cycle.
   auto steps = [&] {
-    g_controls = ControlsOfCycle(cycles++);
-    ++state.cycleCounter;
+    header.controls[0] = ControlsOfCycle(cycles++);
+    SwapScratchHalves(state);
     for (std::int32_t i = 0; i < header.objectCapacity; ++i) {
-      if (ObjectHeader* object = header.objects[i].object) {
-        MotionOf(object)->movementRoutine(object);
-        MotionOf(object)->changed = 0;
-      }
+      ObjectHeader* object = header.objects[i].object;
+      if (!object || object->kind != kKindActive) continue;
+      object->previousHandled = object->currentHandled;
+      object->currentHandled = nullptr;
+      MotionOf(object)->movementRoutine(object);
+      MotionOf(object)->changed = 0;
     }
+    ++state.cycleStamp;
+    ++state.cycleCounter;
   };
   const std::vector<double> stepTimes = bench::SortedCycleTimes(steps, 600);
-  return {times[times.size() / 2], stepTimes[stepTimes.size() / 2], blocks, header.liveObjects, state.cycleCount};
+  PressControls(platform, 0);
+  figures.median = times[times.size() / 2];
+  figures.stepsMedian = stepTimes[stepTimes.size() / 2];
+  figures.objects = header.liveObjects;
+  figures.cycles = state.cycleCount;
+  EndApplicationRun(*application);
+  CloseApplication(application);
+  return figures;
 }
 
 std::vector<std::uint8_t> LoopingPath() {
@@ -195,23 +311,71 @@ std::vector<std::uint8_t> LoopingPath() {
   return tools::EncodePathBody(tools::StringWidth::Wide, path);
 }
 
+// The box: walls 8 pixels thick and four blocks of 40 x 40.
+std::vector<Backdrop> BallBox() {
+  constexpr COLORREF kWall = RGB(0x80, 0x80, 0x90);
+  std::vector<Backdrop> box = {{{0, 0, kWindowWidth, 8}, kObstacle, kWall},
+                               {{0, kWindowHeight - 8, kWindowWidth, kWindowHeight}, kObstacle, kWall},
+                               {{0, 8, 8, kWindowHeight - 8}, kObstacle, kWall},
+                               {{kWindowWidth - 8, 8, kWindowWidth, kWindowHeight - 8}, kObstacle, kWall}};
+  for (const POINT block : {POINT{150, 110}, POINT{450, 110}, POINT{150, 330}, POINT{450, 330}}) {
+    box.push_back({{block.x, block.y, block.x + 40, block.y + 40}, kObstacle, RGB(0xA0, 0x40, 0x40)});
+  }
+  return box;
+}
+
+// The platform frame: a floor from y 400 down, walls 16 pixels thick at
+// both ends, and a ladder 24 pixels wide every 256 pixels from the floor
+// up to y 200.
+constexpr std::int32_t kPlatformWidth = 4096;
+constexpr std::int32_t kFloor = 400;
+std::vector<Backdrop> PlatformFloor() {
+  constexpr COLORREF kGround = RGB(0x60, 0x50, 0x30);
+  std::vector<Backdrop> floor = {{{0, kFloor, kPlatformWidth, kWindowHeight}, kObstacle, kGround},
+                                 {{0, 0, 16, kFloor}, kObstacle, kGround},
+                                 {{kPlatformWidth - 16, 0, kPlatformWidth, kFloor}, kObstacle, kGround}};
+  for (std::int32_t x = 256; x < kPlatformWidth; x += 256) {
+    floor.push_back({{x, 200, x + 24, kFloor}, kObstacleZone, RGB(0xC0, 0xA0, 0x60)});
+  }
+  return floor;
+}
+
+std::string Trimmed(std::string name) {
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
 }  // namespace
 
 void BenchMovementScenes(qvx::test::FakePlatform& platform) {
+  UpdateScreenSize();
   const Scene scenes[] = {
       {"balls in a box with blocks     ", kBallMovement,
-       tools::EncodeBallBody({.speed = 40, .randomizer = 20, .angleSetting = 2, .security = 50}), 640, BallObstacle,
-       kRowBounce},
+       tools::EncodeBallBody({.speed = 40, .randomizer = 20, .angleSetting = 2, .security = 50}), 0, kWindowWidth,
+       BallBox(), kActionBounce, {16, 16}, {8, 8}, {0, 0, kWindowWidth, kWindowHeight}},
       {"platform characters, 4096 wide ", kPlatformMovement,
-       tools::EncodePlatformBody({.maximumSpeed = 30, .jumpControl = 2, .gravity = 20, .jumpStrength = 30}),
-       kPlatformWidth, PlatformObstacle, kRowStop},
-      {"path followers                 ", kPathMovement, LoopingPath(), 640, NoObstacle, kRowStop},
+       tools::EncodePlatformBody({.maximumSpeed = 30, .jumpControl = 2, .gravity = 20, .jumpStrength = 30}), 1,
+       kPlatformWidth, PlatformFloor(), kActionStop, {16, 32}, {8, 32}, {0, 32, kPlatformWidth, kFloor}},
+      // Their paths reach 200 right and 150 down of where they start.
+      {"path followers                 ", kPathMovement, LoopingPath(), 0, kWindowWidth, {}, kNoReaction,
+       {16, 16}, {8, 8}, {8, 8, kWindowWidth - 208, kWindowHeight - 158}},
   };
   for (const Scene& scene : scenes) {
     const SceneFigures figures = Measure(platform, scene);
+    if (!figures.started) {
+      std::printf("movement scene: %s: the written frame did not start\n", scene.name);
+      continue;
+    }
     std::printf("movement scene: %d %s: median %8.1f us per cycle (goal 2000), steps alone %8.1f us, "
                 "heap blocks per cycle %6.3f (%u cycles)\n",
                 figures.objects, scene.name, figures.median * 1e6, figures.stepsMedian * 1e6, figures.blocksPerCycle,
                 figures.cycles);
+    if (figures.poolGrowths > 0) {
+      std::printf("movement scene: %s: the scratch pool grew in %d of %d cycles\n", Trimmed(scene.name).c_str(),
+                  figures.poolGrowths, kPoolCycles);
+    }
+    if (scene.player != 0 && !figures.keysRead) {
+      std::printf("movement scene: %s: the cycle read no keys (the window had no focus)\n", Trimmed(scene.name).c_str());
+    }
   }
 }
