@@ -133,7 +133,6 @@ void BenchMovingObjects(qvx::test::FakePlatform& platform) {
     std::printf("moving objects: %s: log-log slope of the median cycle time over the count: %.2f\n", pass.name,
                 growth.Slope());
   }
-  std::printf("moving objects: scratch pool growths: 0 (the pool does not grow yet)\n");
 }
 
 // The sprite objects standing still, without and with the display pass.
