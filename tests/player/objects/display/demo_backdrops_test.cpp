@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "demo/demo_application.h"
 #include "library/services/temp_file.h"
@@ -73,8 +74,9 @@ TEST_F(DemoBackdropsTest, TheTimerMakesTheMarkerHalfASecondIn) {
     ASSERT_EQ(StepApplication(*demo, false), 1) << step;
     if (FrameTransitionRuns(*demo)) Sleep(1);
   }
+  const std::vector<tools::DemoSample> samples = tools::DemoSamples();
   const tools::DemoSample* marker = nullptr;
-  for (const tools::DemoSample& sample : tools::DemoSamples()) {
+  for (const tools::DemoSample& sample : samples) {
     if (std::wstring(sample.what).find(L"marker") != std::wstring::npos) marker = &sample;
   }
   ASSERT_NE(marker, nullptr);
