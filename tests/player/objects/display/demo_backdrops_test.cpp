@@ -18,23 +18,31 @@
 namespace qvx::player {
 namespace {
 
-using DemoBackdropsTest = test::ProgramEnvironment;
+class DemoBackdropsTest : public test::ProgramEnvironment {
+ protected:
+  // The demo opened as the program opens it and run a few cycles past its
+  // fade-in: where the cross-fade library is found the frame fades in for
+  // real time first.
+  void StartPastTheFadeIn(std::uint32_t millisecondsPerRead) {
+    demo = test::OpenAsTheProgram(file.path());
+    ASSERT_NE(demo, nullptr);
+    platform.stepPerRead = millisecondsPerRead;
+    ASSERT_EQ(BeginApplicationRun(*demo), 1);
+    for (int step = 0; step < 4 || FrameTransitionRuns(*demo); ++step) {
+      ASSERT_LT(step, 5000) << "the fade-in ends";
+      ASSERT_EQ(StepApplication(*demo, false), 1) << step;
+      if (FrameTransitionRuns(*demo)) Sleep(1);
+    }
+  }
+
+  const test::TempFile file{tools::WriteApplication(tools::DemoApplication()).bytes()};
+  ApplicationRecord* demo = nullptr;
+};
 
 // What the play check reads on the screen, read here from the frame's
 // window surface after a few cycles of the demo.
 TEST_F(DemoBackdropsTest, TheDemoShowsEverySampleOfItsTable) {
-  const test::TempFile file(tools::WriteApplication(tools::DemoApplication()).bytes());
-  ApplicationRecord* demo = test::OpenAsTheProgram(file.path());
-  ASSERT_NE(demo, nullptr);
-  platform.stepPerRead = 5;
-  ASSERT_EQ(BeginApplicationRun(*demo), 1);
-  // Where the cross-fade library is found the frame fades in for real
-  // time first: the samples are read a few cycles after it ends.
-  for (int step = 0; step < 4 || FrameTransitionRuns(*demo); ++step) {
-    ASSERT_LT(step, 5000) << "the fade-in ends";
-    ASSERT_EQ(StepApplication(*demo, false), 1) << step;
-    if (FrameTransitionRuns(*demo)) Sleep(1);
-  }
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFadeIn(5));
   for (int step = 0; step < 4; ++step) ASSERT_EQ(StepApplication(*demo, false), 1) << step;
   cSurfaceHandle* surface = GetWindowSurface(demo->framePlayWindow, 0);
   ASSERT_NE(surface, nullptr);
@@ -64,16 +72,7 @@ TEST_F(DemoBackdropsTest, TheDemoShowsEverySampleOfItsTable) {
 // The timer's event makes the marker half a second into the frame: the
 // spot shows the background until then and the marker after.
 TEST_F(DemoBackdropsTest, TheTimerMakesTheMarkerHalfASecondIn) {
-  const test::TempFile file(tools::WriteApplication(tools::DemoApplication()).bytes());
-  ApplicationRecord* demo = test::OpenAsTheProgram(file.path());
-  ASSERT_NE(demo, nullptr);
-  platform.stepPerRead = 5;
-  ASSERT_EQ(BeginApplicationRun(*demo), 1);
-  for (int step = 0; step < 4 || FrameTransitionRuns(*demo); ++step) {
-    ASSERT_LT(step, 5000) << "the fade-in ends";
-    ASSERT_EQ(StepApplication(*demo, false), 1) << step;
-    if (FrameTransitionRuns(*demo)) Sleep(1);
-  }
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFadeIn(5));
   const std::vector<tools::DemoSample> samples = tools::DemoSamples();
   const tools::DemoSample* marker = nullptr;
   for (const tools::DemoSample& sample : samples) {
@@ -103,16 +102,7 @@ TEST_F(DemoBackdropsTest, TheTimerMakesTheMarkerHalfASecondIn) {
 // sprite and the band shows the background where A and B started: a
 // sprite left from before the fade would keep drawing them there.
 TEST_F(DemoBackdropsTest, MovedObjectsLeaveNothingWhereTheyWere) {
-  const test::TempFile file(tools::WriteApplication(tools::DemoApplication()).bytes());
-  ApplicationRecord* demo = test::OpenAsTheProgram(file.path());
-  ASSERT_NE(demo, nullptr);
-  platform.stepPerRead = 20;
-  ASSERT_EQ(BeginApplicationRun(*demo), 1);
-  for (int step = 0; step < 4 || FrameTransitionRuns(*demo); ++step) {
-    ASSERT_LT(step, 5000) << "the fade-in ends";
-    ASSERT_EQ(StepApplication(*demo, false), 1) << step;
-    if (FrameTransitionRuns(*demo)) Sleep(1);
-  }
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFadeIn(20));
   for (int step = 0; step < 40; ++step) ASSERT_EQ(StepApplication(*demo, false), 1) << step;
   std::map<Word, int> spritesOf;
   PlayWindow* window = demo->framePlayWindow;
