@@ -67,34 +67,57 @@ std::int32_t KeepInEveryInfo(RunHeader& header, std::int16_t kind, Test test) {
   return kept;
 }
 
-// The objects an ObjectInfo counts, in order, touching it first.
+// The objects an ObjectInfo counts, in order, touching it first, while
+// `visit` asks to go on; whether the walk went to the end. Counting
+// touches the ObjectInfo and keeps every object: an ObjectInfo not yet
+// touched has the touch's links made as it is walked, whole.
 template <typename Visit>
-void ForEachCounted(RunHeader& header, ObjectInfo& info, Visit visit) {
-  // Counting touches the ObjectInfo and keeps every object: the touch's
-  // links are made as the objects are counted, in one pass.
-  one_pass::NarrowInfo(header, info, [&](ObjectHeader& object) {
-    if (!IsPassedOver(object)) visit(object);
-    return true;
-  });
+bool ForEachCountedWhile(RunHeader& header, ObjectInfo& info, Visit visit) {
+  if (!TouchedInThisEvent(header.state->events, info)) {
+    bool going = true;
+    one_pass::NarrowInfo(header, info, [&](ObjectHeader& object) {
+      if (going && !IsPassedOver(object)) going = visit(object);
+      return true;
+    });
+    return going;
+  }
+  for (ObjectHeader* object = LinkedObject(header, info.selectionHead); object;
+       object = LinkedObject(header, object->nextSelected)) {
+    if (!IsPassedOver(*object) && !visit(*object)) return false;
+  }
+  return true;
+}
+
+template <typename Visit>
+bool ForEachCountedInListWhile(RunHeader& header, std::int16_t reference, Visit visit) {
+  const ObjectList list = ResolveObjectList(header, reference);
+  if (list.info) return ForEachCountedWhile(header, *list.info, visit);
+  for (const QualifierMember* member = list.first; member < list.last; ++member) {
+    ObjectInfo* info = MemberInfo(header, *member);
+    if (info && !ForEachCountedWhile(header, *info, visit)) return false;
+  }
+  return true;
 }
 
 template <typename Visit>
 void ForEachCountedInList(RunHeader& header, std::int16_t reference, Visit visit) {
-  const ObjectList list = ResolveObjectList(header, reference);
-  if (list.info) ForEachCounted(header, *list.info, visit);
-  for (const QualifierMember* member = list.first; member < list.last; ++member) {
-    if (ObjectInfo* info = MemberInfo(header, *member)) ForEachCounted(header, *info, visit);
-  }
+  ForEachCountedInListWhile(header, reference, [&](ObjectHeader& object) {
+    visit(object);
+    return true;
+  });
 }
 
-// Counts what `each` is given; the object of rank n is kept.
+// Counts what it is given until the object of rank n, which it keeps and
+// stops at; with n = -1 it counts everything.
 struct RankCounter {
   std::int32_t n;
   std::int32_t counted = 0;
   ObjectHeader* picked = nullptr;
 
-  void operator()(ObjectHeader& object) {
-    if (counted++ == n) picked = &object;
+  bool operator()(ObjectHeader& object) {
+    if (counted++ != n) return true;
+    picked = &object;
+    return false;
   }
 };
 
@@ -131,7 +154,7 @@ std::int32_t SelectObjectsInRectangle(RunHeader& header, const EventZone& zone, 
 
 ObjectHeader* PickNthListObject(RunHeader& header, std::int16_t reference, std::int32_t n, std::int32_t& counter) {
   RankCounter rank{n};
-  ForEachCountedInList(header, reference, [&](ObjectHeader& object) { rank(object); });
+  ForEachCountedInListWhile(header, reference, [&](ObjectHeader& object) { return rank(object); });
   counter = rank.counted;
   return rank.picked;
 }
@@ -139,8 +162,7 @@ ObjectHeader* PickNthListObject(RunHeader& header, std::int16_t reference, std::
 ObjectHeader* PickNthObject(RunHeader& header, std::int16_t kind, std::int32_t n, std::int32_t& counter) {
   RankCounter rank{n};
   ForEachObjectInfo(header, [&](ObjectInfo& info) {
-    if (OfKind(kind, info)) ForEachCounted(header, info, [&](ObjectHeader& object) { rank(object); });
-    return true;
+    return !OfKind(kind, info) || ForEachCountedWhile(header, info, [&](ObjectHeader& object) { return rank(object); });
   });
   counter = rank.counted;
   return rank.picked;
@@ -150,11 +172,9 @@ ObjectHeader* PickNthObjectInRectangle(RunHeader& header, const EventZone& zone,
                                        std::int32_t& counter) {
   RankCounter rank{n};
   ForEachObjectInfo(header, [&](ObjectInfo& info) {
-    if (!OfKind(kind, info)) return true;
-    ForEachCounted(header, info, [&](ObjectHeader& object) {
-      if (object.width != 0 && object.height != 0 && InZone(zone, object)) rank(object);
+    return !OfKind(kind, info) || ForEachCountedWhile(header, info, [&](ObjectHeader& object) {
+      return object.width == 0 || object.height == 0 || !InZone(zone, object) || rank(object);
     });
-    return true;
   });
   counter = rank.counted;
   return rank.picked;

@@ -37,7 +37,8 @@ std::int32_t SelectObjectsInRectangle(RunHeader& header, const EventZone& zone, 
 // The object of rank n (from 0) of a list, of every ObjectInfo (of a kind),
 // or of those with a nonzero size whose position lies in the zone; null
 // when there are not so many (n = -1 only counts). `counter` receives how
-// many there are.
+// many were counted: all of them, or n + 1 when the walk found rank n and
+// stopped there (a pick follows a count, which touched everything).
 ObjectHeader* PickNthListObject(RunHeader& header, std::int16_t reference, std::int32_t n, std::int32_t& counter);
 ObjectHeader* PickNthObject(RunHeader& header, std::int16_t kind, std::int32_t n, std::int32_t& counter);
 ObjectHeader* PickNthObjectInRectangle(RunHeader& header, const EventZone& zone, std::int32_t n, std::int16_t kind,

@@ -63,7 +63,8 @@ TEST_F(SelectionFilters, ALineKeepsTheObjectsItCrosses) {
 }
 
 // Rectangles: left and top inside, right and bottom outside; the kind
-// filter leaves other kinds alone; ranks count live objects in order.
+// filter leaves other kinds alone; ranks count live objects in order, and
+// a pick stops at the rank it picks.
 TEST_F(SelectionFilters, RectanglesAndRanks) {
   const std::int16_t a = AddInfo(2), b = AddInfo(7);
   AddInstance(a, 1, 10, 10);
@@ -84,7 +85,11 @@ TEST_F(SelectionFilters, RectanglesAndRanks) {
   EXPECT_EQ(counter, 2);
   const std::int16_t list = AddQualifierList({b, a});
   EXPECT_EQ(player::PickNthListObject(header, list, 0, counter), &Object(4));
+  EXPECT_EQ(counter, 1) << "the walk stops at the rank it picks";
+  EXPECT_EQ(player::PickNthListObject(header, list, -1, counter), nullptr);
   EXPECT_EQ(counter, 3);
+  EXPECT_EQ(player::PickNthListObject(header, list, 3, counter), nullptr);
+  EXPECT_EQ(counter, 3) << "no rank 3: all counted";
   EXPECT_EQ(player::CountListObjectsInRectangle(header, list, zone, counter), 3);
 }
 
