@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "appdata/bank_chunks.h"
 #include "appdata/frame_chunks.h"
 #include "objects/display_flags.h"
 #include "objects/extension_slots.h"
@@ -13,6 +14,8 @@
 #include "objects/object_transitions.h"
 #include "player/objects/object_sprite_fixture.h"
 #include "player/objects/probe_log.h"
+#include "qvx/images.h"
+#include "qvx/media_app.h"
 #include "runner/data/unaligned.h"
 #include "runner/transitions/transition_calls.h"
 #include "runner/transitions/transition_instances.h"
@@ -190,6 +193,87 @@ TEST_F(ObjectTransitionTest, TransitionsThatCannotStartShowTheObjectAtOnce) {
     FreeObjects();
   }
   EXPECT_TRUE(platform.messageBoxes.empty());
+}
+
+// An active object whose 16 x 8 image (hot spot at its centre) comes from
+// the image bank, shown rotated or scaled by its sprite when it starts to
+// disappear: the transition must draw the image as the sprite shows it, not
+// as it is stored. Object at (40, 30): stored, the image covers x 32..47,
+// y 26..33.
+TEST_F(ObjectTransitionTest, ADisappearingActiveObjectFadesAsItsSpriteShowsIt) {
+  MediaApp* app = player::Globals().mediaApp;
+  SetMediaAppDisplayMode(app, kMode32Bit);
+  header->mediaApp = app;
+  // White as the transparent colour: a surface left unfilled and blended
+  // with the black background would not pass for the image's blend.
+  const std::vector<std::uint8_t> pixels = tools::SolidPixels(16, 8, kImage);
+  const std::int32_t image =
+      AddImage(app, 16, 8, 8, 4, 0, 0, RGB(0xFF, 0xFF, 0xFF), kMode24Bit, pixels.data(), nullptr);
+  ASSERT_GT(image, 0);
+
+  struct Point {
+    std::int32_t x, y;
+  };
+  struct Case {
+    const char* name;
+    float angle, scaleX;
+    std::vector<Point> inside;   // covered as the sprite shows it
+    std::vector<Point> outside;  // covered stored, or by the stored image at the shown corner
+  } cases[] = {
+      // 8 x 16 about the hot spot: x 36..43, y 22..37.
+      {"rotated 90", 90.0f, 1.0f, {{40, 23}, {40, 36}, {37, 30}, {42, 30}}, {{33, 30}, {46, 30}, {47, 26}, {45, 23}}},
+      // 32 x 8, hot spot at 16: x 24..55, y 26..33.
+      {"scaled x2", 0.0f, 2.0f, {{25, 30}, {54, 30}, {40, 27}, {50, 33}}, {{40, 24}, {40, 35}, {57, 30}, {22, 30}}},
+      // 32 x 8 turned: 8 x 32, x 36..43, y 14..45.
+      {"scaled x2 and rotated 90",
+       90.0f,
+       2.0f,
+       {{40, 15}, {40, 44}, {37, 20}, {42, 40}},
+       {{33, 30}, {46, 30}, {44, 15}, {35, 44}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface().Fill(0);
+    tools::TransitionSpec spec;
+    spec.identifier = 0;
+    spec.duration = 300;
+    spec.library = L"qvxfade_log";
+    const std::vector<std::uint8_t> record = tools::EncodeTransition(tools::StringWidth::Narrow, spec);
+    FreeBlock(properties);
+    ASSERT_TRUE(AllocateBlock(kRecordAt + record.size(), properties));
+    std::copy(record.begin(), record.end(), properties + kRecordAt);
+    player::Store<std::uint32_t>(properties + kPropertyFadeIn, 0);
+    player::Store<std::uint32_t>(properties + kPropertyFadeOut, kRecordAt);
+    ObjectHeader* object = MakeObject(0, kObjectHasAnimations);
+    object->properties = reinterpret_cast<ObjectProperties*>(properties);
+    header->state->activityRect = {-1000, -1000, 1000, 1000};
+    MotionOf(object)->image = image;
+
+    ASSERT_EQ(player::CreateObjectDisplay(object), 0);
+    ASSERT_FALSE(object->state & kStateAppearing) << "no fade-in: the object shows at once";
+    MotionOf(object)->angle = c.angle;
+    MotionOf(object)->scaleX = c.scaleX;
+    object->display(object);
+    LibraryPass();
+    // The sprite as shown before the transition.
+    for (const Point& p : c.inside) EXPECT_EQ(Pixel(p.x, p.y), kImage) << p.x << "," << p.y;
+    for (const Point& p : c.outside) EXPECT_EQ(Pixel(p.x, p.y), 0u) << p.x << "," << p.y;
+    log.Take();
+
+    ASSERT_NE(player::CreateTransitionSprite(object, player::kDisappearTransition), nullptr);
+    ASSERT_TRUE(object->state & kStateDisappearing);
+    LibraryPass();
+    // Disappear (2) to the background (8).
+    EXPECT_EQ(Matching(log.Take(), "fade 9"), Lines{"fade 9 10"});
+    const COLORREF blend = Pixel(c.inside[0].x, c.inside[0].y);
+    EXPECT_TRUE(Between(blend, kImage, 0)) << std::hex << blend;
+    for (const Point& p : c.inside) EXPECT_EQ(Pixel(p.x, p.y), blend) << p.x << "," << p.y;
+    for (const Point& p : c.outside) EXPECT_EQ(Pixel(p.x, p.y), 0u) << p.x << "," << p.y;
+    FreeObjects();
+    log.Take();
+  }
+  DeleteImage(app, image);
+  header->mediaApp = nullptr;
 }
 
 }  // namespace
