@@ -19,6 +19,7 @@
 #include "objects/movements/plugin_movement.h"
 #include "objects/movements/types/path_movement.h"
 #include "objects/movements/types/path_nodes.h"
+#include "objects/rtf/rich_text_object.h"
 #include "objects/object_instances.h"
 #include "objects/object_layout.h"
 #include "objects/object_sprites.h"
@@ -189,6 +190,13 @@ void SaveKindData(PositionWriter& out, ObjectHeader& object) {
     if (kind == kKindSubApplication) std::memset(bytes + 4, 0, 4);
     out.Bytes(bytes, sizeof bytes);
     if (kind == kKindText) out.String(nullptr);
+    return;
+  }
+  if (kind == kKindRichText) {
+    // Nothing without a document: the object made again at the load has
+    // its definition's document or none alike.
+    std::uint8_t state[kRichTextStateBytes];
+    out.Bytes(state, SaveRichTextState(&object, state, sizeof state));
     return;
   }
   if (kind < kFirstExtensionKind) return;
@@ -507,6 +515,11 @@ bool ObjectLoader::LoadKindData(ObjectHeader& object) {
     if (!in_.Skip(kKindDataBytes)) return false;
     if (kind == kKindText) in_.String();
     return in_.Good();
+  }
+  if (kind == kKindRichText) {
+    if (!RichTextFieldsOf(&object)->document) return true;
+    std::uint8_t state[kRichTextStateBytes];
+    return in_.Bytes(state, sizeof state) && LoadRichTextState(&object, state, sizeof state);
   }
   if (kind < kFirstExtensionKind) return true;
   const ExtensionRunRoutines* routines = ExtensionRoutinesOfKind(*header_.application, kind);

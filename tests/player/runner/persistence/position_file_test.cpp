@@ -16,8 +16,12 @@
 #include "player/runner/banks/banks_fixture.h"
 #include "events/event_groups.h"
 #include "events/records/event_layout.h"
+#include "objects/display_flags.h"
 #include "objects/movements/types/path_movement.h"
 #include "objects/object_sprites.h"
+#include "objects/rtf/rich_text_object.h"
+#include "objects/rtf/rich_text_support.h"
+#include "objects/rtf/rtf_document.h"
 #include "qvx/movement_states.h"
 #include "qvx/sprites.h"
 #include "qvx/object_parts.h"
@@ -616,6 +620,53 @@ TEST_F(KeyOncePositionTest, ALoadSetsTheKeyGroupsWordToTheRestoredCycle) {
   EXPECT_EQ(player::Load<std::uint32_t>(groups[0].at + kGroupWordA), 40u);
   EXPECT_EQ(player::Load<std::uint32_t>(groups[0].at + kGroupWordB), 0x0BADu) << "word B as stored";
   EXPECT_EQ(player::Load<std::uint32_t>(groups[1].at + kGroupWordA), 25u) << "other groups as stored";
+}
+
+// A frame that also holds a rich-text object (kind 8), after the others.
+constexpr std::int16_t kRichText = 12;
+class RichTextPositionTest : public PositionFileTest {
+ protected:
+  void Shape(tools::ApplicationSpec& spec) override {
+    tools::PropertyBlockSpec block;
+    block.secondFlags = kPropertiesVisibleAtStart;
+    block.kindData = tools::EncodeRichTextKindData(0, RGB(255, 255, 255), 80, 40,
+                                                   "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 a\\par b\\par c\\par}");
+    tools::DefinitionSpec rich;
+    rich.handle = kRichText;
+    rich.kind = kKindRichText;
+    rich.name = L"Notes";
+    rich.properties = tools::EncodePropertyBlock(block);
+    spec.definitions.push_back(rich);
+    for (tools::FrameSpec& frame : spec.frames) {
+      std::vector<StoredFrameInstance> instances = *frame.instances;
+      instances.push_back({3, kRichText, 100, 100, 0, 0, 0, 0});
+      frame.instances = instances;
+    }
+  }
+  ObjectHeader* RichText() {
+    for (std::int32_t n = 0; n < Run().objectCapacity; ++n) {
+      if (ObjectHeader* object = Object(n); object && object->kind == static_cast<std::int16_t>(kKindRichText)) return object;
+    }
+    return nullptr;
+  }
+};
+
+// The rich-text object's zoom comes back from the file (its 12 bytes: x
+// and y scroll, zoom), and saving again gives the same bytes.
+TEST_F(RichTextPositionTest, TheRichTextStateComesBack) {
+  ObjectHeader* rich = RichText();
+  ASSERT_NE(rich, nullptr);
+  ASSERT_NE(RichTextFieldsOf(rich)->document, nullptr);
+  SetRichTextZoom(rich, 250);
+  const Bytes first = Save();
+  SetRichTextZoom(rich, 100);
+  ASSERT_EQ(Load(first), 1);
+  EXPECT_TRUE(platform.messageBoxes.empty());
+  rich = RichText();
+  ASSERT_NE(rich, nullptr);
+  ASSERT_NE(RichTextFieldsOf(rich)->document, nullptr);
+  EXPECT_EQ(RichTextFieldsOf(rich)->document->zoom, 250);
+  EXPECT_EQ(Save(), first);
 }
 
 // The load action in frame 1 of a position saved in frame 0: the frame
