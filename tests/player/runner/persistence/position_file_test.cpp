@@ -33,7 +33,11 @@
 #include "runner/persistence/position_file.h"
 #include "runner/data/unaligned.h"
 #include "runner/state/global_values.h"
+#include "runner/transitions/transition_calls.h"
+#include "runner/transitions/transition_instances.h"
+#include "runner/transitions/transition_libraries.h"
 #include "shell/application_run.h"
+#include "shell/program_options.h"
 
 namespace qvx::player {
 namespace {
@@ -756,6 +760,67 @@ TEST_F(PositionFileTest, TheDisplayOrderComesBack) {
   EXPECT_TRUE(platform.messageBoxes.empty());
   EXPECT_EQ(LayerObjects(Run()), (std::vector<std::int32_t>{2, 1, 0}));
   EXPECT_EQ(Save(), reordered);
+}
+
+// A third object appears at frame start through the logging cross-fade
+// (bin/transitions/qvxfade_log.dll, 300 ms) from an image of the bank.
+class AppearingPositionTest : public PositionFileTest {
+ protected:
+  static constexpr std::int16_t kFading = 12;
+  void Shape(tools::ApplicationSpec& spec) override {
+    Options().extensionFolder = ProgramFolder() + L"\\transitions";
+    spec.banks.images = Images(2);
+    tools::DefinitionSpec fading;
+    fading.handle = kFading;
+    fading.kind = kKindActive;
+    tools::PropertyBlockSpec block;
+    // Only an appearing animation (the fourth) shows an image as the
+    // object is made; the stopped one (the first) takes over after it.
+    block.animations = tools::EncodeAnimations({{{1}}, {}, {}, {{1}}});
+    block.objectFlags = 0x0320;  // animations, values, sprite
+    block.secondFlags = 0x08;
+    tools::TransitionSpec fade;
+    fade.identifier = 0;
+    fade.duration = 300;
+    fade.library = L"qvxfade_log";
+    block.appear = fade;
+    block.transitionNames = tools::StringWidth::Wide;
+    fading.properties = tools::EncodePropertyBlock(block);
+    fading.name = L"Fading";
+    spec.definitions.push_back(fading);
+    for (tools::FrameSpec& frame : spec.frames) frame.instances->push_back({3, kFading, 100, 100, 0, 0, 0, 0});
+  }
+  void TearDown() override {
+    PositionFileTest::TearDown();
+    FreeTransitionLibraries();
+  }
+  ObjectHeader* Fading() {
+    for (std::int32_t i = 0; i < Run().objectCapacity; ++i) {
+      if (ObjectHeader* object = Object(i); object && object->definitionHandle == kFading) return object;
+    }
+    return nullptr;
+  }
+};
+
+// Saved 120 ms into its 300 ms fade-in, the object comes back appearing
+// through a fade-in of its own that stands 120 ms in.
+TEST_F(AppearingPositionTest, AnObjectInTheMiddleOfItsAppearTransitionKeepsItsProgressThroughASaveAndALoad) {
+  ObjectHeader* before = Fading();
+  ASSERT_NE(before, nullptr);
+  ASSERT_TRUE(before->state & kStateAppearing);
+  auto* running = static_cast<TransitionInstance*>(MotionOf(before)->appearTransition);
+  ASSERT_NE(running, nullptr);
+  SetTransitionProgress(running->object, 120);
+  const Bytes saved = Save();
+
+  ASSERT_EQ(Load(saved), 1);
+  EXPECT_TRUE(platform.messageBoxes.empty());
+  ObjectHeader* after = Fading();
+  ASSERT_NE(after, nullptr);
+  EXPECT_TRUE(after->state & kStateAppearing);
+  auto* restored = static_cast<TransitionInstance*>(MotionOf(after)->appearTransition);
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(TransitionProgress(restored->object), 120);
 }
 }  // namespace
 }  // namespace qvx::player
