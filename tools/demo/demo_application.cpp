@@ -49,6 +49,17 @@ constexpr std::int32_t kAnimatedY = 150;
 constexpr std::int16_t kAnimatedSize = 32;
 constexpr COLORREF kAnimatedColours[] = {RGB(0xD0, 0x40, 0x20), RGB(0xE0, 0xD0, 0x40)};
 constexpr std::uint8_t kAnimatedFrameSpeed = 6;
+// An active object's definition over its property block, visible at start.
+DefinitionSpec ActiveDefinition(std::uint16_t handle, const wchar_t* name, PropertyBlockSpec block) {
+  block.secondFlags = player::kPropertiesVisibleAtStart;
+  DefinitionSpec definition;
+  definition.handle = handle;
+  definition.kind = kKindActive;
+  definition.name = name;
+  definition.properties = EncodePropertyBlock(block);
+  return definition;
+}
+
 // Movement, animations, values and a sprite: the static movement animates it.
 constexpr std::uint32_t kAnimatedFlags = 0x0330;
 
@@ -59,13 +70,7 @@ DefinitionSpec AnimatedObject() {
   PropertyBlockSpec block;
   block.animations = EncodeAnimationBlock({{turns}});
   block.objectFlags = kAnimatedFlags;
-  block.secondFlags = player::kPropertiesVisibleAtStart;
-  DefinitionSpec definition;
-  definition.handle = kAnimatedHandle;
-  definition.kind = kKindActive;
-  definition.name = L"Animated";
-  definition.properties = EncodePropertyBlock(block);
-  return definition;
+  return ActiveDefinition(kAnimatedHandle, L"Animated", block);
 }
 
 // The path object: 16 x 16 in one colour, its hot spot at its top-left
@@ -102,13 +107,7 @@ DefinitionSpec PathObject() {
   block.movements = EncodeMovements(StringWidth::Wide, {movement});
   block.animations = EncodeAnimationBlock({{still}});
   block.objectFlags = kPathObjectFlags;
-  block.secondFlags = player::kPropertiesVisibleAtStart;
-  DefinitionSpec definition;
-  definition.handle = kPathHandle;
-  definition.kind = kKindActive;
-  definition.name = L"Path";
-  definition.properties = EncodePropertyBlock(block);
-  return definition;
+  return ActiveDefinition(kPathHandle, L"Path", block);
 }
 
 // Two objects of one colour each on a band of their own (y 212 to 228):
@@ -134,13 +133,7 @@ DefinitionSpec StillObject(std::uint16_t handle, const wchar_t* name, std::uint1
   PropertyBlockSpec block;
   block.animations = EncodeAnimationBlock({{still}});
   block.objectFlags = kPathObjectFlags;
-  block.secondFlags = player::kPropertiesVisibleAtStart;
-  DefinitionSpec definition;
-  definition.handle = handle;
-  definition.kind = kKindActive;
-  definition.name = name;
-  definition.properties = EncodePropertyBlock(block);
-  return definition;
+  return ActiveDefinition(handle, name, block);
 }
 
 // Group 1: x of A < 200 -> x of A := x of A + 4. Group 2: A overlaps B ->
