@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "objects/kinds/builtin_kind_record.h"
 #include "objects/object_layout.h"
 #include "objects/rtf/rich_text_object.h"
 
@@ -22,6 +23,7 @@ std::int32_t QVX_STDCALL MeasureNothing(ObjectHeader*) { return 0; }
 constexpr std::array<KindRoutines, kBuiltInKinds> kKinds = [] {
   std::array<KindRoutines, kBuiltInKinds> kinds{};
   kinds[2].size = ActiveObjectSize;
+  for (const std::size_t kind : {3, 4, 5, 6, 7, 9}) kinds[kind].size = BuiltinKindObjectSize;
   kinds[4].create = CreateQuestionObject;
   kinds[4].measure = MeasureNothing;
   kinds[8].size = RichTextObjectSize;

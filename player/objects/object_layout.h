@@ -50,6 +50,10 @@ constexpr ObjectPartsLayout PartsLayoutOf(std::uint32_t flags) {
   return layout;
 }
 
+// The object flags a definition's properties ask for; 0 when the block is
+// too short to hold them.
+std::uint32_t ObjectFlagsOf(const std::uint8_t* properties);
+
 // Every part an object can have: the layout of an active object.
 inline constexpr std::uint32_t kAllObjectParts = kObjectHasMotion | kObjectHasValues;
 

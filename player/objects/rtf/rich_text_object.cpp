@@ -76,13 +76,6 @@ class KindData {
   std::size_t at_ = 0;
 };
 
-std::uint32_t ObjectFlagsOf(const std::uint8_t* properties) {
-  if (!properties || GetMemorySize(properties) < sizeof(ObjectPropertiesHead)) return 0;
-  std::uint32_t flags = 0;
-  std::memcpy(&flags, properties + offsetof(ObjectPropertiesHead, objectFlags), 4);
-  return flags;
-}
-
 void SetUpDocument(ObjectHeader* object, RichTextFields& fields) {
   RtfDocument& document = *fields.document;
   const ApplicationRecord* application = object->runHeader ? object->runHeader->application : nullptr;

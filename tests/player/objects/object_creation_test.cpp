@@ -138,7 +138,7 @@ TEST_F(ObjectCreationTest, ObjectsMadeAfterTheLoopsSlotAreCountedForThisCycle) {
 
 TEST_F(ObjectCreationTest, DefinitionsThatCannotMakeAnObjectAreRefusedWithNothingLeft) {
   AddDefinition({.handle = 1, .kind = kKindBackdrop});
-  AddDefinition({.handle = 2, .kind = kKindText});  // its kind is not built: no record size
+  AddDefinition({.handle = 2, .kind = 0});  // the other backdrop kind: no record size either
   AddDefinition({.handle = 3, .kind = 33});         // no extension in that slot
   // The extension's run data cannot hold the parts its flags ask for.
   AddDefinition({.handle = 4, .kind = test::kProbeKind, .objectFlags = 0x0330, .runDataSize = 300});
