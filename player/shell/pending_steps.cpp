@@ -12,9 +12,6 @@ bool DispatchModelessDialogMessage(MSG&) { return false; }
 
 const wchar_t* PositionFileOfAction(RunHeader&) { return nullptr; }
 
-void ReplaceDefinitionColor(ObjectHeader&, COLORREF, COLORREF) {}
-void ReplaceAnimationImage(ObjectHeader&, const AnimationImageReplacement&) {}
-
 std::uint8_t TextObjectCreationFlags(const ObjectHeader&) { return 0; }
 
 bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }

@@ -1,6 +1,6 @@
 // Steps of the program whose work is built later: the host services, the
-// modeless dialogs' messages, the position actions' file name, objects'
-// image replacement, a text object's creation flags, the sub-application
+// modeless dialogs' messages, the position actions' file name, a text
+// object's creation flags, the sub-application
 // object's view and the play window's largest client size. Each answers as
 // the program does when that work has nothing to do, or refuses where it
 // cannot go on; an entry leaves this file when its work lands.
@@ -31,23 +31,6 @@ bool DispatchModelessDialogMessage(MSG& message);
 // Positions: the file name that the storyboard's save and load actions
 // give (null: none, so the user is asked).
 const wchar_t* PositionFileOfAction(RunHeader& header);
-
-// Objects' images: a colour of the object's definition replaced by another
-// in every image, and an image of an animation replaced by one loaded from
-// a file; nothing is replaced until the object state's image work lands.
-void ReplaceDefinitionColor(ObjectHeader& object, COLORREF first, COLORREF second);
-struct AnimationImageReplacement {
-  const wchar_t* fileName;
-  std::int32_t animation;
-  std::int32_t direction;
-  std::int32_t frame;
-  std::int32_t hotSpotX;  // 100000: the image's centre, 110000: its far edge
-  std::int32_t hotSpotY;
-  std::int32_t actionPointX;
-  std::int32_t actionPointY;
-  COLORREF transparent;
-};
-void ReplaceAnimationImage(ObjectHeader& object, const AnimationImageReplacement& replacement);
 
 // Objects: the creation flags a text object keeps in its own fields (no
 // text object is made until the built-in kinds' record lands, so none

@@ -10,6 +10,7 @@
 #include "events/selection/action_iterators.h"
 #include "objects/animations/animation_routines.h"
 #include "objects/display/backdrop_paste.h"
+#include "objects/images/image_replacement.h"
 #include "objects/movements/movement_framework.h"
 #include "objects/movements/movement_list.h"
 #include "objects/movements/movement_tables.h"
@@ -27,7 +28,6 @@
 #include "qvx/sprites.h"
 #include "runner/definitions/object_definitions.h"
 #include "runner/header/run_header_state.h"
-#include "shell/pending_steps.h"
 
 namespace qvx::player {
 

@@ -427,6 +427,21 @@ void ReleaseImageTable(ApplicationRecord& application, std::uint8_t*& table, std
   length = 0;
 }
 
+// Grows a run-time image table to hold the handle (new bytes zero) and
+// flags it; false, the table as it was, when it cannot grow.
+bool RecordInImageTable(std::uint8_t*& table, std::uint32_t& length, std::uint16_t handle) {
+  if (handle >= length) {
+    const std::uint32_t grown = std::uint32_t{handle} + 1;
+    std::uint8_t* bigger = table;
+    if (!(bigger ? ReallocateBlock(grown, bigger) : AllocateBlock(grown, bigger))) return false;
+    std::fill(bigger + length, bigger + grown, std::uint8_t{0});
+    table = bigger;
+    length = grown;
+  }
+  table[handle] = 1;
+  return true;
+}
+
 }  // namespace
 
 std::int32_t NextMusicFileNumber() { return musicFileCounter++; }
@@ -588,18 +603,18 @@ void ReleaseBackdropImages(ApplicationRecord& application) {
 }
 
 bool RecordBackdropImage(ApplicationRecord& application, std::uint16_t handle) {
-  std::uint8_t*& table = application.backdropImages;
-  std::uint32_t& length = application.backdropImageCount;
-  if (handle >= length) {
-    const std::uint32_t grown = std::uint32_t{handle} + 1;
-    std::uint8_t* bigger = table;
-    if (!(bigger ? ReallocateBlock(grown, bigger) : AllocateBlock(grown, bigger))) return false;
-    std::fill(bigger + length, bigger + grown, std::uint8_t{0});
-    table = bigger;
-    length = grown;
-  }
-  table[handle] = 1;
-  return true;
+  return RecordInImageTable(application.backdropImages, application.backdropImageCount, handle);
+}
+
+bool RecordReplacedImage(ApplicationRecord& application, std::uint16_t handle) {
+  return RecordInImageTable(application.replacedImages, application.replacedImageCount, handle);
+}
+
+bool ForgetReplacedImage(ApplicationRecord& application, std::uint16_t handle) {
+  if (!application.replacedImages || handle >= application.replacedImageCount) return false;
+  const bool recorded = application.replacedImages[handle] != 0;
+  application.replacedImages[handle] = 0;
+  return recorded;
 }
 
 void StopApplicationSounds(ApplicationRecord& application) {

@@ -62,6 +62,10 @@ void ReleaseBackdropImages(ApplicationRecord& application);
 // Notes a bank image made for a run-time backdrop, released with the
 // others; false when the table cannot grow.
 bool RecordBackdropImage(ApplicationRecord& application, std::uint16_t handle);
+// The same for a bank image made by replacing an object's image; and the
+// note taken back once that image has gone (true when it was noted).
+bool RecordReplacedImage(ApplicationRecord& application, std::uint16_t handle);
+bool ForgetReplacedImage(ApplicationRecord& application, std::uint16_t handle);
 
 // Stops the application's playing sounds and music, its remembered music
 // and the sounds remembered on channels 1 to 32.
