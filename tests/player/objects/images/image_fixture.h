@@ -137,10 +137,12 @@ class ImageFixture : public ObjectFixture {
   }
 
   // A bank image of one colour, the pixel at (1, 0) `second` when given.
-  std::uint16_t BankImage(std::int32_t width, std::int32_t height, COLORREF colour, COLORREF second = CLR_INVALID) {
+  std::uint16_t BankImage(std::int32_t width, std::int32_t height, COLORREF colour, COLORREF second = CLR_INVALID,
+                          POINT hotSpot = {0, 0}) {
     std::vector<std::uint8_t> pixels = tools::SolidPixels(width, height, colour);
     if (second != CLR_INVALID) tools::PaintPixels(pixels, width, height, RECT{1, 0, 2, 1}, second);
-    const std::int32_t image = AddImage(app, width, height, 0, 0, 0, 0, 0, kMode24Bit, pixels.data(), nullptr);
+    const std::int32_t image =
+        AddImage(app, width, height, hotSpot.x, hotSpot.y, 0, 0, 0, kMode24Bit, pixels.data(), nullptr);
     EXPECT_GT(image, 0);
     return static_cast<std::uint16_t>(image);
   }
