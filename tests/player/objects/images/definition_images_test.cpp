@@ -5,6 +5,8 @@
 #include "objects/images/image_replacement.h"
 #include "player/objects/images/image_fixture.h"
 #include "qvx/object_parts.h"
+#include "qvx/play_windows.h"
+#include "qvx/sprites.h"
 
 namespace qvx::player {
 namespace {
@@ -250,6 +252,41 @@ TEST_F(DefinitionImagesTest, AFileThatCannotBeReadLeavesTheFrameAndTheDefinition
   EXPECT_EQ(References(a), 1u);
   EXPECT_EQ(MotionOf(Object(0))->image, a);
   EXPECT_FALSE(definition.runFlags & kDefinitionReload);
+}
+
+}  // namespace
+}  // namespace qvx::player
+
+namespace qvx::player {
+namespace {
+
+// An instance shown by a library sprite is moved where it stands on the
+// window (its place less the display origin) with its new image.
+TEST_F(DefinitionImagesTest, AnInstancesSpriteShowsTheNewImageWhereTheInstanceStands) {
+  MakeFramePlayWindow(320, 240);
+  ControlPlayWindow(application.framePlayWindow, kControlNewSpritePool, 0, 16);
+  const std::uint16_t a = BankImage(4, 4, kRed);
+  ObjectDefinition& definition = Active({{{a}}});
+  RunHeader& header = StartRun();
+  ObjectMotion& instance = Instance();
+  ObjectHeader& object = *Object(0);
+  object.x = 50;
+  object.y = 40;
+  header.displayOriginX = 10;
+  header.displayOriginY = 5;
+  instance.image = a;
+  instance.sprite = AddSprite(application.framePlayWindow, 0, 0, a, 1, 0, 0, 0, 0);
+  ASSERT_NE(instance.sprite, nullptr);
+
+  ReplaceDefinitionColor(object, kRed, kGreen);
+
+  const std::int32_t now = FrameImage(definition, 0, 0, 0);
+  EXPECT_NE(now, a);
+  EXPECT_EQ(instance.sprite->pendingImage, now);
+  EXPECT_EQ(instance.sprite->pending.x, 40);
+  EXPECT_EQ(instance.sprite->pending.y, 35);
+  DeleteSprite(application.framePlayWindow, instance.sprite);
+  instance.sprite = nullptr;
 }
 
 }  // namespace
