@@ -235,3 +235,23 @@ TEST_F(ImageFileTest, AnItemOfTheApplicationsDataThatGoesIsForgottenByItsIndex) 
 
 }  // namespace
 }  // namespace qvx::player
+
+namespace qvx::player {
+namespace {
+
+// The image is stored a second time from its own pixels: its alpha plane
+// must come along.
+TEST_F(ImageFileTest, AnImageWithAnAlphaPlaneKeepsIt) {
+  test::TestImageFile file("QVTI", 4, 3, 24);
+  file.header.flags |= test::kTestImageAlpha;
+  file.AddFrame([](std::int32_t) { return std::vector<std::uint8_t>(12, 0x55); }, 0x80);
+  const std::wstring path = WriteFile(L"alpha.qvt", file.Bytes());
+  std::uint16_t slot = 0;
+  ImageFileParameters points = Points(0, 0, 0, 0);
+  ASSERT_EQ(ReplaceImageFromFile(&slot, path.c_str(), &points), 1);
+  EXPECT_EQ(Info(slot).flags & kImageHasAlpha, kImageHasAlpha);
+  EXPECT_EQ(Pixel(slot, 3, 2), RGB(0x55, 0x55, 0x55));
+}
+
+}  // namespace
+}  // namespace qvx::player
