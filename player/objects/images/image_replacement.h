@@ -53,7 +53,8 @@ void ReplaceDefinitionColor(ObjectHeader& object, COLORREF first, COLORREF secon
 // bank image that replaces the one in *slot: 1 when the slot holds it, 0
 // when nothing changed (the file could not be read, or the bank already
 // held an equal image in the slot). The record's corner colour, hot spot
-// and action point are written back as resolved.
+// and action point are written back as resolved. A record whose size
+// field is below kImageFileParametersSize is refused: callers fill it in.
 std::int32_t ReplaceImageFromFile(std::uint16_t* slot, const wchar_t* name, ImageFileParameters* parameters);
 
 // What the load-animation-frame action asks for: the file, the frame
