@@ -43,8 +43,13 @@ bool GrowGlobalValues(ApplicationRecord* application, std::int32_t n) {
 }
 
 const RunValue& GetGlobalValue(ApplicationRecord* application, std::int32_t i) {
-  if (i < 0 || !GrowGlobalValues(application, i + 1)) return kEmptyValue;
-  return FindGlobalValuesOwner(application)->globalValues[i];
+  const RunValue* value = GlobalValueSlot(application, i);
+  return value ? *value : kEmptyValue;
+}
+
+RunValue* GlobalValueSlot(ApplicationRecord* application, std::int32_t i) {
+  if (i < 0 || !GrowGlobalValues(application, i + 1)) return nullptr;
+  return &FindGlobalValuesOwner(application)->globalValues[i];
 }
 
 void SetGlobalValue(ApplicationRecord* application, std::int32_t i, const RunValue& value) {
