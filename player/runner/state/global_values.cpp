@@ -48,8 +48,10 @@ const RunValue& GetGlobalValue(ApplicationRecord* application, std::int32_t i) {
 }
 
 RunValue* GlobalValueSlot(ApplicationRecord* application, std::int32_t i) {
-  if (i < 0 || !GrowGlobalValues(application, i + 1)) return nullptr;
-  return &FindGlobalValuesOwner(application)->globalValues[i];
+  ApplicationRecord* owner = FindGlobalValuesOwner(application);
+  if (!owner || i < 0) return nullptr;
+  if (i >= owner->globalValueCount && !GrowGlobalValues(owner, i + 1)) return nullptr;
+  return &owner->globalValues[i];
 }
 
 void SetGlobalValue(ApplicationRecord* application, std::int32_t i, const RunValue& value) {
