@@ -56,15 +56,13 @@ RunValue ParseNumberText(const wchar_t* text) {
   if (*p == L'-') scanned[length++] = *p++;
   for (; length < kScanLimit; ++p) {
     wchar_t c = *p;
-    if (IsDigit(c)) {
-    } else if (c == L'.') {
-      isDouble = true;
-    } else if (!exponent && (c == L'D' || c == L'E' || c == L'd' || c == L'e')) {
+    const bool marksExponent = !exponent && (c == L'D' || c == L'E' || c == L'd' || c == L'e');
+    const bool signsExponent = exponent && (c == L'+' || c == L'-');
+    if (!IsDigit(c) && c != L'.' && !marksExponent && !signsExponent) break;
+    if (c == L'.') isDouble = true;
+    if (marksExponent) {
       isDouble = exponent = true;
       c = L'e';
-    } else if (exponent && (c == L'+' || c == L'-')) {
-    } else {
-      break;
     }
     scanned[length++] = c;
   }
