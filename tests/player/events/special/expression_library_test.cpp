@@ -15,6 +15,8 @@
 #include "events/special/command_line_switches.h"
 #include "player/events/special/special_fixture.h"
 #include "qvx/containers.h"
+#include "shell/current_application.h"
+#include "shell/program_options.h"
 
 namespace qvx::test {
 namespace {
@@ -303,6 +305,26 @@ TEST_F(ExpressionLibrary, CommandLineExpressionsGiveTexts) {
   const std::wstring line = TextOf(Expression(kSpecial, 38));
   EXPECT_EQ(std::wstring(GetCommandLineW()).rfind(line, 0), 0u);
   EXPECT_EQ(TextOfCall(39, {std::wstring(L"NoSuchSwitchAnywhere")}), L"");
+}
+
+TEST_F(ExpressionLibrary, PartsOfTheApplicationsPath) {
+  const std::optional<std::wstring> extensionFolder = player::Options().extensionFolder;
+  player::Options().extensionFolder = L"E:\\Ext";
+  application.filePath = L"D:\\Play\\Games\\game.v2.exe";
+  {
+    const player::ScopedCurrentApplication current(&application);
+    EXPECT_EQ(TextOf(Expression(kSpecial, 6)), L"D:");
+    EXPECT_EQ(TextOf(Expression(kSpecial, 7)), L"\\Play\\Games\\");
+    EXPECT_EQ(TextOf(Expression(kSpecial, 8)), L"D:\\Play\\Games\\");
+    EXPECT_EQ(TextOf(Expression(kSpecial, 9)), L"game.v2");
+    EXPECT_EQ(TextOf(Expression(kSpecial, 56)), L"E:\\Ext\\");
+  }
+  {
+    const player::ScopedCurrentApplication none(nullptr);
+    EXPECT_EQ(TextOf(Expression(kSpecial, 6)), L"") << "no application";
+  }
+  player::Options().extensionFolder = extensionFolder;
+  application.filePath = nullptr;
 }
 
 TEST_F(ExpressionLibrary, EmbeddedFilePathIsItsTemporaryCopyOrTheName) {
