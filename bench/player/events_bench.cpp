@@ -20,6 +20,7 @@
 #include "player/comparison_bench.h"
 #include "player/cycle_events_bench.h"
 #include "player/dispatch_bench.h"
+#include "player/global_values_bench.h"
 #include "player/object_state_bench.h"
 #include "player/system_objects_bench.h"
 #include "qvx/memory.h"
@@ -138,5 +139,6 @@ int wmain() {
   CommonComparisons();
   SystemObjects();
   ObjectStateActions();
+  GlobalValueForms();
   return 0;
 }

@@ -38,6 +38,15 @@ TEST(EventChunks, TokensAreWrittenInTheOrderOfTheText) {
   EXPECT_THROW(Tokens(L"\"open"), std::invalid_argument);
 }
 
+// The special object's value and string of a fixed index keep it at token
+// offset 10, where object tokens keep theirs.
+TEST(EventChunks, ASystemTokenAtAnIndex) {
+  const std::vector<std::uint8_t> stream = Tokens().SystemAtIndex(-1, 24, 0x1234).Encode(StringWidth::Wide);
+  const std::vector<std::uint8_t> expected = {0xFF, 0xFF, 0x18, 0x00, 12, 0, 0, 0, 0, 0, 0x34, 0x12,
+                                              0,    0,    0,    0,    6,  0};
+  EXPECT_EQ(stream, expected);
+}
+
 TEST(EventChunks, TheChunkAsWritten) {
   EventsHeaderSpec events;
   events.groups = {GroupSpec{0, {}, {}}, GroupSpec{0, {}, {}}};

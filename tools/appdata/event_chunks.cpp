@@ -335,6 +335,12 @@ Tokens& Tokens::System(std::int16_t kind, std::int16_t number, std::vector<std::
   return Raw(EventCode(number, kind), std::move(data));
 }
 
+Tokens& Tokens::SystemAtIndex(std::int16_t kind, std::int16_t number, std::int16_t index) {
+  std::vector<std::uint8_t> data(4);
+  AppendValue(data, index);
+  return System(kind, number, std::move(data));
+}
+
 Tokens& Tokens::Object(std::int16_t kind, std::int16_t number, std::uint16_t objectInfo,
                        std::vector<std::uint8_t> data) {
   std::vector<std::uint8_t> all;

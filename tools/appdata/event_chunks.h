@@ -50,6 +50,10 @@ class Tokens {
   Tokens& Separator();
   // An expression of a system object (kind -7 to -1) and its data.
   Tokens& System(std::int16_t kind, std::int16_t number, std::vector<std::uint8_t> data = {});
+  // The same with a constant index at token offset 10, where the object
+  // tokens keep theirs (the special object's global value and string of
+  // a fixed index, 24 and 50).
+  Tokens& SystemAtIndex(std::int16_t kind, std::int16_t number, std::int16_t index);
   // An expression of an object: its object-info number, the ObjectInfo
   // index preparation fills (-1), then its data.
   Tokens& Object(std::int16_t kind, std::int16_t number, std::uint16_t objectInfo, std::vector<std::uint8_t> data = {});

@@ -22,6 +22,9 @@ ApplicationRecord* OpenApplication(const wchar_t* path, std::int32_t startValue,
 // Frees the record and everything it holds; null does nothing.
 void CloseApplication(ApplicationRecord* application);
 
+// The embedded file of that name (without regard to case), or null.
+EmbeddedFile* FindEmbeddedFile(const ApplicationRecord& application, const wchar_t* name);
+
 // Deletes an embedded file's temporary copy, when it has one, and frees it.
 void ReleaseEmbeddedFile(EmbeddedFile* file);
 

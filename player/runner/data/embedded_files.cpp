@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cwchar>
 
 #include "qvx/memory.h"
 #include "runner/application/application_loader.h"
@@ -88,6 +89,18 @@ std::int32_t ReadEmbeddedFiles(ApplicationOpening& opening, const ChunkHeader& h
   }
   application.header.flags3 = flags3;
   return code;
+}
+
+EmbeddedFile* FindEmbeddedFile(const ApplicationRecord& application, const wchar_t* name) {
+  if (!name) return nullptr;
+  std::int32_t cursor = application.embeddedFiles.first;
+  while (cursor) {
+    // Null past the list's items, which ends the walk.
+    auto* file = reinterpret_cast<EmbeddedFile*>(HandleList_Next(&application.embeddedFiles, &cursor));
+    if (!file) break;
+    if (_wcsicmp(file->name, name) == 0) return file;
+  }
+  return nullptr;
 }
 
 void ReleaseEmbeddedFile(EmbeddedFile* file) {

@@ -43,8 +43,15 @@ bool GrowGlobalValues(ApplicationRecord* application, std::int32_t n) {
 }
 
 const RunValue& GetGlobalValue(ApplicationRecord* application, std::int32_t i) {
-  if (i < 0 || !GrowGlobalValues(application, i + 1)) return kEmptyValue;
-  return FindGlobalValuesOwner(application)->globalValues[i];
+  const RunValue* value = GlobalValueSlot(application, i);
+  return value ? *value : kEmptyValue;
+}
+
+RunValue* GlobalValueSlot(ApplicationRecord* application, std::int32_t i) {
+  ApplicationRecord* owner = FindGlobalValuesOwner(application);
+  if (!owner || i < 0) return nullptr;
+  if (i >= owner->globalValueCount && !GrowGlobalValues(owner, i + 1)) return nullptr;
+  return &owner->globalValues[i];
 }
 
 void SetGlobalValue(ApplicationRecord* application, std::int32_t i, const RunValue& value) {

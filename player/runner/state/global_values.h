@@ -27,6 +27,10 @@ bool GrowGlobalValues(ApplicationRecord* application, std::int32_t n);
 // The owner's value i, grown to reach it; the empty value (integer 0) for
 // a null application, a negative index or a failed growth.
 const RunValue& GetGlobalValue(ApplicationRecord* application, std::int32_t i);
+// The same value to change in place, null where GetGlobalValue gives the
+// empty value. Only numbers may be written through it: a text goes in by
+// SetGlobalValue, which keeps the copy the table owns.
+RunValue* GlobalValueSlot(ApplicationRecord* application, std::int32_t i);
 // Ignored where GetGlobalValue gives the empty value. A text is stored as a
 // copy the table owns (events/expressions/owned_values.h).
 void SetGlobalValue(ApplicationRecord* application, std::int32_t i, const RunValue& value);

@@ -106,7 +106,7 @@ TEST_F(Evaluator, TheSmallestIntegerDividedByMinusOne) {
 // their data too, and a string without its end the empty string.
 TEST_F(Evaluator, WhatNoRoutineAnswersGivesZero) {
   ExpectValue(Evaluate(Tokens().Integer(1).Operator(kOperatorAdd).Object(2, 80, 3)), 1);
-  ExpectValue(Evaluate(Tokens().System(-1, 50).Operator(kOperatorAdd).Integer(2)), 2);
+  ExpectValue(Evaluate(Tokens().System(-1, 68).Operator(kOperatorAdd).Integer(2)), 2);
   ExpectValue(Evaluate(Tokens().Raw(kTokenIntegerConstant)), 0);
   ExpectValue(Evaluate(Tokens().Raw(kTokenDoubleConstant, {0, 0, 0, 0})), 0);
   ExpectValue(Evaluate(Tokens().Raw(kTokenStringConstant, {'a', 0, 'b', 0})), std::wstring());
