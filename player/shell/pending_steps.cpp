@@ -4,16 +4,11 @@
 
 namespace qvx::player {
 
-void FillHostServices() {}
-
-
-bool DispatchModelessDialogMessage(MSG&) { return false; }
-
-
 const wchar_t* PositionFileOfAction(RunHeader&) { return nullptr; }
 
 void ReplaceDefinitionColor(ObjectHeader&, COLORREF, COLORREF) {}
 void ReplaceAnimationImage(ObjectHeader&, const AnimationImageReplacement&) {}
+std::int32_t ReplaceImageFromFile(std::uint16_t*, const wchar_t*, const void*) { return 0; }
 
 std::uint8_t TextObjectCreationFlags(const ObjectHeader&) { return 0; }
 

@@ -1,9 +1,9 @@
-// Steps of the program whose work is built later: the host services, the
-// modeless dialogs' messages, the position actions' file name, objects'
-// image replacement, a text object's creation flags, the sub-application
-// object's view and the play window's largest client size. Each answers as
-// the program does when that work has nothing to do, or refuses where it
-// cannot go on; an entry leaves this file when its work lands.
+// Steps of the program whose work is built later: the position actions'
+// file name, objects' image replacement, a text object's creation flags,
+// the sub-application object's view and the play window's largest client
+// size. Each answers as the program does when that work has nothing to
+// do, or refuses where it cannot go on; an entry leaves this file when its
+// work lands.
 #pragma once
 
 #include <windows.h>
@@ -21,12 +21,6 @@ struct LayerZone;
 struct PlayWindow;
 
 namespace qvx::player {
-
-// Start-up.
-void FillHostServices();
-
-// The message pump.
-bool DispatchModelessDialogMessage(MSG& message);
 
 // Positions: the file name that the storyboard's save and load actions
 // give (null: none, so the user is asked).
@@ -48,6 +42,12 @@ struct AnimationImageReplacement {
   COLORREF transparent;
 };
 void ReplaceAnimationImage(ObjectHeader& object, const AnimationImageReplacement& replacement);
+// An image of the image bank replaced from a file, for extensions (host
+// functions 110 and 116): `image` points at the image number to replace,
+// `parameters` at the 24-byte record of hot spot, action point and
+// transparent colour. 1 when the number now names a new image; nothing is
+// replaced yet: 0.
+std::int32_t ReplaceImageFromFile(std::uint16_t* image, const wchar_t* fileName, const void* parameters);
 
 // Objects: the creation flags a text object keeps in its own fields (no
 // text object is made until the built-in kinds' record lands, so none
