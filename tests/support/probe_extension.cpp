@@ -362,10 +362,13 @@ void CallEveryRoutine(const RuntimeGlobals* globals, void* application) {
   const auto get = Entry<GetUserData>(globals, 0x124);
   const auto set = Entry<SetUserData>(globals, 0x128);
   const HMODULE own = OwnModule();
-  Log("user-data " + Number(get(application, own)) + " " + Number(set(application, own, 1234)) + " " +
-      Number(get(application, own)));
+  // One call after the other: the answers depend on the order.
+  const qvx::Word before = get(application, own);
+  const qvx::Word previous = set(application, own, 1234);
+  Log("user-data " + Number(before) + " " + Number(previous) + " " + Number(get(application, own)));
   const HMODULE foreign = GetModuleHandleW(nullptr);
-  Log("foreign " + Number(set(application, foreign, 99)) + " " + Number(get(application, foreign)));
+  const qvx::Word foreignPrevious = set(application, foreign, 99);
+  Log("foreign " + Number(foreignPrevious) + " " + Number(get(application, foreign)));
 
   g_dialog = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   Entry<Dialog>(globals, 0x12C)(g_dialog);
