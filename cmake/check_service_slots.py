@@ -479,7 +479,8 @@ def main():
             shown = ", ".join(str(r) for r in sorted(removed, key=str)) or "nothing"
             problems.append(f"{entry_name(slot)}: {routine.name} removes {shown} bytes on return; its convention removes {want}")
     if problems:
-        sys.exit("check_service_slots: " + "\n  ".join(["service slots with the wrong convention:"] + problems))
+        what = "service slots" if BASE == 0 else "host routines"
+        sys.exit("check_service_slots: " + "\n  ".join([f"{what} with the wrong convention:"] + problems))
 
 
 main()

@@ -117,10 +117,10 @@ Bool32 QVX_STDCALL GetEmbeddedFileAsTempFileW(const wchar_t* name, wchar_t* path
     if (!file->temporaryCopy) return 0;
     file->temporaryCopyUses = 0;
   }
-  ++file->temporaryCopyUses;
   const std::size_t units = std::wcslen(file->temporaryCopy) + 1;
   if (units > MAX_PATH) return 0;
   std::wmemcpy(path, file->temporaryCopy, units);
+  ++file->temporaryCopyUses;
   return 1;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "player/runner/header/run_header_fixture.h"
@@ -55,7 +56,7 @@ TEST_F(RunServicesTest, EverySlotAnswersThroughItsDeclaredType) {
   constexpr int kCreateDispatcherRecord = 24;
   constexpr int kStringBuffers[] = {3, 14};
   for (int slot = 0; slot <= 27; ++slot) {
-    if (!threeWords[slot] || slot == kCreateDispatcherRecord || slot == 3 || slot == 14) continue;
+    if (!threeWords[slot] || slot == kCreateDispatcherRecord || std::ranges::count(kStringBuffers, slot)) continue;
     EXPECT_EQ(threeWords[slot](&object, 0, 0), 0) << "slot " << slot;
   }
   for (int slot : kStringBuffers) EXPECT_NE(threeWords[slot](&object, 0, 0), 0) << "slot " << slot;
