@@ -9,6 +9,7 @@
 #include "qvx/memory.h"
 #include "runner/frames/frame_record.h"
 #include "shell/application_run.h"
+#include "shell/current_application.h"
 
 namespace qvx::player {
 namespace {
@@ -90,6 +91,26 @@ TEST(HostFunctionsTest, TheFrameAsksForAnEffectSurfaceOnlyWhenTold) {
   EXPECT_EQ(Call(111, WordOf(&frame), 5), 0);
   EXPECT_EQ(frame.effectSurfaceAlways, 1);
   EXPECT_EQ(Call(111, 0, 1), 0) << "no frame";
+}
+
+TEST(HostFunctionsTest, InkEffectNamesResolveForTheCurrentApplication) {
+  ApplicationRecord application{};
+  const ScopedCurrentApplication current(&application);
+  std::int32_t number = -1;
+  void* effect = &number;
+  EXPECT_EQ(Call(108, WordOf(L"xor"), WordOf(&number), WordOf(&effect)), 1);
+  EXPECT_EQ(number, 3);
+  EXPECT_EQ(effect, nullptr) << "a built-in ink has no effect object";
+  EXPECT_EQ(Call(108, WordOf(L"Add"), WordOf(&number), 0), 1) << "no place for an effect object";
+  EXPECT_EQ(number, 9);
+
+  number = -1;
+  EXPECT_EQ(Call(108, WordOf(L"Nowhere"), WordOf(&number), WordOf(&effect)), 0) << "an application without effects";
+  EXPECT_EQ(number, -1) << "nothing written for a name not found";
+  SetCurrentApplication(nullptr);
+  EXPECT_EQ(Call(108, WordOf(L"xor"), WordOf(&number), WordOf(&effect)), 0) << "no current application";
+  EXPECT_EQ(number, -1);
+  EXPECT_EQ(Call(109, 13, 0), 1) << "no effect object to delete";
 }
 
 TEST(HostFunctionsTest, TextFilesAreSavedAndLoadedThroughTheirCodes) {
