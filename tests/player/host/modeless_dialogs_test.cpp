@@ -2,13 +2,16 @@
 
 #include "host/modeless_dialogs.h"
 #include "player/shell/test_window.h"
+#include "shell/frame_wait.h"
 
 namespace qvx::player {
 namespace {
 
 int g_received = 0;
+int g_cancels = 0;
 LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_USER + 7) ++g_received;
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) ++g_cancels;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -57,6 +60,23 @@ TEST(ModelessDialogsTest, ARegisteredDialogTakesItsOwnMessagesAndNoOthers) {
 
   UnregisterModelessDialog(dialog.handle);
   EXPECT_FALSE(DispatchModelessDialogMessage(message));
+}
+
+// Escape in a dialog is its Cancel button: only the dialog manager makes
+// that of the key, so the pump must have offered the key to it.
+TEST(ModelessDialogsTest, TheMessagePumpOffersMessagesToTheRegisteredDialogsFirst) {
+  test::TestWindow dialog(L"QvxModelessPumped", CountingProc);
+  g_cancels = 0;
+  MSG message{};
+  PostMessageW(dialog.handle, WM_KEYDOWN, VK_ESCAPE, 0);
+  PumpMessages(message, 0);
+  EXPECT_EQ(g_cancels, 0) << "a window not registered gets the key as it is";
+
+  RegisterModelessDialog(dialog.handle);
+  PostMessageW(dialog.handle, WM_KEYDOWN, VK_ESCAPE, 0);
+  PumpMessages(message, 0);
+  EXPECT_EQ(g_cancels, 1);
+  UnregisterModelessDialog(dialog.handle);
 }
 
 }  // namespace
