@@ -2,9 +2,12 @@
 """Checks that every slot of the run header's service table removes, on
 return, the argument bytes its calling convention says.
 
-    check_service_slots.py [--list] OBJDUMP OBJECT...
+    check_service_slots.py [--list] [--host] OBJDUMP OBJECT...
 
 With --list it also prints each slot's routine and the bytes it removes.
+With --host the record checked is the block of host routines in
+RuntimeGlobals (0x124 to 0x177), filled by
+FillHostServices(RuntimeGlobals&), instead of the service table.
 
 The objects are the program's i686 objects. The table is filled by
 FillServiceTable (qvx::player::FillServiceTable(RunServiceTable&), found by
@@ -37,8 +40,38 @@ for slot in (29, 30, 31):
 for slot in range(32, 41):
     EXPECTED[slot] = 0
 SLOT_COUNT = 41
+# Where the slots begin in the record the fill routine is handed.
+BASE = 0
 
 FILL_ROUTINE = re.compile(r"^_*ZN3qvx6player16FillServiceTableER15RunServiceTable$")
+
+# The host routines of RuntimeGlobals, one 32-bit entry each from 0x124:
+# bytes each removes, None for the entries that stay null.
+HOST_EXPECTED = {
+    0: 8,    # 0x124 GetExtensionUserData
+    1: 12,   # 0x128 SetExtensionUserData
+    2: 4,    # 0x12C RegisterModelessDialog
+    3: 4,    # 0x130 UnregisterModelessDialog
+    4: 28,   # 0x134 AddBackdropFromSurface
+    5: 12,   # 0x138 GetEmbeddedFileAsTempFileA
+    6: 4,    # 0x13C ReleaseEmbeddedTempFileA
+    7: 12,   # 0x140 OpenEmbeddedFileA
+    8: 4,    # 0x144 CloseEmbeddedFile
+    9: None,
+    10: None,
+    11: 0,   # 0x150 GetRuntimeVersion
+    12: 20,  # 0x154 CallHostFunction
+    13: None,
+    14: None,
+    15: None,
+    16: None,
+    17: None,
+    18: 12,  # 0x16C GetEmbeddedFileAsTempFileW
+    19: 4,   # 0x170 ReleaseEmbeddedTempFileW
+    20: 12,  # 0x174 OpenEmbeddedFileW
+}
+HOST_BASE = 0x124
+HOST_FILL_ROUTINE = re.compile(r"^_*ZN3qvx6player16FillHostServicesER14RuntimeGlobals$")
 MEMSET = re.compile(r"^_*memset$")
 
 
@@ -339,9 +372,9 @@ class Machine:
         raise Fail(f"{block.name}: no return found")
 
     def store(self, offset, value, block, instruction):
-        if offset % 4 or not 0 <= offset < 4 * SLOT_COUNT:
+        if offset % 4 or not BASE <= offset < BASE + 4 * SLOT_COUNT:
             raise Fail(f"{block.name} at {instruction.address:#x}: a store at {offset} outside the table's slots")
-        self.table[offset] = value
+        self.table[offset - BASE] = value
 
 
 def jump_target(blocks, block, instruction):
@@ -399,14 +432,24 @@ def removed_bytes(blocks, block, seen=()):
     return removed
 
 
+def entry_name(slot):
+    return f"slot {slot}" if BASE == 0 else f"entry {BASE + 4 * slot:#x}"
+
+
 def main():
+    global EXPECTED, SLOT_COUNT, BASE, FILL_ROUTINE
     arguments = sys.argv[1:]
-    listing = arguments[:1] == ["--list"]
-    objdump, *objects = arguments[1:] if listing else arguments
+    options = set()
+    while arguments and arguments[0] in ("--list", "--host"):
+        options.add(arguments.pop(0))
+    listing = "--list" in options
+    if "--host" in options:
+        EXPECTED, SLOT_COUNT, BASE, FILL_ROUTINE = HOST_EXPECTED, len(HOST_EXPECTED), HOST_BASE, HOST_FILL_ROUTINE
+    objdump, *objects = arguments
     blocks = disassemble(objdump, objects)
     fill = [b for b in blocks if FILL_ROUTINE.match(b.name)]
     if len(fill) != 1:
-        sys.exit(f"check_service_slots: {len(fill)} routines FillServiceTable(RunServiceTable&) found, 1 expected")
+        sys.exit(f"check_service_slots: {len(fill)} routines {FILL_ROUTINE.pattern} found, 1 expected")
     machine = Machine(blocks)
     try:
         machine.run(fill[0], ("table", 0))
@@ -418,25 +461,26 @@ def main():
         want = EXPECTED[slot]
         if want is None:
             if value != ("const", 0):
-                problems.append(f"slot {slot} should stay null")
+                problems.append(f"{entry_name(slot)} should stay null")
             continue
         routine = machine.find_block(value[1], value[2], value[3]) if value and value[0] == "address" else None
         if routine is None:
             shown = f"{value[2]}+{value[3]:#x}" if value and value[0] == "address" else "no address"
-            problems.append(f"slot {slot}: holds {shown}, no routine of the program's objects")
+            problems.append(f"{entry_name(slot)}: holds {shown}, no routine of the program's objects")
             continue
         try:
             removed = removed_bytes(blocks, routine)
         except Fail as failure:
-            problems.append(f"slot {slot}: {failure}")
+            problems.append(f"{entry_name(slot)}: {failure}")
             continue
         if listing:
-            print(f"slot {slot}: {routine.name}: removes {sorted(removed, key=str)}")
+            print(f"{entry_name(slot)}: {routine.name}: removes {sorted(removed, key=str)}")
         if removed != {want}:
             shown = ", ".join(str(r) for r in sorted(removed, key=str)) or "nothing"
-            problems.append(f"slot {slot}: {routine.name} removes {shown} bytes on return; its convention removes {want}")
+            problems.append(f"{entry_name(slot)}: {routine.name} removes {shown} bytes on return; its convention removes {want}")
     if problems:
-        sys.exit("check_service_slots: " + "\n  ".join(["service slots with the wrong convention:"] + problems))
+        what = "service slots" if BASE == 0 else "host routines"
+        sys.exit("check_service_slots: " + "\n  ".join([f"{what} with the wrong convention:"] + problems))
 
 
 main()

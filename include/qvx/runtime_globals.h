@@ -96,6 +96,7 @@ struct RuntimeGlobals {
 };
 
 QVX_ASSERT_SIZE_I686(RuntimeGlobals, 0x178);
+QVX_ASSERT_OFFSET_I686(RuntimeGlobals, instance, 0x000);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, mediaApp, 0x004);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, mainPlayWindow, 0x008);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, framePlayWindow, 0x00C);
@@ -130,8 +131,10 @@ QVX_ASSERT_OFFSET_I686(RuntimeGlobals, getEmbeddedFileAsTempFileA, 0x138);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, releaseEmbeddedTempFileA, 0x13C);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, openEmbeddedFileA, 0x140);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, closeEmbeddedFile, 0x144);
+QVX_ASSERT_OFFSET_I686(RuntimeGlobals, unusedRoutines148, 0x148);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, getRuntimeVersion, 0x150);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, callHostFunction, 0x154);
+QVX_ASSERT_OFFSET_I686(RuntimeGlobals, unusedRoutines158, 0x158);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, getEmbeddedFileAsTempFileW, 0x16C);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, releaseEmbeddedTempFileW, 0x170);
 QVX_ASSERT_OFFSET_I686(RuntimeGlobals, openEmbeddedFileW, 0x174);

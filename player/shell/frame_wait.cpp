@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "host/modeless_dialogs.h"
 #include "runner/cycle/platform.h"
 #include "shell/current_application.h"
 #include "shell/frame_run.h"
-#include "shell/pending_steps.h"
 #include "shell/play_windows.h"
 #include "shell/program_state.h"
 #include "shell/window_messages.h"

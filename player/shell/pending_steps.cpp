@@ -4,12 +4,6 @@
 
 namespace qvx::player {
 
-void FillHostServices() {}
-
-
-bool DispatchModelessDialogMessage(MSG&) { return false; }
-
-
 const wchar_t* PositionFileOfAction(RunHeader&) { return nullptr; }
 
 std::uint8_t TextObjectCreationFlags(const ObjectHeader&) { return 0; }

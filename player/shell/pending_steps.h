@@ -1,8 +1,7 @@
-// Steps of the program whose work is built later: the host services, the
-// modeless dialogs' messages, the position actions' file name, a text
-// object's creation flags, the sub-application
-// object's view and the play window's largest client size. Each answers as
-// the program does when that work has nothing to do, or refuses where it
+// Steps of the program whose work is built later: the position actions'
+// file name, a text object's creation flags, the sub-application object's
+// view and the play window's largest client size. Each answers as the
+// program does when that work has nothing to do, or refuses where it
 // cannot go on; an entry leaves this file when its work lands.
 #pragma once
 
@@ -21,12 +20,6 @@ struct LayerZone;
 struct PlayWindow;
 
 namespace qvx::player {
-
-// Start-up.
-void FillHostServices();
-
-// The message pump.
-bool DispatchModelessDialogMessage(MSG& message);
 
 // Positions: the file name that the storyboard's save and load actions
 // give (null: none, so the user is asked).

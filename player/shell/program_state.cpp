@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
+#include "host/host_services.h"
 #include "qvx/media_app.h"
 #include "shell/main_window.h"
-#include "shell/pending_steps.h"
 
 namespace qvx::player {
 

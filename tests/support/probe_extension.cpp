@@ -11,11 +11,18 @@
 //                        parameters through slots 4, 5, 17 and 28 and
 //                        return what their parameters say; wide strings
 //   PROBE_EVENTS_NARROW  the same with 8-bit strings (GetInfos(8) = 0)
+//   PROBE_HOST           wide strings; at StartApp it reads the host
+//                        routines of RuntimeGlobals at their raw offsets,
+//                        calls each and logs the answers (the embedded
+//                        file it asks for is named by QVX_PROBE_EMBEDDED);
+//                        EndApp lets go of the dialog StartApp registered
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "probe_log_writer.h"
@@ -42,6 +49,8 @@ constexpr const char* kProbe = "failing-infos";
 constexpr const char* kProbe = "events";
 #elif defined(PROBE_EVENTS_NARROW)
 constexpr const char* kProbe = "events-narrow";
+#elif defined(PROBE_HOST)
+constexpr const char* kProbe = "host";
 #endif
 #if defined(PROBE_FULL) || defined(PROBE_EVENTS) || defined(PROBE_EVENTS_NARROW)
 #define PROBE_RUN_OBJECTS
@@ -174,7 +183,7 @@ PROBE_EXPORT void WINAPI Free(void*) { Log("Free"); }
 
 PROBE_EXPORT std::int32_t WINAPI GetInfos(std::int32_t query) {
   Log("GetInfos " + std::to_string(query));
-#if defined(PROBE_FULL) || defined(PROBE_EVENTS)
+#if defined(PROBE_FULL) || defined(PROBE_EVENTS) || defined(PROBE_HOST)
   return query == 8 ? 1 : 0;
 #else
   return 0;
@@ -271,4 +280,161 @@ PROBE_EXPORT qvx::Word WINAPI ContinueRunObject(void* object) {
   return 0;
 }
 PROBE_EXPORT qvx::Word WINAPI WindowProc(void*, HWND, UINT, WPARAM, LPARAM) { return 0; }
+#endif
+
+#if defined(PROBE_HOST)
+namespace {
+
+// The routine block as the release target lays it out: 32-bit entries from
+// 0x124. Elsewhere the block keeps its order with pointer-wide entries.
+constexpr std::uint32_t kBlockOffset = 0x124;
+#if defined(__i386__)
+constexpr std::size_t kBlockStart = 0x124;
+#else
+constexpr std::size_t kBlockStart = offsetof(RuntimeGlobals, getExtensionUserData);
+#endif
+
+void* EntryAt(const RuntimeGlobals* globals, std::uint32_t offset) {
+  void* entry = nullptr;
+  std::memcpy(&entry, reinterpret_cast<const std::uint8_t*>(globals) + kBlockStart +
+                          (offset - kBlockOffset) / 4 * sizeof(void*), sizeof entry);
+  return entry;
+}
+
+template <typename Routine>
+Routine Entry(const RuntimeGlobals* globals, std::uint32_t offset) {
+  return reinterpret_cast<Routine>(EntryAt(globals, offset));
+}
+
+using GetUserData = qvx::Word(WINAPI*)(void*, HMODULE);
+using SetUserData = qvx::Word(WINAPI*)(void*, HMODULE, qvx::Word);
+using Dialog = void(WINAPI*)(HWND);
+using AddBackdrop = void(WINAPI*)(void*, std::int32_t, std::int32_t, std::uint32_t, void*, std::int32_t, std::int32_t);
+using TempFileA = qvx::Bool32(WINAPI*)(const char*, char*, qvx::Word);
+using TempFileW = qvx::Bool32(WINAPI*)(const wchar_t*, wchar_t*, qvx::Word);
+using ReleaseA = void(WINAPI*)(const char*);
+using ReleaseW = void(WINAPI*)(const wchar_t*);
+using OpenA = HANDLE(WINAPI*)(const char*, std::uint32_t*, qvx::Word);
+using OpenW = HANDLE(WINAPI*)(const wchar_t*, std::uint32_t*, qvx::Word);
+using Close = void(WINAPI*)(HANDLE);
+using Version = std::uint32_t(WINAPI*)();
+using HostCall = qvx::Word(WINAPI*)(qvx::Word, std::int32_t, qvx::Word, qvx::Word, qvx::Word);
+
+HWND g_dialog = nullptr;
+
+HMODULE OwnModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&OwnModule), &module);
+  return module;
+}
+
+std::string Number(unsigned long long value) { return std::to_string(value); }
+
+// "<size> <first bytes in hex>" of an open file, or "failed".
+std::string Opened(HANDLE file, std::uint32_t size) {
+  if (file == INVALID_HANDLE_VALUE) return "failed";
+  std::uint8_t bytes[3] = {};
+  DWORD read = 0;
+  ReadFile(file, bytes, sizeof bytes, &read, nullptr);
+  char text[64];
+  std::snprintf(text, sizeof text, "%u %02x%02x%02x", static_cast<unsigned>(size), bytes[0], bytes[1], bytes[2]);
+  return text;
+}
+
+std::string FileSize(const wchar_t* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return "gone";
+  return Number(data.nFileSizeLow);
+}
+
+void CallEveryRoutine(const RuntimeGlobals* globals, void* application) {
+  char line[160];
+  std::snprintf(line, sizeof line, "version %x", static_cast<unsigned>(Entry<Version>(globals, 0x150)()));
+  Log(line);
+  std::string unused = "unused";
+  for (std::uint32_t offset : {0x148u, 0x14Cu, 0x158u, 0x15Cu, 0x160u, 0x164u, 0x168u}) {
+    std::snprintf(line, sizeof line, " %x=%s", static_cast<unsigned>(offset), EntryAt(globals, offset) ? "set" : "null");
+    unused += line;
+  }
+  Log(unused);
+
+  const auto get = Entry<GetUserData>(globals, 0x124);
+  const auto set = Entry<SetUserData>(globals, 0x128);
+  const HMODULE own = OwnModule();
+  // One call after the other: the answers depend on the order.
+  const qvx::Word before = get(application, own);
+  const qvx::Word previous = set(application, own, 1234);
+  Log("user-data " + Number(before) + " " + Number(previous) + " " + Number(get(application, own)));
+  const HMODULE foreign = GetModuleHandleW(nullptr);
+  const qvx::Word foreignPrevious = set(application, foreign, 99);
+  Log("foreign " + Number(foreignPrevious) + " " + Number(get(application, foreign)));
+
+  g_dialog = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  Entry<Dialog>(globals, 0x12C)(g_dialog);
+  Entry<AddBackdrop>(globals, 0x134)(nullptr, 1, 2, 0, nullptr, 1, 0);
+  Log("backdrop");
+
+  wchar_t name[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"QVX_PROBE_EMBEDDED", name, MAX_PATH);
+  char narrowName[MAX_PATH] = {};
+  WideCharToMultiByte(CP_ACP, 0, name, -1, narrowName, MAX_PATH, nullptr, nullptr);
+  const auto close = Entry<Close>(globals, 0x144);
+  std::uint32_t size = 0;
+  HANDLE file = Entry<OpenW>(globals, 0x174)(name, &size, 0);
+  Log("open-w " + Opened(file, size));
+  close(file);
+  size = 0;
+  file = Entry<OpenA>(globals, 0x140)(narrowName, &size, 0);
+  Log("open-a " + Opened(file, size));
+  close(file);
+  close(INVALID_HANDLE_VALUE);
+
+  wchar_t widePath[MAX_PATH] = {};
+  char narrowPath[MAX_PATH] = {};
+  const qvx::Bool32 wideCopy = Entry<TempFileW>(globals, 0x16C)(name, widePath, 0);
+  const qvx::Bool32 narrowCopy = Entry<TempFileA>(globals, 0x138)(narrowName, narrowPath, 0);
+  wchar_t narrowAsWide[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, narrowPath, -1, narrowAsWide, MAX_PATH);
+  Log("temp " + Number(wideCopy) + " " + Number(narrowCopy) + " " + FileSize(widePath) + " " +
+      (std::wcscmp(widePath, narrowAsWide) == 0 ? "same" : "different"));
+  Entry<ReleaseA>(globals, 0x13C)(narrowName);
+  const std::string afterOne = FileSize(widePath);
+  Entry<ReleaseW>(globals, 0x170)(name);
+  Log("released " + afterOne + " " + FileSize(widePath));
+  char plain[MAX_PATH] = {};
+  const qvx::Bool32 plainCopy = Entry<TempFileA>(globals, 0x138)("plain.txt", plain, 0);
+  Log("temp-plain " + Number(plainCopy) + " " + plain);
+
+  const auto call = Entry<HostCall>(globals, 0x154);
+  std::uint32_t first[2] = {7, 7};
+  std::uint32_t second[2] = {7, 7};
+  const qvx::Word records = call(0, 24, reinterpret_cast<qvx::Word>(first), reinterpret_cast<qvx::Word>(second), 0);
+  std::snprintf(line, sizeof line, "host 24 %u %x %u %u %u", static_cast<unsigned>(records),
+                static_cast<unsigned>(first[0]), static_cast<unsigned>(first[1]), static_cast<unsigned>(second[0]),
+                static_cast<unsigned>(second[1]));
+  Log(line);
+  const qvx::Word block = call(0, 101, 16, 0, 0);
+  const qvx::Word grown = block ? call(0, 102, block, 64, 0) : 0;
+  const bool zeroed = block && reinterpret_cast<const std::uint8_t*>(grown)[15] == 0;
+  const qvx::Word freed = grown ? call(0, 103, grown, 0, 0) : 0;
+  Log(std::string("memory ") + (zeroed ? "zeroed" : "not-zeroed") + " " + Number(freed));
+  const auto app = reinterpret_cast<qvx::Word>(application);
+  Log("host " + Number(call(0, 112, 0, 0, 0)) + " " + Number(call(0, 113, 0, 0, 0)) + " " +
+      Number(call(0, 114, app, 0, 0)) + " " + Number(call(0, 114, 0, 0, 0)) + " " + Number(call(0, 115, 0, 0, 0)) +
+      " " + Number(call(0, 999, 0, 0, 0)));
+}
+
+}  // namespace
+
+PROBE_EXPORT void WINAPI StartApp(RuntimeGlobals* globals, void* application) {
+  Log("StartApp");
+  CallEveryRoutine(globals, application);
+}
+PROBE_EXPORT void WINAPI EndApp(RuntimeGlobals* globals, void*) {
+  Entry<Dialog>(globals, 0x130)(g_dialog);
+  DestroyWindow(g_dialog);
+  g_dialog = nullptr;
+  Log("EndApp");
+}
 #endif

@@ -13,12 +13,7 @@ Word QVX_STDCALL PendingService(ObjectHeader*, Word, Word) {
 }  // namespace
 
 void FillPendingServices(RunServiceTable& table) {
-  // Temporary strings.
-  table.getStringBuffer = PendingService<3>;
-  table.getStringBuffer2 = PendingService<14>;
-  // Application paths, object windows and running programs.
-  table.getApplicationPath = PendingService<10>;
-  table.subclassWindows = PendingService<11>;
+  // Running programs.
   table.executeProgram = PendingService<15>;
 }
 

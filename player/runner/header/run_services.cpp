@@ -4,6 +4,7 @@
 #include "events/dispatch/parameter_services.h"
 #include "events/evaluation/event_services.h"
 #include "events/selection/condition_walk.h"
+#include "host/host_run_services.h"
 #include "objects/display/background_collision.h"
 #include "objects/animations/animation_routines.h"
 #include "objects/movements/move_by_speed.h"
@@ -34,13 +35,17 @@ void FillServiceTable(RunServiceTable& table) {
   table.setObjectFrameRoutine = SetObjectFrameRoutineService;
   table.generateEvent = GenerateEvent;
   table.pushEvent = PushEvent;
+  table.getStringBuffer = GetStringBuffer;
   table.pushEventForObject = PushEventForObject;
   table.generateEventWithParameters = GenerateEventWithParameters;
   table.callDisplayRoutine = CallDisplayRoutine;
   table.pauseFrame = PauseFrame;
   table.continueFrame = ContinueFrame;
   table.redrawFrame = RedrawFrame;
+  table.getApplicationPath = GetApplicationPath;
+  table.subclassWindows = SubclassWindows;
   table.destroyObjectLater = DestroyObjectLater;
+  table.getStringBuffer2 = GetStringBuffer2;
   table.returnZero20 = ReturnZero;
   table.returnZero21 = ReturnZero;
   table.randomService = RandomService;

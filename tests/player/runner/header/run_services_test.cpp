@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "player/runner/header/run_header_fixture.h"
@@ -50,12 +51,15 @@ TEST_F(RunServicesTest, EverySlotIsFilledButTheFiveUnused) {
 TEST_F(RunServicesTest, EverySlotAnswersThroughItsDeclaredType) {
   const RunServiceTable& table = header.services;
   const auto* threeWords = reinterpret_cast<const ServiceRoutine*>(&table);
-  // Slot 24 makes a dispatcher record, the caller's to free.
+  // Slot 24 makes a dispatcher record, the caller's to free; slots 3 and 14
+  // a buffer of 4 bytes for a count of 0, which the cycle's pool frees.
   constexpr int kCreateDispatcherRecord = 24;
+  constexpr int kStringBuffers[] = {3, 14};
   for (int slot = 0; slot <= 27; ++slot) {
-    if (!threeWords[slot] || slot == kCreateDispatcherRecord) continue;
+    if (!threeWords[slot] || slot == kCreateDispatcherRecord || std::ranges::count(kStringBuffers, slot)) continue;
     EXPECT_EQ(threeWords[slot](&object, 0, 0), 0) << "slot " << slot;
   }
+  for (int slot : kStringBuffers) EXPECT_NE(threeWords[slot](&object, 0, 0), 0) << "slot " << slot;
   auto* record = reinterpret_cast<std::uint8_t*>(threeWords[kCreateDispatcherRecord](&object, 0, 0));
   EXPECT_NE(record, nullptr);
   FreeBlock(record);
