@@ -10,10 +10,11 @@ void FillHostServices() {}
 bool DispatchModelessDialogMessage(MSG&) { return false; }
 
 
-const wchar_t* PositionFileOfAction(RunHeader&) { return nullptr; }
 
 void ReplaceDefinitionColor(ObjectHeader&, COLORREF, COLORREF) {}
 void ReplaceAnimationImage(ObjectHeader&, const AnimationImageReplacement&) {}
+
+bool ReplaceImageFromFile(std::uint16_t&, const wchar_t*, const ImageFileHotSpots&) { return false; }
 
 std::uint8_t TextObjectCreationFlags(const ObjectHeader&) { return 0; }
 

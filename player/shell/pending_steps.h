@@ -1,7 +1,8 @@
 // Steps of the program whose work is built later: the host services, the
-// modeless dialogs' messages, the position actions' file name, objects'
-// image replacement, a text object's creation flags, the sub-application
-// object's view and the play window's largest client size. Each answers as
+// modeless dialogs' messages, objects' image replacement, an image of the
+// bank loaded from a file, a text object's creation flags, the
+// sub-application object's view and the play window's largest client
+// size. Each answers as
 // the program does when that work has nothing to do, or refuses where it
 // cannot go on; an entry leaves this file when its work lands.
 #pragma once
@@ -28,10 +29,6 @@ void FillHostServices();
 // The message pump.
 bool DispatchModelessDialogMessage(MSG& message);
 
-// Positions: the file name that the storyboard's save and load actions
-// give (null: none, so the user is asked).
-const wchar_t* PositionFileOfAction(RunHeader& header);
-
 // Objects' images: a colour of the object's definition replaced by another
 // in every image, and an image of an animation replaced by one loaded from
 // a file; nothing is replaced until the object state's image work lands.
@@ -48,6 +45,20 @@ struct AnimationImageReplacement {
   COLORREF transparent;
 };
 void ReplaceAnimationImage(ObjectHeader& object, const AnimationImageReplacement& replacement);
+
+// Images: a file loaded into a new image of the bank, its number left in
+// `image`, with hot spot and action point from the record (24 bytes: its
+// size, hot spot x and y, action point x and y, transparent colour). No
+// image is loaded until the image replacement work lands: false.
+struct ImageFileHotSpots {
+  std::int32_t size = 24;
+  std::int32_t hotSpotX = 0;
+  std::int32_t hotSpotY = 0;
+  std::int32_t actionPointX = 0;
+  std::int32_t actionPointY = 0;
+  COLORREF transparent = 0;
+};
+bool ReplaceImageFromFile(std::uint16_t& image, const wchar_t* fileName, const ImageFileHotSpots& hotSpots);
 
 // Objects: the creation flags a text object keeps in its own fields (no
 // text object is made until the built-in kinds' record lands, so none
