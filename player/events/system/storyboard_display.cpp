@@ -65,7 +65,8 @@ void SetVerticalBlankWait(RunHeader& header, bool on) {
   Program().verticalBlank = on;
   PlayWindows().Control(window, kControlSetOptions,
                         on ? options | kOptionWaitVerticalBlank : options & ~std::uint32_t{kOptionWaitVerticalBlank}, 0);
-  cSurfaceHandle* surface = header.application ? FrameSurfaceOf(*header.application) : nullptr;
+  PlayWindow* frameWindow = header.application ? header.application->framePlayWindow : nullptr;
+  cSurfaceHandle* surface = frameWindow ? PlayWindows().Surface(frameWindow, 0) : nullptr;
   if (!surface) return;
   // The intermediate surface is made again with the present mode in force.
   if (header.frame) FreeFrameEffectSurface(*header.frame);

@@ -8,6 +8,8 @@
 #include "objects/display/deferred_calls.h"
 #include "objects/display/layer_zones.h"
 #include "player/events/system/storyboard_fixture.h"
+#include "shell/play_windows.h"
+#include "shell/program_state.h"
 
 namespace qvx::test {
 namespace {
@@ -17,6 +19,28 @@ using tools::PositionSpec;
 using tools::Record;
 using tools::RecordSpec;
 using tools::WordParameter;
+
+// Play windows whose option word is kept here; no window has a surface.
+class OptionWindows final : public player::PlayWindowOperations {
+ public:
+  std::uintptr_t Create(MediaApp*, const WindowDescriptor&) override { return 0; }
+  void Destroy(PlayWindow*) override {}
+  std::uint16_t Flags(PlayWindow*) override { return 0; }
+  HWND Handle(PlayWindow*) override { return nullptr; }
+  HWND MdiClient(PlayWindow*) override { return nullptr; }
+  std::uint32_t Control(PlayWindow* window, std::int32_t request, std::uint32_t value, std::int32_t) override {
+    asked.push_back(window);
+    if (request == kControlSetOptions) options = value;
+    return request == kControlGetOptions ? options : 0;
+  }
+  void PaintToScreen(PlayWindow*) override {}
+  void ActivateSurface(PlayWindow*) override {}
+  void RefreshSurface(PlayWindow*) override {}
+  cSurfaceHandle* Surface(PlayWindow*, std::int32_t) override { return nullptr; }
+
+  std::uint32_t options = 0;
+  std::vector<PlayWindow*> asked;
+};
 
 class StoryboardDisplay : public StoryboardFixture {
  protected:
@@ -308,6 +332,42 @@ TEST_F(StoryboardDisplay, ZonesAreFoundInFrameCoordinatesLessTheScroll) {
   player::FreeLayerZones(layers[0]);
   frame.layers = nullptr;
   frame.layerCount = 0;
+}
+
+TEST_F(StoryboardDisplay, VerticalBlankWaitIsAnOptionOfTheTopmostWindow) {
+  OptionWindows windows;
+  const player::ScopedPlayWindows scope(windows);
+  ApplicationRecord top{};
+  auto* topWindow = reinterpret_cast<PlayWindow*>(0x2000);
+  top.framePlayWindow = topWindow;
+  application.parent = &top;
+  application.framePlayWindow = reinterpret_cast<PlayWindow*>(0x3000);
+  const bool kept = player::Program().verticalBlank;
+  player::Program().verticalBlank = false;
+  windows.options = 0x0001;
+  const RecordSpec waits = Record(kStoryboard, -7);
+  RecordSpec doesNotWait = waits;
+  doesNotWait.negated = true;
+  EXPECT_FALSE(Holds(waits));
+  EXPECT_TRUE(Holds(doesNotWait));
+  Perform(19);
+  EXPECT_EQ(windows.options, 0x0009u);
+  EXPECT_TRUE(player::Program().verticalBlank);
+  EXPECT_TRUE(Holds(waits));
+  EXPECT_TRUE(Triggered(waits));
+  EXPECT_FALSE(Holds(doesNotWait));
+  // Already on: nothing changes.
+  player::Program().verticalBlank = false;
+  Perform(19);
+  EXPECT_FALSE(player::Program().verticalBlank);
+  Perform(20);
+  EXPECT_EQ(windows.options, 0x0001u);
+  EXPECT_FALSE(Holds(waits));
+  for (PlayWindow* window : windows.asked) EXPECT_EQ(window, topWindow);
+  EXPECT_FALSE(windows.asked.empty());
+  player::Program().verticalBlank = kept;
+  application.parent = nullptr;
+  application.framePlayWindow = nullptr;
 }
 
 }  // namespace
