@@ -9,7 +9,12 @@
 
 #include "appdata/event_chunks.h"
 #include "events/dispatch/dispatchers.h"
+#include "events/expressions/expression_evaluator.h"
+#include "objects/display/backdrop_record.h"
 #include "objects/display/deferred_calls.h"
+#include "objects/display/frame_surfaces.h"
+#include "objects/display/layer_zones.h"
+#include "qvx/run_value.h"
 #include "player/objects/display/layer_frame_fixture.h"
 
 namespace qvx::test {
@@ -21,6 +26,22 @@ class StoryboardOnAFrame : public LayerFrameFixture {
     std::vector<std::uint8_t> bytes =
         tools::EncodeRecord(tools::Record(-3, action, std::move(parameters)), tools::StringWidth::Wide);
     player::DispatchAction(Run(), reinterpret_cast<std::byte*>(bytes.data()));
+  }
+  bool Holds(tools::RecordSpec spec) {
+    std::vector<std::uint8_t> bytes = tools::EncodeRecord(spec, tools::StringWidth::Wide);
+    return player::DispatchLoopCondition(Run(), reinterpret_cast<std::byte*>(bytes.data()));
+  }
+  static tools::ParameterSpec Number(std::int32_t value) {
+    return tools::ExpressionParameter(22, tools::Tokens().Integer(value));
+  }
+  std::int32_t CollisionKind(std::int32_t x, std::int32_t y) {
+    tools::Tokens tokens;
+    tokens.System(-3, 9).Integer(x).Separator().Integer(y).Close();
+    const std::vector<std::uint8_t> bytes = tokens.Encode(tools::StringWidth::Wide);
+    const auto* stream = reinterpret_cast<const std::byte*>(bytes.data());
+    const RunValue value = player::EvaluateTokens(Run(), stream, stream + bytes.size());
+    EXPECT_EQ(value.type, kRunValueInteger);
+    return value.integer;
   }
   void SetSize(std::int16_t action, std::int32_t size) {
     Perform(action, {tools::ExpressionParameter(22, tools::Tokens().Integer(size))});
@@ -58,6 +79,30 @@ TEST_F(StoryboardOnAFrame, ASurfaceThatCannotBeMadeLeavesTheOldOneShowing) {
   EXPECT_EQ(before->GetHeight(), kWindowHeight);
   EXPECT_EQ(Pixel(10, 10), kLayerBackground) << "the old surface still draws";
   EXPECT_EQ(Frame().height, 100);
+}
+
+// Conditions -5 and -6 and expression 9 take frame coordinates: the
+// obstacle test sees them less the display origin, the zones less the
+// frame's scroll, and a zone counts before an obstacle.
+TEST_F(StoryboardOnAFrame, PointTestsInFrameCoordinates) {
+  spec.definitions = {ShapeDefinition(1, SolidRectangle(RGB(0xF0, 0x10, 0x10)), Head(40, 30, player::kObstacle))};
+  FrameSpec().flags = player::kFrameWholeFramePlanes;
+  SetItems({{1, 100, 50, 0}});
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Run().displayOriginX = 40;
+  tools::RecordSpec onObstacle = tools::Record(-3, -5, {Number(150), Number(60)});
+  tools::RecordSpec notOnObstacle = onObstacle;
+  notOnObstacle.negated = true;
+  EXPECT_TRUE(Holds(onObstacle)) << "window point (110, 60)";
+  EXPECT_FALSE(Holds(notOnObstacle));
+  EXPECT_FALSE(Holds(tools::Record(-3, -5, {Number(110), Number(60)}))) << "window point (70, 60)";
+  EXPECT_EQ(CollisionKind(150, 60), 1);
+  EXPECT_EQ(CollisionKind(110, 60), 0);
+  Frame().scrollX = 30;
+  player::AddLayerZone(Frame(), 1, 100, 20, 130, 50);
+  EXPECT_TRUE(Holds(tools::Record(-3, -6, {Number(145), Number(40)})));
+  EXPECT_FALSE(Holds(tools::Record(-3, -6, {Number(115), Number(40)})));
+  EXPECT_EQ(CollisionKind(150, 45), 2) << "in the zone and on the obstacle";
 }
 
 TEST_F(StoryboardOnAFrame, FillsReachTheWindowAtTheDisplayPass) {
