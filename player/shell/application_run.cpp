@@ -127,8 +127,17 @@ void EndApplicationRun(ApplicationRecord& application) {
   run.NotifyExtensionsEndApp(application);
   if (!application.parent) {
     timeEndPeriod(g_timerPeriod);
+    g_timerPeriod = 0;
     RemoveModalLoopHook();
   }
+}
+
+void ChangeRunTimerPeriod(std::uint32_t rate) {
+  // Outside a run nothing is held.
+  if (!g_timerPeriod) return;
+  timeEndPeriod(g_timerPeriod);
+  g_timerPeriod = TimerPeriodForRate(rate);
+  timeBeginPeriod(g_timerPeriod);
 }
 
 void StepApplicationInModalLoop(ApplicationRecord& application, bool onlyWhileTimerRuns) {

@@ -5,6 +5,8 @@
 // transition step, or the end of the application.
 #pragma once
 
+#include <cstdint>
+
 #include "qvx/application_record.h"
 
 namespace qvx::player {
@@ -18,6 +20,11 @@ int BeginApplicationRun(ApplicationRecord& application);
 int StepApplication(ApplicationRecord& application, bool startOnly);
 
 void EndApplicationRun(ApplicationRecord& application);
+
+// The system timer resolution of a running application follows a new
+// frame rate: the period asked for at the run's start is given back and
+// the new one asked for, so that the run's end gives back what it holds.
+void ChangeRunTimerPeriod(std::uint32_t rate);
 
 // The step a window message takes inside a menu or move-and-size loop,
 // for an application whose header asks to keep running there: one frame

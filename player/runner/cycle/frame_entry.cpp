@@ -5,7 +5,6 @@
 #include "events/event_engine.h"
 #include "objects/display/frame_surfaces.h"
 #include "objects/extension_manager.h"
-#include "objects/display/frame_device_resources.h"
 #include "qvx/media_app.h"
 #include "qvx/object_definition.h"
 #include "qvx/play_windows.h"
@@ -13,6 +12,7 @@
 #include "qvx/surface_handle.h"
 #include "runner/frames/frame_loader.h"
 #include "runner/frames/frame_parts.h"
+#include "runner/cycle/frame_display_surface.h"
 #include "runner/cycle/frame_run_steps.h"
 #include "runner/cycle/frame_transitions.h"
 #include "runner/cycle/game_cycle.h"
@@ -34,10 +34,6 @@ constexpr std::int32_t kPlanesMarginX = 64;
 constexpr std::int32_t kPlanesMarginY = 16;
 constexpr std::int32_t kSpritePoolSpare = 16;
 
-// The present mode of a surface that waits for the vertical blank.
-constexpr std::int32_t kPresentWaitsVerticalBlank = 5;
-constexpr std::int32_t kPresentValueStep = 16;
-
 // The surfaces a frame entry replaces: deleted once the new frame shows.
 struct ReplacedSurfaces {
   cSurfaceHandle* windowSurface = nullptr;
@@ -57,19 +53,8 @@ void MakeFrameSurface(ApplicationRecord& application, FrameRecord& frame, SIZE s
   PlayWindow* window = application.framePlayWindow;
   cSurfaceHandle* previous = GetWindowSurface(window, 0);
   replaced.keptPicture = application.frameSurface;
-  cSurfaceHandle* surface = NewSurfaceHandle();
+  cSurfaceHandle* surface = NewFrameDisplaySurface(application, size);
   if (!surface) return;
-  surface->Create(size.cx, size.cy, application.surfacePrototype);
-  if (!surface->IsValid()) {
-    DeleteSurfaceHandle(surface);
-    return;
-  }
-  surface->AddReleaseCallback(ReleaseFrameDeviceResources, reinterpret_cast<Word>(&application));
-  if (application.effectParameters) surface->SetFloatOption(1.0f);
-  if (Program().verticalBlank) {
-    surface->SetPresentMode(application.header.presentValue * kPresentValueStep + kPresentWaitsVerticalBlank);
-  }
-  if (application.fullScreen.surface) surface->CopyDisplayModeState(*application.fullScreen.surface);
   if (!AttachWindowSurface(window, surface)) {
     DeleteSurfaceHandle(surface);
     return;

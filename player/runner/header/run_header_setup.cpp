@@ -186,6 +186,7 @@ void FreeRunHeader(FrameRecord& frame) {
     DiscardDeferredCalls(*header);
     // A recording is saved as its run ends.
     FreeInputRecorder(state->recorder);
+    FreeBlock(state->positionFileName);
     FreeEventState(state->events);
     FreeBlock(state->destroyLater);
     FreeFreeSlots(*header);

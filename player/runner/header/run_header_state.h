@@ -153,6 +153,9 @@ struct RunHeaderState {
   std::int16_t loopCorrection;  // objects created or destroyed ahead of the loop
 
   // Positions and the input recorder.
+  // The file that the storyboard's save and load actions name (a heap
+  // copy the run header owns; null: none, so the user is asked).
+  wchar_t* positionFileName;
   std::int32_t positionNumber;
   std::uint16_t recorderMode;  // kRecorder*
   qvx::player::InputRecorder* recorder;  // null none; saved and freed with the run header

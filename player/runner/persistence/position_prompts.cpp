@@ -7,7 +7,6 @@
 #include "runner/cycle/platform.h"
 #include "runner/frames/frame_record.h"
 #include "runner/header/run_header_state.h"
-#include "shell/pending_steps.h"
 
 namespace qvx::player {
 
@@ -54,7 +53,7 @@ bool Ask(ApplicationRecord& application, bool saving, ChosenPositionFile& chosen
   RunHeader* header = RunningHeader(application);
   chosen = {};
   if (header) chosen.number = header->state->positionNumber;
-  const wchar_t* named = header ? PositionFileOfAction(*header) : nullptr;
+  const wchar_t* named = header ? header->state->positionFileName : nullptr;
   if (named && named[0]) {
     chosen.name = named;
   } else if (!saving && application.positionFile && application.positionFile[0]) {

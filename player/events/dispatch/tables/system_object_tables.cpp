@@ -149,14 +149,6 @@ const ExpressionTable<68> SpecialExpressionRoutines = RoutinesByNumber<EngineExp
         {65, RandomBetweenExpression},
         {67, SystemNameExpression}});
 
-const ActionTable<37> StoryboardActionRoutines =
-    RoutinesByNumber<EngineAction, 37>(0, {{10, DoNothing}, {11, DoNothing}});
-const TriggerConditionTable<10> StoryboardTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 10>(
-    -1, {{-2, AlwaysTrue}, {-3, AlwaysFalse}, {-4, AlwaysTrue}, {-8, AlwaysTrue}});
-const LoopConditionTable<10> StoryboardLoopConditionRoutines =
-    RoutinesByCondition<EngineLoopCondition, 10>(-1, {{-2, AlwaysTrue}, {-3, AlwaysFalse}, {-4, AlwaysFalse}});
-const ExpressionTable<19> StoryboardExpressionRoutines{};
-
 // Indexed by number / 2.
 const ExpressionTable<13> OperandRoutines =
     RoutinesByNumber<EngineExpression, 13>(0, {{4 / 2, UnaryMinusOperand}, {24 / 2, ParenthesisOperand}});

@@ -215,18 +215,20 @@ TEST_F(ProbeEvaluation, WhileTheFrameFadesInOnlyTheStartOfFrameListRuns) {
                            GroupSpec{0, {Holds(1, player::kConditionEveryCycle)}, {Logs(13)}}});
   header.state->flags |= player::kRunFadingIn;
   Cycle(header, 1);
+  // The start-of-frame list ran (its condition holds in the first cycles).
+  EXPECT_EQ(Actions(), (std::vector<std::string>{Action(12, numbers[2]), Action(12, numbers[1]), Action(12, numbers[0])}));
   Cycle(header, 2);
-  // The start-of-frame list was taken (it runs once); nothing else ran.
+  // It was taken (it runs once); nothing else ran.
   EXPECT_TRUE(Actions().empty());
   EXPECT_EQ(player::SystemEventList(header, -3, 1), nullptr);
   EXPECT_EQ(header.state->events.startOfFrameInFade, 1);
   // The frame resumes after the fade-in and prepares its events again: the
-  // start-of-frame list is pending once more, its actions held back only
-  // while it runs, and the every-cycle list runs.
+  // start-of-frame list is pending once more, the actions that ran in the
+  // fade held back while it runs, and the every-cycle list runs.
   header.state->flags &= ~player::kRunFadingIn;
   ASSERT_EQ(player::Events().PrepareFrameEvents(header), 0);
   ASSERT_NE(player::SystemEventList(header, -3, 1), nullptr);
-  Cycle(header, 3);
+  Cycle(header, 2);
   EXPECT_EQ(Actions(), (std::vector<std::string>{Action(13, numbers[2]), Action(13, numbers[1]), Action(13, numbers[0])}));
   EXPECT_EQ(header.state->events.startOfFrameInFade, 0);
   const std::byte* action = frame.events + player::kEventGroupHeaderSize + player::kConditionHeaderSize;
