@@ -14,6 +14,7 @@ const wchar_t* PositionFileOfAction(RunHeader&) { return nullptr; }
 
 void ReplaceDefinitionColor(ObjectHeader&, COLORREF, COLORREF) {}
 void ReplaceAnimationImage(ObjectHeader&, const AnimationImageReplacement&) {}
+bool LoadImageForEffect(RunHeader&, const wchar_t*, std::uint16_t&) { return false; }
 
 std::uint8_t TextObjectCreationFlags(const ObjectHeader&) { return 0; }
 

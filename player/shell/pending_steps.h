@@ -48,6 +48,10 @@ struct AnimationImageReplacement {
   COLORREF transparent;
 };
 void ReplaceAnimationImage(ObjectHeader& object, const AnimationImageReplacement& replacement);
+// An image file loaded into a new image of the bank for an effect's image
+// parameter (its hot spot and action point at 0): whether `image` now holds
+// it. Nothing is loaded until image replacement lands.
+bool LoadImageForEffect(RunHeader& header, const wchar_t* fileName, std::uint16_t& image);
 
 // Objects: the creation flags a text object keeps in its own fields (no
 // text object is made until the built-in kinds' record lands, so none
