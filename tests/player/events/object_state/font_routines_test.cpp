@@ -11,6 +11,7 @@
 #include "events/object_state/font_routines.h"
 #include "events/object_state/object_fonts.h"
 #include "objects/display/font_cache.h"
+#include "objects/extension_slots.h"
 #include "objects/kinds/builtin_kind_record.h"
 #include "player/events/common/common_fixture.h"
 #include "qvx/fonts.h"
@@ -314,6 +315,86 @@ TEST_F(FontRoutines, AKindWithoutAFontReadsAsZeros) {
   EXPECT_EQ(std::wstring(Expression(kActive, 20, actives).text), L"");
   EXPECT_EQ(Expression(kActive, 21, actives).integer, 0);
   EXPECT_EQ(Expression(kActive, 22, actives).integer, 0);
+}
+
+// An extension of 8-bit strings: what its exports were last given, and
+// the font it answers.
+LOGFONTA g_narrowGiven{};
+RECT g_areaGiven{};
+bool g_areaPassed = false;
+COLORREF g_colourGiven = 0;
+qvx::Word QVX_STDCALL NarrowFont(ObjectHeader*, void* font) {
+  LOGFONTA answer{};
+  answer.lfHeight = -21;
+  answer.lfWeight = FW_BOLD;
+  answer.lfUnderline = 1;
+  std::memcpy(answer.lfFaceName, "Caf\xE9", 5);
+  std::memcpy(font, &answer, sizeof answer);
+  return 0;
+}
+void QVX_STDCALL TakeNarrowFont(ObjectHeader*, const void* font, const RECT* area) {
+  std::memcpy(&g_narrowGiven, font, sizeof g_narrowGiven);
+  g_areaPassed = area != nullptr;
+  if (area) g_areaGiven = *area;
+}
+std::uint32_t QVX_STDCALL TextColour(ObjectHeader*) { return 0x00ABCDEF; }
+void QVX_STDCALL TakeTextColour(ObjectHeader*, std::uint32_t colour) { g_colourGiven = colour; }
+
+class ExtensionFonts : public FontRoutines {
+ protected:
+  static constexpr std::int16_t kExtension = 32;
+  ExtensionFonts() {
+    slots_[0].module = GetModuleHandleW(nullptr);
+    slots_[0].wideStrings = 0;
+    routines_[0].getRunObjectFont = NarrowFont;
+    routines_[0].setRunObjectFont = TakeNarrowFont;
+    routines_[0].getRunObjectTextColor = TextColour;
+    routines_[0].setRunObjectTextColor = TakeTextColour;
+    application_.extensionCount = 1;
+    application_.extensions = slots_;
+    application_.extensionRoutines = routines_;
+    application_.codePage = 1252;
+    header.application = &application_;
+    info_ = AddInfo(kExtension);
+    object_ = &AddInstance(info_, 6);
+    g_narrowGiven = LOGFONTA{};
+    g_colourGiven = 0;
+  }
+  ApplicationRecord application_{};
+  ExtensionSlot slots_[1]{};
+  ExtensionRunRoutines routines_[1]{};
+  std::int16_t info_ = 0;
+  ObjectHeader* object_ = nullptr;
+};
+
+// Its font comes and goes as LOGFONTA, the face converted with the
+// application's code page; the numbers and styles as they are.
+TEST_F(ExtensionFonts, AnExtensionOfNarrowStringsTradesLogfontA) {
+  const LOGFONTW font = FontOf(*object_);
+  EXPECT_EQ(font.lfHeight, -21);
+  EXPECT_EQ(font.lfWeight, FW_BOLD);
+  EXPECT_EQ(font.lfUnderline, 1);
+  EXPECT_STREQ(font.lfFaceName, L"Caf\u00E9");
+  EXPECT_EQ(Keep(-37, info_), std::vector<std::int16_t>{6});
+  EXPECT_EQ(Keep(-38, info_), std::vector<std::int16_t>{});
+  EXPECT_EQ(std::wstring(Expression(kExtension, 20, info_).text), L"Caf\u00E9");
+  // The font actions write it back narrowed, here with the face changed.
+  Run(Record(kExtension, 50, {StringParameter(L"\u00C9t\u00E9")}), info_);
+  EXPECT_STREQ(g_narrowGiven.lfFaceName, "\xC9t\xE9");
+  EXPECT_EQ(g_narrowGiven.lfHeight, -21);
+  EXPECT_EQ(g_narrowGiven.lfWeight, FW_BOLD);
+  EXPECT_FALSE(g_areaPassed);
+  // A face of 32 characters keeps its last place for the terminator.
+  Run(Record(kExtension, 50, {StringParameter(std::wstring(40, L'y'))}), info_);
+  EXPECT_EQ(std::string(g_narrowGiven.lfFaceName), std::string(31, 'y'));
+  // Text colour through its exports.
+  EXPECT_EQ(Expression(kExtension, 22, info_).integer, 0x00ABCDEF);
+  Run(Record(kExtension, 56, {WordParameter(24, 0x00010203)}), info_);
+  EXPECT_EQ(g_colourGiven, 0x00010203u);
+  // Without the exports: a zero font and colour, and nothing called.
+  routines_[0] = ExtensionRunRoutines{};
+  EXPECT_EQ(FontOf(*object_).lfHeight, 0);
+  EXPECT_EQ(Expression(kExtension, 22, info_).integer, 0);
 }
 
 }  // namespace
