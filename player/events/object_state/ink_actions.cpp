@@ -101,11 +101,10 @@ void ActionSetInkEffect(RunHeader& header, std::byte* record) {
   RefreshSpriteInk(*object);
 }
 
-void ActionSetSemiTransparency(RunHeader& header, std::byte* record) {
-  ObjectHeader* object = BeginObjectAction(header, record);
-  ObjectSprite* sprite = InkOf(object);
+void SetSemiTransparency(ObjectHeader& object, std::int32_t value) {
+  ObjectSprite* sprite = InkOf(&object);
   if (!sprite) return;
-  const std::int32_t e = std::clamp(ParameterInteger(header, ActionParameter(record, 0)), 0, kInvisible);
+  const std::int32_t e = std::clamp(value, 0, kInvisible);
   const std::uint32_t alpha = AlphaOfSemiTransparency(e) << 24;
   const bool driver = DisplayDriverDraws();
   const std::uint32_t effect = EffectOfInk(*sprite);
@@ -127,7 +126,12 @@ void ActionSetSemiTransparency(RunHeader& header, std::byte* record) {
     SetLowHalf(*sprite, static_cast<std::uint32_t>(kInkBlend));
     SetParameter(*sprite, static_cast<std::uint32_t>(e));
   }
-  RefreshSpriteInk(*object);
+  RefreshSpriteInk(object);
+}
+
+void ActionSetSemiTransparency(RunHeader& header, std::byte* record) {
+  ObjectHeader* object = BeginObjectAction(header, record);
+  if (object) SetSemiTransparency(*object, ParameterInteger(header, ActionParameter(record, 0)));
 }
 
 void ActionSetEffect(RunHeader& header, std::byte* record) {

@@ -30,6 +30,8 @@ constexpr std::uint32_t AlphaOfSemiTransparency(std::int32_t s) {
 
 // The object's redisplay flag, and its ink handed to its library sprite.
 void RefreshSpriteInk(ObjectHeader& object);
+// Action 39 on one object.
+void SetSemiTransparency(ObjectHeader& object, std::int32_t value);
 
 void ActionSetInkEffect(RunHeader& header, std::byte* record);          // 38
 void ActionSetSemiTransparency(RunHeader& header, std::byte* record);   // 39
