@@ -24,8 +24,9 @@ constexpr LONG kNormal = FW_NORMAL;
 constexpr LONG kBoldFrom = 600;
 constexpr double kPointsPerInch = 72.0;
 
-// The action's object, its font read, changed by `change` and written
-// back (with the rectangle `change` may give).
+// The action's object, its font read, changed by `change` (which reads
+// the parameters for this object) and written back, with the rectangle
+// `change` may give.
 template <typename Change>
 void ChangeFont(RunHeader& header, std::byte* record, Change&& change) {
   ObjectHeader* object = BeginObjectAction(header, record);
@@ -39,9 +40,8 @@ void ChangeFont(RunHeader& header, std::byte* record, Change&& change) {
 
 template <typename Style>
 void SetStyle(RunHeader& header, std::byte* record, Style&& style) {
-  const std::int32_t value = ParameterInteger(header, ActionParameter(record, 0));
   ChangeFont(header, record, [&](ObjectHeader&, LOGFONTW& font, RECT&) {
-    style(font, value);
+    style(font, ParameterInteger(header, ActionParameter(record, 0)));
     return false;
   });
 }
@@ -72,8 +72,8 @@ std::int32_t PointsOfFontHeight(std::int32_t height, std::int32_t dpi) {
 }
 
 void ActionSetFontName(RunHeader& header, std::byte* record) {
-  const wchar_t* name = ParameterText(header, ActionParameter(record, 0));
   ChangeFont(header, record, [&](ObjectHeader&, LOGFONTW& font, RECT&) {
+    const wchar_t* name = ParameterText(header, ActionParameter(record, 0));
     wcsncpy(font.lfFaceName, name, LF_FACESIZE);
     font.lfFaceName[LF_FACESIZE - 1] = L'\0';
     return false;
@@ -83,10 +83,10 @@ void ActionSetFontName(RunHeader& header, std::byte* record) {
 // With the resize flag the object grows or shrinks with the font: the
 // ratio of the two heights' sizes, whatever their signs.
 void ActionSetFontSize(RunHeader& header, std::byte* record) {
-  const std::int32_t points = ParameterInteger(header, ActionParameter(record, 0));
-  const bool resize = ParameterInteger(header, ActionParameter(record, 1)) != 0;
-  const std::int32_t height = FontHeightOfPoints(points, ScreenDpi());
   ChangeFont(header, record, [&](ObjectHeader& object, LOGFONTW& font, RECT& area) {
+    const std::int32_t points = ParameterInteger(header, ActionParameter(record, 0));
+    const bool resize = ParameterInteger(header, ActionParameter(record, 1)) != 0;
+    const std::int32_t height = FontHeightOfPoints(points, ScreenDpi());
     const double ratio = font.lfHeight ? std::abs(static_cast<double>(height)) / std::abs(static_cast<double>(font.lfHeight)) : 1.0;
     font.lfHeight = height;
     if (!resize) return false;
