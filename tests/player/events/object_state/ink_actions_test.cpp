@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "appdata/definition_chunks.h"
 #include "events/dispatch/dispatchers.h"
 #include "player/events/common/common_fixture.h"
 #include "qvx/effect.h"
 #include "qvx/media_app.h"
+#include "qvx/memory.h"
 #include "shell/program_state.h"
 
 namespace qvx::test {
@@ -35,6 +37,7 @@ class InkActions : public CommonFixture {
     saved_ = player::Globals().displayMode;
   }
   ~InkActions() override {
+    FreeMemory(&application_.effectBank);
     player::Globals().displayMode = saved_;
     if ((Ink().ink & 0xFFF) == 13) DeleteEffect(reinterpret_cast<CEffectEx*>(Ink().inkParameter));
   }
@@ -246,6 +249,32 @@ TEST_F(InkActions, EffectParametersNeedAnEffectObjectThatNamesThem) {
   Run(Record(kActive, 64, {StringParameter(L"radius"), ExpressionParameter(22, Tokens(L"3"))}));
   EXPECT_EQ(effect->GetParamInt(0), 7);
   DeleteEffect(effect);
+}
+
+// An effect of the application's bank: a new effect object of the
+// object's own takes the blend as its coefficient, and gives it back.
+TEST_F(InkActions, ABankEffectIsTheObjectsOwnAndCarriesTheBlend) {
+  tools::EffectSpec wave;
+  wave.name = "Wave";
+  const std::vector<std::uint8_t> bank = tools::EncodeEffectBank({wave});
+  std::uint8_t* block = nullptr;
+  ASSERT_TRUE(AllocateBlock(bank.size(), block));
+  std::memcpy(block, bank.data(), bank.size());
+  application_.effectBank = block;
+  SetInk(kTransparentInk | 1, 32);
+  Run(Record(kActive, 63, {StringParameter(L"wave")}));
+  ASSERT_EQ(Ink().ink, kTransparentInk | 13);
+  auto* effect = reinterpret_cast<CEffectEx*>(Ink().inkParameter);
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->GetRGBACoefficient(), 0xBFFFFFFFu);
+  EXPECT_EQ(Ink().visibility & kOwnsEffect, kOwnsEffect);
+  // Its alpha follows semi-transparency; back to blending it is 16.
+  RunWithInteger(39, 16);
+  EXPECT_EQ(effect->GetRGBACoefficient(), 0xDFFFFFFFu);
+  Run(Record(kActive, 63, {StringParameter(L"Blend")}));
+  EXPECT_EQ(Ink().ink, kTransparentInk | 1);
+  EXPECT_EQ(Ink().inkParameter, 16u);
+  EXPECT_EQ(Ink().visibility & kOwnsEffect, 0);
 }
 
 // An object without a sprite part has no ink to change.
