@@ -187,6 +187,7 @@ inline constexpr std::uint16_t kVisibleInactive = 0x04;
 inline constexpr std::uint16_t kVisibleResample = 0x08;
 inline constexpr std::uint16_t kVisibleAntialias = 0x10;
 inline constexpr std::uint16_t kVisibleFlashPhase = 0x20;
+inline constexpr std::uint16_t kVisibleOwnsEffect = 0x40;  // the ink's effect object is the object's own
 
 // Bytes of the movement and animation parts on the target being built: their
 // release sizes, with room for every word to double on a 64-bit target, so

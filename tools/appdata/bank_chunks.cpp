@@ -142,18 +142,30 @@ std::vector<std::uint8_t> EncodeImageItem(const ImageItemSpec& image, bool compr
   return compressed ? CompressedItem(bytes) : bytes;
 }
 
+namespace {
+
+template <class Record>
+void SetFontStyle(Record& record, const FontItemSpec& font) {
+  record.lfWeight = font.weight;
+  record.lfItalic = font.italic ? 1 : 0;
+  record.lfUnderline = font.underline ? 1 : 0;
+  record.lfStrikeOut = font.strikeOut ? 1 : 0;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> EncodeFontItem(const FontItemSpec& font, StringWidth width, bool compressed) {
   std::vector<std::uint8_t> bytes(12, 0);
   if (width == StringWidth::Wide) {
     LOGFONTW record{};
     record.lfHeight = font.height;
-    record.lfWeight = FW_NORMAL;
+    SetFontStyle(record, font);
     wcsncpy(record.lfFaceName, font.face.c_str(), LF_FACESIZE - 1);
     Append(bytes, record);
   } else {
     LOGFONTA record{};
     record.lfHeight = font.height;
-    record.lfWeight = FW_NORMAL;
+    SetFontStyle(record, font);
     const std::vector<std::uint8_t> face = EncodeString(StringWidth::Narrow, font.face);
     std::memcpy(record.lfFaceName, face.data(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
     Append(bytes, record);

@@ -30,6 +30,10 @@ struct ImageItemSpec {
 struct FontItemSpec {
   std::wstring face = L"Arial";
   std::int32_t height = -12;
+  std::int32_t weight = FW_NORMAL;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
 };
 
 struct SoundItemSpec {

@@ -6,6 +6,7 @@
 #include "appdata/definition_chunks.h"
 #include "appdata/movement_records.h"
 #include "demo/demo_backdrops.h"
+#include "demo/demo_loops_and_inks.h"
 #include "objects/display_flags.h"
 #include "qvx/media_app.h"
 #include "qvx/object_definition.h"
@@ -255,7 +256,14 @@ std::vector<DemoSample> DemoSamples() {
        L"the marker the timer made", false},
   };
   AddDemoBackdropSamples(samples);
+  AddDemoLoopAndInkSamples(samples);
   return samples;
+}
+
+bool SampleShows(const DemoSample& sample, COLORREF expected, COLORREF seen) {
+  const auto within = [&](BYTE a, BYTE b) { return (a > b ? a - b : b - a) <= sample.tolerance; };
+  return within(GetRValue(expected), GetRValue(seen)) && within(GetGValue(expected), GetGValue(seen)) &&
+         within(GetBValue(expected), GetBValue(seen));
 }
 
 ApplicationSpec DemoApplication() {
@@ -304,6 +312,7 @@ ApplicationSpec DemoApplication() {
   spec.banks.images.push_back(SolidImage(kMoverSize, kMoverSize, kMoverColour, RGB(0xFF, 0x00, 0xFF)));
   spec.banks.images.push_back(SolidImage(kMoverSize, kMoverSize, kTargetColour, RGB(0xFF, 0x00, 0xFF)));
   spec.banks.images.push_back(SolidImage(kMarkerSize, kMarkerSize, kMarkerColour, RGB(0xFF, 0x00, 0xFF)));
+  AddDemoLoopAndInk(spec);
   AddDemoBackdrops(spec);
   return spec;
 }

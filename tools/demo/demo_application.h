@@ -46,7 +46,12 @@ struct DemoSample {
   // False for a point a moving item passes over: its colour shows only at
   // times.
   bool still = true;
+  // How far each channel may be from a colour's: a blend of two colours
+  // comes out of the screen's arithmetic within a step or two.
+  std::int32_t tolerance = 0;
 };
+// Whether a colour seen at the sample's point is one of its colours.
+bool SampleShows(const DemoSample& sample, COLORREF expected, COLORREF seen);
 std::vector<DemoSample> DemoSamples();
 
 ApplicationSpec DemoApplication();

@@ -320,7 +320,10 @@ int Samples(long left, long top, const std::vector<const wchar_t*>& files) {
     for (const COLORREF colour : sample.colours) {
       const std::uint32_t expected = FromColorRef(colour);
       bool seen = false;
-      for (const XwdImage& image : images) seen = seen || image.Rgb(x, y) == expected;
+      for (const XwdImage& image : images) {
+        const std::optional<std::uint32_t> rgb = image.Rgb(x, y);
+        seen = seen || (rgb && SampleShows(sample, colour, ToColorRef(*rgb)));
+      }
       if (!seen) {
         std::wprintf(L"%ls at (%d, %d) never showed %06X in %zu screenshots (the last showed %06X)\n", sample.what,
                      sample.x, sample.y, expected, images.size(), images.empty() ? 0u : images.back().Rgb(x, y));

@@ -9,12 +9,13 @@
 #include "events/dispatch/routine_tables.h"
 #include "events/object_state/alterable_actions.h"
 #include "events/object_state/display_actions.h"
+#include "events/object_state/font_routines.h"
+#include "events/object_state/ink_actions.h"
 #include "events/object_state/loop_routines.h"
 #include "events/dispatch/trivial_routines.h"
 
 namespace qvx::player {
 
-// The inks and fonts (38, 39, 50-56, 63-67) are the object state's.
 const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
     0, {{0, DoNothing},
         {1, ActionSetPosition},
@@ -54,6 +55,8 @@ const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
         {35, ActionSetFlagOn},
         {36, ActionSetFlagOff},
         {37, ActionToggleFlag},
+        {38, ActionSetInkEffect},
+        {39, ActionSetSemiTransparency},
         {40, ActionForceFrame},
         {41, ActionRestoreFrame},
         {42, ActionSetAcceleration},
@@ -64,12 +67,24 @@ const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
         {47, ActionSetGravity},
         {48, ActionMoveToPathNode},
         {49, ActionSetAlterableString},
+        {50, ActionSetFontName},
+        {51, ActionSetFontSize},
+        {52, ActionSetBold},
+        {53, ActionSetItalic},
+        {54, ActionSetUnderline},
+        {55, ActionSetStrikeOut},
+        {56, ActionSetTextColour},
         {57, ActionBringToFront},
         {58, ActionSendToBack},
         {59, ActionMoveBehind},
         {60, ActionMoveInFront},
         {61, ActionSetLayer},
         {62, DoNothing},
+        {63, ActionSetEffect},
+        {64, ActionSetEffectParameter},
+        {65, ActionSetAlphaCoefficient},
+        {66, ActionSetColourCoefficient},
+        {67, ActionSetEffectImage},
         {68, ActionPhysicsCommand},
         {69, ActionPhysicsCommand},
         {70, ActionPhysicsCommand},
@@ -82,7 +97,6 @@ const ActionTable<80> CommonActionRoutines = RoutinesByNumber<EngineAction, 80>(
         {77, ActionRunPairedObjectLoop},
         {78, ActionPhysicsCommand},
         {79, ActionPhysicsCommand}});
-// -37 to -40 are the fonts'.
 const TriggerConditionTable<43> CommonTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 43>(
     -1, {{-1, EitherForm<CompareAnimationFrame>},
          {-2, AnimationEnded},
@@ -120,6 +134,10 @@ const TriggerConditionTable<43> CommonTriggerConditionRoutines = RoutinesByCondi
          {-34, EitherForm<PickRandomInstance>},
          {-35, NodeNameReached},
          {-36, EitherForm<CompareAlterableString>},
+         {-37, EitherForm<IsBold>},
+         {-38, EitherForm<IsItalic>},
+         {-39, EitherForm<IsUnderlined>},
+         {-40, EitherForm<IsStruckOut>},
          {-41, OnObjectLoop},
          {-42, EitherForm<CompareAlterableValueWithConstant>},
          {-43, EitherForm<CompareAlterableValueWithConstant>}});
@@ -160,10 +178,13 @@ const LoopConditionTable<43> CommonLoopConditionRoutines = RoutinesByCondition<E
          {-34, PickRandomInstance},
          {-35, ReachedNamedNode},
          {-36, CompareAlterableString},
+         {-37, IsBold},
+         {-38, IsItalic},
+         {-39, IsUnderlined},
+         {-40, IsStruckOut},
          {-41, IsInObjectLoop},
          {-42, CompareAlterableValueWithConstant},
          {-43, CompareAlterableValueWithConstant}});
-// 20 to 22 are the fonts'.
 const ExpressionTable<45> CommonExpressionRoutines = RoutinesByNumber<EngineExpression, 45>(
     0, {{1, ExpressionY},
         {2, ExpressionAnimationFrame},
@@ -184,6 +205,9 @@ const ExpressionTable<45> CommonExpressionRoutines = RoutinesByNumber<EngineExpr
         {17, ExpressionSemiTransparency},
         {18, ExpressionMovementNumber},
         {19, ExpressionStringAtConstantIndex},
+        {20, ExpressionFontName},
+        {21, ExpressionFontSize},
+        {22, ExpressionTextColour},
         {23, ExpressionLayer},
         {24, ExpressionGravity},
         {25, ExpressionActionPointX},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "demo/demo_application.h"
+#include "demo/demo_loops_and_inks.h"
 #include "library/services/temp_file.h"
 #include "player/program_environment.h"
 #include "qvx/play_windows.h"
@@ -43,7 +44,8 @@ class DemoBackdropsTest : public test::ProgramEnvironment {
 // window surface after a few cycles of the demo.
 TEST_F(DemoBackdropsTest, TheDemoShowsEverySampleOfItsTable) {
   ASSERT_NO_FATAL_FAILURE(StartPastTheFadeIn(5));
-  for (int step = 0; step < 4; ++step) ASSERT_EQ(StepApplication(*demo, false), 1) << step;
+  // Past the cycles after which D turns half transparent.
+  for (int step = 0; step < tools::kDemoFadeAfter + 4; ++step) ASSERT_EQ(StepApplication(*demo, false), 1) << step;
   cSurfaceHandle* surface = GetWindowSurface(demo->framePlayWindow, 0);
   ASSERT_NE(surface, nullptr);
   // Still items, of one colour each (the animated object takes turns, the
@@ -54,8 +56,9 @@ TEST_F(DemoBackdropsTest, TheDemoShowsEverySampleOfItsTable) {
     ++still;
     std::uint8_t red = 0, green = 0, blue = 0;
     ASSERT_TRUE(surface->GetPixelRGB(sample.x, sample.y, &red, &green, &blue)) << sample.what;
-    EXPECT_EQ(RGB(red, green, blue), sample.colours[0])
-        << testing::PrintToString(std::wstring(sample.what)) << " at (" << sample.x << ", " << sample.y << ")";
+    EXPECT_TRUE(tools::SampleShows(sample, sample.colours[0], RGB(red, green, blue)))
+        << testing::PrintToString(std::wstring(sample.what)) << " at (" << sample.x << ", " << sample.y << ") shows "
+        << std::hex << RGB(red, green, blue) << " for " << sample.colours[0];
   }
   EXPECT_GE(still, 8u);
   // The frame's background at its centre and near its corners, as the play
