@@ -15,11 +15,10 @@ const wchar_t* PositionFileOfAction(RunHeader&) { return nullptr; }
 void ReplaceDefinitionColor(ObjectHeader&, COLORREF, COLORREF) {}
 void ReplaceAnimationImage(ObjectHeader&, const AnimationImageReplacement&) {}
 
-std::uint8_t TextObjectCreationFlags(const ObjectHeader&) { return 0; }
 
 bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
 
-void UpdatePlayerCounters(RunHeader&, std::int32_t, std::int16_t, std::int32_t) {}
+RunValue ParseNumberText(const wchar_t*) { return RunValue{}; }
 
 
 

@@ -1,6 +1,6 @@
 // Steps of the program whose work is built later: the host services, the
 // modeless dialogs' messages, the position actions' file name, objects'
-// image replacement, a text object's creation flags, the sub-application
+// image replacement, a text read as a number, the sub-application
 // object's view and the play window's largest client size. Each answers as
 // the program does when that work has nothing to do, or refuses where it
 // cannot go on; an entry leaves this file when its work lands.
@@ -15,6 +15,7 @@
 #include "qvx/application_record.h"
 #include "qvx/frame_instance.h"
 #include "qvx/run_header.h"
+#include "qvx/run_value.h"
 #include "runner/frames/frame_record.h"
 
 struct LayerZone;
@@ -49,20 +50,14 @@ struct AnimationImageReplacement {
 };
 void ReplaceAnimationImage(ObjectHeader& object, const AnimationImageReplacement& replacement);
 
-// Objects: the creation flags a text object keeps in its own fields (no
-// text object is made until the built-in kinds' record lands, so none
-// keeps its own text: 0).
-std::uint8_t TextObjectCreationFlags(const ObjectHeader& object);
-
 // Objects: what a sub-application object tells of its child (no object
 // holds one yet).
 struct SubApplicationView;
 bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
 
-// Score and lives objects: a player's score (kind 5) or lives (kind 6)
-// shown by that player's objects of the kind. No such object exists until
-// the score, lives and counter objects land, so nothing is shown.
-void UpdatePlayerCounters(RunHeader& header, std::int32_t player, std::int16_t kind, std::int32_t value);
+// Expressions: a text read as a number, as the special object's "text to
+// number" reads it; until that lands every text reads as integer 0.
+RunValue ParseNumberText(const wchar_t* text);
 
 // Teardown.
 
