@@ -46,8 +46,21 @@ struct DemoSample {
   // False for a point a moving item passes over: its colour shows only at
   // times.
   bool still = true;
+  // Not empty: the colour may show at any pixel of this rectangle (text,
+  // whose glyphs cover no point known beforehand); x and y are its corner.
+  RECT area{};
 };
 std::vector<DemoSample> DemoSamples();
+
+// The counter: 42 in two digit images of 8 x 12, its position the digits'
+// bottom-right corner; the text object's rectangle and colour.
+inline constexpr POINT kDemoCounterPlace{180, 170};
+inline constexpr std::int16_t kDemoDigitWidth = 8;
+inline constexpr std::int16_t kDemoDigitHeight = 12;
+inline constexpr COLORREF kDemoFourColour = RGB(0xF0, 0x80, 0x10);
+inline constexpr COLORREF kDemoTwoColour = RGB(0x80, 0x10, 0xF0);
+inline constexpr RECT kDemoText{8, 68, 92, 90};
+inline constexpr COLORREF kDemoTextColour = RGB(0xFF, 0xFF, 0x40);
 
 ApplicationSpec DemoApplication();
 
