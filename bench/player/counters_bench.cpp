@@ -19,6 +19,7 @@
 #include "objects/object_display_support.h"
 #include "objects/object_instances.h"
 #include "player/bench_frame.h"
+#include "qvx/fonts.h"
 #include "qvx/images.h"
 #include "qvx/media_app.h"
 #include "qvx/memory.h"
@@ -73,7 +74,12 @@ int wmain() {
     digits.images.push_back(static_cast<std::uint16_t>(
         AddImage(Globals().mediaApp, 8, 12, 0, 0, 0, 0, RGB(255, 0, 255), kMode24Bit, pixels.data(), nullptr)));
   }
+  // A font of the bank, which the cache keeps (the system font it does not).
+  FontInfoW font{};
+  font.font.lfHeight = -12;
+  wcscpy_s(font.font.lfFaceName, L"Arial");
   tools::CounterKindSpec text;
+  text.font = static_cast<std::uint16_t>(AddFontW(Globals().mediaApp, 0, &font, 0, 0));
   text.displayType = kCounterText;
   text.width = 60;
   text.height = 16;
