@@ -8,7 +8,7 @@
 #include "objects/object_instances.h"
 #include "objects/object_walk.h"
 #include "qvx/application_record.h"
-#include "qvx/fonts.h"
+#include "objects/kinds/font_override.h"
 #include "qvx/object_definition.h"
 
 namespace qvx::player {
@@ -94,9 +94,7 @@ std::int32_t CreateCounter(ObjectHeader* object, const std::uint8_t* properties,
 
 void DestroyCounter(ObjectHeader* object, bool) {
   CounterFields& fields = CounterOf(*object);
-  if (fields.fontOverride && object->runHeader && object->runHeader->mediaApp)
-    DeleteFont(object->runHeader->mediaApp, fields.fontOverride);
-  fields.fontOverride = 0;
+  ReleaseFontOverride(*object, fields.fontOverride);
 }
 
 std::int32_t QVX_STDCALL FollowPlayerScore(ObjectHeader* object) { return Follow(object, kKindScore); }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qvx/fonts.h"
+#include "objects/kinds/font_override.h"
 #include "qvx/memory.h"
 #include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
@@ -77,9 +77,7 @@ void DestroyTextObject(ObjectHeader* object, bool) {
   TextFields& fields = TextOf(*object);
   FreeBlock(fields.ownText);
   fields.ownTextBytes = 0;
-  if (fields.fontOverride && object->runHeader && object->runHeader->mediaApp)
-    DeleteFont(object->runHeader->mediaApp, fields.fontOverride);
-  fields.fontOverride = 0;
+  ReleaseFontOverride(*object, fields.fontOverride);
 }
 
 void SetTextObjectText(ObjectHeader& object, std::wstring_view text) {

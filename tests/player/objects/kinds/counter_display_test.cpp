@@ -5,7 +5,9 @@
 
 #include "objects/kinds/builtin_kind_record.h"
 #include "events/expressions/value_conversions.h"
+#include "objects/display/font_cache.h"
 #include "objects/kinds/counter_object.h"
+#include "qvx/fonts.h"
 #include "objects/object_layout.h"
 #include "player/objects/kinds/kind_fixture.h"
 
@@ -253,6 +255,33 @@ TEST_F(CounterObjectDisplay, AKindBlockCutShortReadsNothingPastThePropertyBlock)
   Show(counter);
   EXPECT_EQ(counter->width, 0) << "no digit image found";
   EXPECT_FALSE(Contains(0, 0, kWindowWidth, kWindowHeight, kRed));
+}
+
+TEST_F(CounterObjectDisplay, ADestroyedCountersFontGoesFromTheBankAndTheCache) {
+  tools::CounterKindSpec kind;
+  kind.displayType = 5;
+  kind.width = 80;
+  kind.height = 20;
+  ObjectHeader* counter = MakeCounter(kind, CounterBlock(1, 0, 9), 100, 100);
+  FontInfoW info{};
+  info.font.lfHeight = -12;
+  wcscpy_s(info.font.lfFaceName, L"Arial");
+  const auto font = static_cast<std::int32_t>(AddFontW(application.mediaApp, 0, &info, 0, 0));
+  ASSERT_NE(font, 0);
+  CounterOf(*counter).fontOverride = font;
+  Show(counter);
+  auto cached = [&] {
+    for (int i = 0; i < player::kFontCacheSize; ++i) {
+      if (player::CachedFonts(false)[i].number == font) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(cached()) << "measured and drawn in its override";
+  player::DestroyCounter(counter, false);
+  EXPECT_EQ(CounterOf(*counter).fontOverride, 0);
+  EXPECT_FALSE(cached());
+  FontInfoW left{};
+  EXPECT_FALSE(GetFontInfoW(application.mediaApp, font, &left, 0)) << "released from the bank";
 }
 
 }  // namespace

@@ -336,5 +336,36 @@ TEST_F(KindRoutines, TextObjectHideKeepsAKeptTextAndMarksAnotherForDestruction) 
   EXPECT_FALSE(other.state & kStateCreatedHidden);
 }
 
+TEST_F(KindRoutines, TextObjectParagraphsAreReadOnlyInsideTheirBlock) {
+  // A count of 1000 over a table of two offsets: the first paragraph, then
+  // one far past the block; the paragraph's text runs to the block's end
+  // without its terminator.
+  std::vector<std::uint8_t> kind(0x18, 0);
+  const std::uint32_t count = 1000, first = 0x18, beyond = 0x7FFFFFF0;
+  std::memcpy(kind.data() + 0x0C, &count, 4);
+  std::memcpy(kind.data() + 0x10, &first, 4);
+  std::memcpy(kind.data() + 0x14, &beyond, 4);
+  kind.resize(0x18 + 8, 0);
+  kind[0x18 + 4] = 0x56;  // the colour
+  for (const wchar_t c : std::wstring(L"Cut")) {
+    kind.push_back(static_cast<std::uint8_t>(c));
+    kind.push_back(0);
+  }
+  const std::int16_t info = AddInfo(kText);
+  ObjectHeader& text = AddInstance(info, 1);
+  const std::uint8_t* properties = Properties(kind);
+  text.properties = reinterpret_cast<ObjectProperties*>(const_cast<std::uint8_t*>(properties));
+  ObjectCreateParams params{};
+  params.creationFlags = player::kTextKeepsOwnText;
+  player::CreateTextObject(&text, properties, &params);
+  EXPECT_LT(TextOf(text).paragraphCount, 10) << "no more offsets than the block holds";
+  EXPECT_EQ(TextOf(text).colour, 0x56u);
+  // The block may be padded behind the text: the text is what comes before.
+  EXPECT_EQ(std::wstring(player::ShownText(text)).substr(0, 3), L"Cut");
+  EXPECT_TRUE(player::ParagraphText(player::TextPropertiesOf(text), 1).empty());
+  EXPECT_EQ(player::SelectTextParagraph(text, 1), 1);
+  EXPECT_TRUE(player::ShownText(text).empty());
+}
+
 }  // namespace
 }  // namespace qvx::test
