@@ -258,14 +258,8 @@ int Sample(const wchar_t* file, const RECT& box, std::uint32_t expected) {
   return wrong == 0 ? 0 : 1;
 }
 
-// Whether a pixel of the colour lies in the rectangle.
 bool ImageContains(const XwdImage& image, const RECT& box, std::uint32_t expected) {
-  for (long y = box.top; y < box.bottom; ++y) {
-    for (long x = box.left; x < box.right; ++x) {
-      if (image.Rgb(x, y) == expected) return true;
-    }
-  }
-  return false;
+  return image.Contains(box.left, box.top, box.right, box.bottom, expected);
 }
 
 int Contains(const wchar_t* file, const RECT& box, std::uint32_t expected) {
