@@ -4,11 +4,11 @@
 #include "objects/kinds/counter_object.h"
 
 #include "events/expressions/value_conversions.h"
+#include "objects/kinds/font_override.h"
 #include "objects/kinds/kind_block.h"
 #include "objects/object_instances.h"
 #include "objects/object_walk.h"
 #include "qvx/application_record.h"
-#include "objects/kinds/font_override.h"
 #include "qvx/object_definition.h"
 
 namespace qvx::player {

@@ -274,6 +274,10 @@ TEST_F(KindRoutines, TextObjectParagraphActions) {
     EXPECT_EQ(Displays(), s.displays) << s.action << " " << s.value;
   }
   EXPECT_EQ(std::wstring(player::ShownText(text)), L"Three");
+  // The paragraph parameter (code 31) holds the index itself, from 0.
+  Run(Record(kText, 84, {tools::RawParameter(31, {1, 0})}), info);
+  EXPECT_EQ(TextOf(text).paragraph, 1);
+  Run(Record(kText, 86), info);
   EXPECT_EQ(Expression(kText, 80, info).integer, 3);
   EXPECT_EQ(Expression(kText, 84, info).integer, 3);
 }

@@ -7,6 +7,7 @@
 #include "events/dispatch/dispatchers.h"
 #include "events/records/event_layout.h"
 #include "objects/kinds/text_object.h"
+#include "qvx/object_parts.h"
 #include "player/objects/kinds/kind_fixture.h"
 #include "runner/header/run_header_state.h"
 
@@ -82,10 +83,13 @@ TEST_F(TextObjectDisplay, ShowingAParagraphTwiceAtOnePlaceReusesTheObject) {
   tools::PositionSpec place;
   place.x = 50;
   place.y = 120;
-  auto show = [&](std::int16_t paragraph) {
-    const std::vector<std::uint8_t> bytes = tools::EncodeRecord(
-        tools::Record(kText, 81, {tools::PositionParameter(9, place), tools::RawParameter(31, {static_cast<std::uint8_t>(paragraph), 0})}),
-        tools::StringWidth::Wide);
+  // Action 81, or 82 with a flash interval.
+  auto show = [&](std::int16_t paragraph, std::int32_t flash = -1) {
+    std::vector<tools::ParameterSpec> parameters{
+        tools::PositionParameter(9, place), tools::RawParameter(31, {static_cast<std::uint8_t>(paragraph), 0})};
+    if (flash >= 0) parameters.push_back(tools::ExpressionParameter(22, tools::Tokens().Integer(flash)));
+    const std::vector<std::uint8_t> bytes =
+        tools::EncodeRecord(tools::Record(kText, flash >= 0 ? 82 : 81, parameters), tools::StringWidth::Wide);
     std::vector<std::byte> record(bytes.size());
     std::memcpy(record.data(), bytes.data(), bytes.size());
     player::Store(record.data() + player::kRecordObjectReference, index);
@@ -101,9 +105,15 @@ TEST_F(TextObjectDisplay, ShowingAParagraphTwiceAtOnePlaceReusesTheObject) {
   }
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(TextOf(*shown).paragraph, 1);
-  show(0);
+  show(0, 300);
   EXPECT_EQ(header.liveObjects, before + 1) << "the object there is reused";
   EXPECT_EQ(TextOf(*shown).paragraph, 0);
+  ASSERT_NE(SpriteOf(shown), nullptr);
+  EXPECT_EQ(SpriteOf(shown)->flashInterval, 300);
+  EXPECT_EQ(SpriteOf(shown)->flashCountdown, 300);
+  show(1);
+  EXPECT_EQ(SpriteOf(shown)->flashInterval, 0) << "shown again, it stops flashing";
+  EXPECT_EQ(TextOf(*shown).paragraph, 1);
 }
 
 }  // namespace
