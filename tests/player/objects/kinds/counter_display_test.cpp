@@ -8,7 +8,9 @@
 #include "objects/display/font_cache.h"
 #include "objects/kinds/counter_object.h"
 #include "qvx/fonts.h"
+#include "objects/object_instances.h"
 #include "objects/object_layout.h"
+#include "objects/object_sprites.h"
 #include "player/objects/kinds/kind_fixture.h"
 
 namespace qvx::test {
@@ -92,6 +94,42 @@ TEST_F(CounterObjectDisplay, ThreeDigitsShowSevenAsZeroZeroSevenAndMinusSevenWit
   ASSERT_EQ(counter->width, 16);
   const std::array<COLORREF, 4> expected{kGreen, kRed, kRed, kBlue};
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Pixel(85 + 4 * static_cast<int>(i), 46), expected[i]) << i;
+}
+
+TEST_F(CounterObjectDisplay, ADoubleCounterShowsItsPointImage) {
+  tools::CounterKindSpec kind;
+  kind.displayType = 1;
+  kind.images = Digits({{2, Image(4, 6, kRed)}, {5, Image(4, 6, kBlue)}, {12, Image(2, 6, kGreen)}});
+  ObjectHeader* counter = MakeCounter(kind, CounterBlock(0, -100, 100), 100, 50);
+  RunValue half = DoubleValue(2.5);
+  player::PromoteCounterValue(*counter, half);
+  player::SetCounterValue(*counter, half);
+  Show(counter);
+  // "2.5": 4 + 2 + 4 pixels wide, ending at x 100.
+  ASSERT_EQ(counter->width, 10);
+  EXPECT_EQ(Pixel(91, 46), kRed);
+  EXPECT_EQ(Pixel(94, 46), kGreen);
+  EXPECT_EQ(Pixel(97, 46), kBlue);
+}
+
+TEST_F(CounterObjectDisplay, AChangedValueIsDrawnAgainByTheRedrawList) {
+  tools::CounterKindSpec kind;
+  kind.displayType = 1;
+  kind.images = Digits({{4, Image(8, 12, kRed)}, {2, Image(8, 12, kBlue)}});
+  ObjectHeader* counter = MakeCounter(kind, CounterBlock(4, 0, 100), 180, 170);
+  RunHeader& header = *frame.runHeader;
+  auto pass = [&] {
+    player::RestoreRedrawListBackgrounds(header);
+    player::SaveRedrawListBackgrounds(header);
+    player::DrawRedrawList(header);
+  };
+  player::RedisplayObject(counter);
+  pass();
+  EXPECT_EQ(Pixel(175, 165), kRed);
+  // The value changes: the object joins the list again and shows 2.
+  player::SetCounterValue(*counter, IntegerValue(2));
+  pass();
+  EXPECT_EQ(Pixel(175, 165), kBlue);
 }
 
 TEST_F(CounterObjectDisplay, LivesMeasureTwoPerRowButDrawThreeOverhangingTheRightEdge) {
