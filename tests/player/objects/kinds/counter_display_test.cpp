@@ -245,6 +245,29 @@ TEST_F(CounterObjectDisplay, AHorizontalBarGrowsFromItsLeftEdgeOrKeepsItsRightEd
   }
 }
 
+TEST_F(CounterObjectDisplay, AGradientBarEndsInTheColourOfItsLength) {
+  tools::CounterKindSpec bar;
+  bar.displayType = 3;
+  bar.width = 100;
+  bar.height = 10;
+  ShapeRecord shape{};
+  shape.shape = player::kShapeRectangle;
+  shape.fillType = player::kFillGradient;
+  bar.shape = shape;
+  bar.colour1 = RGB(0, 0, 0);
+  bar.colour2 = RGB(200, 40, 0);
+  ObjectHeader* counter = MakeCounter(bar, CounterBlock(5, 0, 10), 40, 40);
+  Show(counter);
+  ASSERT_EQ(counter->width, 50);
+  // Half the full length: the bar runs from colour 1 to half way to colour
+  // 2, (100, 20, 0), not to colour 2 itself.
+  const COLORREF start = Pixel(40, 45);
+  const COLORREF end = Pixel(89, 45);
+  EXPECT_LE(GetRValue(start), 12);
+  EXPECT_NEAR(GetRValue(end), 100, 4);
+  EXPECT_NEAR(GetGValue(end), 20, 2);
+}
+
 TEST_F(CounterObjectDisplay, ATextCounterIsDrawnInItsColourLeftOfAndAboveItsPosition) {
   tools::CounterKindSpec kind;
   kind.displayType = 5;
