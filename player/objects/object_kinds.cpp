@@ -3,6 +3,8 @@
 #include <array>
 
 #include "objects/kinds/builtin_kind_record.h"
+#include "objects/kinds/counter_object.h"
+#include "objects/kinds/text_object.h"
 #include "objects/object_layout.h"
 #include "objects/rtf/rich_text_object.h"
 
@@ -24,8 +26,22 @@ constexpr std::array<KindRoutines, kBuiltInKinds> kKinds = [] {
   std::array<KindRoutines, kBuiltInKinds> kinds{};
   kinds[2].size = ActiveObjectSize;
   for (const std::size_t kind : {3, 4, 5, 6, 7, 9}) kinds[kind].size = BuiltinKindObjectSize;
+  kinds[3].create = CreateTextObject;
+  kinds[3].handler = NoFrameHandler;
+  kinds[3].display = DrawTextObject;
+  kinds[3].destroy = DestroyTextObject;
+  kinds[3].measure = MeasureTextObject;
   kinds[4].create = CreateQuestionObject;
   kinds[4].measure = MeasureNothing;
+  for (const std::size_t kind : {5, 6, 7}) {
+    kinds[kind].create = CreateCounter;
+    kinds[kind].display = DrawCounter;
+    kinds[kind].destroy = DestroyCounter;
+    kinds[kind].measure = MeasureCounter;
+  }
+  kinds[5].handler = FollowPlayerScore;
+  kinds[6].handler = FollowPlayerLives;
+  kinds[7].handler = NoFrameHandler;
   kinds[8].size = RichTextObjectSize;
   kinds[8].create = CreateRichTextObject;
   kinds[8].handler = RichTextFrameStep;

@@ -4,15 +4,7 @@
 
 namespace qvx::player {
 
-const wchar_t* PositionFileOfAction(RunHeader&) { return nullptr; }
-
-std::uint8_t TextObjectCreationFlags(const ObjectHeader&) { return 0; }
-
 bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
-
-void UpdatePlayerCounters(RunHeader&, std::int32_t, std::int16_t, std::int32_t) {}
-
-
 
 void SetPlayWindowClientSize(PlayWindow*, std::int32_t, std::int32_t) {}
 

@@ -1,7 +1,6 @@
-// Steps of the program whose work is built later: the position actions'
-// file name, a text object's creation flags, the sub-application object's
-// view and the play window's largest client size. Each answers as the
-// program does when that work has nothing to do, or refuses where it
+// Steps of the program whose work is built later: the sub-application
+// object's view and the play window's largest client size. Each answers as
+// the program does when that work has nothing to do, or refuses where it
 // cannot go on; an entry leaves this file when its work lands.
 #pragma once
 
@@ -21,24 +20,10 @@ struct PlayWindow;
 
 namespace qvx::player {
 
-// Positions: the file name that the storyboard's save and load actions
-// give (null: none, so the user is asked).
-const wchar_t* PositionFileOfAction(RunHeader& header);
-
-// Objects: the creation flags a text object keeps in its own fields (no
-// text object is made until the built-in kinds' record lands, so none
-// keeps its own text: 0).
-std::uint8_t TextObjectCreationFlags(const ObjectHeader& object);
-
 // Objects: what a sub-application object tells of its child (no object
 // holds one yet).
 struct SubApplicationView;
 bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
-
-// Score and lives objects: a player's score (kind 5) or lives (kind 6)
-// shown by that player's objects of the kind. No such object exists until
-// the score, lives and counter objects land, so nothing is shown.
-void UpdatePlayerCounters(RunHeader& header, std::int32_t player, std::int16_t kind, std::int32_t value);
 
 // Teardown.
 

@@ -88,6 +88,13 @@ std::vector<std::uint8_t> EncodePropertyBlock(const PropertyBlockSpec& spec) {
   for (std::size_t i = 0; i < spec.qualifiers.size(); ++i) Put(block, 20 + 2 * i, spec.qualifiers[i]);
   Put(block, 42, secondFlags);
   Put(block, 14, spec.storedAt14);
+  if (spec.counter) {
+    std::vector<std::uint8_t> counter(14, 0);
+    Put(counter, 2, spec.counter->initial);
+    Put(counter, 6, spec.counter->minimum);
+    Put(counter, 10, spec.counter->maximum);
+    Put(block, 14, Place(block, counter));
+  }
   // The stored layout before the runtime's swaps.
   Put(block, 6, Place(block, spec.movements));
   Put(block, 4, Place(block, spec.animations));
@@ -151,8 +158,11 @@ std::vector<std::uint8_t> EncodeAnimations(const std::vector<std::vector<std::ve
   return EncodeAnimationBlock(specs);
 }
 
-std::vector<std::uint8_t> EncodeTextKindData(StringWidth width, const std::vector<TextEntrySpec>& entries) {
+std::vector<std::uint8_t> EncodeTextKindData(StringWidth width, const std::vector<TextEntrySpec>& entries,
+                                             std::int32_t displayWidth, std::int32_t displayHeight) {
   std::vector<std::uint8_t> block(16 + entries.size() * 4, 0);
+  Put(block, 4, displayWidth);
+  Put(block, 8, displayHeight);
   Put(block, 12, static_cast<std::uint32_t>(entries.size()));
   for (std::size_t i = 0; i < entries.size(); ++i) {
     Put(block, 16 + i * 4, static_cast<std::uint32_t>(block.size()));
@@ -171,6 +181,32 @@ std::vector<std::uint8_t> EncodeCounterKindData(std::uint16_t displayType, const
   Put(block, 18, font);
   Put(block, 20, static_cast<std::uint16_t>(images.size()));
   for (std::uint16_t image : images) Append(block, image);
+  return block;
+}
+
+std::vector<std::uint8_t> EncodeCounterKindData(const CounterKindSpec& spec) {
+  constexpr std::size_t kImagesAt = 0x16;
+  constexpr std::size_t kColour1 = 0x1E;
+  constexpr std::size_t kColour2 = 0x22;
+  constexpr std::uint16_t kVerticalBar = 2;
+  constexpr std::uint16_t kHorizontalBar = 3;
+  constexpr std::uint16_t kText = 5;
+  constexpr std::size_t kShapeAt = 0x14;
+  std::vector<std::uint8_t> block(
+      std::max({kColour2 + 4, kShapeAt + sizeof(::ShapeRecord), kImagesAt + 2 * spec.images.size()}), 0);
+  Put(block, 0x04, spec.width);
+  Put(block, 0x08, spec.height);
+  Put(block, 0x0C, spec.player);
+  Put(block, 0x0E, spec.displayType);
+  Put(block, 0x10, spec.flags);
+  Put(block, 0x12, spec.font);
+  Put(block, 0x14, static_cast<std::uint16_t>(spec.images.size()));
+  for (std::size_t i = 0; i < spec.images.size(); ++i) Put(block, kImagesAt + 2 * i, spec.images[i]);
+  if (spec.shape) Put(block, kShapeAt, *spec.shape);
+  // The colours lie where a digit list would: only bars and text have them.
+  const bool bar = spec.displayType == kVerticalBar || spec.displayType == kHorizontalBar;
+  if (bar || spec.displayType == kText) Put(block, kColour1, spec.colour1);
+  if (bar) Put(block, kColour2, spec.colour2);
   return block;
 }
 

@@ -16,6 +16,13 @@
 
 namespace qvx::tools {
 
+// A counter's values: its block holds them at 2, 6 and 10.
+struct CounterBlockSpec {
+  std::int32_t initial = 0;
+  std::int32_t minimum = 0;
+  std::int32_t maximum = 0;
+};
+
 // The parts of a property block; each is placed behind the fixed fields
 // and its offset written where the stored layout keeps it.
 struct PropertyBlockSpec {
@@ -26,6 +33,9 @@ struct PropertyBlockSpec {
   std::uint32_t objectFlags = 0;
   std::uint16_t secondFlags = 0;  // 0x08: visible at start
   std::uint16_t storedAt14 = 0;  // the in-memory u16 at 10
+  // A counter's block, placed behind the fixed fields with its offset in
+  // place of storedAt14.
+  std::optional<CounterBlockSpec> counter;
   // The appear and disappear transitions, placed behind the fixed fields
   // with their names in the application's width; without one, the raw
   // offset stands (a test's own record, or a damaged one).
@@ -98,10 +108,29 @@ struct TextEntrySpec {
   std::uint32_t colour = 0;
   std::wstring text;
 };
-std::vector<std::uint8_t> EncodeTextKindData(StringWidth width, const std::vector<TextEntrySpec>& entries);
+// Texts and questions: the paragraphs, and the display size.
+std::vector<std::uint8_t> EncodeTextKindData(StringWidth width, const std::vector<TextEntrySpec>& entries,
+                                             std::int32_t displayWidth = 0, std::int32_t displayHeight = 0);
 // Score, lives and counter: display type 1 or 4 with images, 5 with a font.
 std::vector<std::uint8_t> EncodeCounterKindData(std::uint16_t displayType, const std::vector<std::uint16_t>& images,
                                                 std::uint16_t font);
+// The same with every field: display size, player (score and lives), the
+// display type and flags, the font (text), the images (digits 0 to 9, "-",
+// "+", "." and "e"; or the image list, its count written before it), a
+// bar's shape and the colours (bars and text).
+struct CounterKindSpec {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::uint16_t player = 0;
+  std::uint16_t displayType = 1;
+  std::uint16_t flags = 0;
+  std::uint16_t font = 0;
+  std::vector<std::uint16_t> images;
+  std::optional<::ShapeRecord> shape;
+  std::uint32_t colour1 = 0;
+  std::uint32_t colour2 = 0;
+};
+std::vector<std::uint8_t> EncodeCounterKindData(const CounterKindSpec& spec);
 // Rich text: definition flags (1 transparent, 2 vertical bar, 4 horizontal
 // bar), background colour 0x00BBGGRR, size, and the RTF.
 std::vector<std::uint8_t> EncodeRichTextKindData(std::uint32_t flags, std::uint32_t colour, std::uint16_t width,

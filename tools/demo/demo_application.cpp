@@ -215,6 +215,48 @@ EventsHeaderSpec DemoEvents() {
   return events;
 }
 
+// The counter at 42: digits type, the images of "4" and "2" given, the
+// others none; drawn by the runtime into the window.
+constexpr std::uint16_t kCounterHandle = 6;
+constexpr std::uint16_t kCounterInstance = 6;
+constexpr std::uint16_t kTextHandle = 7;
+constexpr std::uint16_t kTextInstance = 7;
+constexpr std::uint32_t kDrawnByRuntime = 0x0200 | player::kObjectInRedrawList;
+
+DefinitionSpec CounterDefinition(std::uint16_t four, std::uint16_t two) {
+  CounterKindSpec kind;
+  kind.displayType = 1;
+  kind.images.assign(14, 0);
+  kind.images[4] = four;
+  kind.images[2] = two;
+  PropertyBlockSpec block;
+  block.secondFlags = player::kPropertiesVisibleAtStart;
+  block.objectFlags = kDrawnByRuntime;
+  block.kindData = EncodeCounterKindData(kind);
+  block.counter = CounterBlockSpec{42, 0, 99};
+  DefinitionSpec definition;
+  definition.handle = kCounterHandle;
+  definition.kind = kKindCounter;
+  definition.name = L"Counter";
+  definition.properties = EncodePropertyBlock(block);
+  return definition;
+}
+
+// A text object of one paragraph in the system font.
+DefinitionSpec TextDefinition() {
+  PropertyBlockSpec block;
+  block.secondFlags = player::kPropertiesVisibleAtStart;
+  block.objectFlags = kDrawnByRuntime;
+  block.kindData = EncodeTextKindData(StringWidth::Wide, {{0, 0, kDemoTextColour, L"qvx text"}},
+                                      kDemoText.right - kDemoText.left, kDemoText.bottom - kDemoText.top);
+  DefinitionSpec definition;
+  definition.handle = kTextHandle;
+  definition.kind = kKindText;
+  definition.name = L"Text";
+  definition.properties = EncodePropertyBlock(block);
+  return definition;
+}
+
 // The runtime's own commands, and the demo's accelerator: Ctrl+Q quits.
 std::vector<std::uint8_t> DemoMenu() {
   const std::vector<std::uint8_t> bar = EncodeMenuTemplate({
@@ -254,6 +296,12 @@ std::vector<DemoSample> DemoSamples() {
       // Made by the timer's event half a second into the frame.
       {kMarkerPlace.x + kMarkerSize / 2, kMarkerPlace.y + kMarkerSize / 2, {kMarkerColour},
        L"the marker the timer made", false},
+      // The counter's digits end at its position: "4" then "2".
+      {kDemoCounterPlace.x - 2 * kDemoDigitWidth + kDemoDigitWidth / 2, kDemoCounterPlace.y - kDemoDigitHeight / 2,
+       {kDemoFourColour}, L"the counter's 4"},
+      {kDemoCounterPlace.x - kDemoDigitWidth / 2, kDemoCounterPlace.y - kDemoDigitHeight / 2, {kDemoTwoColour},
+       L"the counter's 2"},
+      {kDemoText.left, kDemoText.top, {kDemoTextColour}, L"the text object's text", true, kDemoText},
   };
   AddDemoBackdropSamples(samples);
   AddDemoLoopAndInkSamples(samples);
@@ -300,7 +348,9 @@ ApplicationSpec DemoApplication() {
       {2, kPathHandle, kPathX, kPathY, 0, 0, 0, 0},
       {3, kMoverHandle, kMoverX, kBandY, 0, 0, 0, 0},
       {4, kTargetHandle, kTargetX, kBandY, 0, 0, 0, 0},
-      {kMarkerInstance, kMarkerHandle, kMarkerPlace.x, kMarkerPlace.y, kMadeByAction, 0, 0, 0}};
+      {kMarkerInstance, kMarkerHandle, kMarkerPlace.x, kMarkerPlace.y, kMadeByAction, 0, 0, 0},
+      {kCounterInstance, kCounterHandle, kDemoCounterPlace.x, kDemoCounterPlace.y, 0, 0, 0, 0},
+      {kTextInstance, kTextHandle, kDemoText.left, kDemoText.top, 0, 0, 0, 0}};
   spec.frames = {frame};
   spec.definitions = {RichTextDefinition(), AnimatedObject(), PathObject(), StillObject(kMoverHandle, L"A", kMoverImage),
                       StillObject(kTargetHandle, L"B", kTargetImage),
@@ -313,6 +363,11 @@ ApplicationSpec DemoApplication() {
   spec.banks.images.push_back(SolidImage(kMoverSize, kMoverSize, kTargetColour, RGB(0xFF, 0x00, 0xFF)));
   spec.banks.images.push_back(SolidImage(kMarkerSize, kMarkerSize, kMarkerColour, RGB(0xFF, 0x00, 0xFF)));
   AddDemoLoopAndInk(spec);
+  const auto four = static_cast<std::uint16_t>(spec.banks.images.size());
+  spec.banks.images.push_back(SolidImage(kDemoDigitWidth, kDemoDigitHeight, kDemoFourColour, RGB(0xFF, 0x00, 0xFF)));
+  spec.banks.images.push_back(SolidImage(kDemoDigitWidth, kDemoDigitHeight, kDemoTwoColour, RGB(0xFF, 0x00, 0xFF)));
+  spec.definitions.push_back(CounterDefinition(four, static_cast<std::uint16_t>(four + 1)));
+  spec.definitions.push_back(TextDefinition());
   AddDemoBackdrops(spec);
   return spec;
 }

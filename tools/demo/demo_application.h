@@ -49,10 +49,23 @@ struct DemoSample {
   // How far each channel may be from a colour's: a blend of two colours
   // comes out of the screen's arithmetic within a step or two.
   std::int32_t tolerance = 0;
+  // Not empty: the colour may show at any pixel of this rectangle (text,
+  // whose glyphs cover no point known beforehand); x and y are its corner.
+  RECT area{};
 };
 // Whether a colour seen at the sample's point is one of its colours.
 bool SampleShows(const DemoSample& sample, COLORREF expected, COLORREF seen);
 std::vector<DemoSample> DemoSamples();
+
+// The counter: 42 in two digit images of 8 x 12, its position the digits'
+// bottom-right corner; the text object's rectangle and colour.
+inline constexpr POINT kDemoCounterPlace{180, 170};
+inline constexpr std::int16_t kDemoDigitWidth = 8;
+inline constexpr std::int16_t kDemoDigitHeight = 12;
+inline constexpr COLORREF kDemoFourColour = RGB(0xF0, 0x80, 0x10);
+inline constexpr COLORREF kDemoTwoColour = RGB(0x80, 0x10, 0xF0);
+inline constexpr RECT kDemoText{8, 68, 92, 90};
+inline constexpr COLORREF kDemoTextColour = RGB(0xFF, 0xFF, 0x40);
 
 ApplicationSpec DemoApplication();
 

@@ -20,6 +20,9 @@
 //   qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB
 //       Compares pixels of an xwd screenshot inside the rectangle (its
 //       centre and near its corners) with the colour.
+//   qvxplaycheck contains FILE LEFT TOP RIGHT BOTTOM RRGGBB
+//       Whether any pixel of an xwd screenshot inside the rectangle (right
+//       and bottom excluded) is of the colour, as text shows in its box.
 //   qvxplaycheck demo-colour
 //       Prints the demo's background colour as RRGGBB.
 //   qvxplaycheck demo-border-colour
@@ -36,7 +39,8 @@
 //   qvxplaycheck samples LEFT TOP FILE...
 //       Whether each of the demo's sample points (tools/demo), placed from
 //       the frame window's client corner at (LEFT, TOP), showed each of its
-//       colours in one of the screenshots.
+//       colours in one of the screenshots (a sample with an area: at any
+//       pixel of it).
 #include <windows.h>
 
 #include <cstdio>
@@ -70,6 +74,7 @@ int Usage() {
                 L"       qvxplaycheck syscommand CLASS COMMAND\n"
                 L"       qvxplaycheck show RRGGBB WIDTH HEIGHT\n"
                 L"       qvxplaycheck sample FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
+                L"       qvxplaycheck contains FILE LEFT TOP RIGHT BOTTOM RRGGBB\n"
                 L"       qvxplaycheck demo-colour\n"
                 L"       qvxplaycheck demo-border-colour\n"
                 L"       qvxplaycheck play [-quit TIMEOUT_MS] RUNTIME FILE\n"
@@ -253,6 +258,26 @@ int Sample(const wchar_t* file, const RECT& box, std::uint32_t expected) {
   return wrong == 0 ? 0 : 1;
 }
 
+bool ImageContains(const XwdImage& image, const RECT& box, std::uint32_t expected) {
+  return image.Contains(box.left, box.top, box.right, box.bottom, expected);
+}
+
+int Contains(const wchar_t* file, const RECT& box, std::uint32_t expected) {
+  std::vector<std::uint8_t> bytes;
+  const auto image = ReadScreenshot(file, bytes);
+  if (!image) return 1;
+  if (box.right <= box.left || box.bottom <= box.top) {
+    std::fwprintf(stderr, L"the rectangle (%ld, %ld, %ld, %ld) is empty\n", box.left, box.top, box.right, box.bottom);
+    return 1;
+  }
+  if (ImageContains(*image, box, expected)) {
+    std::wprintf(L"(%ld, %ld, %ld, %ld) shows %06X\n", box.left, box.top, box.right, box.bottom, expected);
+    return 0;
+  }
+  std::wprintf(L"no pixel of (%ld, %ld, %ld, %ld) is %06X\n", box.left, box.top, box.right, box.bottom, expected);
+  return 1;
+}
+
 // One line of the run's report, in UTF-8 for the terminal it ends up on,
 // written at once: the script reports it while the program runs.
 void Report(const char* tag, const std::wstring& text) {
@@ -317,12 +342,18 @@ int Samples(long left, long top, const std::vector<const wchar_t*>& files) {
   for (const DemoSample& sample : DemoSamples()) {
     const long x = left + sample.x;
     const long y = top + sample.y;
+    const bool inArea = sample.area.right > sample.area.left && sample.area.bottom > sample.area.top;
+    const RECT area{left + sample.area.left, top + sample.area.top, left + sample.area.right, top + sample.area.bottom};
     for (const COLORREF colour : sample.colours) {
       const std::uint32_t expected = FromColorRef(colour);
       bool seen = false;
       for (const XwdImage& image : images) {
-        const std::optional<std::uint32_t> rgb = image.Rgb(x, y);
-        seen = seen || (rgb && SampleShows(sample, colour, ToColorRef(*rgb)));
+        if (inArea) {
+          seen = seen || ImageContains(image, area, expected);
+        } else {
+          const std::optional<std::uint32_t> rgb = image.Rgb(x, y);
+          seen = seen || (rgb && SampleShows(sample, colour, ToColorRef(*rgb)));
+        }
       }
       if (!seen) {
         std::wprintf(L"%ls at (%d, %d) never showed %06X in %zu screenshots (the last showed %06X)\n", sample.what,
@@ -369,6 +400,13 @@ int wmain(int argc, wchar_t** argv) {
     const auto rgb = Colour(argv[7]);
     if (!rgb || !sides[0] || !sides[1] || !sides[2] || !sides[3]) return Usage();
     return Sample(argv[2], RECT{*sides[0], *sides[1], *sides[2], *sides[3]}, *rgb);
+  }
+  if (command == L"contains" && argc == 8) {
+    std::optional<long> sides[4];
+    for (int i = 0; i < 4; ++i) sides[i] = Number(argv[3 + i]);
+    const auto rgb = Colour(argv[7]);
+    if (!rgb || !sides[0] || !sides[1] || !sides[2] || !sides[3]) return Usage();
+    return Contains(argv[2], RECT{*sides[0], *sides[1], *sides[2], *sides[3]}, *rgb);
   }
   if (command == L"samples" && argc >= 5) {
     const auto left = Number(argv[2]);

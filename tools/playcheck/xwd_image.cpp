@@ -1,5 +1,6 @@
 #include "playcheck/xwd_image.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace qvx::tools {
@@ -115,6 +116,16 @@ std::optional<std::uint32_t> XwdImage::Rgb(std::int32_t x, std::int32_t y) const
     pixel = pixel << 8 | byte;
   }
   return Component(pixel, masks_[0]) << 16 | Component(pixel, masks_[1]) << 8 | Component(pixel, masks_[2]);
+}
+
+bool XwdImage::Contains(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                        std::uint32_t rgb) const {
+  for (std::int32_t y = std::max(top, 0); y < std::min(bottom, height_); ++y) {
+    for (std::int32_t x = std::max(left, 0); x < std::min(right, width_); ++x) {
+      if (Rgb(x, y) == rgb) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace qvx::tools

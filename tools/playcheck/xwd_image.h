@@ -24,6 +24,10 @@ class XwdImage {
   // The pixel's colour as 0xRRGGBB, eight bits a component; nothing
   // outside the image.
   std::optional<std::uint32_t> Rgb(std::int32_t x, std::int32_t y) const;
+  // Whether a pixel of the colour lies in [left, right) x [top, bottom),
+  // as text shows somewhere in its box; the part outside the image counts
+  // for nothing.
+  bool Contains(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, std::uint32_t rgb) const;
 
  private:
   XwdImage() = default;

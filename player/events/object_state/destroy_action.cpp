@@ -1,20 +1,16 @@
 #include "events/common/common_actions.h"
 #include "events/object_state/display_actions.h"
 #include "objects/animations/animation_routines.h"
+#include "objects/kinds/text_object.h"
 #include "objects/object_instances.h"
 #include "objects/object_sprites.h"
 #include "qvx/object_definition.h"
 #include "qvx/object_parts.h"
 #include "qvx/object_slot.h"
-#include "shell/pending_steps.h"
 
 namespace qvx::player {
 
 namespace {
-
-// A text object made with this creation flag keeps its own copy of its
-// text, and is hidden instead of destroyed so that it can be shown again.
-constexpr std::uint8_t kTextKeepsOwnText = 0x4;
 
 void HideKeptText(ObjectHeader& object) {
   HideObject(&object);

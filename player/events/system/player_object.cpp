@@ -8,6 +8,7 @@
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/temporary_strings.h"
 #include "events/expressions/value_conversions.h"
+#include "objects/kinds/counter_object.h"
 #include "qvx/application_record.h"
 #include "qvx/memory.h"
 #include "qvx/object_definition.h"
@@ -15,7 +16,6 @@
 #include "runner/cycle/joysticks.h"
 #include "runner/header/run_header_state.h"
 #include "shell/dialogs/key_names.h"
-#include "shell/pending_steps.h"
 
 namespace qvx::player {
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string_view>
 
 #include "events/object_info.h"
+#include "objects/kinds/counter_object.h"
+#include "objects/kinds/text_object.h"
 #include "objects/object_walk.h"
 #include "qvx/memory.h"
 #include "qvx/object_definition.h"
@@ -53,14 +56,97 @@ void ForEachInstance(RunHeader& header, const ObjectInfo& info, Visit visit) {
   }
 }
 
-// What the block of an object-info holds. Text and counter objects keep
-// their kind's fields; until those kinds are built they make no objects.
-enum class BlockForm { None, Values };
+// What the block of an object-info holds: a text object's text, a
+// counter's value and bounds, or an object's alterable values.
+enum class BlockForm { None, Text, Counter, Values };
 
 BlockForm FormOf(RunHeader& header, const ObjectInfo& info) {
-  if (info.kind == kKindText || info.kind == kKindCounter) return BlockForm::None;
+  if (info.kind == kKindText) return BlockForm::Text;
+  if (info.kind == kKindCounter) return BlockForm::Counter;
   const ObjectHeader* first = ObjectInSlot(header, info.firstInstance);
   return first && (first->flags & kObjectHasValues) ? BlockForm::Values : BlockForm::None;
+}
+
+// A counter's block: its value, then its bounds, display size and
+// colours. The doubles of the bounds are those of the integer bounds,
+// as every action sets them.
+struct GlobalCounterBlock {
+  RunValue value;  // as held: an integer complemented
+  std::int32_t minimum;
+  std::int32_t maximum;
+  std::int32_t displayWidth;
+  std::int32_t displayHeight;
+  std::uint32_t colour1;
+  std::uint32_t colour2;
+};
+static_assert(sizeof(GlobalCounterBlock) == 40);
+
+void WriteCounter(ObjectHeader& object, std::uint8_t* bytes) {
+  const CounterFields& fields = CounterOf(object);
+  const GlobalCounterBlock block{fields.value,         fields.minimum,       fields.maximum, fields.displayWidth,
+                                 fields.displayHeight, fields.colour1,       fields.colour2};
+  std::memcpy(bytes, &block, sizeof block);
+}
+
+// Blocks may come from a position file: a value that is neither integer
+// nor double is left as it was.
+void ReadCounter(ObjectHeader& object, const std::uint8_t* bytes) {
+  GlobalCounterBlock block;
+  std::memcpy(&block, bytes, sizeof block);
+  CounterFields& fields = CounterOf(object);
+  if (block.value.type == kRunValueInteger || block.value.type == kRunValueDouble) fields.value = block.value;
+  fields.minimum = block.minimum;
+  fields.maximum = block.maximum;
+  fields.minimumDouble = block.minimum;
+  fields.maximumDouble = block.maximum;
+  fields.displayWidth = block.displayWidth;
+  fields.displayHeight = block.displayHeight;
+  fields.colour1 = block.colour1;
+  fields.colour2 = block.colour2;
+}
+
+// The block's heap copy follows the object's text; false when memory ran
+// out (the block keeps what it held).
+bool WriteText(ObjectHeader& object, GlobalTextBlock& block) {
+  const TextFields& fields = TextOf(object);
+  block.field = static_cast<std::uint32_t>(fields.paragraph);
+  if (!fields.ownText) return true;
+  const std::size_t units = std::wcslen(fields.ownText) + 1;
+  const std::size_t bytes = std::max<std::size_t>(units * sizeof(wchar_t), static_cast<std::size_t>(std::max(fields.ownTextBytes, 0)));
+  if (!block.text || block.bufferSize != bytes) {
+    wchar_t* copy = nullptr;
+    if (!AllocateBlock(bytes / sizeof(wchar_t), copy)) return false;
+    FreeBlock(block.text);
+    block.text = copy;
+    block.bufferSize = static_cast<std::uint32_t>(bytes);
+  }
+  std::memcpy(block.text, fields.ownText, units * sizeof(wchar_t));
+  return true;
+}
+
+void ReadText(ObjectHeader& object, const GlobalTextBlock& block) {
+  if (!block.text) return;
+  // The stored size may come from a position file: the copy's own size bounds it.
+  const std::size_t room = std::min<std::size_t>(block.bufferSize, GetMemorySize(block.text)) / sizeof(wchar_t);
+  std::size_t length = 0;
+  while (length < room && block.text[length] != L'\0') ++length;
+  SetTextObjectText(object, std::wstring_view(block.text, length));
+  TextFields& fields = TextOf(object);
+  const auto paragraph = static_cast<std::int32_t>(block.field);
+  fields.paragraph = std::clamp(paragraph, kOwnTextParagraph, std::max(fields.paragraphCount - 1, kOwnTextParagraph));
+}
+
+std::uint32_t BlockSizeOf(BlockForm form, std::uint32_t valuesSize) {
+  switch (form) {
+    case BlockForm::Text:
+      return sizeof(GlobalTextBlock);
+    case BlockForm::Counter:
+      return sizeof(GlobalCounterBlock);
+    case BlockForm::Values:
+      return valuesSize;
+    default:
+      return 0;
+  }
 }
 
 std::size_t TextLength(const wchar_t* text) { return text ? std::wcslen(text) : 0; }
@@ -138,15 +224,17 @@ void ReadValues(ObjectHeader& object, const std::uint8_t* block, std::uint32_t s
 
 // False when memory ran out: the walk stops there.
 bool StoreInfo(GlobalObjectStore*& store, RunHeader& header, const ObjectInfo& info, std::uint32_t valuesSize) {
-  if (FormOf(header, info) != BlockForm::Values) return true;
+  const BlockForm form = FormOf(header, info);
+  if (form == BlockForm::None) return true;
+  const std::uint32_t blockSize = BlockSizeOf(form, valuesSize);
   const std::wstring key = GlobalObjectKey(info.name, info.kind);
   GlobalObjectEntry* entry = store ? FindGlobalEntry(*store, key) : nullptr;
-  if (entry && entry->blockSize < valuesSize) {
-    entry = ResizeGlobalEntry(*store, entry, entry->blockCount, valuesSize);
+  if (entry && entry->blockSize < blockSize) {
+    entry = ResizeGlobalEntry(*store, entry, entry->blockCount, blockSize);
     if (!entry) return false;
   }
   if (!entry) {
-    entry = AddGlobalEntry(store, key, static_cast<std::uint32_t>(std::max(info.instanceCount, 0)), valuesSize);
+    entry = AddGlobalEntry(store, key, static_cast<std::uint32_t>(std::max(info.instanceCount, 0)), blockSize);
     if (!entry) return false;
   }
   std::uint32_t block = 0;
@@ -156,8 +244,17 @@ bool StoreInfo(GlobalObjectStore*& store, RunHeader& header, const ObjectInfo& i
       entry = ResizeGlobalEntry(*store, entry, block + 1, entry->blockSize);
       if (!entry) return stored = false;
     }
-    WriteValues(object, GlobalEntryBlock(*entry, block++), entry->blockSize);
-    return true;
+    std::uint8_t* bytes = GlobalEntryBlock(*entry, block++);
+    switch (form) {
+      case BlockForm::Text:
+        return stored = WriteText(object, *reinterpret_cast<GlobalTextBlock*>(bytes));
+      case BlockForm::Counter:
+        WriteCounter(object, bytes);
+        return true;
+      default:
+        WriteValues(object, bytes, entry->blockSize);
+        return true;
+    }
   });
   return stored;
 }
@@ -211,13 +308,22 @@ void RestoreGlobalObjects(ApplicationRecord& application) {
   const GlobalObjectStore* store = application.globalObjects;
   if (!header || !store) return;
   ForEachGlobalInfo(*header, [&](const ObjectInfo& info) {
-    if (FormOf(*header, info) != BlockForm::Values) return true;
+    const BlockForm form = FormOf(*header, info);
+    if (form == BlockForm::None) return true;
     GlobalObjectEntry* entry = FindGlobalEntry(*store, GlobalObjectKey(info.name, info.kind));
-    if (!entry) return true;
+    // An entry of another form's size (a damaged position file) is not read.
+    if (!entry || (form != BlockForm::Values && entry->blockSize != BlockSizeOf(form, 0))) return true;
     std::uint32_t block = 0;
     ForEachInstance(*header, info, [&](ObjectHeader& object) {
       if (block >= entry->blockCount) return false;
-      ReadValues(object, GlobalEntryBlock(*entry, block++), entry->blockSize);
+      const std::uint8_t* bytes = GlobalEntryBlock(*entry, block++);
+      if (form == BlockForm::Text) {
+        ReadText(object, *reinterpret_cast<const GlobalTextBlock*>(bytes));
+      } else if (form == BlockForm::Counter) {
+        ReadCounter(object, bytes);
+      } else {
+        ReadValues(object, bytes, entry->blockSize);
+      }
       return true;
     });
     return true;

@@ -13,6 +13,8 @@
 #include "objects/animations/animation_routines.h"
 #include "objects/display/effects.h"
 #include "objects/extension_slots.h"
+#include "objects/kinds/kind_state.h"
+#include "objects/kinds/text_object.h"
 #include "objects/movements/movement_framework.h"
 #include "objects/movements/movement_list.h"
 #include "objects/movements/movement_types.h"
@@ -188,8 +190,9 @@ void SaveKindData(PositionWriter& out, ObjectHeader& object) {
     const std::size_t size = static_cast<std::size_t>(std::max(object.recordSize, 0));
     if (size > end) std::memcpy(bytes, reinterpret_cast<const std::uint8_t*>(&object) + end, std::min(kKindDataBytes, size - end));
     if (kind == kKindSubApplication) std::memset(bytes + 4, 0, 4);
+    if (kind == kKindText) BlankSavedTextAddress(object, bytes, sizeof bytes);
     out.Bytes(bytes, sizeof bytes);
-    if (kind == kKindText) out.String(nullptr);
+    if (kind == kKindText) out.String(TextOf(object).ownText);
     return;
   }
   if (kind == kKindRichText) {
@@ -511,10 +514,15 @@ bool ObjectLoader::LoadValues(ObjectHeader& object) {
 bool ObjectLoader::LoadKindData(ObjectHeader& object) {
   const std::int16_t kind = object.kind;
   if ((kind >= kFirstKindWithData && kind <= kLastKindWithData) || kind == kKindSubApplication) {
-    // The kinds' own fields come with the kinds: read past them for now.
-    if (!in_.Skip(kKindDataBytes)) return false;
-    if (kind == kKindText) in_.String();
-    return in_.Good();
+    // A question keeps nothing here, and the sub-application's own state
+    // comes with its kind.
+    std::uint8_t bytes[kKindDataBytes];
+    if (!in_.Bytes(bytes, sizeof bytes)) return false;
+    const std::wstring text = kind == kKindText ? in_.String() : std::wstring();
+    if (!in_.Good()) return false;
+    if (kind == kKindText) RestoreTextState(object, bytes, sizeof bytes, text);
+    if (kind >= kKindScore && kind <= kKindCounter) RestoreCounterState(object, bytes, sizeof bytes);
+    return true;
   }
   if (kind == kKindRichText) {
     if (!RichTextFieldsOf(&object)->document) return true;

@@ -35,6 +35,7 @@ struct DefinitionSpec {
   std::optional<std::uint32_t> alterableFlags{};  // sets second flag 0x80
   std::vector<std::wstring> strings{};
   std::vector<std::uint8_t> kindData{};  // the kind's block, none when empty
+  std::vector<std::uint8_t> counterBlock{};  // a counter's values (u16 at 10), none when empty
   // Probe objects: run-data size (0: 400), creation result, handler result.
   std::uint32_t runDataSize = 0;
   std::int32_t createResult = 0;
@@ -139,6 +140,11 @@ class ObjectFixture : public RunHeaderFixture {
       block.resize((block.size() + 3) & ~std::size_t{3});
       put16(kPropertyKindData, static_cast<std::uint16_t>(block.size()));
       append(spec.kindData.data(), spec.kindData.size());
+    }
+    if (!spec.counterBlock.empty()) {
+      block.resize((block.size() + 3) & ~std::size_t{3});
+      put16(kPropertyCleared10, static_cast<std::uint16_t>(block.size()));
+      append(spec.counterBlock.data(), spec.counterBlock.size());
     }
     if (spec.kind >= kProbeKind) {
       block.resize((block.size() + 3) & ~std::size_t{3});

@@ -105,6 +105,28 @@ TEST(XwdImage, HasNoPixelsOutsideItself) {
   for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {3, 0}, {0, 2}}) EXPECT_FALSE(image->Rgb(x, y)) << x << "," << y;
 }
 
+TEST(XwdImage, ContainsFindsAColourAnywhereInTheRectangleAndOnlyThere) {
+  const std::vector<std::uint8_t> bytes = ThreeByTwo(32, 0).Bytes();
+  const auto image = XwdImage::Parse(bytes);
+  ASSERT_TRUE(image);
+  struct Case {
+    std::int32_t left, top, right, bottom;
+    std::uint32_t rgb;
+    bool found;
+  };
+  // The pixels: row 0 102030 405060 708090, row 1 A0B0C0 D0E0F0 0A0B0C.
+  for (const Case& c : std::vector<Case>{{0, 0, 3, 2, 0x0A0B0C, true},
+                                          {0, 0, 2, 2, 0x0A0B0C, false},  // right excluded
+                                          {1, 1, 2, 2, 0xD0E0F0, true},
+                                          {1, 1, 2, 2, 0x405060, false},
+                                          {-5, -5, 1, 1, 0x102030, true},  // outside counts for nothing
+                                          {3, 0, 9, 9, 0x708090, false},
+                                          {2, 2, 1, 1, 0x102030, false}}) {  // empty
+    EXPECT_EQ(image->Contains(c.left, c.top, c.right, c.bottom, c.rgb), c.found)
+        << c.left << "," << c.top << "," << c.right << "," << c.bottom << " " << std::hex << c.rgb;
+  }
+}
+
 TEST(XwdImage, RefusesWhatItCannotReadSafely) {
   using Bytes = std::vector<std::uint8_t>;
   const struct {

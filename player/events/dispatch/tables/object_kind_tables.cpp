@@ -13,6 +13,7 @@
 #include "events/object_state/ink_actions.h"
 #include "events/object_state/loop_routines.h"
 #include "events/dispatch/trivial_routines.h"
+#include "objects/kinds/kind_routines.h"
 
 namespace qvx::player {
 
@@ -247,15 +248,43 @@ const LoopConditionTable<1> ActiveLoopConditionRoutines{};
 const ExpressionTable<4> ActiveExpressionRoutines = RoutinesByNumber<EngineExpression, 4>(
     kFirstOwnRoutine,
     {{80, ExpressionPixelColour}, {81, ExpressionScaleX}, {82, ExpressionScaleY}, {83, ExpressionAngle}});
-const ActionTable<9> TextActionRoutines{};
-const ExpressionTable<5> TextExpressionRoutines{};
+const ActionTable<9> TextActionRoutines = RoutinesByNumber<EngineAction, 9>(
+    kFirstOwnRoutine, {{80, ActionHideText},
+                       {81, ActionShowParagraphAt},
+                       {82, ActionFlashParagraphAt},
+                       {83, ActionSetTextColour},
+                       {84, ActionSetParagraph},
+                       {85, ActionPreviousParagraph},
+                       {86, ActionNextParagraph},
+                       {87, ActionShowOwnText},
+                       {88, ActionSetText}});
+const ExpressionTable<5> TextExpressionRoutines = RoutinesByNumber<EngineExpression, 5>(
+    kFirstOwnRoutine, {{80, ExpressionParagraphNumber},
+                       {81, ExpressionOwnText},
+                       {82, ExpressionParagraphText},
+                       {83, ExpressionTextAsNumber},
+                       {84, ExpressionParagraphCount}});
 const ActionTable<1> QuestionActionRoutines{};
 const TriggerConditionTable<3> QuestionTriggerConditionRoutines{};
 const LoopConditionTable<3> QuestionLoopConditionRoutines{};
-const ActionTable<7> CounterActionRoutines{};
-const TriggerConditionTable<1> CounterTriggerConditionRoutines{};
-const LoopConditionTable<1> CounterLoopConditionRoutines{};
-const ExpressionTable<5> CounterExpressionRoutines{};
+const ActionTable<7> CounterActionRoutines = RoutinesByNumber<EngineAction, 7>(
+    kFirstOwnRoutine, {{80, ActionSetCounterValue},
+                       {81, ActionAddToCounter},
+                       {82, ActionSubtractFromCounter},
+                       {83, ActionSetCounterMinimum},
+                       {84, ActionSetCounterMaximum},
+                       {85, ActionSetCounterColour1},
+                       {86, ActionSetCounterColour2}});
+const TriggerConditionTable<1> CounterTriggerConditionRoutines =
+    RoutinesByCondition<EngineTriggerCondition, 1>(kFirstOwnCondition, {{-81, CompareCounterValueTrigger}});
+const LoopConditionTable<1> CounterLoopConditionRoutines =
+    RoutinesByCondition<EngineLoopCondition, 1>(kFirstOwnCondition, {{-81, CompareCounterValue}});
+const ExpressionTable<5> CounterExpressionRoutines = RoutinesByNumber<EngineExpression, 5>(
+    kFirstOwnRoutine, {{80, ExpressionCounterValue},
+                       {81, ExpressionCounterMinimum},
+                       {82, ExpressionCounterMaximum},
+                       {83, ExpressionCounterColour1},
+                       {84, ExpressionCounterColour2}});
 
 const std::array<ActionRoutine, 15> SubApplicationActionRoutines{};
 const std::array<ConditionRoutine, 4> SubApplicationTriggerConditionRoutines{};

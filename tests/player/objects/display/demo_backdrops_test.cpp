@@ -54,6 +54,18 @@ TEST_F(DemoBackdropsTest, TheDemoShowsEverySampleOfItsTable) {
   for (const tools::DemoSample& sample : tools::DemoSamples()) {
     if (!sample.still || sample.colours.size() != 1) continue;
     ++still;
+    if (sample.area.right > sample.area.left) {
+      // Text: its colour somewhere in its box.
+      bool found = false;
+      for (LONG y = sample.area.top; y < sample.area.bottom && !found; ++y) {
+        for (LONG x = sample.area.left; x < sample.area.right && !found; ++x) {
+          std::uint8_t red = 0, green = 0, blue = 0;
+          found = surface->GetPixelRGB(x, y, &red, &green, &blue) && RGB(red, green, blue) == sample.colours[0];
+        }
+      }
+      EXPECT_TRUE(found) << testing::PrintToString(std::wstring(sample.what));
+      continue;
+    }
     std::uint8_t red = 0, green = 0, blue = 0;
     ASSERT_TRUE(surface->GetPixelRGB(sample.x, sample.y, &red, &green, &blue)) << sample.what;
     EXPECT_TRUE(tools::SampleShows(sample, sample.colours[0], RGB(red, green, blue)))

@@ -11,6 +11,10 @@
 #include "player/objects/object_fixture.h"
 #include "player/objects/written_definitions.h"
 #include "player/runner/banks/banks_fixture.h"
+#include "appdata/definition_chunks.h"
+#include "events/expressions/value_conversions.h"
+#include "objects/kinds/counter_object.h"
+#include "objects/kinds/text_object.h"
 #include "objects/object_sprites.h"
 #include "qvx/object_parts.h"
 #include "qvx/run_value.h"
@@ -260,6 +264,76 @@ TEST(GlobalObjectStore, FreesTextsOnlyOfTextObjectEntries) {
     if (after == blocks) break;
   }
   EXPECT_EQ(after, blocks) << "the pointed-at block is still in use";
+}
+
+// Text and counter objects keep their own fields, not alterable values.
+class GlobalKindsTest : public GlobalObjectsTest {
+ protected:
+  void Kind(std::uint16_t handle, const wchar_t* name, std::uint16_t kind, std::vector<std::uint8_t> kindData,
+            std::vector<std::uint8_t> counter = {}) {
+    test::DefinitionSpec spec;
+    spec.handle = handle;
+    spec.kind = kind;
+    spec.kindData = std::move(kindData);
+    spec.counterBlock = std::move(counter);
+    ObjectDefinition& definition = AddDefinition(spec);
+    definition.stored.flags = kGlobal;
+    names_.emplace_back(name);
+    definition.name = names_.back().data();
+  }
+  std::list<std::wstring> names_;
+};
+
+TEST_F(GlobalKindsTest, TheFirstTextsOfTheNextRunTakeTheStoredTextsInInstanceOrder) {
+  Kind(1, L"Line", kKindText,
+       tools::EncodeTextKindData(tools::StringWidth::Wide, {{0, 0, 0, L"First"}, {0, 0, 0, L"Second"}}, 50, 10));
+  StartRun();
+  ObjectHeader* older = Make(1);
+  ObjectHeader* newer = Make(1);  // first in the instance list
+  SetTextObjectText(*older, L"older text");
+  TextOf(*older).paragraph = kOwnTextParagraph;
+  SelectTextParagraph(*newer, 1);
+  StoreGlobalObjects(application);
+  ASSERT_NE(Entry(L"Line::3"), nullptr);
+  EXPECT_EQ(Entry(L"Line::3")->blockCount, 2u);
+
+  NextRun();
+  ObjectHeader* made[3];
+  for (ObjectHeader*& object : made) object = Make(1);
+  RestoreGlobalObjects(application);
+  // Newest first: made[2] takes the newer object's state, made[1] the older's.
+  EXPECT_EQ(std::wstring(ShownText(*made[2])), L"Second");
+  EXPECT_EQ(TextOf(*made[2]).paragraph, 1);
+  EXPECT_EQ(std::wstring(ShownText(*made[1])), L"older text");
+  EXPECT_EQ(TextOf(*made[1]).paragraph, kOwnTextParagraph);
+  EXPECT_EQ(TextOf(*made[0]).ownText, nullptr) << "no third block: it keeps its own";
+  EXPECT_EQ(std::wstring(ShownText(*made[0])), L"First");
+}
+
+TEST_F(GlobalKindsTest, ACounterKeepsItsValueBoundsAndColoursIntoTheNextRun) {
+  std::vector<std::uint8_t> counter(14, 0);
+  const std::int32_t range[3] = {1, 0, 10};
+  std::memcpy(counter.data() + 2, range, sizeof range);
+  tools::CounterKindSpec kind;
+  Kind(2, L"Count", kKindCounter, tools::EncodeCounterKindData(kind), counter);
+  StartRun();
+  ObjectHeader* object = Make(2);
+  CounterOf(*object).maximum = 50;
+  CounterOf(*object).colour1 = 0x123456;
+  SetCounterValue(*object, IntegerValue(42));
+  StoreGlobalObjects(application);
+  ASSERT_NE(Entry(L"Count::7"), nullptr);
+  EXPECT_EQ(Entry(L"Count::7")->blockSize, 40u);
+
+  NextRun();
+  ObjectHeader* next = Make(2);
+  EXPECT_EQ(CounterValue(*next).integer, 1);
+  RestoreGlobalObjects(application);
+  EXPECT_EQ(CounterValue(*next).integer, 42);
+  EXPECT_EQ(CounterOf(*next).value.integer, ~42) << "held complemented";
+  EXPECT_EQ(CounterOf(*next).maximum, 50);
+  EXPECT_EQ(CounterOf(*next).maximumDouble, 50.0);
+  EXPECT_EQ(CounterOf(*next).colour1, 0x123456u);
 }
 
 // A written application: the global object of the first frame hands its

@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "appdata/application_builder.h"
@@ -16,7 +17,10 @@
 #include "player/runner/banks/banks_fixture.h"
 #include "events/event_groups.h"
 #include "events/records/event_layout.h"
+#include "events/expressions/value_conversions.h"
 #include "objects/display_flags.h"
+#include "objects/kinds/counter_object.h"
+#include "objects/kinds/text_object.h"
 #include "objects/movements/types/path_movement.h"
 #include "objects/object_sprites.h"
 #include "objects/rtf/rich_text_object.h"
@@ -670,6 +674,83 @@ TEST_F(RichTextPositionTest, TheRichTextStateComesBack) {
   ASSERT_NE(rich, nullptr);
   ASSERT_NE(RichTextFieldsOf(rich)->document, nullptr);
   EXPECT_EQ(RichTextFieldsOf(rich)->document->zoom, 250);
+  EXPECT_EQ(Save(), first);
+}
+
+// A frame that also holds a counter and a text object, after the others.
+constexpr std::int16_t kCounter = 13;
+constexpr std::int16_t kText = 14;
+class CounterTextPositionTest : public PositionFileTest {
+ protected:
+  void Shape(tools::ApplicationSpec& spec) override {
+    tools::PropertyBlockSpec counter;
+    counter.secondFlags = kPropertiesVisibleAtStart;
+    counter.objectFlags = kObjectHasSprite | kObjectInRedrawList;
+    tools::CounterKindSpec digits;
+    counter.kindData = tools::EncodeCounterKindData(digits);
+    counter.counter = tools::CounterBlockSpec{3, 0, 100};
+    tools::PropertyBlockSpec text;
+    text.secondFlags = kPropertiesVisibleAtStart;
+    text.objectFlags = kObjectHasSprite | kObjectInRedrawList;
+    text.kindData =
+        tools::EncodeTextKindData(tools::StringWidth::Wide, {{0, 0, 0x102030, L"One"}, {0, 0, 0, L"Two"}}, 60, 20);
+    for (const auto& [handle, kind, block] :
+         {std::tuple{kCounter, kKindCounter, counter}, std::tuple{kText, kKindText, text}}) {
+      tools::DefinitionSpec definition;
+      definition.handle = static_cast<std::uint16_t>(handle);
+      definition.kind = kind;
+      definition.name = kind == kKindText ? L"Line" : L"Count";
+      definition.properties = tools::EncodePropertyBlock(block);
+      spec.definitions.push_back(definition);
+    }
+    for (tools::FrameSpec& frame : spec.frames) {
+      std::vector<StoredFrameInstance> instances = *frame.instances;
+      instances.push_back({3, static_cast<std::uint16_t>(kCounter), 100, 100, 0, 0, 0, 0});
+      instances.push_back({4, static_cast<std::uint16_t>(kText), 100, 150, 0, 0, 0, 0});
+      frame.instances = instances;
+    }
+  }
+  ObjectHeader* OfKind(std::uint16_t kind) {
+    for (std::int32_t n = 0; n < Run().objectCapacity; ++n) {
+      if (ObjectHeader* object = Object(n); object && object->kind == static_cast<std::int16_t>(kind)) return object;
+    }
+    return nullptr;
+  }
+};
+
+// A counter's value, bounds and colours and a text's own text, paragraph
+// and colour come back from the file; saving again gives the same bytes.
+TEST_F(CounterTextPositionTest, CountersAndTextsComeBack) {
+  ObjectHeader* counter = OfKind(kKindCounter);
+  ObjectHeader* text = OfKind(kKindText);
+  ASSERT_NE(counter, nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(CounterValue(*counter).integer, 3);
+  // As the maximum action sets it.
+  CounterOf(*counter).maximum = 50;
+  CounterOf(*counter).maximumDouble = 50.0;
+  SetCounterValue(*counter, IntegerValue(42));
+  CounterOf(*counter).colour1 = 0x445566;
+  SetTextObjectText(*text, L"Saved text");
+  TextOf(*text).paragraph = kOwnTextParagraph;
+  TextOf(*text).colour = 0x778899;
+  const Bytes first = Save();
+  SetCounterValue(*counter, IntegerValue(7));
+  CounterOf(*counter).colour1 = 0;
+  SetTextObjectText(*text, L"Changed");
+  SelectTextParagraph(*text, 1);
+  ASSERT_EQ(Load(first), 1);
+  EXPECT_TRUE(platform.messageBoxes.empty());
+  counter = OfKind(kKindCounter);
+  text = OfKind(kKindText);
+  ASSERT_NE(counter, nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(CounterValue(*counter).integer, 42);
+  EXPECT_EQ(CounterOf(*counter).maximum, 50);
+  EXPECT_EQ(CounterOf(*counter).colour1, 0x445566u);
+  EXPECT_EQ(std::wstring(ShownText(*text)), L"Saved text");
+  EXPECT_EQ(TextOf(*text).paragraph, kOwnTextParagraph);
+  EXPECT_EQ(TextOf(*text).colour, 0x778899u);
   EXPECT_EQ(Save(), first);
 }
 
