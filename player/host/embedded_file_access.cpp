@@ -5,6 +5,7 @@
 #include "qvx/containers.h"
 #include "qvx/files.h"
 #include "qvx/memory.h"
+#include "runner/application/application_loader.h"
 #include "runner/data/paths.h"
 #include "shell/current_application.h"
 
@@ -62,16 +63,6 @@ wchar_t* MakeTemporaryCopy(const ApplicationRecord& application, const EmbeddedF
 }
 
 }  // namespace
-
-EmbeddedFile* FindEmbeddedFile(const ApplicationRecord& application, const wchar_t* name) {
-  if (!name || !*name) return nullptr;
-  std::int32_t cursor = application.embeddedFiles.first;
-  while (const Word word = HandleList_Next(&application.embeddedFiles, &cursor)) {
-    auto* file = reinterpret_cast<EmbeddedFile*>(word);
-    if (CompareStringOrdinal(file->name, -1, name, -1, TRUE) == CSTR_EQUAL) return file;
-  }
-  return nullptr;
-}
 
 HANDLE QVX_STDCALL OpenEmbeddedFileW(const wchar_t* name, std::uint32_t* size, Word) {
   if (!name || !*name) return INVALID_HANDLE_VALUE;

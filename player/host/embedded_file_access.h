@@ -15,9 +15,6 @@
 
 namespace qvx::player {
 
-// The embedded file of that name (letter case ignored), or null.
-EmbeddedFile* FindEmbeddedFile(const ApplicationRecord& application, const wchar_t* name);
-
 // A handle positioned at the file's first byte with its size, or
 // INVALID_HANDLE_VALUE (an empty name, a failed open). 8-bit names are
 // converted with the system code page into at most 260 units first.

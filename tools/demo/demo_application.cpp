@@ -301,7 +301,7 @@ std::vector<DemoSample> DemoSamples() {
        {kDemoFourColour}, L"the counter's 4"},
       {kDemoCounterPlace.x - kDemoDigitWidth / 2, kDemoCounterPlace.y - kDemoDigitHeight / 2, {kDemoTwoColour},
        L"the counter's 2"},
-      {kDemoText.left, kDemoText.top, {kDemoTextColour}, L"the text object's text", true, kDemoText},
+      {kDemoText.left, kDemoText.top, {kDemoTextColour}, L"the text object's text", true, 0, kDemoText},
   };
   AddDemoBackdropSamples(samples);
   AddDemoLoopAndInkSamples(samples);

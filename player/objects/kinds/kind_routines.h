@@ -29,7 +29,7 @@ void ExpressionCounterColour2(RunHeader& header);  // 84
 void ActionHideText(RunHeader& header, std::byte* record);              // 80
 void ActionShowParagraphAt(RunHeader& header, std::byte* record);       // 81
 void ActionFlashParagraphAt(RunHeader& header, std::byte* record);      // 82
-void ActionSetTextColour(RunHeader& header, std::byte* record);         // 83
+void ActionSetParagraphColour(RunHeader& header, std::byte* record);         // 83
 void ActionSetParagraph(RunHeader& header, std::byte* record);          // 84
 void ActionPreviousParagraph(RunHeader& header, std::byte* record);     // 85
 void ActionNextParagraph(RunHeader& header, std::byte* record);         // 86

@@ -146,7 +146,7 @@ void ActionFlashParagraphAt(RunHeader& header, std::byte* record) {
   sprite->flashInterval = sprite->flashCountdown = interval;
 }
 
-void ActionSetTextColour(RunHeader& header, std::byte* record) {
+void ActionSetParagraphColour(RunHeader& header, std::byte* record) {
   WithText(header, record, [&](ObjectHeader& object) {
     const std::byte* parameter = ActionParameter(record, 0);
     COLORREF colour = 0;

@@ -92,7 +92,7 @@ std::int32_t ReadEmbeddedFiles(ApplicationOpening& opening, const ChunkHeader& h
 }
 
 EmbeddedFile* FindEmbeddedFile(const ApplicationRecord& application, const wchar_t* name) {
-  if (!name) return nullptr;
+  if (!name || !*name) return nullptr;
   std::int32_t cursor = application.embeddedFiles.first;
   while (cursor) {
     // Null past the list's items, which ends the walk.

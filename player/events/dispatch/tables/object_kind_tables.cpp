@@ -252,7 +252,7 @@ const ActionTable<9> TextActionRoutines = RoutinesByNumber<EngineAction, 9>(
     kFirstOwnRoutine, {{80, ActionHideText},
                        {81, ActionShowParagraphAt},
                        {82, ActionFlashParagraphAt},
-                       {83, ActionSetTextColour},
+                       {83, ActionSetParagraphColour},
                        {84, ActionSetParagraph},
                        {85, ActionPreviousParagraph},
                        {86, ActionNextParagraph},
