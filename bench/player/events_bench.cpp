@@ -21,6 +21,7 @@
 #include "player/cycle_events_bench.h"
 #include "player/dispatch_bench.h"
 #include "player/object_state_bench.h"
+#include "player/special_object_bench.h"
 #include "player/system_objects_bench.h"
 #include "qvx/memory.h"
 #include "support/counted_heap.h"
@@ -138,5 +139,6 @@ int wmain() {
   CommonComparisons();
   SystemObjects();
   ObjectStateActions();
+  SpecialObject();
   return 0;
 }

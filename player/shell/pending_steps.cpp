@@ -21,6 +21,9 @@ bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false
 
 void UpdatePlayerCounters(RunHeader&, std::int32_t, std::int16_t, std::int32_t) {}
 
+bool GetEmbeddedFileAsTempFile(const wchar_t*, wchar_t*) { return false; }
+EmbeddedFile* FindEmbeddedFile(ApplicationRecord&, const wchar_t*) { return nullptr; }
+
 
 
 void SetPlayWindowClientSize(PlayWindow*, std::int32_t, std::int32_t) {}

@@ -64,6 +64,13 @@ bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
 // the score, lives and counter objects land, so nothing is shown.
 void UpdatePlayerCounters(RunHeader& header, std::int32_t player, std::int16_t kind, std::int32_t value);
 
+// Embedded files: a temporary copy of a file embedded in the application
+// (its path into `path`, MAX_PATH units), and the file of a name. No
+// embedded file is read back until the host services land: no copy is
+// made and no file is found.
+bool GetEmbeddedFileAsTempFile(const wchar_t* name, wchar_t* path);
+EmbeddedFile* FindEmbeddedFile(ApplicationRecord& application, const wchar_t* name);
+
 // Teardown.
 
 // The largest client size of a play window, which full screen grows with

@@ -16,10 +16,9 @@ void FillPendingServices(RunServiceTable& table) {
   // Temporary strings.
   table.getStringBuffer = PendingService<3>;
   table.getStringBuffer2 = PendingService<14>;
-  // Application paths, object windows and running programs.
+  // Application paths and object windows.
   table.getApplicationPath = PendingService<10>;
   table.subclassWindows = PendingService<11>;
-  table.executeProgram = PendingService<15>;
 }
 
 }  // namespace qvx::player

@@ -3,6 +3,7 @@
 #include "events/collisions/collision_events.h"
 #include "events/dispatch/parameter_services.h"
 #include "events/evaluation/event_services.h"
+#include "events/special/program_runs.h"
 #include "events/selection/condition_walk.h"
 #include "objects/display/background_collision.h"
 #include "objects/animations/animation_routines.h"
@@ -62,6 +63,7 @@ void FillServiceTable(RunServiceTable& table) {
   table.createDispatcherRecord = CreateDispatcherRecord;
   table.addToSelection = AddToSelection;
   table.getExpressionParameter = GetExpressionParameter;
+  table.executeProgram = ExecuteProgram;
 }
 
 Word QVX_STDCALL RedrawFrame(ObjectHeader* object, Word, Word) {

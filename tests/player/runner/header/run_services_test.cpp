@@ -46,14 +46,18 @@ TEST_F(RunServicesTest, EverySlotIsFilledButTheFiveUnused) {
   }
 }
 
-// Pending services answer 0; with these arguments the built ones do too.
+// Pending services answer 0; with these arguments the built ones do too,
+// but for slot 15.
 TEST_F(RunServicesTest, EverySlotAnswersThroughItsDeclaredType) {
   const RunServiceTable& table = header.services;
   const auto* threeWords = reinterpret_cast<const ServiceRoutine*>(&table);
-  // Slot 24 makes a dispatcher record, the caller's to free.
+  // Slot 24 makes a dispatcher record, the caller's to free; slot 15
+  // answers 1 when no program could be started (here: none is described).
   constexpr int kCreateDispatcherRecord = 24;
+  constexpr int kExecuteProgram = 15;
+  EXPECT_EQ(threeWords[kExecuteProgram](&object, 0, 0), 1);
   for (int slot = 0; slot <= 27; ++slot) {
-    if (!threeWords[slot] || slot == kCreateDispatcherRecord) continue;
+    if (!threeWords[slot] || slot == kCreateDispatcherRecord || slot == kExecuteProgram) continue;
     EXPECT_EQ(threeWords[slot](&object, 0, 0), 0) << "slot " << slot;
   }
   auto* record = reinterpret_cast<std::uint8_t*>(threeWords[kCreateDispatcherRecord](&object, 0, 0));
