@@ -72,7 +72,7 @@ struct LoopFrame {
   bool ok = false;
 };
 
-void NamedLoop(bool slow) {
+void TimeNamedLoop(bool slow) {
   LoopFrame frame;
   if (!frame.ok) {
     std::printf("special: the loop's frame could not be prepared\n");
@@ -99,6 +99,6 @@ void NamedLoop(bool slow) {
 }  // namespace
 
 void SpecialObject() {
-  NamedLoop(false);
-  NamedLoop(true);
+  TimeNamedLoop(false);
+  TimeNamedLoop(true);
 }
