@@ -39,6 +39,19 @@ TEST_F(EventFlow, RepeatCountAndIntervalExcludeEachOther) {
   EXPECT_EQ(GroupFlags(1) & (player::kGroupRepeatCount | player::kGroupEveryInterval), player::kGroupRepeatCount);
 }
 
+TEST_F(EventFlow, EveryIntervalCountsInTenthsOfItsValue) {
+  // 250 ms: due again 25 hundredths after each run.
+  Load({GroupSpec{0, {Always(), Record(kSpecial, -4, {NumberParameter(250)})}, {Bump(L"runs")}}});
+  const std::uint32_t times[] = {0, 100, 249, 250, 260, 499, 500};
+  const int expected[] = {1, 1, 1, 2, 2, 2, 3};
+  for (std::size_t i = 0; i < std::size(times); ++i) {
+    State().lastCycleTime = times[i];
+    Cycle();
+    EXPECT_EQ(Count(L"runs"), expected[i]) << "at " << times[i] << " ms";
+  }
+  EXPECT_EQ(player::Load<std::int32_t>(GroupAt(0) + player::kGroupWordA), 25);
+}
+
 TEST_F(EventFlow, OnlyOnceHoldsAcrossASecondPreparation) {
   Load({GroupSpec{0, {Always(), Record(kSpecial, -6)}, {Bump(L"once")}}});
   Cycle();

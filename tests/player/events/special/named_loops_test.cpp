@@ -189,6 +189,14 @@ TEST_F(LoopIndexExpression, ANameNeverSeenGivesZeroAndKeepsItsStringForm) {
   EXPECT_EQ(computed, computedBefore);
 }
 
+TEST_F(LoopIndexExpression, AnEmptyNameHasNoRoomForThePositionAndStaysAsItIs) {
+  SetCount(L"", 6);
+  std::vector<std::byte> stream = Stream(LoopIndexTokens(L""));
+  const std::vector<std::byte> before = stream;
+  EXPECT_EQ(EvaluateKept(stream), 6);
+  EXPECT_EQ(stream, before);
+}
+
 TEST_F(LoopIndexExpression, AStoredPositionPastTheListGivesZero) {
   SetCount(L"a", 1);
   SetCount(L"b", 2);
