@@ -67,15 +67,18 @@ bool LinkedToNothing(const EventState& state, const std::byte* nameParameter) {
 }
 
 // One pass of the fast path: each enabled group, its conditions after the
-// on-loop one in loop form, its actions when they all hold.
-void RunLinkedGroups(RunHeader& header, const NamedLoopGroups& groups) {
+// on-loop one in loop form, its actions when they all hold. False when
+// every group was disabled (nothing ran).
+bool RunLinkedGroups(RunHeader& header, const NamedLoopGroups& groups) {
   EventState& state = Events(header);
-  if (!header.frame || !header.frame->events || !groups.groups) return;
+  if (!header.frame || !header.frame->events || !groups.groups) return false;
+  bool enabled = false;
   const std::span<std::byte> events(header.frame->events, header.frame->eventsSize);
   for (const std::int32_t* pair = groups.groups; pair[0] != kListEnd; pair += 2) {
     if (pair[0] < 0) continue;
     ForEachEventGroupFrom(events, static_cast<std::size_t>(pair[0]), [&](const EventGroupView& group) {
       if (group.Flags() & kGroupInactive) return false;
+      enabled = true;
       ++state.selectionStamp;
       state.alternativeFailed = 0;
       state.currentGroup = group.at;
@@ -96,6 +99,19 @@ void RunLinkedGroups(RunHeader& header, const NamedLoopGroups& groups) {
       return false;
     });
   }
+  return enabled;
+}
+
+// Whether some group of the on-loop list is enabled.
+bool ListHasEnabledGroup(RunHeader& header, const std::int32_t* list) {
+  const std::span<std::byte> events = header.frame && header.frame->events
+                                          ? std::span<std::byte>(header.frame->events, header.frame->eventsSize)
+                                          : std::span<std::byte>();
+  for (; list[0] != kListEnd; list += 2) {
+    if (list[0] < 0 || static_cast<std::size_t>(list[0]) + kEventGroupHeaderSize > events.size()) continue;
+    if (!(Load<std::uint16_t>(events.data() + list[0] + kGroupFlags) & kGroupInactive)) return true;
+  }
+  return false;
 }
 
 // What a loop changes in the state around it, given back when it ends.
@@ -170,13 +186,18 @@ void ActionStartLoop(RunHeader& header, std::byte* record) {
     if (count == 0 || (count > 0 && state.loops[entry].index >= count)) return;
     state.currentLoopName = state.loops[entry].name;
     state.actionsRunning = 0;
+    bool ran = false;
     if (groups) {
       ++state.evaluationDepth;
-      RunLinkedGroups(header, *groups);
+      ran = RunLinkedGroups(header, *groups);
       --state.evaluationDepth;
-    } else {
+    } else if (ListHasEnabledGroup(header, list)) {
       EvaluateEventList(header, list, 1);
+      ran = true;
     }
+    // With every group of its body disabled nothing could enable one again
+    // nor stop the loop: counting down it would never end.
+    if (!ran && count < 0) return;
     if (entry >= state.loopCount) return;
     NamedLoop& loop = state.loops[entry];
     if (loop.flags & kLoopStopRequested) return;

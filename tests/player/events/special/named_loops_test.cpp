@@ -144,6 +144,21 @@ TEST_F(LoopWithoutBody, EndsAtOnce) {
   EXPECT_EQ(Count(L"other"), 0);
 }
 
+TEST_F(LoopWithoutBody, UntilStoppedWithEveryBodyGroupDisabledEnds) {
+  Load({GroupSpec{0, {Never()}, {StartLoop(L"L", -1)}}, GroupSpec{0, {GroupStart()}, {}},
+        GroupSpec{0, {OnLoop(L"L")}, {Bump(L"inside")}}, GroupSpec{0, {GroupEnd()}, {}},
+        GroupSpec{0, {Never()}, {SwitchGroup(false, 1)}}});
+  ActAt(4, 1);
+  for (const bool slow : {false, true}) {
+    // The slow path as an on-loop condition with a computed name would
+    // make it, without such a group (which could not be proven never to hold).
+    Events().loopsUnresolved = slow;
+    ActAt(0, 1);
+    EXPECT_EQ(Count(L"inside"), 0) << slow;
+    EXPECT_EQ(Count(L"L"), 0) << slow;
+  }
+}
+
 class LoopIndexExpression : public SpecialFrame {
  protected:
   // The stream kept, so that a rewrite stays for the next evaluation.
