@@ -129,9 +129,9 @@ TEST_P(NamedLoops, DisabledBodyGroupsAreSkipped) {
 INSTANTIATE_TEST_SUITE_P(Paths, NamedLoops, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Slow" : "Fast"; });
 
-class LoopWithoutBody : public SpecialFrame {};
+class LoopFrame : public SpecialFrame {};
 
-TEST_F(LoopWithoutBody, EndsAtOnce) {
+TEST_F(LoopFrame, ALoopWithoutBodyEndsAtOnce) {
   // Every on-loop condition names its loop by a constant and none names
   // "idle": counting down for ever would hold the program; counting up
   // leaves the index where the passes would.
@@ -144,7 +144,7 @@ TEST_F(LoopWithoutBody, EndsAtOnce) {
   EXPECT_EQ(Count(L"other"), 0);
 }
 
-TEST_F(LoopWithoutBody, UntilStoppedWithEveryBodyGroupDisabledEnds) {
+TEST_F(LoopFrame, UntilStoppedWithEveryBodyGroupDisabledEnds) {
   Load({GroupSpec{0, {Never()}, {StartLoop(L"L", -1)}}, GroupSpec{0, {GroupStart()}, {}},
         GroupSpec{0, {OnLoop(L"L")}, {Bump(L"inside")}}, GroupSpec{0, {GroupEnd()}, {}},
         GroupSpec{0, {Never()}, {SwitchGroup(false, 1)}}});
@@ -157,6 +157,28 @@ TEST_F(LoopWithoutBody, UntilStoppedWithEveryBodyGroupDisabledEnds) {
     EXPECT_EQ(Count(L"inside"), 0) << slow;
     EXPECT_EQ(Count(L"L"), 0) << slow;
   }
+}
+
+// An application with 8-bit strings: names, group references and the
+// program parameter are widened as the events are read.
+TEST_F(LoopFrame, EightBitEventsRunLoopsAndSwitchGroups) {
+  width = tools::StringWidth::Narrow;
+  Load({GroupSpec{0,
+                  {Never()},
+                  {StartLoop(L"Loop", 3), SwitchGroup(false, 1),
+                   Record(kSpecial, 2, {tools::ProgramParameter(0, L"C:\\Tools\\edit.exe", L"readme.txt")})}},
+        GroupSpec{0, {GroupStart()}, {}},
+        GroupSpec{0, {OnLoop(L"LOOP")}, {AddTo(L"sum", LoopIndexTokens(L"loop"))}}, GroupSpec{0, {GroupEnd()}, {}}});
+  ActAt(0, 1);
+  EXPECT_EQ(Count(L"sum"), 0 + 1 + 2);
+  ActAt(0, 2);
+  ActAt(0, 1);
+  EXPECT_EQ(Count(L"sum"), 3);
+  EXPECT_TRUE(GroupFlags(3) & player::kGroupInactive);
+  ActAt(0, 3);
+  ASSERT_EQ(platform.programStarts.size(), 1u);
+  EXPECT_EQ(platform.programStarts[0].file, L"C:\\Tools\\edit.exe");
+  EXPECT_EQ(platform.programStarts[0].parameters, L"readme.txt");
 }
 
 class LoopIndexExpression : public SpecialFrame {

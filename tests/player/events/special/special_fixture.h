@@ -99,7 +99,9 @@ class SpecialFrame : public SystemFixture {
     tools::EventsHeaderSpec events;
     events.groups = groups;
     events.maximumObjects = 64;
-    written = tools::WriteEvents(events, tools::StringWidth::Wide);
+    application.wideStrings = width == tools::StringWidth::Wide;
+    application.codePage = 1252;
+    written = tools::WriteEvents(events, width);
     ASSERT_EQ(player::ReadFrameEvents(application, frame, written.chunk), 0);
     Prepare();
     std::int32_t index = 0;
@@ -144,6 +146,7 @@ class SpecialFrame : public SystemFixture {
 
   ApplicationRecord application{};
   FrameRecord frame{};
+  tools::StringWidth width = tools::StringWidth::Wide;  // of the events written
   tools::WrittenEvents written;
 };
 
