@@ -22,6 +22,7 @@
 #include "player/dispatch_bench.h"
 #include "player/global_values_bench.h"
 #include "player/object_state_bench.h"
+#include "player/special_object_bench.h"
 #include "player/system_objects_bench.h"
 #include "qvx/memory.h"
 #include "support/counted_heap.h"
@@ -140,5 +141,6 @@ int wmain() {
   SystemObjects();
   ObjectStateActions();
   GlobalValueForms();
+  SpecialObject();
   return 0;
 }

@@ -42,6 +42,10 @@ struct EventGroupView {
 template <typename Visit>
 void ForEachEventGroup(std::span<std::byte> buffer, Visit&& visit);
 
+// The same from the group at `offset` on, while `visit` returns true.
+template <typename Visit>
+void ForEachEventGroupFrom(std::span<std::byte> buffer, std::size_t offset, Visit&& visit);
+
 // Calls `visit` for each condition then action of the group that fits it.
 template <typename Visit>
 void ForEachEventRecord(const EventGroupView& group, Visit&& visit);

@@ -19,6 +19,16 @@ void ForEachEventGroup(std::span<std::byte> buffer, Visit&& visit) {
 }
 
 template <typename Visit>
+void ForEachEventGroupFrom(std::span<std::byte> buffer, std::size_t offset, Visit&& visit) {
+  while (offset + kEventGroupHeaderSize <= buffer.size()) {
+    const std::int32_t size = -static_cast<std::int32_t>(Load<std::int16_t>(buffer.data() + offset));
+    if (size < static_cast<std::int32_t>(kEventGroupHeaderSize) || offset + size > buffer.size()) return;
+    if (!visit(EventGroupView{buffer.data() + offset, static_cast<std::size_t>(size)})) return;
+    offset += static_cast<std::size_t>(size);
+  }
+}
+
+template <typename Visit>
 void ForEachEventRecord(const EventGroupView& group, Visit&& visit) {
   const auto conditions = static_cast<std::uint8_t>(group.at[kGroupConditionCount]);
   const auto actions = static_cast<std::uint8_t>(group.at[kGroupActionCount]);

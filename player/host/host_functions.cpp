@@ -11,7 +11,6 @@
 #include "shell/current_application.h"
 #include "shell/frame_window.h"
 #include "shell/modal_loop.h"
-#include "shell/pending_steps.h"
 #include "shell/sound/sound_player.h"
 
 namespace qvx::player {

@@ -93,6 +93,37 @@ BOOL WINAPI AnswerFileDialog(OPENFILENAMEW* dialog) {
   return TRUE;
 }
 
+BOOL WINAPI RecordProgramStart(SHELLEXECUTEINFOW* info) {
+  g_fake->programStarts.push_back({info->lpVerb ? info->lpVerb : L"", info->lpFile ? info->lpFile : L"",
+                                   info->lpParameters ? info->lpParameters : L"", info->fMask, info->nShow,
+                                   info->lpDirectory != nullptr});
+  info->hProcess = nullptr;
+  if (g_fake->programStartFails) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return FALSE;
+  }
+  g_fake->lastProcess = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  g_fake->exitCodeReads = 0;
+  g_fake->processWaits.clear();
+  info->hProcess = g_fake->lastProcess;
+  return TRUE;
+}
+
+BOOL WINAPI ListedExitCode(HANDLE, DWORD* code) {
+  if (g_fake->exitCodes.empty()) return FALSE;
+  const auto at = std::min<std::size_t>(static_cast<std::size_t>(g_fake->exitCodeReads), g_fake->exitCodes.size() - 1);
+  ++g_fake->exitCodeReads;
+  *code = g_fake->exitCodes[at];
+  return TRUE;
+}
+
+DWORD WINAPI FakeProcessWait(HANDLE, DWORD milliseconds) {
+  g_fake->processWaits.push_back(milliseconds);
+  g_fake->now += milliseconds;
+  const auto waits = static_cast<int>(g_fake->processWaits.size());
+  return waits >= std::min(g_fake->processEndsAtWait, 1000) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
 const player::Platform kFakePlatform = {
     .timeGetTime = FakeTime,
     .waitForInput = FakeWait,
@@ -110,6 +141,9 @@ const player::Platform kFakePlatform = {
     .createDirectory = CreateFolderUnlessFailing,
     .getSaveFileName = AnswerFileDialog,
     .getOpenFileName = AnswerFileDialog,
+    .shellExecuteEx = RecordProgramStart,
+    .getExitCodeProcess = ListedExitCode,
+    .waitForProcessOrInput = FakeProcessWait,
 };
 
 }  // namespace

@@ -58,6 +58,29 @@ class FakePlatform {
   // The display count ShowCursor keeps, and how often it was called.
   int cursorCount = 0;
   int cursorCalls = 0;
+  // Programs started through the shell: each request as it came; starting
+  // fails on request. A started program gets a fresh event handle as its
+  // process, which the runner is to close. Its exit code reads as the
+  // codes listed, in turn (the last one repeating; none listed: the read
+  // fails); the wait for it reports the process ended at wait number
+  // `processEndsAtWait` (from 1), and at the latest at the 1000th, so that
+  // a faulty wait ends the test rather than hang it. Each wait moves the
+  // clock by its duration.
+  struct ProgramStart {
+    std::wstring verb;
+    std::wstring file;
+    std::wstring parameters;
+    ULONG mask;
+    int show;
+    bool hadDirectory;
+  };
+  std::vector<ProgramStart> programStarts;
+  bool programStartFails = false;
+  HANDLE lastProcess = nullptr;
+  std::vector<DWORD> exitCodes;
+  int exitCodeReads = 0;
+  int processEndsAtWait = 1000;
+  std::vector<DWORD> processWaits;  // the durations asked for
 
  private:
   player::ScopedPlatform scope_;

@@ -8,6 +8,10 @@ DWORD WINAPI WaitForInputOrTimeout(DWORD milliseconds) {
   return MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
 }
 
+DWORD WINAPI WaitForProcessOrInput(HANDLE process, DWORD milliseconds) {
+  return MsgWaitForMultipleObjects(process ? 1 : 0, process ? &process : nullptr, FALSE, milliseconds, QS_ALLINPUT);
+}
+
 const Platform* g_platform = &kSystemPlatform;
 
 }  // namespace
@@ -29,6 +33,9 @@ const Platform kSystemPlatform = {
     .createDirectory = ::CreateDirectoryW,
     .getSaveFileName = ::GetSaveFileNameW,
     .getOpenFileName = ::GetOpenFileNameW,
+    .shellExecuteEx = ::ShellExecuteExW,
+    .getExitCodeProcess = ::GetExitCodeProcess,
+    .waitForProcessOrInput = WaitForProcessOrInput,
 };
 
 const Platform& SystemCalls() { return *g_platform; }

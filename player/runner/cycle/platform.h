@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 #include <commdlg.h>
+#include <shellapi.h>
 
 namespace qvx::player {
 
@@ -31,6 +32,11 @@ struct Platform {
   // The system's save and open dialogs (modal).
   BOOL(WINAPI* getSaveFileName)(OPENFILENAMEW* dialog);
   BOOL(WINAPI* getOpenFileName)(OPENFILENAMEW* dialog);
+  // Programs the events run: started through the shell, then waited for
+  // while the thread's input is served (WAIT_OBJECT_0: the process ended).
+  BOOL(WINAPI* shellExecuteEx)(SHELLEXECUTEINFOW* info);
+  BOOL(WINAPI* getExitCodeProcess)(HANDLE process, DWORD* code);
+  DWORD(WINAPI* waitForProcessOrInput)(HANDLE process, DWORD milliseconds);
 };
 
 // The real API.

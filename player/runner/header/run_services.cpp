@@ -3,6 +3,7 @@
 #include "events/collisions/collision_events.h"
 #include "events/dispatch/parameter_services.h"
 #include "events/evaluation/event_services.h"
+#include "events/special/program_runs.h"
 #include "events/selection/condition_walk.h"
 #include "host/host_run_services.h"
 #include "objects/display/background_collision.h"
@@ -13,7 +14,6 @@
 #include "objects/movements/position_tests.h"
 #include "objects/object_instances.h"
 #include "runner/cycle/frame_pause.h"
-#include "runner/header/pending_services.h"
 #include "runner/cycle/random_generator.h"
 #include "runner/header/run_header_state.h"
 #include "shell/program_state.h"
@@ -31,7 +31,6 @@ RunHeader* RunHeaderFor(ObjectHeader* object) { return object ? object->runHeade
 
 void FillServiceTable(RunServiceTable& table) {
   table = RunServiceTable{};
-  FillPendingServices(table);
   table.setObjectFrameRoutine = SetObjectFrameRoutineService;
   table.generateEvent = GenerateEvent;
   table.pushEvent = PushEvent;
@@ -67,6 +66,7 @@ void FillServiceTable(RunServiceTable& table) {
   table.createDispatcherRecord = CreateDispatcherRecord;
   table.addToSelection = AddToSelection;
   table.getExpressionParameter = GetExpressionParameter;
+  table.executeProgram = ExecuteProgram;
 }
 
 Word QVX_STDCALL RedrawFrame(ObjectHeader* object, Word, Word) {

@@ -2,25 +2,45 @@
 // routines fill are here; each object's own routines join as they are
 // built, and an object built whole keeps its tables beside its routines
 // in events/system/.
+#include "events/common/common_conditions.h"
 #include "events/dispatch/routine_tables.h"
 #include "events/dispatch/trivial_routines.h"
-#include "events/common/common_conditions.h"
 #include "events/expressions/operand_routines.h"
 #include "events/expressions/value_comparisons.h"
 #include "events/special/expression_library.h"
 #include "events/special/global_value_routines.h"
+#include "events/special/special_object.h"
 
 namespace qvx::player {
 
 const ActionTable<39> SpecialActionRoutines = RoutinesByNumber<EngineAction, 39>(
     0, {{0, DoNothing},
         {1, DoNothing},
+        {2, ActionRunProgram},
         {3, SetGlobalValueAction},
         {4, SubtractFromGlobalValue},
         {5, AddToGlobalValue},
+        {6, ActionActivateGroup},
+        {7, ActionDeactivateGroup},
+        {8, ActionEnableMenuItem},
+        {9, ActionDisableMenuItem},
+        {10, ActionCheckMenuItem},
+        {11, ActionUncheckMenuItem},
+        {12, ActionShowMenuBar},
+        {13, ActionHideMenuBar},
+        {14, ActionStartLoop},
+        {15, ActionStopLoop},
+        {16, ActionSetLoopIndex},
+        {17, ActionSetRandomSeed},
+        {18, ActionSendMenuCommand},
         {19, SetGlobalStringAction},
+        {20, ActionSetClipboardText},
+        {21, ActionEmptyClipboard},
+        {22, ActionRunProgramOfExpressions},
         {23, DoNothing},
         {24, DoNothing},
+        {25, ActionMakeEmbeddedFileCopy},
+        {26, ActionReleaseEmbeddedFileCopy},
         {27, SetGlobalValueToInteger},
         {28, SetGlobalValueToInteger},
         {29, SetGlobalValueToDouble},
@@ -36,15 +56,30 @@ const ActionTable<39> SpecialActionRoutines = RoutinesByNumber<EngineAction, 39>
 const TriggerConditionTable<40> SpecialTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 40>(
     -1, {{-1, AlwaysTrue},
          {-2, AlwaysFalse},
+         {-3, EitherForm<CompareTwoValues>},
+         {-4, EitherForm<EveryInterval>},
+         {-5, EitherForm<RepeatCount>},
+         {-6, EitherForm<OnlyOnce>},
+         {-7, EitherForm<FirstOfConsecutiveCycles>},
          {-8, EitherForm<CompareGlobalValue>},
          {-9, AlwaysFalse},
          {-10, AlwaysFalse},
          {-11, AlwaysFalse},
+         {-12, EitherForm<GroupIsActive>},
          {-13, AlwaysFalse},
+         {-14, MenuCommandTriggered},
          {-15, AlwaysTrue},
+         {-16, OnLoopTriggered},
+         {-17, EitherForm<MenuItemChecked>},
+         {-18, EitherForm<MenuItemEnabled>},
+         {-19, EitherForm<MenuBarShown>},
          {-20, EitherForm<CompareGlobalString>},
+         {-21, CloseRequestTriggered},
+         {-22, EitherForm<ClipboardHoldsText>},
+         {-23, EitherForm<OnlyOnce>},
          {-24, AlwaysFalse},
          {-25, AlwaysFalse},
+         {-26, EitherForm<RandomChance>},
          {-27, AlwaysFalse},
          {-28, EitherForm<GlobalValueIntegerIs<kCompareEqual>>},
          {-29, EitherForm<GlobalValueIntegerIs<kCompareDifferent>>},
@@ -57,19 +92,35 @@ const TriggerConditionTable<40> SpecialTriggerConditionRoutines = RoutinesByCond
          {-36, EitherForm<GlobalValueDoubleIs<kCompareLessOrEqual>>},
          {-37, EitherForm<GlobalValueDoubleIs<kCompareLess>>},
          {-38, EitherForm<GlobalValueDoubleIs<kCompareGreaterOrEqual>>},
-         {-39, EitherForm<GlobalValueDoubleIs<kCompareGreater>>}});
+         {-39, EitherForm<GlobalValueDoubleIs<kCompareGreater>>},
+         {-40, EitherForm<ValueIsZero>}});
 const LoopConditionTable<40> SpecialLoopConditionRoutines = RoutinesByCondition<EngineLoopCondition, 40>(
     -1, {{-1, AlwaysTrue},
          {-2, AlwaysFalse},
+         {-3, CompareTwoValues},
+         {-4, EveryInterval},
+         {-5, RepeatCount},
+         {-6, OnlyOnce},
+         {-7, FirstOfConsecutiveCycles},
          {-8, CompareGlobalValue},
          {-9, AlwaysFalse},
          {-10, AlwaysFalse},
          {-11, AlwaysFalse},
+         {-12, GroupIsActive},
          {-13, AlwaysFalse},
+         {-14, MenuCommandHolds},
+         {-15, FilesWereDropped},
          {-16, AlwaysFalse},
+         {-17, MenuItemChecked},
+         {-18, MenuItemEnabled},
+         {-19, MenuBarShown},
          {-20, CompareGlobalString},
+         {-21, CloseRequestHolds},
+         {-22, ClipboardHoldsText},
+         {-23, OnlyOnce},
          {-24, AlwaysFalse},
          {-25, AlwaysFalse},
+         {-26, RandomChance},
          {-27, AlwaysFalse},
          {-28, GlobalValueIntegerIs<kCompareEqual>},
          {-29, GlobalValueIntegerIs<kCompareDifferent>},
@@ -82,7 +133,8 @@ const LoopConditionTable<40> SpecialLoopConditionRoutines = RoutinesByCondition<
          {-36, GlobalValueDoubleIs<kCompareLessOrEqual>},
          {-37, GlobalValueDoubleIs<kCompareLess>},
          {-38, GlobalValueDoubleIs<kCompareGreaterOrEqual>},
-         {-39, GlobalValueDoubleIs<kCompareGreater>}});
+         {-39, GlobalValueDoubleIs<kCompareGreater>},
+         {-40, ValueIsZero}});
 // The constants (integer 0, string 3, double 23) are the evaluator's.
 const ExpressionTable<68> SpecialExpressionRoutines = RoutinesByNumber<EngineExpression, 68>(
     0, {{0, IntegerConstantOperand},
@@ -121,6 +173,8 @@ const ExpressionTable<68> SpecialExpressionRoutines = RoutinesByNumber<EngineExp
         {33, ArcSineExpression},
         {34, ArcTangentExpression},
         {35, BitwiseNotExpression},
+        {36, DroppedFileCountExpression},
+        {37, DroppedFileNameExpression},
         {38, CommandLineExpression},
         {39, CommandLineSwitchExpression},
         {40, MinimumExpression},
@@ -129,6 +183,7 @@ const ExpressionTable<68> SpecialExpressionRoutines = RoutinesByNumber<EngineExp
         {43, RedPartExpression},
         {44, GreenPartExpression},
         {45, BluePartExpression},
+        {46, LoopIndexByNameExpression},
         {47, NewLineExpression},
         {48, RoundExpression},
         {49, GlobalStringExpression},
@@ -137,6 +192,7 @@ const ExpressionTable<68> SpecialExpressionRoutines = RoutinesByNumber<EngineExp
         {52, UpperCaseExpression},
         {53, FindExpression},
         {54, FindLastExpression},
+        {55, ClipboardTextExpression},
         {56, ExtensionFolderExpression},
         {57, EmbeddedFilePathExpression},
         {58, FormatDigitsExpression},
@@ -147,6 +203,7 @@ const ExpressionTable<68> SpecialExpressionRoutines = RoutinesByNumber<EngineExp
         {63, VectorAngleExpression},
         {64, LimitExpression},
         {65, RandomBetweenExpression},
+        {66, LoopIndexAtPositionExpression},
         {67, SystemNameExpression}});
 
 // Indexed by number / 2.

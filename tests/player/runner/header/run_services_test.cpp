@@ -47,16 +47,24 @@ TEST_F(RunServicesTest, EverySlotIsFilledButTheFiveUnused) {
   }
 }
 
-// Pending services answer 0; with these arguments the built ones do too.
+// Pending services answer 0; with these arguments the built ones do too,
+// but for slot 15.
 TEST_F(RunServicesTest, EverySlotAnswersThroughItsDeclaredType) {
   const RunServiceTable& table = header.services;
   const auto* threeWords = reinterpret_cast<const ServiceRoutine*>(&table);
   // Slot 24 makes a dispatcher record, the caller's to free; slots 3 and 14
-  // a buffer of 4 bytes for a count of 0, which the cycle's pool frees.
+  // a buffer of 4 bytes for a count of 0, which the cycle's pool frees;
+  // slot 15 answers 1 when no program could be started (here: none is
+  // described).
   constexpr int kCreateDispatcherRecord = 24;
   constexpr int kStringBuffers[] = {3, 14};
+  constexpr int kExecuteProgram = 15;
+  EXPECT_EQ(threeWords[kExecuteProgram](&object, 0, 0), 1);
   for (int slot = 0; slot <= 27; ++slot) {
-    if (!threeWords[slot] || slot == kCreateDispatcherRecord || std::ranges::count(kStringBuffers, slot)) continue;
+    if (!threeWords[slot] || slot == kCreateDispatcherRecord || slot == kExecuteProgram ||
+        std::ranges::count(kStringBuffers, slot)) {
+      continue;
+    }
     EXPECT_EQ(threeWords[slot](&object, 0, 0), 0) << "slot " << slot;
   }
   for (int slot : kStringBuffers) EXPECT_NE(threeWords[slot](&object, 0, 0), 0) << "slot " << slot;

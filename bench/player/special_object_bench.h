@@ -1,0 +1,4 @@
+// The special object's suites of qvxeventsbench.
+#pragma once
+
+void SpecialObject();
