@@ -362,12 +362,13 @@ ApplicationSpec DemoApplication() {
   spec.banks.images.push_back(SolidImage(kMoverSize, kMoverSize, kMoverColour, RGB(0xFF, 0x00, 0xFF)));
   spec.banks.images.push_back(SolidImage(kMoverSize, kMoverSize, kTargetColour, RGB(0xFF, 0x00, 0xFF)));
   spec.banks.images.push_back(SolidImage(kMarkerSize, kMarkerSize, kMarkerColour, RGB(0xFF, 0x00, 0xFF)));
-  AddDemoLoopAndInk(spec);
   const auto four = static_cast<std::uint16_t>(spec.banks.images.size());
   spec.banks.images.push_back(SolidImage(kDemoDigitWidth, kDemoDigitHeight, kDemoFourColour, RGB(0xFF, 0x00, 0xFF)));
   spec.banks.images.push_back(SolidImage(kDemoDigitWidth, kDemoDigitHeight, kDemoTwoColour, RGB(0xFF, 0x00, 0xFF)));
   spec.definitions.push_back(CounterDefinition(four, static_cast<std::uint16_t>(four + 1)));
   spec.definitions.push_back(TextDefinition());
+  // Its definitions and instances take the numbers after those above.
+  AddDemoLoopAndInk(spec);
   AddDemoBackdrops(spec);
   return spec;
 }
