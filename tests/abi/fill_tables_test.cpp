@@ -5,15 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "abi/library_exports.h"
 #include "qvx/fills.h"
 
 namespace {
 
 using qvx::kNearBlack;
-
-void* Export(int ordinal) {
-  return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"QVXS2.dll"), MAKEINTRESOURCEA(ordinal)));
-}
+using qvx::test::Export;
 
 void* const* TableOf(const void* object) { return *static_cast<void* const* const*>(object); }
 

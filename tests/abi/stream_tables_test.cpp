@@ -20,12 +20,12 @@ using qvx::test::Table;
 
 // One slot of the input table: its ordinal in CInputFile's own table (0 when
 // the slot is abstract there) and in the two implementations' tables.
-struct Slot {
+struct StreamSlot {
   int index;
   int base, buffered, memory;
 };
 
-constexpr Slot kInputSlots[] = {
+constexpr StreamSlot kInputSlots[] = {
     {1, 398, 398, 398},   {2, 0, 658, 660},     {3, 0, 657, 659},     {4, 0, 662, 663},     {5, 669, 669, 669},
     {6, 665, 665, 665},   {7, 675, 675, 675},   {8, 671, 671, 671},   {9, 667, 667, 667},   {10, 673, 673, 673},
     {11, 670, 670, 670},  {12, 666, 666, 666},  {13, 668, 668, 668},  {14, 676, 676, 676},  {15, 672, 672, 672},
@@ -33,19 +33,19 @@ constexpr Slot kInputSlots[] = {
     {21, 0, 403, 404},    {22, 472, 472, 473},  {23, 458, 458, 459},  {24, 0, 496, 497},    {25, 0, 1039, 1040},
 };
 
-constexpr Slot kOutputSlots[] = {
+constexpr StreamSlot kOutputSlots[] = {
     {1, 0, 773, 774}, {2, 0, 453, 454}, {3, 0, 526, 527}, {4, 0, 560, 561},
     {5, 0, 715, 716}, {6, 0, 498, 499}, {7, 0, 1041, 1042},
 };
 
 template <std::size_t N>
-void ExpectSlots(const Slot (&slots)[N], int baseTable, int bufferedTable, int memoryTable) {
+void ExpectSlots(const StreamSlot (&slots)[N], int baseTable, int bufferedTable, int memoryTable) {
   void* const* base = Table(baseTable);
   void* const* buffered = Table(bufferedTable);
   void* const* memory = Table(memoryTable);
   ASSERT_TRUE(base && buffered && memory);
   std::set<void*> abstract;
-  for (const Slot& s : slots) {
+  for (const StreamSlot& s : slots) {
     EXPECT_EQ(buffered[s.index], Export(s.buffered)) << "slot " << s.index << " of table " << bufferedTable;
     EXPECT_EQ(memory[s.index], Export(s.memory)) << "slot " << s.index << " of table " << memoryTable;
     if (s.base) {
@@ -56,7 +56,7 @@ void ExpectSlots(const Slot (&slots)[N], int baseTable, int bufferedTable, int m
   }
   EXPECT_EQ(abstract.size(), 1u) << "every abstract slot holds the one pure-call handler";
   EXPECT_EQ(abstract.count(nullptr), 0u);
-  // Slot 0 is each class's own deleting destructor.
+  // StreamSlot 0 is each class's own deleting destructor.
   EXPECT_NE(base[0], buffered[0]);
   EXPECT_NE(buffered[0], memory[0]);
 }

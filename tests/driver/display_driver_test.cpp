@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <thread>
 
+#include "driver/driver_counters.h"
 #include "qvx/surface_handle.h"
 #include "qvx/surface_library.h"
 
@@ -22,14 +23,6 @@ namespace {
 constexpr std::int32_t kScreen = qvx::kTypeDriverScreen;
 constexpr std::int32_t kRender = qvx::kTypeDriverRender;
 
-long Counter(const wchar_t* name) {
-  wchar_t value[32] = L"0";
-  GetEnvironmentVariableW(name, value, 32);
-  return std::wcstol(value, nullptr, 10);
-}
-long Direct3D9Starts() { return Counter(L"QVX_FAKE_DRIVER_D3D9_INITIALIZED"); }
-long Direct3D9Requests() { return Counter(L"QVX_FAKE_DRIVER_D3D9_ASKED"); }
-long Direct3D8Starts() { return Counter(L"QVX_FAKE_DRIVER_D3D8_INITIALIZED"); }
 
 HMODULE Direct3D9Module() { return GetModuleHandleW(L"qvx2d3d9.dll"); }
 

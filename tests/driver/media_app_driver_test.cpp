@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "driver/driver_counters.h"
 #include "qvx/media_app.h"
 #include "qvx/surface_library.h"
 #include "support/media_app_holder.h"
@@ -15,11 +16,6 @@ namespace {
 
 using qvx::test::MediaAppHolder;
 
-long Direct3D8Starts() {
-  wchar_t value[32] = L"0";
-  GetEnvironmentVariableW(L"QVX_FAKE_DRIVER_D3D8_INITIALIZED", value, 32);
-  return std::wcstol(value, nullptr, 10);
-}
 
 class MediaAppDrivers : public ::testing::Test {
  protected:

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "qvx/surface_handle.h"
 #include "surfaces/memory/buffer_surface.h"
 
 namespace qvx::test {
@@ -45,6 +47,27 @@ inline void FillWithPattern(cSurfaceImplementation& surface) {
   for (std::int32_t y = 0; y < surface.height; ++y) {
     for (std::int32_t x = 0; x < surface.width; ++x) SetRawPixel(surface, x, y, 0x010101u + y * 256u + x);
   }
+}
+
+// Every depth a memory surface takes.
+inline constexpr std::int32_t kEveryDepth[] = {8, 15, 16, 24, 32};
+
+inline void FillRaw(cSurfaceImplementation& surface, std::uint32_t raw) {
+  for (std::int32_t y = 0; y < surface.height; ++y)
+    for (std::int32_t x = 0; x < surface.width; ++x) SetRawPixel(surface, x, y, raw);
+}
+
+// The surface's raw values, row by row.
+inline std::vector<std::uint32_t> AllRawPixels(const cSurfaceImplementation& surface) {
+  std::vector<std::uint32_t> out;
+  for (std::int32_t y = 0; y < surface.height; ++y)
+    for (std::int32_t x = 0; x < surface.width; ++x) out.push_back(RawPixel(surface, x, y));
+  return out;
+}
+
+// A handle that owns a new memory surface.
+inline void HoldMemorySurface(cSurfaceHandle& handle, std::int32_t depth, std::int32_t width, std::int32_t height) {
+  handle.SetSurfaceImplementation(NewMemorySurface(depth, width, height).release());
 }
 
 }  // namespace qvx::test

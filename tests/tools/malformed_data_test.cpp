@@ -19,7 +19,7 @@ namespace qvx::tools {
 namespace {
 
 // Damaged copies per source; QVX_CORPUS_SIZE asks for a longer run.
-int CorpusSize() {
+int DataCorpusSize() {
   const char* size = std::getenv("QVX_CORPUS_SIZE");
   return size ? std::atoi(size) : 1500;
 }
@@ -60,7 +60,7 @@ TEST(MalformedData, IsRefusedCleanly) {
   for (StringWidth width : {StringWidth::Narrow, StringWidth::Wide}) {
     const ApplicationDataWriter source = SourceData(width);
     DataMutator mutator(source.bytes(), source.chunks(), width == StringWidth::Wide ? 2 : 1);
-    for (int n = 0; n < CorpusSize(); ++n, ++total) {
+    for (int n = 0; n < DataCorpusSize(); ++n, ++total) {
       const std::vector<std::uint8_t> damaged = mutator.Next();
       file.Replace(damaged);
       const test::ReadBack back = test::ReadApplicationData(file.At(0));
@@ -125,7 +125,7 @@ TEST_F(MalformedApplicationData, NoCountAllocatesBeyondWhatTheFileHolds) {
     spec.frames[1].password = L"secret";
     const ApplicationDataWriter source = WriteApplication(spec);
     DataMutator mutator(source.bytes(), source.chunks(), width == StringWidth::Wide ? 19 : 17);
-    for (int n = 0; n < CorpusSize() / 3; ++n, ++total) {
+    for (int n = 0; n < DataCorpusSize() / 3; ++n, ++total) {
       const std::vector<std::uint8_t> damaged = mutator.Next();
       test::CountedHeap heap;
       ASSERT_TRUE(heap.counting());

@@ -27,7 +27,7 @@
 namespace qvx::tools {
 namespace {
 
-int CorpusSize() {
+int EventCorpusSize() {
   const char* size = std::getenv("QVX_CORPUS_SIZE");
   return size ? std::atoi(size) : 3000;
 }
@@ -42,7 +42,7 @@ std::span<std::byte> Span(const test::GuardedBlock& block) {
   return {reinterpret_cast<std::byte*>(block.data()), block.size()};
 }
 
-Word QVX_STDCALL CountNothing(std::uint16_t* number, std::int32_t, Word, Word) { return *number; }
+qvx::Word QVX_STDCALL CountNothing(std::uint16_t* number, std::int32_t, qvx::Word, qvx::Word) { return *number; }
 
 // Everything that walks accepted events, over a guarded copy of them.
 void WalkAccepted(test::EventStateFixture& evaluator, const FrameRecord& frame) {
@@ -110,7 +110,7 @@ TEST(MalformedData, WrittenEventsAreRefusedCleanly) {
   for (StringWidth width : {StringWidth::Narrow, StringWidth::Wide}) {
     const WrittenEvents written = WriteEvents(test::EveryLayoutEvents(), width);
     DataMutator mutator(written.chunk, written.sites, width == StringWidth::Wide ? 38 : 83);
-    for (int n = 0; n < CorpusSize(); ++n, ++total) {
+    for (int n = 0; n < EventCorpusSize(); ++n, ++total) {
       const bool accepted = CheckCopy(evaluator, mutator.Next(), width);
       if (!accepted) ++refused;
       if (HasFailure()) FAIL() << "damaged copy " << n;

@@ -474,6 +474,12 @@ RecordSpec Record(std::int16_t kind, std::int16_t number, std::vector<ParameterS
   return record;
 }
 
+RecordSpec On(RecordSpec record, std::uint16_t objectInfo, std::uint8_t flags) {
+  record.objectInfo = objectInfo;
+  record.flags = flags;
+  return record;
+}
+
 std::vector<std::uint8_t> EncodeParameter(const ParameterSpec& parameter, StringWidth width) {
   Encoder encoder(width);
   encoder.Parameter(parameter);

@@ -150,6 +150,9 @@ struct RecordSpec {
 
 // A record of a kind and number (negative for a condition) with its parameters.
 RecordSpec Record(std::int16_t kind, std::int16_t number, std::vector<ParameterSpec> parameters = {});
+// The record on an object (an ObjectInfo number or a qualifier list
+// reference), with its flags.
+RecordSpec On(RecordSpec record, std::uint16_t objectInfo, std::uint8_t flags = 0);
 
 struct GroupSpec {
   std::uint16_t flags = 0;

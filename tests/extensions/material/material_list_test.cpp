@@ -11,10 +11,8 @@
 namespace qvx::test {
 namespace {
 
-enum Action { kAdd = 0, kCopy = 1, kRemove = 2, kSetName = 3, kSetType = 4, kSetTypeDataOne = 5 };
-enum Expression { kAddress = 0, kCount = 1, kFind = 2, kName = 3, kType = 4, kTypeDataOne = 5, kTypeDataTwo = 6 };
-constexpr int kLoadStrings = 199;
-constexpr int kVertexSource = 36;
+enum ListAction { kAdd = 0, kCopy = 1, kRemove = 2, kSetName = 3, kSetType = 4, kSetTypeDataOne = 5 };
+enum ListExpression { kAddress = 0, kCount = 1, kFind = 2, kName = 3, kType = 4, kTypeDataOne = 5, kTypeDataTwo = 6 };
 
 class MaterialList : public ::testing::Test {
  protected:

@@ -10,13 +10,6 @@
 namespace qvx::test {
 namespace {
 
-enum Action {
-  kLoadStrings = 199, kVertexFile = 200, kVertexEntry = 201, kPixelFile = 207, kPixelEntry = 208,
-  kVertexOne = 218, kVertexFour = 221, kVertexMatrixText = 222, kVertexMatrixAddress = 223, kVertexCustom = 224,
-  kPixelTwo = 226, kPixelMatrixText = 229, kPixelCustom = 231,
-};
-enum Expression { kVertexSource = 36, kPixelSource = 37, kVertexEntryPoint = 38, kPixelEntryPoint = 40,
-                  kCallbackMaterial = 42, kCallbackNode = 43 };
 
 std::string Values(int count, const char* tail = "") {
   std::string text;

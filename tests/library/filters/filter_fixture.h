@@ -47,4 +47,13 @@ inline auto RowsOf(std::vector<std::uint8_t> row) {
   return [row](std::int32_t) { return row; };
 }
 
+// The writable depths the test filters report, for the scope.
+class WritableDepths {
+ public:
+  explicit WritableDepths(std::uint32_t mask) {
+    SetEnvironmentVariableA("QVX_TEST_FILTER_DEPTHS", std::to_string(mask).c_str());
+  }
+  ~WritableDepths() { SetEnvironmentVariableA("QVX_TEST_FILTER_DEPTHS", nullptr); }
+};
+
 }  // namespace qvx::test

@@ -26,15 +26,6 @@ TestImageFile Frames24(std::int32_t width, std::int32_t height, std::int32_t fra
   return image;
 }
 
-// The writable depths the test filters report, for the scope.
-class WritableDepths {
- public:
-  explicit WritableDepths(std::uint32_t mask) {
-    SetEnvironmentVariableA("QVX_TEST_FILTER_DEPTHS", std::to_string(mask).c_str());
-  }
-  ~WritableDepths() { SetEnvironmentVariableA("QVX_TEST_FILTER_DEPTHS", nullptr); }
-};
-
 class SessionTest : public FilterTest {
  protected:
   SessionTest() { ImageFileSession_Construct(&session_, &manager_); }

@@ -17,14 +17,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class WritableDepths {
- public:
-  explicit WritableDepths(std::uint32_t mask) {
-    SetEnvironmentVariableA("QVX_TEST_FILTER_DEPTHS", std::to_string(mask).c_str());
-  }
-  ~WritableDepths() { SetEnvironmentVariableA("QVX_TEST_FILTER_DEPTHS", nullptr); }
-};
-
 void MakeSurface(cSurfaceHandle& surface, std::int32_t depth, std::int32_t width, std::int32_t height) {
   cSurfaceHandle* prototype = nullptr;
   GetSurfacePrototype(&prototype, depth, kTypeMemory, kDriverBuiltIn);

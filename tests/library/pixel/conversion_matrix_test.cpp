@@ -18,7 +18,7 @@ using testing::TestSurface;
 constexpr std::uint32_t kUnchanged = 0xFFFFFFFF;  // between equal depths nothing is converted
 
 // Both 8-bit sides use this palette; every colour looked up is in it exactly.
-TestPalette& Palette() {
+TestPalette& MatrixPalette() {
   static TestPalette palette({{0, RGB(0, 0, 0)},
                               {1, RGB(4, 4, 4)},
                               {2, RGB(255, 0, 0)},
@@ -78,14 +78,14 @@ TEST(ConversionMatrix, EverySourceDepthIntoEveryDestinationDepth) {
       if (c.from == from) cases.push_back(&c);
     const auto n = static_cast<std::int32_t>(cases.size());
     TestSurface source(from, n + 1, 2, {.storage = Storage::kBottomUp});
-    source->palette = Palette().get();
+    source->palette = MatrixPalette().get();
     for (std::int32_t x = 0; x < n; ++x) source.SetRaw(x + 1, 1, cases[x]->pixel);
     for (std::int32_t to = 0; to < 5; ++to) {
       TestSurface destination(kDepths[to], n + 2, 3, {.padding = 3});
-      destination->palette = Palette().get();
+      destination->palette = MatrixPalette().get();
       destination.FillRaw(0xABABABAB);
       const std::uint32_t untouched = destination.Raw(0, 0);
-      Palette().ClearCache();
+      MatrixPalette().ClearCache();
       source->routines->convertRows(destination.get(), 1, 2, n * destination->bytesPerPixel, source.get(), 1, 1, n,
                                     1);
       for (std::int32_t x = 0; x < n; ++x) {

@@ -19,7 +19,7 @@ namespace {
 
 using testing::TestSurface;
 
-const PixelRoutineRow& Row32() { return *RoutineRowOf(kFormat32); }
+using testing::Row32;
 
 using testing::InkCase;
 

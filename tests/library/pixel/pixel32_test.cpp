@@ -24,7 +24,7 @@ constexpr std::uint32_t kP = 0x80112233;       // bytes 51, 34, 17, 128
 constexpr COLORREF32 kC = 0x00332211;           // red 17, green 34, blue 51
 constexpr std::uint32_t kPixelOfC = 0x00112233;  // kC's pixel form, fourth byte 0
 
-const PixelRoutineRow& Row32() { return *RoutineRowOf(kFormat32); }
+using testing::Row32;
 
 TEST(Pixel32, SetAndGetPixelKeepTheFourthByte) {
   TestSurface s(32, 2, 2, {.storage = Storage::kBottomUp});

@@ -24,9 +24,9 @@ using testing::Storage;
 using testing::TestPalette;
 using testing::TestSurface;
 
-constexpr std::int32_t kDepths[] = {8, 15, 16, 24};
+constexpr std::int32_t kDepthsBelow32[] = {8, 15, 16, 24};
 
-TestPalette& Palette() {
+TestPalette& DepthsPalette() {
   static TestPalette palette({{0, RGB(0, 0, 0)},
                               {2, RGB(255, 0, 0)},
                               {3, RGB(0, 0, 255)},
@@ -38,7 +38,7 @@ TestPalette& Palette() {
 }
 
 TestSurface& WithPalette(TestSurface& s) {
-  s->palette = Palette().get();
+  s->palette = DepthsPalette().get();
   return s;
 }
 
@@ -83,7 +83,7 @@ TEST(PixelDepths, SetAndGetPixel) {
 TEST(PixelDepths, FillWritesExactlyTheRectangle) {
   for (const VectorLevel level : test::SupportedVectorLevels()) {
     const test::VectorLevelScope scope(level);
-    for (const std::int32_t depth : kDepths) {
+    for (const std::int32_t depth : kDepthsBelow32) {
       const std::uint32_t value = depth == 8 ? 6 : RGB(255, 255, 255);
       const std::uint32_t stored = depth == 8 ? 6 : depth == 15 ? 0x7FFF : depth == 16 ? 0xFFFF : 0xFFFFFF;
       for (const bool mmx : {false, true}) {
@@ -119,7 +119,7 @@ TEST(PixelDepths, FillWritesExactlyTheRectangle) {
 }
 
 TEST(PixelDepths, MirrorExchangesFromBothEnds) {
-  for (const std::int32_t depth : kDepths) {
+  for (const std::int32_t depth : kDepthsBelow32) {
     for (const std::int32_t w : {2, 3, 6}) {
       TestSurface s(depth, 8, 2);
       for (std::int32_t x = 0; x < 8; ++x) s.SetRaw(x, 1, 0x10 + x);
@@ -218,7 +218,7 @@ TEST(PixelDepths, SixteenColourConverters) {
 TEST(PixelDepths, TransparentBlitCopiesWhatIsNotTheTransparentValue) {
   for (const VectorLevel level : test::SupportedVectorLevels()) {
     const test::VectorLevelScope scope(level);
-    for (const std::int32_t depth : kDepths) {
+    for (const std::int32_t depth : kDepthsBelow32) {
       const std::uint32_t transparent = depth == 8 ? 0x03 : depth == 24 ? 0x0000FF : depth == 15 ? 0x7C1F : 0xF81F;
       const std::int32_t bytes = BytesPerPixelOfDepth(depth);
       const std::int32_t w = 53;
@@ -339,11 +339,11 @@ TEST(PixelDepths, AlphaRowsFollowTheWordFormulaInEveryVariant) {
 }
 
 COLORREF32 g_destination, g_source;
-int g_calls;
-COLORREF32 WINAPI Record(COLORREF32 destination, COLORREF32 source, qvx::Word user) {
+int g_recordedCalls;
+COLORREF32 WINAPI RecordColours(COLORREF32 destination, COLORREF32 source, qvx::Word user) {
   g_destination = destination;
   g_source = source;
-  ++g_calls;
+  ++g_recordedCalls;
   return static_cast<COLORREF32>(user);
 }
 
@@ -372,22 +372,22 @@ TEST(PixelDepths, CallbackBlits) {
     source.SetRaw(0, 0, c.s);
     source.SetRaw(1, 0, c.d);  // transparent
     destination.FillRaw(c.d);
-    g_calls = 0;
-    source->routines->blitTransparentCallback(destination.get(), 0, 0, source.get(), 0, 0, 2, 1, Record, c.result);
-    EXPECT_EQ(g_calls, 1) << c.depth;
+    g_recordedCalls = 0;
+    source->routines->blitTransparentCallback(destination.get(), 0, 0, source.get(), 0, 0, 2, 1, RecordColours, c.result);
+    EXPECT_EQ(g_recordedCalls, 1) << c.depth;
     EXPECT_EQ(g_source, c.sourceColour) << c.depth;
     EXPECT_EQ(g_destination, c.destinationColour) << c.depth;
     EXPECT_EQ(destination.Raw(0, 0), c.stored) << c.depth;
     EXPECT_EQ(destination.Raw(1, 0), c.d) << c.depth;
-    g_calls = 0;
-    source->routines->blitOpaqueCallback(destination.get(), 0, 0, source.get(), 0, 0, 2, 1, Record, c.result);
-    EXPECT_EQ(g_calls, 2) << c.depth;
+    g_recordedCalls = 0;
+    source->routines->blitOpaqueCallback(destination.get(), 0, 0, source.get(), 0, 0, 2, 1, RecordColours, c.result);
+    EXPECT_EQ(g_recordedCalls, 2) << c.depth;
     EXPECT_EQ(destination.Raw(1, 0), c.stored) << c.depth;
   }
 }
 
 TEST(PixelDepths, FetchAndStretch) {
-  for (const std::int32_t depth : kDepths) {
+  for (const std::int32_t depth : kDepthsBelow32) {
     const std::int32_t bytes = BytesPerPixelOfDepth(depth);
     const std::int32_t format = FormatIndexOfDepth(depth);
     std::vector<std::uint8_t> source(4 * bytes);

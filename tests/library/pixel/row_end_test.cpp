@@ -20,10 +20,7 @@ namespace {
 using qvx::test::GuardedBlock;
 using testing::TestPalette;
 
-TestPalette& Palette() {
-  static TestPalette palette({{0, RGB(0, 0, 0)}, {1, RGB(255, 0, 0)}, {2, RGB(0, 0, 255)}});
-  return palette;
-}
+using testing::RedBluePalette;
 
 // A top-down surface whose rows follow each other without padding, so that
 // the last row's last byte is the last byte before the guard page.
@@ -41,7 +38,7 @@ class GuardedSurface {
     d.depth = depth;
     d.formatIndex = FormatIndexOfDepth(depth);
     d.flags = mmx ? kFeatureMmx : 0;
-    d.palette = Palette().get();
+    d.palette = RedBluePalette().get();
     d.allocation = d.pixels = pixels_.data();
     d.pitch = d.rowStep = w * bytes_;
     d.bytesPerPixel = bytes_;
@@ -70,12 +67,12 @@ class GuardedSurface {
 
 COLORREF32 WINAPI Swap(COLORREF32 destination, COLORREF32 source, qvx::Word) { return destination ^ source; }
 
-constexpr std::int32_t kDepths[] = {8, 15, 16, 24, 32};
+constexpr std::int32_t kRowEndDepths[] = {8, 15, 16, 24, 32};
 
 TEST(RowEnds, NoRoutineTouchesABytePastARow) {
   for (const VectorLevel level : test::SupportedVectorLevels()) {
     const test::VectorLevelScope scope(level);
-    for (const std::int32_t depth : kDepths) {
+    for (const std::int32_t depth : kRowEndDepths) {
       for (const std::int32_t w : {1, 2, 7, 37}) {
         SCOPED_TRACE(::testing::Message() << test::VectorLevelName(level) << " depth " << depth << " width " << w);
         const std::int32_t h = 3;
@@ -105,7 +102,7 @@ TEST(RowEnds, NoRoutineTouchesABytePastARow) {
             row.replaceColor(dd, 0, 0, w, h, w * dd->bytesPerPixel, RGB(9, 9, 9), RGB(4, 5, 6));
           }
         }
-        for (const std::int32_t to : kDepths) {
+        for (const std::int32_t to : kRowEndDepths) {
           GuardedSurface d(to, w, h);
           row.convertRows(&d.d, 0, 0, w * d.d.bytesPerPixel, &source.d, 0, 0, w, h);
         }

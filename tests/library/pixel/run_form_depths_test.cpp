@@ -21,19 +21,16 @@ using testing::Storage;
 using testing::TestPalette;
 using testing::TestSurface;
 
-constexpr std::int32_t kDepths[] = {8, 15, 16, 24};
+constexpr std::int32_t kRunFormDepths[] = {8, 15, 16, 24};
 
-TestPalette& Palette() {
-  static TestPalette palette({{0, RGB(0, 0, 0)}, {1, RGB(255, 0, 0)}, {2, RGB(0, 0, 255)}});
-  return palette;
-}
+using testing::RedBluePalette;
 
 // A transparent value with its colour, as the surface keeps them.
 void SetTransparent(TestSurface& s, std::uint32_t raw) {
   s->transparentValue = raw;
   switch (s->depth) {
     case 8:
-      s->transparentColor = Palette().Color(raw);
+      s->transparentColor = RedBluePalette().Color(raw);
       break;
     case 15:
       s->transparentColor = Layout555::Expand(raw);
@@ -56,7 +53,7 @@ std::vector<std::uint8_t> Compress(TestSurface& s, std::uint8_t prefill = 0) {
   return form;
 }
 
-std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) { return {values.begin(), values.end()}; }
+std::vector<std::uint8_t> ByteList(std::initializer_list<int> values) { return {values.begin(), values.end()}; }
 
 TEST(RunFormDepths, SizesAndCounts) {
   struct Case {
@@ -66,12 +63,12 @@ TEST(RunFormDepths, SizesAndCounts) {
     std::vector<std::uint8_t> counts;
   };
   const Case cases[] = {
-      {"1 transparent", 1, false, Bytes({1, 0})},         {"1 opaque", 1, true, Bytes({0, 1})},
-      {"300 transparent", 300, false, Bytes({255, 0, 45, 0})},
-      {"300 opaque", 300, true, Bytes({0, 255, 0, 45})},  {"600 transparent", 600, false, Bytes({255, 0, 255, 0, 90, 0})},
-      {"256 opaque", 256, true, Bytes({0, 255, 0, 1})},   {"255 opaque", 255, true, Bytes({0, 255})},
+      {"1 transparent", 1, false, ByteList({1, 0})},         {"1 opaque", 1, true, ByteList({0, 1})},
+      {"300 transparent", 300, false, ByteList({255, 0, 45, 0})},
+      {"300 opaque", 300, true, ByteList({0, 255, 0, 45})},  {"600 transparent", 600, false, ByteList({255, 0, 255, 0, 90, 0})},
+      {"256 opaque", 256, true, ByteList({0, 255, 0, 1})},   {"255 opaque", 255, true, ByteList({0, 255})},
   };
-  for (const std::int32_t depth : kDepths) {
+  for (const std::int32_t depth : kRunFormDepths) {
     const std::uint32_t t = depth == 8 ? 5 : 0x0102;
     for (const Case& c : cases) {
       TestSurface s(depth, c.w, 1);
@@ -99,7 +96,7 @@ TEST(RunFormDepths, SizesAndCounts) {
 }
 
 // Runs of every length class, in all four depths.
-void PaintRuns(TestSurface& s, std::mt19937& random) {
+void PaintRunsAtDepth(TestSurface& s, std::mt19937& random) {
   std::uniform_int_distribution<int> length(1, 40), longRun(250, 520), coin(0, 5);
   const std::uint32_t mask = s->depth == 8 ? 0xFF : s->depth == 24 ? 0xFFFFFF : 0xFFFF;
   const std::uint32_t t = s->transparentValue;
@@ -120,10 +117,10 @@ void PaintRuns(TestSurface& s, std::mt19937& random) {
 
 TEST(RunFormDepths, TotalSizeIsWhatCompressWrites) {
   std::mt19937 random(5);
-  for (const std::int32_t depth : kDepths) {
+  for (const std::int32_t depth : kRunFormDepths) {
     TestSurface s(depth, 701, 5, {.storage = Storage::kBottomUp, .padding = 3});
     SetTransparent(s, depth == 8 ? 7 : 0x0707);
-    PaintRuns(s, random);
+    PaintRunsAtDepth(s, random);
     const std::vector<std::uint8_t> a = Compress(s, 0x00);
     const std::vector<std::uint8_t> b = Compress(s, 0xFF);
     const std::uint32_t total = Load32(a.data());
@@ -134,8 +131,8 @@ TEST(RunFormDepths, TotalSizeIsWhatCompressWrites) {
 }
 
 // A compressed view of a plain surface, as an image surface holds it.
-struct CompressedCopy {
-  explicit CompressedCopy(TestSurface& plain) : form(Compress(plain)), d(plain.d) {
+struct CompressedCopyAtDepth {
+  explicit CompressedCopyAtDepth(TestSurface& plain) : form(Compress(plain)), d(plain.d) {
     d.allocation = d.pixels = form.data();
     d.rowStep = d.pitch = 0;
     d.alpha = d.alphaAllocation = nullptr;
@@ -167,13 +164,13 @@ void Draw(Op op, const PixelRoutineRow& row, SurfaceDescriptor* d, const Surface
 // whose fill of a skip run is their row form over transparent pixels.
 TEST(RunFormDepths, AnySubRectangleOfACompressedSourceEqualsThePlainBlit) {
   std::mt19937 random(17);
-  for (const std::int32_t depth : kDepths) {
+  for (const std::int32_t depth : kRunFormDepths) {
     for (const std::int32_t width : {13, 600}) {
       TestSurface plain(depth, width, 5);
-      plain->palette = Palette().get();
+      plain->palette = RedBluePalette().get();
       SetTransparent(plain, depth == 8 ? 9 : 0x1234);
-      PaintRuns(plain, random);
-      CompressedCopy compressed(plain);
+      PaintRunsAtDepth(plain, random);
+      CompressedCopyAtDepth compressed(plain);
       for (int trial = 0; trial < 60; ++trial) {
         const int sx = std::uniform_int_distribution<int>(0, width - 1)(random);
         const int w = std::uniform_int_distribution<int>(1, width - sx)(random);
@@ -193,7 +190,7 @@ TEST(RunFormDepths, AnySubRectangleOfACompressedSourceEqualsThePlainBlit) {
           TestSurface expected(depth, width, 7, {.mmx = mmx});
           TestSurface actual(depth, width, 7, {.storage = Storage::kBottomUp, .mmx = mmx});
           for (TestSurface* d : {&expected, &actual}) {
-            (*d)->palette = Palette().get();
+            (*d)->palette = RedBluePalette().get();
             for (std::int32_t y = 0; y < 7; ++y)
               for (std::int32_t x = 0; x < width; ++x) d->SetRaw(x, y, (x * 0x9E3779B9u) ^ (y * 0x85EBCA6Bu));
           }
@@ -219,7 +216,7 @@ TEST(RunFormDepths, SixteenBitCodes6And12PassSkipRunsOver) {
       plain.SetRaw(0, 0, 0);
       plain.SetRaw(1, 0, 0x7FFF);
       plain.SetRaw(2, 0, 0);
-      CompressedCopy compressed(plain);
+      CompressedCopyAtDepth compressed(plain);
       TestSurface fromPlain(depth, 3, 1), fromForm(depth, 3, 1);
       fromPlain.FillRaw(0x4210);
       fromForm.FillRaw(0x4210);
@@ -246,7 +243,7 @@ TEST(RunFormDepths, EightBitCodes6And12WriteNothingThroughRuns) {
     plain.SetRaw(0, 0, 0);
     plain.SetRaw(1, 0, 1);
     plain.SetRaw(2, 0, 1);
-    CompressedCopy compressed(plain);
+    CompressedCopyAtDepth compressed(plain);
     const qvx::Word parameter = 0x40000000 | RGB(0, 255, 0);
     const auto draw = [&](const PixelRoutineRow& row, const SurfaceDescriptor* s, bool transparent) {
       TestSurface d(8, 3, 1);

@@ -20,7 +20,7 @@ using testing::TestSurface;
 
 constexpr std::uint32_t kT = 0x00FF00FF;  // transparent value of most sources here
 
-const PixelRoutineRow& Row32() { return *RoutineRowOf(kFormat32); }
+using testing::Row32;
 const CompressedRoutineRow& Compressed32() { return *CompressedRoutineRowOf(kFormat32); }
 
 // Measures and writes the form of a whole surface as the image surface does.

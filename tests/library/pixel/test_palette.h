@@ -44,4 +44,10 @@ class TestPalette {
   std::vector<std::uint8_t> cache_;
 };
 
+// Black, red and blue at 0, 1 and 2.
+inline TestPalette& RedBluePalette() {
+  static TestPalette palette({{0, RGB(0, 0, 0)}, {1, RGB(255, 0, 0)}, {2, RGB(0, 0, 255)}});
+  return palette;
+}
+
 }  // namespace qvx::pixel::testing

@@ -87,4 +87,7 @@ class TestSurface {
   std::vector<std::uint8_t> alpha_;
 };
 
+// The 32-bit format's routines.
+inline const PixelRoutineRow& Row32() { return *RoutineRowOf(kFormat32); }
+
 }  // namespace qvx::pixel::testing

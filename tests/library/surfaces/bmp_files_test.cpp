@@ -21,10 +21,6 @@
 namespace qvx::test {
 namespace {
 
-void Hold(cSurfaceHandle& handle, std::int32_t depth, std::int32_t width, std::int32_t height) {
-  handle.SetSurfaceImplementation(NewMemorySurface(depth, width, height).release());
-}
-
 // Every pixel of a loaded 32-bit surface against the DIB's picture.
 void ExpectPicture(const cSurfaceHandle& handle, const TestDib& dib, int tolerance) {
   const std::int32_t rows = dib.header.biHeight < 0 ? -dib.header.biHeight : dib.header.biHeight;
@@ -82,7 +78,7 @@ TEST(BmpFiles, ValidHeadersLoadTheirPictures) {
     const TempFile file(c.form == ValidCase::kNoFileHeader ? dib.Packed()
                                                            : dib.File(c.form == ValidCase::kGapBeforeBits ? 6 : 0));
     cSurfaceHandle handle;
-    Hold(handle, 32, 1, 1);
+    HoldMemorySurface(handle, 32, 1, 1);
     ASSERT_TRUE(handle.LoadBmpFileW(file.path().c_str(), 0)) << std::hex << handle.GetLastError();
     EXPECT_EQ(handle.GetLastError(), 0u);
     ExpectPicture(handle, dib, c.tolerance);
@@ -100,7 +96,7 @@ TEST(BmpFiles, AFileInsideAnotherIsReadFromTheHandlesPosition) {
   const ScopedHandle in(file.Open());
   SetFilePointer(in.handle, 7, nullptr, FILE_BEGIN);
   cSurfaceHandle handle;
-  Hold(handle, 32, 1, 1);
+  HoldMemorySurface(handle, 32, 1, 1);
   ASSERT_TRUE(handle.LoadBmpFromHandle(in.handle, 0, 0));
   ExpectPicture(handle, dib, 0);
 }
@@ -204,7 +200,7 @@ TEST(BmpFiles, MalformedFilesAreRefusedAndLeaveTheSurfaceAlone) {
     SCOPED_TRACE(c.name);
     const TempFile file(c.file());
     cSurfaceHandle handle;
-    Hold(handle, 32, 2, 2);
+    HoldMemorySurface(handle, 32, 2, 2);
     handle.SetPixelFast(1, 1, 0x123456);
     EXPECT_FALSE(handle.LoadBmpFileW(file.path().c_str(), 0));
     EXPECT_EQ(handle.GetLastError(), c.error) << std::hex << handle.GetLastError();
@@ -244,7 +240,7 @@ void ExpectSamePicture(const cSurfaceHandle& loaded, const cSurfaceHandle& saved
 TEST(BmpFiles, SurfacesOfEveryDepthRoundTripThroughFilesHandlesAndMemory) {
   for (std::int32_t depth : {8, 15, 16, 24, 32}) {
     cSurfaceHandle saved;
-    Hold(saved, depth, 5, 3);
+    HoldMemorySurface(saved, depth, 5, 3);
     FillPicture(saved);
     for (std::uint32_t flags : {0u, 2u}) {
       SCOPED_TRACE(depth * 10 + flags);
@@ -254,7 +250,7 @@ TEST(BmpFiles, SurfacesOfEveryDepthRoundTripThroughFilesHandlesAndMemory) {
         const TempFile file;
         ASSERT_TRUE(saved.SaveBmpFileW(file.path().c_str(), flags));
         cSurfaceHandle loaded;
-        Hold(loaded, depth, 1, 1);
+        HoldMemorySurface(loaded, depth, 1, 1);
         ASSERT_TRUE(loaded.LoadBmpFileW(file.path().c_str(), 0));
         ExpectSamePicture(loaded, saved, withAlpha);
       }
@@ -265,7 +261,7 @@ TEST(BmpFiles, SurfacesOfEveryDepthRoundTripThroughFilesHandlesAndMemory) {
         EXPECT_EQ(file.Read().size(), saved.GetDibSize()) << "no file header";
         const ScopedHandle in(file.Open());
         cSurfaceHandle loaded;
-        Hold(loaded, depth, 1, 1);
+        HoldMemorySurface(loaded, depth, 1, 1);
         ASSERT_TRUE(loaded.LoadBmpFromHandle(in.handle, 0, 0));
         ExpectSamePicture(loaded, saved, withAlpha);
       }
@@ -276,7 +272,7 @@ TEST(BmpFiles, SurfacesOfEveryDepthRoundTripThroughFilesHandlesAndMemory) {
         ASSERT_TRUE(saved.SaveDib(info, bits, flags));
         ASSERT_EQ(GetDibBits(info), bits);
         cSurfaceHandle loaded;
-        Hold(loaded, depth, 1, 1);
+        HoldMemorySurface(loaded, depth, 1, 1);
         ASSERT_TRUE(loaded.LoadDib(info, nullptr, 0));
         ExpectSamePicture(loaded, saved, withAlpha);
       }
@@ -286,7 +282,7 @@ TEST(BmpFiles, SurfacesOfEveryDepthRoundTripThroughFilesHandlesAndMemory) {
 
 TEST(BmpFiles, ASavedFileIsAFileHeaderAndABottomUpPackedDib) {
   cSurfaceHandle handle;
-  Hold(handle, 32, 3, 2);
+  HoldMemorySurface(handle, 32, 3, 2);
   handle.SetPixelFast(0, 1, RGB(1, 2, 3));
   const TempFile file;
   ASSERT_TRUE(handle.SaveBmpFileA(file.ansiPath().c_str(), 0));
@@ -307,14 +303,14 @@ TEST(BmpFiles, ASavedFileIsAFileHeaderAndABottomUpPackedDib) {
   EXPECT_EQ(bytes[56], 1);
 
   cSurfaceHandle loaded;
-  Hold(loaded, 32, 1, 1);
+  HoldMemorySurface(loaded, 32, 1, 1);
   ASSERT_TRUE(loaded.LoadBmpFileA(file.ansiPath().c_str(), 0));
   EXPECT_EQ(loaded.GetPixelFast(0, 1), RGB(1, 2, 3));
 }
 
 TEST(BmpFiles, FilesThatCannotBeOpenedOrCreatedAreReported) {
   cSurfaceHandle handle;
-  Hold(handle, 32, 1, 1);
+  HoldMemorySurface(handle, 32, 1, 1);
   EXPECT_FALSE(handle.LoadBmpFileW(L"Q:\\no such folder\\none.bmp", 0));
   EXPECT_EQ(handle.GetLastError(), LibErrorOpen);
   EXPECT_FALSE(handle.LoadBmpFileA(nullptr, 0));
@@ -337,7 +333,7 @@ constexpr std::uint16_t kPromisesMoreThanItHolds = 102;
 TEST(BmpResources, LoadFromTheModuleAndRefuseWhatTheResourceDoesNotHold) {
   HMODULE module = GetModuleHandleW(nullptr);
   cSurfaceHandle handle;
-  Hold(handle, 32, 1, 1);
+  HoldMemorySurface(handle, 32, 1, 1);
   ASSERT_TRUE(handle.LoadBmpResource(module, kTwoByTwo, 0));
   EXPECT_EQ(handle.GetWidth(), 2);
   EXPECT_EQ(handle.GetPixelFast(0, 1), RGB(0, 0, 0xFF)) << "the first row stored is the bottom one";

@@ -20,10 +20,6 @@ namespace qvx::test {
 namespace {
 
 // A handle holding a new zeroed memory surface.
-void Hold(cSurfaceHandle& handle, std::int32_t depth, std::int32_t width, std::int32_t height) {
-  handle.SetSurfaceImplementation(NewMemorySurface(depth, width, height).release());
-}
-
 TEST(DibSizes, FollowTheRowPaddingAndTheTableOfEachDepth) {
   EXPECT_EQ(GetDibPitch(3, 24), 12);
   EXPECT_EQ(GetDibPitch(3, 15), 8);
@@ -108,7 +104,7 @@ TEST(DibExpansion, OneBitIndexesBecomeTenAndElevenAndOnlyTheUsedColoursAreCopied
 
 TEST(LoadDib, TakesTheDibsSizeInANewSurfaceOfItsOwnDepth) {
   cSurfaceHandle handle;
-  Hold(handle, 32, 2, 2);
+  HoldMemorySurface(handle, 32, 2, 2);
   const cSurfaceImplementation* before = handle.GetSurfaceImplementation();
   for (std::int32_t height : {5, -5}) {
     SCOPED_TRACE(height);
@@ -127,7 +123,7 @@ TEST(LoadDib, TakesTheDibsSizeInANewSurfaceOfItsOwnDepth) {
 
 TEST(LoadDib, GivenBitsAreReadInPlaceOfThoseAfterTheHeader) {
   cSurfaceHandle handle;
-  Hold(handle, 32, 2, 1);
+  HoldMemorySurface(handle, 32, 2, 1);
   const TestDib dib({32, BI_RGB, 0, {}}, 2, 1);
   std::uint32_t elsewhere[2] = {0xFF010203, 0xFF040506};
   ASSERT_TRUE(handle.LoadDib(reinterpret_cast<const BITMAPINFO*>(dib.Packed().data()), elsewhere, 0));
@@ -137,7 +133,7 @@ TEST(LoadDib, GivenBitsAreReadInPlaceOfThoseAfterTheHeader) {
 
 TEST(LoadDib, TheAlphaPlaneComesFromTheFourthBytesAndGoesWithAnOpaqueDib) {
   cSurfaceHandle handle;
-  Hold(handle, 32, 2, 2);
+  HoldMemorySurface(handle, 32, 2, 2);
   const TestDib translucent({32, BI_RGB, 0, {}}, 2, 2, 0x40);
   ASSERT_TRUE(handle.LoadDib(reinterpret_cast<const BITMAPINFO*>(translucent.Packed().data()), nullptr, 0));
   ASSERT_TRUE(handle.HasAlphaChannel());
@@ -168,7 +164,7 @@ TEST(LoadDib, RefusesWhatItCannotReadAndKeepsTheSurface) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cSurfaceHandle handle;
-    Hold(handle, 32, 2, 2);
+    HoldMemorySurface(handle, 32, 2, 2);
     handle.SetPixelFast(1, 1, 0x123456);
     TestDib dib({32, BI_RGB, 0, {}}, 4, 4);
     c.spoil(dib.header, dib.table);
@@ -188,7 +184,7 @@ TEST(LoadDib, RefusesWhatItCannotReadAndKeepsTheSurface) {
 class LoadIntoEightBits : public ::testing::Test {
  protected:
   LoadIntoEightBits() : dib({8, BI_RGB, 0, {}}, 2, 1) {
-    Hold(handle, 8, 2, 1);
+    HoldMemorySurface(handle, 8, 2, 1);
     screen = handle.GetPalette();
     dib.bits = {50, 100, 0, 0};
     packed = dib.Packed();
@@ -247,7 +243,7 @@ TEST_F(LoadIntoEightBits, DeeperDibsAreConvertedToTheSurfacesPalette) {
   EXPECT_EQ(handle.GetDepth(), 8);
   EXPECT_EQ(handle.GetPalette(), screen);
   cSurfaceHandle reference;
-  Hold(reference, 8, 2, 1);
+  HoldMemorySurface(reference, 8, 2, 1);
   reference.SetPixelFast(1, 0, deep.Expected(1, 0));
   EXPECT_EQ(handle.GetPixelFast(1, 0), reference.GetPixelFast(1, 0));
 }
@@ -264,7 +260,7 @@ TEST(SaveDib, WritesTheHeaderAndTableOfEachDepthAndWithFlagOneNoBits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth);
     cSurfaceHandle handle;
-    Hold(handle, c.depth, 3, 2);
+    HoldMemorySurface(handle, c.depth, 3, 2);
     std::vector<std::uint8_t> block(GetDibHeaderSize(c.depth) + 64, 0xCD);
     auto* info = reinterpret_cast<BITMAPINFO*>(block.data());
     std::uint8_t bits[24];
@@ -297,7 +293,7 @@ TEST(SaveDib, WritesTheHeaderAndTableOfEachDepthAndWithFlagOneNoBits) {
 
 TEST(SaveDib, WritesBottomUpRowsAndWithFlagTwoTheAlphaOfThirtyTwoBitPixels) {
   cSurfaceHandle handle;
-  Hold(handle, 32, 2, 2);
+  HoldMemorySurface(handle, 32, 2, 2);
   handle.SetPixelFast(0, 0, RGB(1, 2, 3));
   handle.SetPixelFast(1, 1, RGB(4, 5, 6));
   std::uint8_t* alpha = handle.CreateAlphaChannel();
@@ -320,7 +316,7 @@ TEST(SaveDib, WritesBottomUpRowsAndWithFlagTwoTheAlphaOfThirtyTwoBitPixels) {
 TEST(SaveDib, FlagTwoWritesNothingIntoTheRowsOfOtherDepths) {
   // A 24-bit row has no fourth byte; writing one per pixel would run past it.
   cSurfaceHandle handle;
-  Hold(handle, 24, 3, 2);
+  HoldMemorySurface(handle, 24, 3, 2);
   handle.SetPixelFast(2, 0, RGB(7, 8, 9));
   std::memset(handle.CreateAlphaChannel(), 0x77, static_cast<std::size_t>(handle.GetAlphaPitch()) * 2);
   BITMAPINFO info{};
@@ -340,7 +336,7 @@ TEST(SaveDib, AnEmptyHandleOrNoHeaderIsRefused) {
   EXPECT_EQ(empty.GetDibSize(), 0u);
 
   cSurfaceHandle handle;
-  Hold(handle, 32, 1, 1);
+  HoldMemorySurface(handle, 32, 1, 1);
   EXPECT_FALSE(handle.SaveDib(nullptr, bits, 0));
   EXPECT_EQ(handle.GetLastError(), SurfaceErrorInvalid);
   EXPECT_EQ(handle.GetDibSize(), 44u);

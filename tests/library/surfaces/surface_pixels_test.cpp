@@ -10,13 +10,6 @@
 namespace qvx::test {
 namespace {
 
-std::vector<std::uint32_t> AllPixels(const cSurfaceImplementation& s) {
-  std::vector<std::uint32_t> out;
-  for (std::int32_t y = 0; y < s.height; ++y)
-    for (std::int32_t x = 0; x < s.width; ++x) out.push_back(RawPixel(s, x, y));
-  return out;
-}
-
 TEST(ClipRect, IsKeptInsideTheSurface) {
   SurfacePtr s = NewMemorySurface(32, 100, 100);
   const struct {
@@ -97,14 +90,14 @@ TEST(Fill, CoversTheClippedRectangleOnly) {
 TEST(Mirror, RefusesRectanglesOutsideAndDoesNoWorkForOneColumnOrRow) {
   SurfacePtr s = NewMemorySurface(32, 4, 3);
   FillWithPattern(*s);
-  const std::vector<std::uint32_t> before = AllPixels(*s);
+  const std::vector<std::uint32_t> before = AllRawPixels(*s);
   EXPECT_EQ(s->ReverseX(-5, 0, 5, 3), 0) << "wholly left";
   EXPECT_EQ(s->ReverseX(4, 0, 2, 3), 0) << "wholly right";
   EXPECT_EQ(s->ReverseY(0, 3, 4, 2), 0) << "wholly below";
   EXPECT_EQ(s->ReverseX(1, 0, 1, 3), 1);
   EXPECT_EQ(s->ReverseY(0, 2, 4, 1), 1);
   EXPECT_EQ(s->ReverseX(-3, 0, 4, 3), 1) << "clipped to one column";
-  EXPECT_EQ(AllPixels(*s), before);
+  EXPECT_EQ(AllRawPixels(*s), before);
 }
 
 TEST(Mirror, ReversesTheClippedRectangleAndUpsideDownTheAlphaPlaneWithIt) {
@@ -113,7 +106,7 @@ TEST(Mirror, ReversesTheClippedRectangleAndUpsideDownTheAlphaPlaneWithIt) {
   std::uint8_t* plane = s->CreateAlphaChannel();
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) plane[y * 4 + x] = static_cast<std::uint8_t>(10 * y + x);
-  const std::vector<std::uint32_t> before = AllPixels(*s);
+  const std::vector<std::uint32_t> before = AllRawPixels(*s);
 
   EXPECT_EQ(s->ReverseY(1, -1, 2, 10), 1);  // columns 1-2, all three rows
   for (int y = 0; y < 3; ++y) {
@@ -147,12 +140,12 @@ TEST(Fill, ByIndexWritesBytesFromByteOffsetXWhateverTheDepth) {
 TEST(MoveRect, BothRectanglesMustLieInsideTheSurface) {
   SurfacePtr s = NewMemorySurface(32, 6, 4);
   FillWithPattern(*s);
-  const std::vector<std::uint32_t> before = AllPixels(*s);
+  const std::vector<std::uint32_t> before = AllRawPixels(*s);
   EXPECT_EQ(s->MoveRect(0, 0, 1, 0, 6, 1), 0) << "the source reaches one pixel past the right edge";
   EXPECT_EQ(s->MoveRect(-1, 0, 0, 0, 2, 2), 0);
   EXPECT_EQ(s->MoveRect(0, 3, 0, 0, 2, 2), 0);
   EXPECT_EQ(s->MoveRect(0, 0, 2, 2, -2, 1), 0) << "a negative width does not pass as inside";
-  EXPECT_EQ(AllPixels(*s), before);
+  EXPECT_EQ(AllRawPixels(*s), before);
 
   EXPECT_EQ(s->MoveRect(1, 1, 0, 0, 5, 3), 1);  // down and right, overlapping
   for (int y = 1; y < 4; ++y)

@@ -20,15 +20,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-std::vector<RECT> Rects(const PlayWindow* pw) {
-  const UpdateRectList& list = *pw->updateList;
-  return {list.rects, list.rects + list.count};
-}
-
-MATCHER_P4(IsRect, left, top, right, bottom, "") {
-  return arg.left == left && arg.top == top && arg.right == right && arg.bottom == bottom;
-}
-
 using ::testing::ElementsAre;
 
 // A 200 x 120 play area drawing into a white 24-bit DIB section.

@@ -3,6 +3,7 @@
 // library's, descriptors, and the counts that leak checks compare.
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -51,5 +52,15 @@ class PlayWindowTest : public ::testing::Test {
 
   MediaAppHolder app;
 };
+
+// The play window's update rectangles, in their order.
+inline std::vector<RECT> Rects(const PlayWindow* pw) {
+  const UpdateRectList& list = *pw->updateList;
+  return {list.rects, list.rects + list.count};
+}
+
+MATCHER_P4(IsRect, left, top, right, bottom, "") {
+  return arg.left == left && arg.top == top && arg.right == right && arg.bottom == bottom;
+}
 
 }  // namespace qvx::test

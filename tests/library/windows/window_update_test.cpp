@@ -18,15 +18,6 @@
 namespace qvx::test {
 namespace {
 
-std::vector<RECT> Rects(const PlayWindow* pw) {
-  const UpdateRectList& list = *pw->updateList;
-  return {list.rects, list.rects + list.count};
-}
-
-MATCHER_P4(IsRect, left, top, right, bottom, "") {
-  return arg.left == left && arg.top == top && arg.right == right && arg.bottom == bottom;
-}
-
 // A 200 x 120 play area whose drawing surface records what it is asked.
 class WindowUpdateTest : public PlayWindowTest {
  protected:

@@ -27,24 +27,24 @@ std::uint32_t Get32(const Bytes& in, std::size_t at) {
   return value;
 }
 
-struct Parameter {
+struct RawParameter {
   std::int16_t code;
   Bytes data;
 };
 
-struct Record {
+struct RawRecord {
   std::uint32_t code;  // negative as a 32-bit word for conditions
   std::uint8_t flags;
-  std::vector<Parameter> parameters;
+  std::vector<RawParameter> parameters;
 };
 
-Bytes EncodeRecord(const Record& record) {
+Bytes EncodeRecord(const RawRecord& record) {
   const bool condition = static_cast<std::int32_t>(record.code) < 0;
   Bytes out(condition ? kConditionHeaderSize : kActionHeaderSize);
   Put32(out, kRecordCode, record.code);
   out[kRecordFlags] = std::byte{record.flags};
   out[kRecordParameterCount] = std::byte(record.parameters.size());
-  for (const Parameter& parameter : record.parameters) {
+  for (const RawParameter& parameter : record.parameters) {
     const std::size_t at = out.size();
     out.resize(at + kParameterHeaderSize + parameter.data.size());
     Put16(out, at, static_cast<std::uint16_t>(kParameterHeaderSize + parameter.data.size()));
@@ -60,7 +60,7 @@ struct Buffer {
   Bytes bytes;
   std::vector<std::size_t> groups;
 
-  void AddGroup(std::uint16_t flags, const std::vector<Record>& conditions, const std::vector<Record>& actions,
+  void AddGroup(std::uint16_t flags, const std::vector<RawRecord>& conditions, const std::vector<RawRecord>& actions,
                 std::uint32_t wordA = 0, std::uint32_t wordB = 0) {
     Bytes group(kEventGroupHeaderSize);
     group[kGroupConditionCount] = std::byte(conditions.size());
@@ -69,7 +69,7 @@ struct Buffer {
     Put32(group, kGroupWordA, wordA);
     Put32(group, kGroupWordB, wordB);
     for (const auto* list : {&conditions, &actions}) {
-      for (const Record& record : *list) {
+      for (const RawRecord& record : *list) {
         const Bytes encoded = EncodeRecord(record);
         group.insert(group.end(), encoded.begin(), encoded.end());
       }
@@ -85,15 +85,15 @@ struct Buffer {
   std::uint16_t Flags(std::size_t group) const { return Get16(bytes, groups[group] + kGroupFlags); }
 };
 
-Parameter Definition(std::uint16_t flags) {
+RawParameter Definition(std::uint16_t flags) {
   Bytes data(204);
   std::memcpy(data.data(), &flags, 2);
   return {kParameterGroupDefinition, data};
 }
-Record Start(std::uint16_t definition) { return {kGroupStartCode, 0, {Definition(definition)}}; }
-Record End() { return {kGroupEndCode, 0, {}}; }
-Record Always() { return {0xFFFFFFEFu, 0xFF, {}}; }
-Record Act(std::uint8_t flags = 0xFF) { return {0x00010002u, flags, {}}; }
+RawRecord Start(std::uint16_t definition) { return {kGroupStartCode, 0, {Definition(definition)}}; }
+RawRecord End() { return {kGroupEndCode, 0, {}}; }
+RawRecord Always() { return {0xFFFFFFEFu, 0xFF, {}}; }
+RawRecord Act(std::uint8_t flags = 0xFF) { return {0x00010002u, flags, {}}; }
 
 // The definition flags of a group-start marker: the first word of its
 // definition parameter's data.
@@ -142,7 +142,7 @@ TEST(EventGroupsTest, RecordsLoseRunFlagsAndRunningValuesRestart) {
   std::memcpy(running.data(), &initial, 4);
   std::memcpy(running.data() + 4, &stale, 4);
   Buffer buffer;
-  buffer.AddGroup(0, {Always()}, {Record{0x00010002u, 0xFF, {Parameter{13, running}}}}, 1234, 5678);
+  buffer.AddGroup(0, {Always()}, {RawRecord{0x00010002u, 0xFF, {RawParameter{13, running}}}}, 1234, 5678);
   buffer.End();
   ResetEventGroupsForRun(buffer.bytes);
 
@@ -162,7 +162,7 @@ TEST(EventGroupsTest, RecordsLoseRunFlagsAndRunningValuesRestart) {
 TEST(EventGroupsTest, DamagedBuffersAreWalkedWithinTheirBounds) {
   Buffer model;
   model.AddGroup(0, {Start(kDefinitionInactiveAtStart)}, {});
-  model.AddGroup(0, {Always()}, {Record{0x00010002u, 0, {Parameter{13, Bytes(8)}}}});
+  model.AddGroup(0, {Always()}, {RawRecord{0x00010002u, 0, {RawParameter{13, Bytes(8)}}}});
   model.AddGroup(0, {End()}, {});
   model.End();
   std::mt19937 random(1234);

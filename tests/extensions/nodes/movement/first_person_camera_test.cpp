@@ -12,8 +12,6 @@ using Codes = std::vector<std::int32_t>;
 
 constexpr int kStep = 8;
 constexpr int kStepWithGravity = 12;
-constexpr int kMoveToPoint = 0;
-constexpr int kHasMovement = 0;
 constexpr int kIsFalling = 3;
 constexpr int kXPosition = 3;
 constexpr int kYPosition = 4;

@@ -14,6 +14,10 @@
 
 namespace qvx::test {
 
+// Routine numbers of the movement object that every suite here uses.
+inline constexpr int kMoveToPoint = 0;  // action
+inline constexpr int kHasMovement = 0;  // condition
+
 using nodes::Vector3;
 using nodes::movement::MovementRecord;
 

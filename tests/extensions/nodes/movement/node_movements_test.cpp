@@ -13,7 +13,6 @@ namespace {
 using Codes = std::vector<std::int32_t>;
 using Points = std::vector<Vector3>;
 
-constexpr int kMoveToPoint = 0;
 constexpr int kMoveAlongWaypoints = 1;
 constexpr int kMoveInAngleDirection = 2;
 constexpr int kMoveInVectorDirection = 3;
@@ -23,7 +22,6 @@ constexpr int kResume = 6;
 constexpr int kStop = 7;
 constexpr int kHandleCollision = 11;
 
-constexpr int kHasMovement = 0;
 constexpr int kIsPaused = 1;
 constexpr int kPathComplete = 2;
 

@@ -22,13 +22,6 @@ namespace {
 using qvx::lib::DecodedInk;
 using qvx::lib::DecodeInk;
 
-std::vector<std::uint32_t> AllPixels(const cSurfaceImplementation& s) {
-  std::vector<std::uint32_t> out;
-  for (std::int32_t y = 0; y < s.height; ++y)
-    for (std::int32_t x = 0; x < s.width; ++x) out.push_back(RawPixel(s, x, y));
-  return out;
-}
-
 TEST(InkDecode, TurnsInkWordAndParameterIntoCodeAndCoefficient) {
   CEffectEx opaque, half, invisible;
   half.SetRGBACoefficient(0x80FFFFFF);
@@ -83,7 +76,7 @@ struct BlitPair {
 
 TEST(Blit, RefusesWhatItCannotDrawAndLeavesTheDestination) {
   BlitPair p;
-  const std::vector<std::uint32_t> before = AllPixels(*p.dest);
+  const std::vector<std::uint32_t> before = AllRawPixels(*p.dest);
   const struct { std::int32_t mode, ink; } refused[] = {{2, 0}, {-1, 0}, {0, 7}, {1, 7}, {0, 14}, {0, 0xFFF}};
   for (const auto& r : refused) {
     SCOPED_TRACE(r.mode * 100 + r.ink);
@@ -95,7 +88,7 @@ TEST(Blit, RefusesWhatItCannotDrawAndLeavesTheDestination) {
   // Full transparency is a success that draws nothing.
   EXPECT_EQ(p.source->Blit(p.dest.get(), 1, 1, 0, 0, 3, 3, 0, 1, 128, 0), 1);
   EXPECT_EQ(p.source->Blit(p.dest.get(), 1, 1, 0, 0, 3, 3, 0, 0x1000, 0x00FFFFFF, 0), 1);
-  EXPECT_EQ(AllPixels(*p.dest), before);
+  EXPECT_EQ(AllRawPixels(*p.dest), before);
 }
 
 TEST(Blit, ClipsAtEveryEdgeAndMovesForNegativeSourcePositions) {
@@ -125,7 +118,7 @@ TEST(Blit, ClipsAtEveryEdgeAndMovesForNegativeSourcePositions) {
           }
         }
         EXPECT_EQ(p.source->Blit(p.dest.get(), c.dx, c.dy, c.sx, c.sy, c.w, c.h, mode, 0, 0, 0), drawn ? 1 : 0);
-        EXPECT_EQ(AllPixels(*p.dest), expected);
+        EXPECT_EQ(AllRawPixels(*p.dest), expected);
       }
     }
   }
@@ -154,7 +147,7 @@ TEST(Blit, EquivalentInksDrawTheSame) {
       FillWithPattern(*source);
       dest->FillRect(0, 0, 3, 3, RGB(200, 10, 60));
       EXPECT_EQ(source->Blit(dest.get(), 0, 0, 0, 0, 3, 3, 0, pair[k].ink, pair[k].parameter, 0), 1);
-      results[k] = AllPixels(*dest);
+      results[k] = AllRawPixels(*dest);
     }
     EXPECT_EQ(results[0], results[1]);
   }
@@ -415,7 +408,7 @@ TEST(Blit, ACompressedSourceLandsWhereThePlainOneDoes) {
           SurfacePtr fromCompressed = NewMemorySurface(depth, 19, 28);
           EXPECT_EQ(plain->Blit(fromPlain.get(), 10, 20, 1, 0, 3, 3, mode, 0, 0, flags), 1);
           EXPECT_EQ(compressed.Blit(fromCompressed.get(), 10, 20, 1, 0, 3, 3, mode, 0, 0, flags), 1);
-          EXPECT_EQ(AllPixels(*fromCompressed), AllPixels(*fromPlain));
+          EXPECT_EQ(AllRawPixels(*fromCompressed), AllRawPixels(*fromPlain));
           EXPECT_NE(RawPixel(*fromCompressed, 10, 20), 0u);
         }
       }

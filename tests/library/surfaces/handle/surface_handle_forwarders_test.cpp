@@ -8,8 +8,8 @@
 namespace qvx::test {
 namespace {
 
-COLORREF32 WINAPI Callback(COLORREF32, COLORREF32, Word) { return 0; }
-COLORREF32 WINAPI Filter(const COLORREF32*, const COLORREF32*, Word) { return 0; }
+COLORREF32 WINAPI ZeroCallback(COLORREF32, COLORREF32, Word) { return 0; }
+COLORREF32 WINAPI ZeroFilter(const COLORREF32*, const COLORREF32*, Word) { return 0; }
 Bool32 WINAPI ModeCallback(const DisplayModeRecord*, Word) { return 0; }
 
 constexpr Word kNoResult = -999;
@@ -26,8 +26,8 @@ class Forwarders : public HandlePair {};
 
 TEST_F(Forwarders, ReachTheirOperationWithConvertedCoordinates) {
   const double D = AsNumber(other);
-  const double cb = AsNumber(&Callback);
-  const double filter = AsNumber(&Filter);
+  const double cb = AsNumber(&ZeroCallback);
+  const double filter = AsNumber(&ZeroFilter);
   const COLORREF32 corners[4] = {};
   const double C = AsNumber(corners);
   RECT rect{};
@@ -57,13 +57,13 @@ TEST_F(Forwarders, ReachTheirOperationWithConvertedCoordinates) {
        [](auto& s, auto& d) { return s.BlitEx(d, 100.5f, 200.25f, 1, 2, 7, 8, 5, 6, 7, 8, 9, 10, 11, 12); }, false,
        "BlitEx", {D, 97.5, 195.25, 1, 2, -3, -12, 5, 6, 7, 8, 9, 10, 11, 12}},
       {"BlitRectWithCallback",
-       [](auto& s, auto& d) { return s.BlitRectWithCallback(d, 100, 200, 7, 8, 11, 12, 1, &Callback, 77); }, false,
+       [](auto& s, auto& d) { return s.BlitRectWithCallback(d, 100, 200, 7, 8, 11, 12, 1, &ZeroCallback, 77); }, false,
        "BlitWithCallback", {D, 97, 195, -3, -12, 11, 12, 1, cb, 77}},
       // The whole surface at (0, 0) on both sides: no origin at all.
-      {"BlitWithCallback", [](auto& s, auto& d) { return s.BlitWithCallback(d, &Callback, 77, 1); }, false,
+      {"BlitWithCallback", [](auto& s, auto& d) { return s.BlitWithCallback(d, &ZeroCallback, 77, 1); }, false,
        "BlitWithCallback", {D, 0, 0, 0, 0, 40, 30, 1, cb, 77}},
       {"FilterBlit",
-       [](auto& s, auto& d) { return s.FilterBlit(d, 100, 200, 7, 8, 11, 12, 3, 4, 1, 2, &Filter, 77); }, false,
+       [](auto& s, auto& d) { return s.FilterBlit(d, 100, 200, 7, 8, 11, 12, 3, 4, 1, 2, &ZeroFilter, 77); }, false,
        "FilterBlit", {D, 97, 195, -3, -12, 11, 12, 3, 4, 1, 2, 1, 2, filter, 77}},
       {"StretchRect", [](auto& s, auto& d) { return s.StretchRect(d, 100, 200, 21, 22, 7, 8, 11, 12, 1, 2, 99, 4); },
        false, "Stretch", {D, 97, 195, 21, 22, -3, -12, 11, 12, 1, 2, 99, 4}},

@@ -16,13 +16,6 @@ namespace {
 
 constexpr std::uint32_t kKey = 0x00FF00FF;
 
-std::vector<std::uint32_t> Pixels(const cSurfaceImplementation& s) {
-  std::vector<std::uint32_t> out;
-  for (std::int32_t y = 0; y < s.height; ++y)
-    for (std::int32_t x = 0; x < s.width; ++x) out.push_back(RawPixel(s, x, y));
-  return out;
-}
-
 TEST(CompressedTransform, StretchesAndTurnsAsThePlainImage) {
   SurfacePtr plain = NewMemorySurface(32, 5, 4);
   plain->SetTransparentColor(kKey);
@@ -53,7 +46,7 @@ TEST(CompressedTransform, StretchesAndTurnsAsThePlainImage) {
     SurfacePtr actual = NewMemorySurface(32, d.width, d.height);
     ASSERT_EQ(d.draw(*plain, *expected), 1);
     ASSERT_EQ(d.draw(compressed, *actual), 1);
-    EXPECT_EQ(Pixels(*actual), Pixels(*expected));
+    EXPECT_EQ(AllRawPixels(*actual), AllRawPixels(*expected));
   }
 }
 

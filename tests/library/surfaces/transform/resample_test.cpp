@@ -74,11 +74,6 @@ std::vector<std::uint32_t> Row(const cSurfaceImplementation& s, std::int32_t y) 
   return row;
 }
 
-void Fill(cSurfaceImplementation& s, std::uint32_t raw) {
-  for (std::int32_t y = 0; y < s.height; ++y)
-    for (std::int32_t x = 0; x < s.width; ++x) SetRawPixel(s, x, y, raw);
-}
-
 // At 32 bits the rows go through 24-bit working lines and back.
 TEST(Resample, WeighsEachChannelWithRounding) {
   struct Case {
@@ -95,7 +90,7 @@ TEST(Resample, WeighsEachChannelWithRounding) {
       SurfacePtr source = GreyRow(c.source, depth);
       const auto n = static_cast<std::int32_t>(c.expected.size());
       SurfacePtr dest = NewMemorySurface(depth, n + 2, 2);
-      Fill(*dest, kUntouched);
+      FillRaw(*dest, kUntouched);
       ASSERT_EQ(source->Stretch(dest.get(), 1, 1, n, 1, 0, 0, source->width, 1, 0, 0, 0, qvx::kStretchResample), 1);
       std::vector<std::uint32_t> expected{kUntouched};
       for (const std::uint32_t level : c.expected) expected.push_back(level * 0x010101u);
@@ -150,10 +145,10 @@ TEST(Resample, MostlyTransparentPositionsBecomeTheTransparentColour) {
     for (std::int32_t x = 0; x < 4; ++x)
       SetRawPixel(*source, x, 0, c.source[x] == 999 ? kKeyRaw : c.source[x] * 0x010101u);
     SurfacePtr dest = NewMemorySurface(24, 2, 1);
-    Fill(*dest, kUntouched);
+    FillRaw(*dest, kUntouched);
     ASSERT_EQ(source->Stretch(dest.get(), 0, 0, 2, 1, 0, 0, 4, 1, 0, 0, 0, qvx::kStretchResampleTransparent), 1);
     EXPECT_EQ(Row(*dest, 0), c.opaque);
-    Fill(*dest, kUntouched);
+    FillRaw(*dest, kUntouched);
     ASSERT_EQ(source->Stretch(dest.get(), 0, 0, 2, 1, 0, 0, 4, 1, 1, 0, 0, qvx::kStretchResampleTransparent), 1);
     for (std::int32_t x = 0; x < 2; ++x) {
       EXPECT_EQ(RawPixel(*dest, x, 0), c.opaque[x] == kKeyRaw ? kUntouched : c.opaque[x]) << x;
@@ -162,7 +157,7 @@ TEST(Resample, MostlyTransparentPositionsBecomeTheTransparentColour) {
   // Without transparency awareness the key is a colour like any other.
   SurfacePtr source = NewMemorySurface(24, 4, 1);
   source->SetTransparentColor(kKey);
-  Fill(*source, kKeyRaw);
+  FillRaw(*source, kKeyRaw);
   SetRawPixel(*source, 1, 0, 0);
   SurfacePtr dest = NewMemorySurface(24, 2, 1);
   ASSERT_EQ(source->Stretch(dest.get(), 0, 0, 2, 1, 0, 0, 4, 1, 0, 0, 0, qvx::kStretchResample), 1);
@@ -224,7 +219,7 @@ TEST(Resample, NothingHappensWithoutSizesOrOutsideTheSurfaces) {
   };
   for (const Pass& p : passes) {
     SCOPED_TRACE(p.why);
-    Fill(*dest, kUntouched);
+    FillRaw(*dest, kUntouched);
     if (p.columns) {
       cSurfaceImplementation::ResampleColumns(source.get(), p.sourceX, p.sourceY, 0, p.sourceLength, dest.get(),
                                               p.count, p.destLength, 0, 0);
@@ -235,7 +230,7 @@ TEST(Resample, NothingHappensWithoutSizesOrOutsideTheSurfaces) {
     EXPECT_EQ(Row(*dest, 0), std::vector<std::uint32_t>(3, kUntouched));
     EXPECT_EQ(Row(*dest, 1), std::vector<std::uint32_t>(3, kUntouched));
   }
-  Fill(*dest, kUntouched);
+  FillRaw(*dest, kUntouched);
   cSurfaceImplementation::Resample(source.get(), 0, 0, 0, 1, dest.get(), 2, 1, 0, 0);
   cSurfaceImplementation::Resample(source.get(), 0, 0, 4, 1, dest.get(), 0, 2, 0, 0);
   cSurfaceImplementation::Resample(nullptr, 0, 0, 4, 1, dest.get(), 2, 2, 0, 0);

@@ -13,18 +13,6 @@
 namespace qvx::test {
 namespace {
 
-void Fill(cSurfaceImplementation& s, std::uint32_t raw) {
-  for (std::int32_t y = 0; y < s.height; ++y)
-    for (std::int32_t x = 0; x < s.width; ++x) SetRawPixel(s, x, y, raw);
-}
-
-std::vector<std::uint32_t> Pixels(const cSurfaceImplementation& s) {
-  std::vector<std::uint32_t> out;
-  for (std::int32_t y = 0; y < s.height; ++y)
-    for (std::int32_t x = 0; x < s.width; ++x) out.push_back(RawPixel(s, x, y));
-  return out;
-}
-
 constexpr POINT kNone{-999, -999};
 
 TEST(ComputeRotatedRect, SizeHotSpotAndActionPointTruncatedInSinglePrecision) {
@@ -83,10 +71,9 @@ TEST(ComputeRotatedRect, GivesTheHandlesRotatedSizeAtOtherAngles) {
   EXPECT_EQ(h, 19);
 }
 
-constexpr std::int32_t kDepths[] = {8, 15, 16, 24, 32};
 
 TEST(Rotate90, MovesRawPixelsAndTheAlphaPlaneEitherWay) {
-  for (const std::int32_t depth : kDepths) {
+  for (const std::int32_t depth : kEveryDepth) {
     SCOPED_TRACE(depth);
     SurfacePtr source = NewMemorySurface(depth, 3, 2);
     FillWithPattern(*source);
@@ -129,8 +116,8 @@ TEST(Rotate90, RefusesAnotherDepthOrADestinationTooSmall) {
   EXPECT_EQ(source->Rotate90(narrow.get(), 0), 0);
   EXPECT_EQ(source->Rotate90(low.get(), 1), 0);
   EXPECT_EQ(source->Rotate90(nullptr, 1), 0);
-  EXPECT_EQ(Pixels(*narrow), std::vector<std::uint32_t>(3, 0));
-  EXPECT_EQ(Pixels(*low), std::vector<std::uint32_t>(4, 0));
+  EXPECT_EQ(AllRawPixels(*narrow), std::vector<std::uint32_t>(3, 0));
+  EXPECT_EQ(AllRawPixels(*low), std::vector<std::uint32_t>(4, 0));
   // A larger destination takes the turned image at its top left.
   SurfacePtr large = NewMemorySurface(32, 4, 4);
   EXPECT_EQ(source->Rotate90(large.get(), 0), 1);
@@ -143,13 +130,13 @@ constexpr COLORREF32 kBackground = 0x00563412;  // red 0x12, green 0x34, blue 0x
 // 4 x 4 turned by 45 degrees into 6 x 6: the corners lie outside the source
 // and the centre samples source pixel (2, 2).
 TEST(Rotate, NearestCopiesRawPixelsAndPacksTheBackgroundForTheDepth) {
-  for (const std::int32_t depth : kDepths) {
+  for (const std::int32_t depth : kEveryDepth) {
     SCOPED_TRACE(depth);
     SurfacePtr source = NewMemorySurface(depth, 4, 4);
     FillWithPattern(*source);
     SetRawPixel(*source, 2, 2, 0xFF000000u | RawPixel(*source, 2, 2));
     SurfacePtr dest = NewMemorySurface(depth, 6, 6);
-    Fill(*dest, 0xAAAAAAAA);
+    FillRaw(*dest, 0xAAAAAAAA);
     ASSERT_EQ(source->Rotate(dest.get(), 45, 0, kBackground, 1), 1);
     std::uint32_t background = 0;
     switch (depth) {
@@ -194,7 +181,7 @@ TEST(Rotate, SmoothingWeighsTheFourNeighboursAndRounds) {
       source->SetPalette(lib::GreyPalette(), 0);
       dest->SetPalette(lib::GreyPalette(), 0);
     }
-    Fill(*dest, 0xAA000000u);
+    FillRaw(*dest, 0xAA000000u);
     ASSERT_EQ(source->Rotate(dest.get(), 90, 1, kBackground, 0), 1);
     const std::uint32_t keep = c.depth == 32 ? 0xAA000000u : 0;
     EXPECT_EQ(RawPixel(*dest, 1, 1), c.mixed);
@@ -227,14 +214,14 @@ TEST(Rotate, SmoothingLeavesTransparentPixelsOut) {
   }
   // An image that is all transparent colour turns into all background.
   SurfacePtr key = NewMemorySurface(32, 5, 5);
-  Fill(*key, 0x123456);
+  FillRaw(*key, 0x123456);
   SurfacePtr dest = NewMemorySurface(32, 7, 7);
-  Fill(*dest, 0xAAFFFFFF);
+  FillRaw(*dest, 0xAAFFFFFF);
   ASSERT_EQ(key->Rotate(dest.get(), 30, 1, kBackground, 1), 1);
-  for (const std::uint32_t pixel : Pixels(*dest)) EXPECT_EQ(pixel & 0x00FFFFFF, 0x123456u);
+  for (const std::uint32_t pixel : AllRawPixels(*dest)) EXPECT_EQ(pixel & 0x00FFFFFF, 0x123456u);
   // With an alpha plane the colour test is off.
   ASSERT_NE(key->CreateAlphaChannel(), nullptr);
-  Fill(*dest, 0);
+  FillRaw(*dest, 0);
   ASSERT_EQ(key->Rotate(dest.get(), 30, 1, 0, 1), 1);
   EXPECT_EQ(RawPixel(*dest, 3, 3), 0x123456u);
 }
@@ -280,7 +267,7 @@ TEST(Rotate, NoTurnIsACopyAndAHalfTurnACopyMirroredBothWays) {
   source->AlphaAddress(2, 1)[0] = 99;
   SurfacePtr dest = NewMemorySurface(32, 3, 2);
   ASSERT_EQ(source->Rotate(dest.get(), 0, 1, kBackground, 1), 1);
-  EXPECT_EQ(Pixels(*dest), Pixels(*source));
+  EXPECT_EQ(AllRawPixels(*dest), AllRawPixels(*source));
   ASSERT_NE(dest->alpha, nullptr);
   EXPECT_EQ(dest->AlphaAddress(2, 1)[0], 99);
   ASSERT_EQ(source->Rotate(dest.get(), 180, 1, kBackground, 1), 1);
@@ -292,10 +279,10 @@ TEST(Rotate, NoTurnIsACopyAndAHalfTurnACopyMirroredBothWays) {
 TEST(Rotate, RefusesAnotherDepth) {
   SurfacePtr source = NewMemorySurface(32, 3, 3);
   SurfacePtr other = NewMemorySurface(24, 5, 5);
-  Fill(*other, 0x777777);
+  FillRaw(*other, 0x777777);
   EXPECT_EQ(source->Rotate(other.get(), 30, 0, 0, 0), 0);
   EXPECT_EQ(source->Rotate(nullptr, 30, 0, 0, 0), 0);
-  EXPECT_EQ(Pixels(*other), std::vector<std::uint32_t>(25, 0x777777));
+  EXPECT_EQ(AllRawPixels(*other), std::vector<std::uint32_t>(25, 0x777777));
 }
 
 }  // namespace

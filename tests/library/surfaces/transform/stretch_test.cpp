@@ -11,13 +11,7 @@
 namespace qvx::test {
 namespace {
 
-constexpr std::uint32_t kUntouched = 0xEEEEEEEE;
-constexpr std::int32_t kDepths[] = {8, 15, 16, 24, 32};
-
-void Fill(cSurfaceImplementation& s, std::uint32_t raw) {
-  for (std::int32_t y = 0; y < s.height; ++y)
-    for (std::int32_t x = 0; x < s.width; ++x) SetRawPixel(s, x, y, raw);
-}
+constexpr std::uint32_t kUntouchedRaw = 0xEEEEEEEE;
 
 // A raw value of its own for each pixel of up to 15 x 15, at every depth.
 std::uint32_t Code(std::int32_t x, std::int32_t y) { return 1u + x + 16u * y; }
@@ -27,9 +21,9 @@ void FillWithCodes(cSurfaceImplementation& s) {
     for (std::int32_t x = 0; x < s.width; ++x) SetRawPixel(s, x, y, Code(x, y));
 }
 
-// kUntouched as the depth stores it.
+// kUntouchedRaw as the depth stores it.
 std::uint32_t Untouched(const cSurfaceImplementation& s) {
-  return s.bytesPerPixel == 4 ? kUntouched : kUntouched & ((1u << (8 * s.bytesPerPixel)) - 1);
+  return s.bytesPerPixel == 4 ? kUntouchedRaw : kUntouchedRaw & ((1u << (8 * s.bytesPerPixel)) - 1);
 }
 
 // The raw value FillWithPattern gives source pixel (x, y).
@@ -47,7 +41,7 @@ const Sampling kSamplings[] = {
 };
 
 TEST(StretchNearest, TakesTheSpecifiedRowsAndColumns) {
-  for (const std::int32_t depth : kDepths) {
+  for (const std::int32_t depth : kEveryDepth) {
     for (const Sampling& c : kSamplings) {
       SCOPED_TRACE(testing::Message() << depth << " bits, " << c.sourceWidth << "x" << c.sourceHeight << " to "
                                       << c.destWidth << "x" << c.destHeight);
@@ -55,7 +49,7 @@ TEST(StretchNearest, TakesTheSpecifiedRowsAndColumns) {
       SurfacePtr source = NewMemorySurface(depth, c.sourceWidth + 2, c.sourceHeight + 3);
       SurfacePtr dest = NewMemorySurface(depth, c.destWidth + 3, c.destHeight + 2);
       FillWithCodes(*source);
-      Fill(*dest, kUntouched);
+      FillRaw(*dest, kUntouchedRaw);
       ASSERT_EQ(
           source->Stretch(dest.get(), 2, 1, c.destWidth, c.destHeight, 1, 2, c.sourceWidth, c.sourceHeight, 0, 0, 0, 0),
           1);
@@ -83,7 +77,7 @@ TEST(StretchNearest, ClippedDrawsWhatTheWholeStretchDrawsInsideTheClip) {
       {0, 0, 2, 10, 3, 2},   // 5 to 4 rows, three times: row 11 is owed after the last source row
       {0, 0, 0, 11, 16, 1},  // the owed row alone
   };
-  for (const std::int32_t depth : kDepths) {
+  for (const std::int32_t depth : kEveryDepth) {
     for (const Sampling& c : kSamplings) {
       SurfacePtr source = NewMemorySurface(depth, c.sourceWidth, c.sourceHeight);
       FillWithCodes(*source);
@@ -95,8 +89,8 @@ TEST(StretchNearest, ClippedDrawsWhatTheWholeStretchDrawsInsideTheClip) {
         const std::int32_t w = c.destWidth * 3, h = c.destHeight * 3;
         SurfacePtr whole = NewMemorySurface(depth, 40, 40);
         SurfacePtr clipped = NewMemorySurface(depth, 16, 16);
-        Fill(*whole, kUntouched);
-        Fill(*clipped, kUntouched);
+        FillRaw(*whole, kUntouchedRaw);
+        FillRaw(*clipped, kUntouchedRaw);
         source->Stretch(whole.get(), 10, 10, w, h, 0, 0, c.sourceWidth, c.sourceHeight, 0, 0, 0, 0);
         clipped->SetClipRect(clip.clipX, clip.clipY, clip.clipW, clip.clipH);
         source->Stretch(clipped.get(), clip.destX, clip.destY, w, h, 0, 0, c.sourceWidth, c.sourceHeight, 0, 0, 0, 0);
@@ -154,12 +148,12 @@ TEST(Stretch, RefusalsDrawNothing) {
   };
   for (const Call& c : calls) {
     SCOPED_TRACE(c.why);
-    Fill(*dest, kUntouched);
+    FillRaw(*dest, kUntouchedRaw);
     EXPECT_EQ(source->Stretch(dest.get(), c.destX, c.destY, c.destW, c.destH, c.sourceX, c.sourceY, c.sourceW,
                               c.sourceH, c.mode, c.ink, c.parameter, 0),
               c.result);
     for (std::int32_t y = 0; y < 8; ++y)
-      for (std::int32_t x = 0; x < 8; ++x) ASSERT_EQ(RawPixel(*dest, x, y), kUntouched);
+      for (std::int32_t x = 0; x < 8; ++x) ASSERT_EQ(RawPixel(*dest, x, y), kUntouchedRaw);
   }
   EXPECT_EQ(source->Stretch(nullptr, 0, 0, 8, 8, 0, 0, 4, 4, 0, 0, 0, 0), 0);
 }
@@ -222,7 +216,7 @@ TEST(Stretch, TransparentInkAndOtherDepthGoThroughABlit) {
   SetRawPixel(*source, 1, 1, 0x00708090);
   // Transparent: the keyed pixel's two columns keep the destination.
   SurfacePtr dest = NewMemorySurface(32, 4, 4);
-  Fill(*dest, 0x00111111);
+  FillRaw(*dest, 0x00111111);
   dest->SetClipRect(0, 1, 4, 3);
   ASSERT_EQ(source->Stretch(dest.get(), 0, 0, 4, 4, 0, 0, 2, 2, 1, 0, 0, 0), 1);
   const std::uint32_t transparent[4][4] = {{0x111111, 0x111111, 0x111111, 0x111111},
@@ -232,7 +226,7 @@ TEST(Stretch, TransparentInkAndOtherDepthGoThroughABlit) {
   for (std::int32_t y = 0; y < 4; ++y)
     for (std::int32_t x = 0; x < 4; ++x) EXPECT_EQ(RawPixel(*dest, x, y), transparent[y][x]) << x << "," << y;
   // XOR (code 3) of the stretched image onto the destination.
-  Fill(*dest, 0x00FFFFFF);
+  FillRaw(*dest, 0x00FFFFFF);
   dest->ClearClipRect();
   ASSERT_EQ(source->Stretch(dest.get(), 0, 0, 4, 2, 0, 0, 2, 2, 0, 3, 0, 0), 1);
   EXPECT_EQ(RawPixel(*dest, 1, 0), 0x00FFFFFFu ^ 0x00102030u);
@@ -317,9 +311,9 @@ TEST(Stretch, LargeRatiosNeitherWrapNorDivideByZero) {
   ASSERT_EQ(pixel->Stretch(tall.get(), 0, -30000, 4, 70000, 0, 0, 2, 1, 0, 0, 0, 0), 1);
   for (std::int32_t y = 0; y < 4; ++y) EXPECT_EQ(RawPixel(*tall, 3, y), Pattern(1, 0)) << y;
   // 2^31 - 1 columns from one pixel: beyond what a row step can carry.
-  Fill(*tall, kUntouched);
+  FillRaw(*tall, kUntouchedRaw);
   EXPECT_EQ(pixel->Stretch(tall.get(), 0, 0, 0x7FFFFFFF, 4, 0, 0, 1, 1, 0, 0, 0, 0), 0);
-  EXPECT_EQ(RawPixel(*tall, 0, 0), kUntouched);
+  EXPECT_EQ(RawPixel(*tall, 0, 0), kUntouchedRaw);
 }
 
 }  // namespace

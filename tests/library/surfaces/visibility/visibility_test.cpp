@@ -13,7 +13,6 @@
 namespace qvx::test {
 namespace {
 
-constexpr std::int32_t kDepths[] = {8, 15, 16, 24, 32};
 
 void FillRaw(cSurfaceImplementation& s, std::uint32_t value) {
   for (std::int32_t y = 0; y < s.height; ++y)
@@ -30,7 +29,7 @@ void ExpectVisibleRect(cSurfaceImplementation& s, RECT expected) {
 }
 
 TEST(Visibility, TransparentOpaqueAndVisibleRectAtEveryDepth) {
-  for (const std::int32_t depth : kDepths) {
+  for (const std::int32_t depth : kEveryDepth) {
     for (const COLORREF32 key : {COLORREF32{0}, COLORREF32{0x00336699}}) {
       SCOPED_TRACE(testing::Message() << depth << "-bit, key " << std::hex << key);
       SurfacePtr s = NewMemorySurface(depth, 12, 9);
@@ -135,7 +134,7 @@ void Sprinkle(std::mt19937& random, cSurfaceImplementation& s, double density) {
 
 TEST(Overlap, AgreesWithEveryPixelAtEveryDepth) {
   std::mt19937 random(8);
-  for (const std::int32_t depth : kDepths) {
+  for (const std::int32_t depth : kEveryDepth) {
     SCOPED_TRACE(testing::Message() << depth << "-bit");
     SurfacePtr a = NewMemorySurface(depth, 20, 12), b = NewMemorySurface(depth, 16, 14);
     b->SetTransparentColor(0x00204080);

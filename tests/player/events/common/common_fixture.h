@@ -189,4 +189,8 @@ class CommonFixture : public SelectionFixture {
   std::vector<std::vector<std::byte>> kept_;
 };
 
+// A value index given as a constant word: any parameter code but 53 (an
+// expression) reads its first i16.
+inline constexpr std::int16_t kIndexConstant = 10;
+
 }  // namespace qvx::test

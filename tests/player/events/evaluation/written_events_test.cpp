@@ -36,11 +36,7 @@ constexpr std::uint16_t kQualifier = 5;
 constexpr std::uint16_t kBoth = 0x8000 | kQualifier;
 constexpr std::int16_t kKind = kFirstExtensionKind;
 
-RecordSpec On(RecordSpec record, std::uint16_t objectInfo, std::uint8_t flags = 0) {
-  record.objectInfo = objectInfo;
-  record.flags = flags;
-  return record;
-}
+using tools::On;
 // Condition -81 holds when its parameter is not 0; -82 keeps the
 // odd-numbered objects. Action 80 logs its parameter, 82 raises condition
 // p at once, 83 queues it.

@@ -22,7 +22,6 @@ using tools::Record;
 using tools::Tokens;
 using tools::WordParameter;
 
-constexpr std::int16_t kIndexConstant = 10;  // any code but 53: its first i16
 constexpr std::int16_t kIndexExpression = 53;
 
 class AlterableActions : public CommonFixture {

@@ -23,14 +23,10 @@ using tools::RecordSpec;
 using tools::Tokens;
 using tools::WordParameter;
 
-constexpr std::int16_t kIndexConstant = 10;
 constexpr std::int16_t kStringExpression = 45;
 constexpr std::size_t kOnLoop = 41;
 
-RecordSpec On(RecordSpec spec, std::int16_t objectInfo) {
-  spec.objectInfo = static_cast<std::uint16_t>(objectInfo);
-  return spec;
-}
+using tools::On;
 
 class ObjectLoops : public CommonFixture {
  protected:

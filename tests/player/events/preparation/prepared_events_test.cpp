@@ -27,11 +27,7 @@ using tools::Record;
 using tools::RecordSpec;
 using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
-RecordSpec On(RecordSpec record, std::uint16_t objectInfo, std::uint8_t flags = 0) {
-  record.objectInfo = objectInfo;
-  record.flags = flags;
-  return record;
-}
+using tools::On;
 
 class PreparedEvents : public ObjectFixture {
  protected:

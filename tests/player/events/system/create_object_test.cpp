@@ -34,11 +34,6 @@ ParameterSpec Compare(std::int16_t code, std::int32_t value) {
   tokens.Integer(value);
   return ComparisonParameter(23, code, tokens);
 }
-ParameterSpec Integer(std::int32_t value) {
-  Tokens tokens;
-  tokens.Integer(value);
-  return ExpressionParameter(22, tokens);
-}
 
 // The seed's next value and the index it picks among `count`, as the
 // generator steps it.

@@ -30,10 +30,6 @@ const HWND kMain = reinterpret_cast<HWND>(0x200);
 const HWND kTop = reinterpret_cast<HWND>(0x300);
 const HWND kOther = reinterpret_cast<HWND>(0x400);
 
-RecordSpec Negated(RecordSpec spec) {
-  spec.negated = true;
-  return spec;
-}
 
 class KeyboardMouse : public SystemFixture {
  protected:

@@ -32,11 +32,6 @@ RecordSpec For(std::int16_t player, RecordSpec spec) {
   spec.objectInfo = static_cast<std::uint16_t>(player);
   return spec;
 }
-tools::ParameterSpec Integer(std::int32_t value) {
-  Tokens tokens;
-  tokens.Integer(value);
-  return ExpressionParameter(22, tokens);
-}
 
 class PlayerObject : public SystemFixture {
  protected:

@@ -34,15 +34,6 @@ MediaApp* const kLibrary = reinterpret_cast<MediaApp*>(0x5000);
 
 ParameterSpec Sample(std::uint16_t number, std::uint16_t flags = 0) { return SoundParameter(6, number, flags, L"s"); }
 ParameterSpec Music(std::uint16_t number, std::uint16_t flags = 0) { return SoundParameter(7, number, flags, L"m"); }
-ParameterSpec Integer(std::int32_t value) {
-  Tokens tokens;
-  tokens.Integer(value);
-  return ExpressionParameter(22, tokens);
-}
-RecordSpec Negated(RecordSpec spec) {
-  spec.negated = true;
-  return spec;
-}
 
 class SpeakerObject : public SystemFixture {
  protected:

@@ -44,4 +44,17 @@ class SystemFixture : public CommonFixture {
   FakePlatform platform;
 };
 
+// An integer constant as an expression parameter (code 22).
+inline tools::ParameterSpec Integer(std::int32_t value) {
+  tools::Tokens tokens;
+  tokens.Integer(value);
+  return tools::ExpressionParameter(22, tokens);
+}
+
+// The record with its negation bit set.
+inline tools::RecordSpec Negated(tools::RecordSpec spec) {
+  spec.negated = true;
+  return spec;
+}
+
 }  // namespace qvx::test

@@ -193,4 +193,9 @@ class LayerFrameFixture : public ProgramEnvironment {
   std::vector<ObjectHeader*> objects_;
 };
 
+// Colours the layer tests paint with.
+inline constexpr COLORREF kRed = RGB(0xF0, 0x10, 0x10);
+inline constexpr COLORREF kBlue = RGB(0x10, 0x10, 0xF0);
+inline constexpr COLORREF kGreen = RGB(0x10, 0xF0, 0x10);
+
 }  // namespace qvx::test

@@ -22,9 +22,9 @@ namespace {
 
 using test::FrameItem;
 
-constexpr COLORREF kRed = RGB(0xF0, 0x10, 0x10);
-constexpr COLORREF kBlue = RGB(0x10, 0x10, 0xF0);
-constexpr COLORREF kGreen = RGB(0x10, 0xF0, 0x10);
+using test::kRed;
+using test::kBlue;
+using test::kGreen;
 
 class LayerRedrawTest : public test::LayerFrameFixture {
  protected:

@@ -22,8 +22,8 @@
 namespace qvx::player {
 namespace {
 
-constexpr COLORREF kRed = RGB(0xF0, 0x10, 0x10);
-constexpr COLORREF kGreen = RGB(0x10, 0xF0, 0x10);
+using test::kRed;
+using test::kGreen;
 constexpr std::uint32_t kTransparentInk = 0x10000000;
 
 class RunTimeBackdropsTest : public test::LayerFrameFixture {

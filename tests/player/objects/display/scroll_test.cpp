@@ -15,9 +15,9 @@
 namespace qvx::player {
 namespace {
 
-constexpr COLORREF kRed = RGB(0xF0, 0x10, 0x10);
-constexpr COLORREF kBlue = RGB(0x10, 0x10, 0xF0);
-constexpr COLORREF kGreen = RGB(0x10, 0xF0, 0x10);
+using test::kRed;
+using test::kBlue;
+using test::kGreen;
 constexpr COLORREF kMarker = RGB(0xF0, 0xF0, 0x10);
 
 std::int32_t g_displayed = 0;

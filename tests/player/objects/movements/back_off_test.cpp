@@ -9,7 +9,7 @@ namespace {
 constexpr std::int32_t kTouchedObject = static_cast<std::int32_t>(0xFFF20002u);
 constexpr std::int32_t kTouchedBackdrop = static_cast<std::int32_t>(0xFFF30002u);
 constexpr std::int32_t kLeftPlayArea = static_cast<std::int32_t>(0xFFF40002u);
-constexpr std::uint16_t kStopAtBackdrops = 0x10;
+using test::kStopAtBackdrops;
 
 class BackOffTest : public test::MovementFixture {
  protected:

@@ -93,4 +93,7 @@ class MovementFixture : public ObjectFixture {
   player::ScopedMovedObjectChecks scoped_;
 };
 
+// The movement flag that stops a moving object at backdrop obstacles.
+inline constexpr std::uint16_t kStopAtBackdrops = 0x10;
+
 }  // namespace qvx::test

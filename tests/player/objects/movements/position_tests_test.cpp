@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint16_t kStopAtLeft = 0x1;
 constexpr std::uint16_t kStopAtRight = 0x2;
 constexpr std::uint16_t kStopAtTop = 0x4;
-constexpr std::uint16_t kStopAtBackdrops = 0x10;
+using test::kStopAtBackdrops;
 
 class PositionTestsTest : public test::MovementFixture {
  protected:

@@ -23,7 +23,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using test::Matching;
 
-constexpr COLORREF kBackgrounds[] = {RGB(0x10, 0x20, 0x30), RGB(0x40, 0x50, 0x60)};
+constexpr COLORREF kTransitionBackgrounds[] = {RGB(0x10, 0x20, 0x30), RGB(0x40, 0x50, 0x60)};
 constexpr COLORREF kFadeColour = RGB(0xF0, 0xE0, 0xD0);
 
 tools::TransitionSpec CrossFade(std::optional<COLORREF> colour = std::nullopt) {
@@ -37,7 +37,7 @@ tools::TransitionSpec CrossFade(std::optional<COLORREF> colour = std::nullopt) {
 
 // Two small frames; the first fades in from a colour and out to black.
 tools::ApplicationSpec TwoFrames() {
-  tools::ApplicationSpec spec = test::SmallFrames({kBackgrounds[0], kBackgrounds[1]});
+  tools::ApplicationSpec spec = test::SmallFrames({kTransitionBackgrounds[0], kTransitionBackgrounds[1]});
   spec.frames[0].fadeIn = CrossFade(kFadeColour);
   spec.frames[0].fadeOut = CrossFade();
   return spec;
@@ -70,13 +70,13 @@ TEST_F(FrameTransitionsTest, AFadeInAndAFadeOutStepUntilTheLibraryEndsThem) {
   ASSERT_NO_FATAL_FAILURE(Open(TwoFrames()));
   EXPECT_EQ(application->state, ApplicationFadingIn);
   EXPECT_EQ(log.Take(), (Lines{"fade create 0", "fade 8 300", "fade 1", "fade 9 1"}));
-  EXPECT_TRUE(Between(ShownBackground(), kFadeColour, kBackgrounds[0])) << std::hex << ShownBackground();
+  EXPECT_TRUE(Between(ShownBackground(), kFadeColour, kTransitionBackgrounds[0])) << std::hex << ShownBackground();
   ASSERT_NE(application->currentFrame->runHeader, nullptr);
   EXPECT_TRUE(application->currentFrame->runHeader->state->flags & kRunFadingIn);
 
   for (int step = 0; step < 2; ++step) EXPECT_EQ(StepApplication(*application, false), 1);
   EXPECT_EQ(application->state, ApplicationFadingIn);
-  EXPECT_EQ(ShownBackground(), kBackgrounds[0]) << "the last step shows the target whole";
+  EXPECT_EQ(ShownBackground(), kTransitionBackgrounds[0]) << "the last step shows the target whole";
   EXPECT_EQ(StepApplication(*application, false), 1);
   EXPECT_EQ(application->state, ApplicationFrameRunning);
   EXPECT_EQ(Matching(log.Take(), "fade 1"), (Lines{"fade 1", "fade 1", "fade 10 0"}));
@@ -89,7 +89,7 @@ TEST_F(FrameTransitionsTest, AFadeInAndAFadeOutStepUntilTheLibraryEndsThem) {
   EXPECT_EQ(application->state, ApplicationFadingOut);
   EXPECT_EQ(application->currentFrameIndex, 0);
   for (int step = 0; step < 3 && application->state == ApplicationFadingOut; ++step) {
-    EXPECT_EQ(ShownBackground() == kBackgrounds[1], false);
+    EXPECT_EQ(ShownBackground() == kTransitionBackgrounds[1], false);
     StepApplication(*application, false);
   }
   EXPECT_EQ(application->state, ApplicationFrameRunning);
@@ -98,7 +98,7 @@ TEST_F(FrameTransitionsTest, AFadeInAndAFadeOutStepUntilTheLibraryEndsThem) {
   EXPECT_EQ(Matching(lines, "fade 9"), (Lines{"fade 9 2", "fade 9 2", "fade 9 2"}));
   EXPECT_EQ(Matching(lines, "fade 10"), Lines{"fade 10 1"});
   EXPECT_EQ(Matching(lines, "fade 0"), Lines{"fade 0"});
-  EXPECT_EQ(ShownBackground(), kBackgrounds[1]);
+  EXPECT_EQ(ShownBackground(), kTransitionBackgrounds[1]);
 }
 
 // Quit and restart commands taken from the queue end the fade at once.
@@ -132,7 +132,7 @@ TEST_F(FrameTransitionsTest, AMissingLibraryShowsItsMessageAndTheFrameGoesOn) {
   EXPECT_EQ(platform.messageBoxes, std::vector<std::wstring>{L"Cannot find Fades.dll!"});
   EXPECT_EQ(application->state, ApplicationFrameRunning);
   EXPECT_FALSE(application->currentFrame->runHeader->state->flags & kRunFadingIn);
-  EXPECT_EQ(ShownBackground(), kBackgrounds[0]);
+  EXPECT_EQ(ShownBackground(), kTransitionBackgrounds[0]);
 }
 
 }  // namespace

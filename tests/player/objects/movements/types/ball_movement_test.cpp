@@ -11,7 +11,7 @@ namespace {
 
 using test::BuiltIn;
 
-constexpr std::uint32_t kEighth = 0x20000000;  // 1/8 pixel in the position's fraction
+using test::kEighth;
 constexpr std::int32_t kStart = 100;
 
 class BallTest : public test::BuiltinFixture {

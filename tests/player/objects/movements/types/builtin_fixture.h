@@ -100,4 +100,7 @@ class BuiltinFixture : public MovementFixture {
   }
 };
 
+// 1/8 pixel in a position's fraction.
+inline constexpr std::uint32_t kEighth = 0x20000000;
+
 }  // namespace qvx::test

@@ -10,7 +10,7 @@ using test::BuiltIn;
 using test::kRight;
 using test::kUp;
 
-constexpr std::uint32_t kEighth = 0x20000000;  // 1/8 pixel in the position's fraction
+using test::kEighth;
 
 class EightDirectionTest : public test::BuiltinFixture {
  protected:

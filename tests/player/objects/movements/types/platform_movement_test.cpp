@@ -17,7 +17,7 @@ using test::kLeft;
 using test::kRight;
 using test::kUp;
 
-constexpr std::uint32_t kEighth = 0x20000000;  // 1/8 pixel in the position's fraction
+using test::kEighth;
 // The character: 16 x 32, its hot spot at its feet, so the foot point is
 // its position and the platform depth 12.
 constexpr std::int32_t kHeight = 32;

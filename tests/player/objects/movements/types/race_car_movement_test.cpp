@@ -12,7 +12,7 @@ using test::kLeft;
 using test::kRight;
 using test::kUp;
 
-constexpr std::uint32_t kEighth = 0x20000000;
+using test::kEighth;
 
 class RaceCarTest : public test::BuiltinFixture {
  protected:
