@@ -41,7 +41,7 @@ double Milliseconds(double seconds) { return seconds * 1000.0; }
 int main() {
   qvx::player::test::FixedMetrics metrics;
   const std::string rtf = MegabyteOfRtf();
-  const auto* bytes = qvx::player::test::Bytes(rtf);
+  const auto* bytes = qvx::player::test::TextBytes(rtf);
 
   double load = 1e300;
   for (int run = 0; run < 7; ++run) {

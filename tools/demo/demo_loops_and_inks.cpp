@@ -45,14 +45,14 @@ DefinitionSpec StillObject(std::uint16_t handle, const wchar_t* name, std::uint1
   return definition;
 }
 
-RecordSpec On(RecordSpec record, std::uint16_t handle, bool everyCycle = false) {
+RecordSpec OnObject(RecordSpec record, std::uint16_t handle, bool everyCycle = false) {
   record.objectInfo = handle;
   if (everyCycle) record.flags = player::kConditionEveryCycle;
   return record;
 }
 
 RecordSpec ValueIs(std::uint16_t handle, std::int32_t index, std::int16_t comparison, std::int32_t value) {
-  return On(Record(kActive, kCompareValueWithConstant,
+  return OnObject(Record(kActive, kCompareValueWithConstant,
                    {WordParameter(kIndexConstant, index), ComparisonParameter(23, comparison, Tokens().Integer(value))}),
             handle, true);
 }
@@ -61,17 +61,17 @@ RecordSpec ValueIs(std::uint16_t handle, std::int32_t index, std::int16_t compar
 // on loop "row" -> x of C := 40 + 30 x the loop index.
 std::vector<GroupSpec> RowEvents(std::uint16_t row) {
   const RecordSpec runLoop =
-      On(Record(kActive, kRunObjectLoop,
+      OnObject(Record(kActive, kRunObjectLoop,
                 {ExpressionParameter(player::kParameterStringExpression, std::move(Tokens().String(kLoopName)))}),
          row);
-  const RecordSpec markDone = On(
+  const RecordSpec markDone = OnObject(
       Record(kActive, kSetValue, {WordParameter(kIndexConstant, 1), ExpressionParameter(22, Tokens().Integer(1))}),
       row);
   const RecordSpec onLoop =
-      On(Record(kActive, kOnObjectLoop,
+      OnObject(Record(kActive, kOnObjectLoop,
                 {ExpressionParameter(player::kParameterStringExpression, std::move(Tokens().String(kLoopName)))}),
          row);
-  const RecordSpec place = On(Record(kActive, kSetX,
+  const RecordSpec place = OnObject(Record(kActive, kSetX,
                                      {ExpressionParameter(player::kParameterExpression,
                                                           std::move(Tokens()
                                                                         .Integer(kDemoRowStart)
@@ -85,11 +85,11 @@ std::vector<GroupSpec> RowEvents(std::uint16_t row) {
 
 // D's value 0 < 30 -> add 1; = 30 -> semi-transparency 64.
 std::vector<GroupSpec> FadeEvents(std::uint16_t faded) {
-  const RecordSpec count = On(
+  const RecordSpec count = OnObject(
       Record(kActive, kAddToValue, {WordParameter(kIndexConstant, 0), ExpressionParameter(22, Tokens().Integer(1))}),
       faded);
   const RecordSpec fade =
-      On(Record(kActive, kSetSemiTransparency, {ExpressionParameter(22, Tokens().Integer(kDemoFadeTo))}), faded);
+      OnObject(Record(kActive, kSetSemiTransparency, {ExpressionParameter(22, Tokens().Integer(kDemoFadeTo))}), faded);
   return {GroupSpec{0, {ValueIs(faded, 0, kLess, kDemoFadeAfter)}, {count}},
           GroupSpec{0, {ValueIs(faded, 0, kEqual, kDemoFadeAfter)}, {fade}}};
 }

@@ -32,7 +32,7 @@ std::wstring WideAt(std::span<const std::byte> buffer, std::size_t offset) {
   return text;
 }
 
-tools::EventsHeaderSpec OneAction(std::vector<tools::ParameterSpec> parameters) {
+tools::EventsHeaderSpec OneActionHeader(std::vector<tools::ParameterSpec> parameters) {
   tools::EventsHeaderSpec events;
   events.groups = {tools::GroupSpec{0, {}, {tools::Record(-1, 3, std::move(parameters))}}};
   return events;
@@ -82,7 +82,7 @@ TEST(EventWidening, EachLayoutHoldsItsStringsWhereTheWideLayoutDoes) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const auto loaded = test::ReadEvents(OneAction({row.parameter, tools::WordParameter(3, 0x1234)}), StringWidth::Narrow);
+    const auto loaded = test::ReadEvents(OneActionHeader({row.parameter, tools::WordParameter(3, 0x1234)}), StringWidth::Narrow);
     ASSERT_EQ(loaded->result, 0);
     const std::span<const std::byte> buffer = loaded->buffer();
     EXPECT_EQ(At<std::int16_t>(buffer, kFirstParameter), static_cast<std::int16_t>(row.size));
@@ -97,7 +97,7 @@ TEST(EventWidening, EachLayoutHoldsItsStringsWhereTheWideLayoutDoes) {
 
 TEST(EventWidening, TheGroupDefinitionKeepsItsWords) {
   const auto loaded =
-      test::ReadEvents(OneAction({tools::GroupDefinitionParameter(0x21, 7, L"G", L"T", 0xA1B2C3D4)}), StringWidth::Narrow);
+      test::ReadEvents(OneActionHeader({tools::GroupDefinitionParameter(0x21, 7, L"G", L"T", 0xA1B2C3D4)}), StringWidth::Narrow);
   ASSERT_EQ(loaded->result, 0);
   EXPECT_EQ(At<std::uint16_t>(loaded->buffer(), kFirstParameter + 4), 0x21);
   EXPECT_EQ(At<std::uint16_t>(loaded->buffer(), kFirstParameter + 6), 7);
@@ -160,13 +160,13 @@ TEST(EventWidening, RefusesWhatDoesNotHoldTogether) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    EXPECT_EQ(test::ReadEvents(OneAction(row.parameters), StringWidth::Narrow)->result, kErrorFile);
+    EXPECT_EQ(test::ReadEvents(OneActionHeader(row.parameters), StringWidth::Narrow)->result, kErrorFile);
   }
 }
 
 // Strings are converted with the application's code page.
 TEST(EventWidening, UsesTheApplicationsCodePage) {
-  const Bytes chunk = tools::EncodeEventsChunk(OneAction({tools::RawParameter(kParameterString, {0xE9, 0})}),
+  const Bytes chunk = tools::EncodeEventsChunk(OneActionHeader({tools::RawParameter(kParameterString, {0xE9, 0})}),
                                                StringWidth::Narrow);
   for (const auto& [codePage, unit] : {std::pair{1252u, L'\u00E9'}, std::pair{1251u, L'\u0439'}}) {
     const auto loaded = test::ReadEventsChunk(chunk, StringWidth::Narrow, codePage);

@@ -16,7 +16,6 @@
 
 namespace qvx::test {
 
-inline constexpr std::int16_t kSpecial = -1;
 
 // An argument of an expression function.
 using Argument = std::variant<std::int32_t, double, std::wstring>;

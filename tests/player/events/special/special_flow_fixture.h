@@ -23,7 +23,6 @@
 
 namespace qvx::test {
 
-inline constexpr std::int16_t kSpecial = -1;
 inline constexpr std::int16_t kStringExpressionCode = 45;
 inline constexpr std::int16_t kExpressionCode = 22;
 

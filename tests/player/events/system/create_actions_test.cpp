@@ -14,6 +14,7 @@
 #include "events/selection/object_lists.h"
 #include "objects/display_flags.h"
 #include "objects/layer_flags.h"
+#include "player/events/system/system_fixture.h"
 #include "player/objects/object_fixture.h"
 #include "qvx/frame_instance.h"
 #include "qvx/object_parts.h"
@@ -29,7 +30,6 @@ using tools::Record;
 using tools::RecordSpec;
 using tools::Tokens;
 
-constexpr std::int16_t kCreate = -5;
 
 PositionSpec At(std::int16_t x, std::int16_t y, std::int16_t definition) {
   PositionSpec position;

@@ -23,7 +23,6 @@ using tools::WordParameter;
 using tools::ZoneParameter;
 using Numbers = std::vector<std::int16_t>;
 
-constexpr std::int16_t kCreate = -5;
 constexpr std::int16_t kText = 3;
 
 ParameterSpec Zone(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom) {

@@ -57,4 +57,8 @@ inline tools::RecordSpec Negated(tools::RecordSpec spec) {
   return spec;
 }
 
+// The special and create objects' kinds.
+inline constexpr std::int16_t kSpecial = -1;
+inline constexpr std::int16_t kCreate = -5;
+
 }  // namespace qvx::test

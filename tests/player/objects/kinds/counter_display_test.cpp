@@ -21,10 +21,10 @@ using player::IntegerValue;
 
 using player::CounterOf;
 
-constexpr std::uint16_t kCounter = 7;
+constexpr std::uint16_t kCounterKind = 7;
 constexpr std::uint16_t kLives = 6;
-constexpr std::uint16_t kHandle = 3;
-constexpr COLORREF kRed = RGB(200, 0, 0);
+constexpr std::uint16_t kCounterHandle = 3;
+constexpr COLORREF kCounterRed = RGB(200, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 200);
 constexpr COLORREF kGreen = RGB(0, 200, 0);
 
@@ -39,17 +39,17 @@ std::vector<std::uint8_t> CounterBlock(std::int32_t initial, std::int32_t minimu
 class CounterObjectDisplay : public KindFixture {
  protected:
   ObjectHeader* MakeCounter(const tools::CounterKindSpec& kind, std::vector<std::uint8_t> counter, std::int32_t x,
-                            std::int32_t y, std::uint16_t objectKind = kCounter,
+                            std::int32_t y, std::uint16_t objectKind = kCounterKind,
                             std::uint32_t flags = kListedFlags) {
     DefinitionSpec spec;
-    spec.handle = kHandle;
+    spec.handle = kCounterHandle;
     spec.kind = objectKind;
     spec.objectFlags = flags;
     spec.kindData = tools::EncodeCounterKindData(kind);
     spec.counterBlock = std::move(counter);
     AddDefinition(spec);
     StartRun();
-    const std::int32_t number = Create(kHandle, -1, x, y);
+    const std::int32_t number = Create(kCounterHandle, -1, x, y);
     return number >= 0 ? Object(number) : nullptr;
   }
   // A digit list with images for some characters (0 to 9, then - + . e).
@@ -63,14 +63,14 @@ class CounterObjectDisplay : public KindFixture {
 TEST_F(CounterObjectDisplay, FortyTwoIsTwoDigitImagesEndingAtTheObjectsPosition) {
   tools::CounterKindSpec kind;
   kind.displayType = 1;
-  kind.images = Digits({{4, Image(8, 12, kRed)}, {2, Image(8, 12, kBlue)}});
+  kind.images = Digits({{4, Image(8, 12, kCounterRed)}, {2, Image(8, 12, kBlue)}});
   ObjectHeader* counter = MakeCounter(kind, CounterBlock(42, 0, 100), 180, 170);
   Show(counter);
   // The hot spot is the bottom-right corner: 16 x 12 from (164, 158).
   EXPECT_EQ(counter->width, 16);
   EXPECT_EQ(counter->height, 12);
-  EXPECT_EQ(Pixel(164, 158), kRed);
-  EXPECT_EQ(Pixel(171, 169), kRed);
+  EXPECT_EQ(Pixel(164, 158), kCounterRed);
+  EXPECT_EQ(Pixel(171, 169), kCounterRed);
   EXPECT_EQ(Pixel(172, 158), kBlue);
   EXPECT_EQ(Pixel(179, 169), kBlue);
   for (const auto& [x, y] : std::array<std::pair<int, int>, 4>{{{163, 160}, {180, 160}, {170, 157}, {170, 170}}})
@@ -81,25 +81,25 @@ TEST_F(CounterObjectDisplay, ThreeDigitsShowSevenAsZeroZeroSevenAndMinusSevenWit
   tools::CounterKindSpec kind;
   kind.displayType = 1;
   kind.flags = 3;  // at least three digits
-  kind.images = Digits({{0, Image(4, 6, kRed)}, {7, Image(4, 6, kBlue)}, {10, Image(4, 6, kGreen)}});
+  kind.images = Digits({{0, Image(4, 6, kCounterRed)}, {7, Image(4, 6, kBlue)}, {10, Image(4, 6, kGreen)}});
   ObjectHeader* counter = MakeCounter(kind, CounterBlock(7, -100, 100), 100, 50);
   Show(counter);
   ASSERT_EQ(counter->width, 12);
-  for (const auto& [x, colour] : std::array<std::pair<int, COLORREF>, 3>{{{89, kRed}, {93, kRed}, {97, kBlue}}})
+  for (const auto& [x, colour] : std::array<std::pair<int, COLORREF>, 3>{{{89, kCounterRed}, {93, kCounterRed}, {97, kBlue}}})
     EXPECT_EQ(Pixel(x, 46), colour) << x;
 
   surface.Fill(kBackground);
   player::SetCounterValue(*counter, IntegerValue(-7));
   Show(counter);
   ASSERT_EQ(counter->width, 16);
-  const std::array<COLORREF, 4> expected{kGreen, kRed, kRed, kBlue};
+  const std::array<COLORREF, 4> expected{kGreen, kCounterRed, kCounterRed, kBlue};
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Pixel(85 + 4 * static_cast<int>(i), 46), expected[i]) << i;
 }
 
 TEST_F(CounterObjectDisplay, ADoubleCounterShowsItsPointImage) {
   tools::CounterKindSpec kind;
   kind.displayType = 1;
-  kind.images = Digits({{2, Image(4, 6, kRed)}, {5, Image(4, 6, kBlue)}, {12, Image(2, 6, kGreen)}});
+  kind.images = Digits({{2, Image(4, 6, kCounterRed)}, {5, Image(4, 6, kBlue)}, {12, Image(2, 6, kGreen)}});
   ObjectHeader* counter = MakeCounter(kind, CounterBlock(0, -100, 100), 100, 50);
   RunValue half = DoubleValue(2.5);
   player::PromoteCounterValue(*counter, half);
@@ -107,7 +107,7 @@ TEST_F(CounterObjectDisplay, ADoubleCounterShowsItsPointImage) {
   Show(counter);
   // "2.5": 4 + 2 + 4 pixels wide, ending at x 100.
   ASSERT_EQ(counter->width, 10);
-  EXPECT_EQ(Pixel(91, 46), kRed);
+  EXPECT_EQ(Pixel(91, 46), kCounterRed);
   EXPECT_EQ(Pixel(94, 46), kGreen);
   EXPECT_EQ(Pixel(97, 46), kBlue);
 }
@@ -115,7 +115,7 @@ TEST_F(CounterObjectDisplay, ADoubleCounterShowsItsPointImage) {
 TEST_F(CounterObjectDisplay, AChangedValueIsDrawnAgainByTheRedrawList) {
   tools::CounterKindSpec kind;
   kind.displayType = 1;
-  kind.images = Digits({{4, Image(8, 12, kRed)}, {2, Image(8, 12, kBlue)}});
+  kind.images = Digits({{4, Image(8, 12, kCounterRed)}, {2, Image(8, 12, kBlue)}});
   ObjectHeader* counter = MakeCounter(kind, CounterBlock(4, 0, 100), 180, 170);
   RunHeader& header = *frame.runHeader;
   auto pass = [&] {
@@ -125,7 +125,7 @@ TEST_F(CounterObjectDisplay, AChangedValueIsDrawnAgainByTheRedrawList) {
   };
   player::RedisplayObject(counter);
   pass();
-  EXPECT_EQ(Pixel(175, 165), kRed);
+  EXPECT_EQ(Pixel(175, 165), kCounterRed);
   // The value changes: the object joins the list again and shows 2.
   player::SetCounterValue(*counter, IntegerValue(2));
   pass();
@@ -142,7 +142,7 @@ TEST_F(CounterObjectDisplay, LivesMeasureTwoPerRowButDrawThreeOverhangingTheRigh
   kind.player = 1;
   kind.width = 50;
   kind.height = 10;
-  kind.images = {Image(20, 10, kRed)};
+  kind.images = {Image(20, 10, kCounterRed)};
   ObjectHeader* object = MakeCounter(kind, {}, 100, 100, kLives);
   Show(object);
   EXPECT_EQ(object->width, 50);
@@ -151,11 +151,11 @@ TEST_F(CounterObjectDisplay, LivesMeasureTwoPerRowButDrawThreeOverhangingTheRigh
     int x, y;
     COLORREF colour;
   };
-  for (const Point& p : std::array<Point, 7>{{{105, 105, kRed},
-                                               {145, 105, kRed},         // the third of the first row
-                                               {155, 105, kRed},         // overhanging the display width
-                                               {155, 115, kRed},         // and of the second
-                                               {105, 125, kRed},         // the seventh alone in the third row
+  for (const Point& p : std::array<Point, 7>{{{105, 105, kCounterRed},
+                                               {145, 105, kCounterRed},         // the third of the first row
+                                               {155, 105, kCounterRed},         // overhanging the display width
+                                               {155, 115, kCounterRed},         // and of the second
+                                               {105, 125, kCounterRed},         // the seventh alone in the third row
                                                {125, 125, kBackground},  // nothing after it
                                                {105, 135, kBackground}}})
     EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
@@ -166,7 +166,7 @@ TEST_F(CounterObjectDisplay, LivesMeasureTwoPerRowButDrawThreeOverhangingTheRigh
 TEST_F(CounterObjectDisplay, AnImageListShowsTheImageWhereTheValueLiesInTheRange) {
   tools::CounterKindSpec kind;
   kind.displayType = 4;
-  kind.images = {Image(6, 6, kRed), Image(6, 6, kBlue), Image(6, 6, kGreen)};
+  kind.images = {Image(6, 6, kCounterRed), Image(6, 6, kBlue), Image(6, 6, kGreen)};
   ObjectHeader* counter = MakeCounter(kind, CounterBlock(5, 0, 10), 40, 40);
   struct Case {
     std::int32_t value;
@@ -174,7 +174,7 @@ TEST_F(CounterObjectDisplay, AnImageListShowsTheImageWhereTheValueLiesInTheRange
     COLORREF colour;
   };
   // (images - 1) x (value - minimum) / (maximum - minimum), rounded down.
-  for (const Case& c : std::array<Case, 4>{{{5, 1, kBlue}, {4, 0, kRed}, {10, 2, kGreen}, {9, 1, kBlue}}}) {
+  for (const Case& c : std::array<Case, 4>{{{5, 1, kBlue}, {4, 0, kCounterRed}, {10, 2, kGreen}, {9, 1, kBlue}}}) {
     player::SetCounterValue(*counter, IntegerValue(c.value));
     Show(counter);
     EXPECT_EQ(CounterOf(*counter).shown, c.shown) << c.value;
@@ -189,7 +189,7 @@ TEST_F(CounterObjectDisplay, AnImageListWithoutImagesDrawsNothing) {
   Show(counter);
   EXPECT_EQ(counter->width, 1);
   EXPECT_EQ(counter->height, 1);
-  EXPECT_FALSE(Contains(0, 0, kWindowWidth, kWindowHeight, kRed));
+  EXPECT_FALSE(Contains(0, 0, kWindowWidth, kWindowHeight, kCounterRed));
 }
 
 TEST_F(CounterObjectDisplay, AnEqualRangeShowsAnEmptyBarAndTheFirstImage) {
@@ -201,11 +201,11 @@ TEST_F(CounterObjectDisplay, AnEqualRangeShowsAnEmptyBarAndTheFirstImage) {
   shape.shape = player::kShapeRectangle;
   shape.fillType = player::kFillSolid;
   bar.shape = shape;
-  bar.colour1 = kRed;
+  bar.colour1 = kCounterRed;
   ObjectHeader* counter = MakeCounter(bar, CounterBlock(5, 5, 5), 40, 40);
   Show(counter);
   EXPECT_EQ(counter->width, 0);
-  EXPECT_FALSE(Contains(30, 30, 110, 60, kRed));
+  EXPECT_FALSE(Contains(30, 30, 110, 60, kCounterRed));
 }
 
 TEST_F(CounterObjectDisplay, AHorizontalBarGrowsFromItsLeftEdgeOrKeepsItsRightEdge) {
@@ -221,10 +221,10 @@ TEST_F(CounterObjectDisplay, AHorizontalBarGrowsFromItsLeftEdgeOrKeepsItsRightEd
     shape.shape = player::kShapeRectangle;
     shape.fillType = player::kFillSolid;
     bar.shape = shape;
-    bar.colour1 = kRed;
+    bar.colour1 = kCounterRed;
     DefinitionSpec spec;
     spec.handle = flags ? 2 : 1;
-    spec.kind = kCounter;
+    spec.kind = kCounterKind;
     spec.objectFlags = kListedFlags;
     spec.kindData = tools::EncodeCounterKindData(bar);
     spec.counterBlock = CounterBlock(5, 0, 10);
@@ -238,8 +238,8 @@ TEST_F(CounterObjectDisplay, AHorizontalBarGrowsFromItsLeftEdgeOrKeepsItsRightEd
     // From the left edge the bar is 40 to 90; keeping its right edge 90 to 140.
     const int left = handle == 2 ? 90 : 40;
     const int y = handle * 40 + 5;
-    EXPECT_EQ(Pixel(left, y), kRed) << handle;
-    EXPECT_EQ(Pixel(left + 49, y), kRed) << handle;
+    EXPECT_EQ(Pixel(left, y), kCounterRed) << handle;
+    EXPECT_EQ(Pixel(left + 49, y), kCounterRed) << handle;
     EXPECT_EQ(Pixel(left - 1, y), kBackground) << handle;
     EXPECT_EQ(Pixel(left + 50, y), kBackground) << handle;
   }
@@ -285,16 +285,16 @@ TEST_F(CounterObjectDisplay, ATextCounterIsDrawnInItsColourLeftOfAndAboveItsPosi
 TEST_F(CounterObjectDisplay, ACounterWhoseFlagsAskForEveryPartKeepsItsFieldsInsideItsRecord) {
   tools::CounterKindSpec kind;
   kind.displayType = 1;
-  kind.images = Digits({{4, Image(8, 12, kRed)}, {2, Image(8, 12, kBlue)}});
+  kind.images = Digits({{4, Image(8, 12, kCounterRed)}, {2, Image(8, 12, kBlue)}});
   ObjectHeader* counter =
-      MakeCounter(kind, CounterBlock(42, 0, 100), 180, 170, kCounter, player::kAllObjectParts | player::kObjectInRedrawList);
+      MakeCounter(kind, CounterBlock(42, 0, 100), 180, 170, kCounterKind, player::kAllObjectParts | player::kObjectInRedrawList);
   ASSERT_NE(counter, nullptr);
   const std::size_t fieldsEnd = player::BuiltinKindFieldsOffset(counter->flags) + sizeof(player::CounterFields);
   EXPECT_GT(static_cast<std::size_t>(counter->recordSize), player::kBuiltinKindRecordBytes);
   EXPECT_LE(fieldsEnd, static_cast<std::size_t>(counter->recordSize));
   EXPECT_EQ(player::CounterValue(*counter).integer, 42);
   Show(counter);
-  EXPECT_EQ(Pixel(165, 160), kRed);
+  EXPECT_EQ(Pixel(165, 160), kCounterRed);
 }
 
 TEST_F(CounterObjectDisplay, AKindBlockCutShortReadsNothingPastThePropertyBlock) {
@@ -302,20 +302,20 @@ TEST_F(CounterObjectDisplay, AKindBlockCutShortReadsNothingPastThePropertyBlock)
   // shown lies outside it and reads as none.
   tools::CounterKindSpec kind;
   kind.displayType = 1;
-  kind.images = Digits({{0, Image(8, 12, kRed)}});
+  kind.images = Digits({{0, Image(8, 12, kCounterRed)}});
   std::vector<std::uint8_t> data = tools::EncodeCounterKindData(kind);
   data.resize(0x10);
   DefinitionSpec spec;
-  spec.handle = kHandle;
-  spec.kind = kCounter;
+  spec.handle = kCounterHandle;
+  spec.kind = kCounterKind;
   spec.objectFlags = kListedFlags;
   spec.kindData = data;
   AddDefinition(spec);
   StartRun();
-  ObjectHeader* counter = Object(Create(kHandle, -1, 100, 100));
+  ObjectHeader* counter = Object(Create(kCounterHandle, -1, 100, 100));
   Show(counter);
   EXPECT_EQ(counter->width, 0) << "no digit image found";
-  EXPECT_FALSE(Contains(0, 0, kWindowWidth, kWindowHeight, kRed));
+  EXPECT_FALSE(Contains(0, 0, kWindowWidth, kWindowHeight, kCounterRed));
 }
 
 TEST_F(CounterObjectDisplay, ADestroyedCountersFontGoesFromTheBankAndTheCache) {

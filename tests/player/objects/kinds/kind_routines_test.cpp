@@ -26,9 +26,9 @@ using tools::Record;
 using tools::Tokens;
 using tools::WordParameter;
 
-constexpr std::int16_t kText = 3;
+constexpr std::int16_t kTextKindNumber = 3;
 constexpr std::int16_t kScore = 5;
-constexpr std::int16_t kCounter = 7;
+constexpr std::int16_t kCounterKindNumber = 7;
 
 std::int32_t& Displays() {
   static std::int32_t count = 0;
@@ -53,7 +53,7 @@ class KindRoutines : public CommonFixture {
   ~KindRoutines() override {
     for (std::int32_t n = 0; n < kObjects; ++n) {
       ObjectHeader& object = Object(static_cast<std::int16_t>(n));
-      if (object.kind == kText && object.runHeader) player::DestroyTextObject(&object, true);
+      if (object.kind == kTextKindNumber && object.runHeader) player::DestroyTextObject(&object, true);
     }
     for (std::uint8_t*& block : blocks_) FreeBlock(block);
   }
@@ -130,70 +130,70 @@ class KindRoutines : public CommonFixture {
 };
 
 TEST_F(KindRoutines, CounterObjectValuesAreClampedAndADoubleMakesADoubleCounterForGood) {
-  const std::int16_t info = AddInfo(kCounter);
+  const std::int16_t info = AddInfo(kCounterKindNumber);
   ObjectHeader& counter = MakeCounter(info, 1, 5, 0, 10);
   EXPECT_EQ(CounterOf(counter).value.integer, ~5) << "held complemented";
 
-  RunWith(kCounter, 81, info, Whole(20));
+  RunWith(kCounterKindNumber, 81, info, Whole(20));
   EXPECT_EQ(player::CounterValue(counter).integer, 10);
   EXPECT_EQ(CounterOf(counter).value.integer, ~10);
   EXPECT_EQ(Displays(), 1);
 
-  RunWith(kCounter, 82, info, Whole(3));
+  RunWith(kCounterKindNumber, 82, info, Whole(3));
   EXPECT_EQ(CounterOf(counter).value.type, kRunValueInteger);
   EXPECT_EQ(player::CounterValue(counter).integer, 7);
 
-  RunWith(kCounter, 81, info, Real(0.5));
+  RunWith(kCounterKindNumber, 81, info, Real(0.5));
   ASSERT_EQ(CounterOf(counter).value.type, kRunValueDouble);
   EXPECT_DOUBLE_EQ(CounterOf(counter).value.real, 7.5) << "doubles are held as they are";
   // Integers set later stay doubles.
-  RunWith(kCounter, 80, info, Whole(4));
+  RunWith(kCounterKindNumber, 80, info, Whole(4));
   ASSERT_EQ(CounterOf(counter).value.type, kRunValueDouble);
   EXPECT_DOUBLE_EQ(CounterOf(counter).value.real, 4.0);
-  RunWith(kCounter, 81, info, Real(100.25));
+  RunWith(kCounterKindNumber, 81, info, Real(100.25));
   EXPECT_DOUBLE_EQ(CounterOf(counter).value.real, 10.0);
-  const RunValue value = Expression(kCounter, 80, info);
+  const RunValue value = Expression(kCounterKindNumber, 80, info);
   EXPECT_EQ(value.type, kRunValueDouble);
   EXPECT_DOUBLE_EQ(value.real, 10.0);
 }
 
 TEST_F(KindRoutines, CounterObjectSettingTheSameValueAgainDoesNotRedisplay) {
-  const std::int16_t info = AddInfo(kCounter);
+  const std::int16_t info = AddInfo(kCounterKindNumber);
   ObjectHeader& counter = MakeCounter(info, 1, 5, 0, 10);
-  RunWith(kCounter, 80, info, Whole(5));
+  RunWith(kCounterKindNumber, 80, info, Whole(5));
   EXPECT_EQ(Displays(), 0);
-  RunWith(kCounter, 80, info, Whole(-3));
+  RunWith(kCounterKindNumber, 80, info, Whole(-3));
   EXPECT_EQ(player::CounterValue(counter).integer, 0);
   EXPECT_EQ(Displays(), 1);
 }
 
 TEST_F(KindRoutines, CounterObjectBoundsTruncateAndClampTheValueAgain) {
-  const std::int16_t info = AddInfo(kCounter);
+  const std::int16_t info = AddInfo(kCounterKindNumber);
   ObjectHeader& counter = MakeCounter(info, 1, 5, 0, 10);
-  RunWith(kCounter, 84, info, Real(3.9));
+  RunWith(kCounterKindNumber, 84, info, Real(3.9));
   EXPECT_EQ(CounterOf(counter).maximum, 3);
   EXPECT_DOUBLE_EQ(CounterOf(counter).maximumDouble, 3.0);
   EXPECT_EQ(player::CounterValue(counter).integer, 3);
-  RunWith(kCounter, 83, info, Whole(-2));
-  EXPECT_EQ(Expression(kCounter, 81, info).integer, -2);
-  EXPECT_EQ(Expression(kCounter, 81, info).type, kRunValueInteger);
-  RunWith(kCounter, 81, info, Real(-0.5));
-  EXPECT_EQ(Expression(kCounter, 82, info).type, kRunValueDouble);
-  EXPECT_DOUBLE_EQ(Expression(kCounter, 82, info).real, 3.0);
+  RunWith(kCounterKindNumber, 83, info, Whole(-2));
+  EXPECT_EQ(Expression(kCounterKindNumber, 81, info).integer, -2);
+  EXPECT_EQ(Expression(kCounterKindNumber, 81, info).type, kRunValueInteger);
+  RunWith(kCounterKindNumber, 81, info, Real(-0.5));
+  EXPECT_EQ(Expression(kCounterKindNumber, 82, info).type, kRunValueDouble);
+  EXPECT_DOUBLE_EQ(Expression(kCounterKindNumber, 82, info).real, 3.0);
 }
 
 TEST_F(KindRoutines, CounterObjectColoursComeFromAnExpressionOrTheStoredColour) {
-  const std::int16_t info = AddInfo(kCounter);
+  const std::int16_t info = AddInfo(kCounterKindNumber);
   MakeCounter(info, 1, 5, 0, 10);
-  RunWith(kCounter, 85, info, Whole(0x00102030));
-  Run(Record(kCounter, 86, {WordParameter(24, 0x00405060)}), info);
-  EXPECT_EQ(Expression(kCounter, 83, info).integer, 0x00102030);
-  EXPECT_EQ(Expression(kCounter, 84, info).integer, 0x00405060);
+  RunWith(kCounterKindNumber, 85, info, Whole(0x00102030));
+  Run(Record(kCounterKindNumber, 86, {WordParameter(24, 0x00405060)}), info);
+  EXPECT_EQ(Expression(kCounterKindNumber, 83, info).integer, 0x00102030);
+  EXPECT_EQ(Expression(kCounterKindNumber, 84, info).integer, 0x00405060);
   EXPECT_EQ(Displays(), 2);
 }
 
 TEST_F(KindRoutines, CounterObjectComparisonKeepsTheInstancesThatPass) {
-  const std::int16_t info = AddInfo(kCounter);
+  const std::int16_t info = AddInfo(kCounterKindNumber);
   MakeCounter(info, 1, 3, 0, 10);
   MakeCounter(info, 2, 8, 0, 10);
   ObjectHeader& real = MakeCounter(info, 3, 0, 0, 10);
@@ -210,7 +210,7 @@ TEST_F(KindRoutines, CounterObjectComparisonKeepsTheInstancesThatPass) {
   for (const Case& c : std::vector<Case>{{5, 5, {2, 3}}, {3, 5, {1}}, {0, 8, {2}}, {1, 8, {1, 3}}, {0, 9, {}}}) {
     NextEvent();
     std::vector<std::byte>& record =
-        RecordOf(Record(kCounter, -81, {ComparisonParameter(23, c.comparison, Whole(c.against))}), info);
+        RecordOf(Record(kCounterKindNumber, -81, {ComparisonParameter(23, c.comparison, Whole(c.against))}), info);
     EXPECT_EQ(player::DispatchLoopCondition(header, record.data()), !c.kept.empty()) << c.comparison;
     EXPECT_EQ(Selected(info), c.kept) << c.comparison << " " << c.against;
   }
@@ -249,7 +249,7 @@ TEST_F(KindRoutines, ScoreObjectsFollowTheirPlayer) {
 }
 
 TEST_F(KindRoutines, TextObjectParagraphActions) {
-  const std::int16_t info = AddInfo(kText);
+  const std::int16_t info = AddInfo(kTextKindNumber);
   ObjectHeader& text = MakeText(info, 1, {L"One", L"Two", L"Three"});
   struct Step {
     std::int16_t action;
@@ -266,45 +266,45 @@ TEST_F(KindRoutines, TextObjectParagraphActions) {
                                          {84, 0, -1, 5},  // the own text
                                          {84, 9, 2, 6}}) {
     if (s.action == 84) {
-      RunWith(kText, 84, info, Whole(s.value));
+      RunWith(kTextKindNumber, 84, info, Whole(s.value));
     } else {
-      Run(Record(kText, s.action), info);
+      Run(Record(kTextKindNumber, s.action), info);
     }
     EXPECT_EQ(TextOf(text).paragraph, s.paragraph) << s.action << " " << s.value;
     EXPECT_EQ(Displays(), s.displays) << s.action << " " << s.value;
   }
   EXPECT_EQ(std::wstring(player::ShownText(text)), L"Three");
   // The paragraph parameter (code 31) holds the index itself, from 0.
-  Run(Record(kText, 84, {tools::RawParameter(31, {1, 0})}), info);
+  Run(Record(kTextKindNumber, 84, {tools::RawParameter(31, {1, 0})}), info);
   EXPECT_EQ(TextOf(text).paragraph, 1);
-  Run(Record(kText, 86), info);
-  EXPECT_EQ(Expression(kText, 80, info).integer, 3);
-  EXPECT_EQ(Expression(kText, 84, info).integer, 3);
+  Run(Record(kTextKindNumber, 86), info);
+  EXPECT_EQ(Expression(kTextKindNumber, 80, info).integer, 3);
+  EXPECT_EQ(Expression(kTextKindNumber, 84, info).integer, 3);
 }
 
 TEST_F(KindRoutines, TextObjectSettingTheSameTextTwiceDoesNothingTheSecondTime) {
-  const std::int16_t info = AddInfo(kText);
+  const std::int16_t info = AddInfo(kTextKindNumber);
   ObjectHeader& text = MakeText(info, 1, {L"One"});
-  Run(Record(kText, 88, {ExpressionParameter(22, Tokens().String(L"Hello"))}), info);
+  Run(Record(kTextKindNumber, 88, {ExpressionParameter(22, Tokens().String(L"Hello"))}), info);
   EXPECT_EQ(TextOf(text).paragraph, -1);
   EXPECT_EQ(Displays(), 1);
   TextOf(text).needsMeasuring = 0;
-  Run(Record(kText, 88, {ExpressionParameter(22, Tokens().String(L"Hello"))}), info);
+  Run(Record(kTextKindNumber, 88, {ExpressionParameter(22, Tokens().String(L"Hello"))}), info);
   EXPECT_EQ(Displays(), 1);
   EXPECT_EQ(TextOf(text).needsMeasuring, 0);
-  EXPECT_STREQ(Expression(kText, 81, info).text, L"Hello");
-  EXPECT_EQ(Expression(kText, 80, info).integer, 0) << "the own text is paragraph 0 to expressions";
+  EXPECT_STREQ(Expression(kTextKindNumber, 81, info).text, L"Hello");
+  EXPECT_EQ(Expression(kTextKindNumber, 80, info).integer, 0) << "the own text is paragraph 0 to expressions";
   // A number is no text: the empty string.
-  RunWith(kText, 88, info, Whole(5));
-  EXPECT_STREQ(Expression(kText, 81, info).text, L"");
+  RunWith(kTextKindNumber, 88, info, Whole(5));
+  EXPECT_STREQ(Expression(kTextKindNumber, 81, info).text, L"");
 }
 
 TEST_F(KindRoutines, TextObjectParagraphExpressionTakesAnIndex) {
-  const std::int16_t info = AddInfo(kText);
+  const std::int16_t info = AddInfo(kTextKindNumber);
   MakeText(info, 1, {L"One", L"Two"}, player::kTextKeepsOwnText);
   auto paragraph = [&](std::int32_t index) {
     Tokens tokens;
-    tokens.Object(kText, 82, Info(info).number).Integer(index).Close();
+    tokens.Object(kTextKindNumber, 82, Info(info).number).Integer(index).Close();
     return std::wstring(Evaluate(tokens, info).text);
   };
   EXPECT_EQ(paragraph(1), L"Two");
@@ -313,29 +313,29 @@ TEST_F(KindRoutines, TextObjectParagraphExpressionTakesAnIndex) {
 }
 
 TEST_F(KindRoutines, TextObjectWithoutParagraphsShowsItsOwnTextOrNothing) {
-  const std::int16_t info = AddInfo(kText);
+  const std::int16_t info = AddInfo(kTextKindNumber);
   ObjectHeader& text = MakeText(info, 1, {}, player::kTextKeepsOwnText);
   EXPECT_EQ(TextOf(text).paragraphCount, 0);
   EXPECT_TRUE(player::ShownText(text).empty());
-  Run(Record(kText, 86), info);
-  Run(Record(kText, 84, {ExpressionParameter(22, Whole(3))}), info);
+  Run(Record(kTextKindNumber, 86), info);
+  Run(Record(kTextKindNumber, 84, {ExpressionParameter(22, Whole(3))}), info);
   EXPECT_TRUE(player::ShownText(text).empty());
   Tokens tokens;
-  tokens.Object(kText, 82, Info(info).number).Integer(0).Close();
+  tokens.Object(kTextKindNumber, 82, Info(info).number).Integer(0).Close();
   EXPECT_STREQ(Evaluate(tokens, info).text, L"");
   player::SetTextObjectText(text, L"Own");
   EXPECT_EQ(std::wstring(player::ShownText(text)), L"Own");
 }
 
 TEST_F(KindRoutines, TextObjectHideKeepsAKeptTextAndMarksAnotherForDestruction) {
-  const std::int16_t keptInfo = AddInfo(kText);
+  const std::int16_t keptInfo = AddInfo(kTextKindNumber);
   ObjectHeader& kept = MakeText(keptInfo, 1, {L"One"}, player::kTextKeepsOwnText);
-  const std::int16_t otherInfo = AddInfo(kText);
+  const std::int16_t otherInfo = AddInfo(kTextKindNumber);
   ObjectHeader& other = MakeText(otherInfo, 2, {L"One"});
-  Run(Record(kText, 80), keptInfo);
+  Run(Record(kTextKindNumber, 80), keptInfo);
   EXPECT_TRUE(kept.state & kStateCreatedHidden);
   EXPECT_FALSE(Marked(1));
-  Run(Record(kText, 80), otherInfo);
+  Run(Record(kTextKindNumber, 80), otherInfo);
   EXPECT_TRUE(Marked(2));
   EXPECT_FALSE(other.state & kStateCreatedHidden);
 }
@@ -355,7 +355,7 @@ TEST_F(KindRoutines, TextObjectParagraphsAreReadOnlyInsideTheirBlock) {
     kind.push_back(static_cast<std::uint8_t>(c));
     kind.push_back(0);
   }
-  const std::int16_t info = AddInfo(kText);
+  const std::int16_t info = AddInfo(kTextKindNumber);
   ObjectHeader& text = AddInstance(info, 1);
   const std::uint8_t* properties = Properties(kind);
   text.properties = reinterpret_cast<ObjectProperties*>(const_cast<std::uint8_t*>(properties));

@@ -16,57 +16,57 @@ namespace {
 
 using player::TextOf;
 
-constexpr std::uint16_t kText = 3;
-constexpr std::uint16_t kHandle = 4;
-constexpr COLORREF kRed = RGB(220, 0, 0);
+constexpr std::uint16_t kTextKind = 3;
+constexpr std::uint16_t kTextHandle = 4;
+constexpr COLORREF kTextRed = RGB(220, 0, 0);
 
 class TextObjectDisplay : public KindFixture {
  protected:
   ObjectHeader* MakeText(const std::vector<tools::TextEntrySpec>& paragraphs, std::int32_t x, std::int32_t y,
                          std::int32_t width, std::int32_t height) {
     DefinitionSpec spec;
-    spec.handle = kHandle;
-    spec.kind = kText;
+    spec.handle = kTextHandle;
+    spec.kind = kTextKind;
     spec.objectFlags = kListedFlags;
     spec.kindData = tools::EncodeTextKindData(tools::StringWidth::Wide, paragraphs, width, height);
     AddDefinition(spec);
     StartRun();
-    const std::int32_t number = Create(kHandle, -1, x, y);
+    const std::int32_t number = Create(kTextHandle, -1, x, y);
     return number >= 0 ? Object(number) : nullptr;
   }
 };
 
 TEST_F(TextObjectDisplay, AParagraphIsDrawnInItsColourInsideTheRectangle) {
-  ObjectHeader* text = MakeText({{0, 0, kRed, L"Hello"}}, 8, 68, 84, 22);
+  ObjectHeader* text = MakeText({{0, 0, kTextRed, L"Hello"}}, 8, 68, 84, 22);
   Show(text);
   EXPECT_EQ(TextOf(*text).needsMeasuring, 0);
-  EXPECT_TRUE(Contains(8, 68, 92, 90, kRed));
-  EXPECT_FALSE(Contains(0, 0, kWindowWidth, 68, kRed));
-  EXPECT_FALSE(Contains(0, 90, kWindowWidth, kWindowHeight, kRed));
+  EXPECT_TRUE(Contains(8, 68, 92, 90, kTextRed));
+  EXPECT_FALSE(Contains(0, 0, kWindowWidth, 68, kTextRed));
+  EXPECT_FALSE(Contains(0, 90, kWindowWidth, kWindowHeight, kTextRed));
 }
 
 TEST_F(TextObjectDisplay, AnEmptyDefinitionDrawsNothingUntilItHasItsOwnText) {
   ObjectHeader* text = MakeText({}, 8, 68, 84, 22);
   Show(text);
-  EXPECT_FALSE(Contains(0, 0, kWindowWidth, kWindowHeight, kRed));
-  TextOf(*text).colour = kRed;
+  EXPECT_FALSE(Contains(0, 0, kWindowWidth, kWindowHeight, kTextRed));
+  TextOf(*text).colour = kTextRed;
   player::SetTextObjectText(*text, L"Own");
   TextOf(*text).paragraph = player::kOwnTextParagraph;
   Show(text);
-  EXPECT_TRUE(Contains(8, 68, 92, 90, kRed));
+  EXPECT_TRUE(Contains(8, 68, 92, 90, kTextRed));
 }
 
 TEST_F(TextObjectDisplay, ABottomAlignedParagraphTallerThanItsRectangleStartsAboveIt) {
-  ObjectHeader* text = MakeText({{0, 0x8, kRed, L"One\nTwo\nThree\nFour\nFive\nSix"}}, 40, 150, 100, 20);
+  ObjectHeader* text = MakeText({{0, 0x8, kTextRed, L"One\nTwo\nThree\nFour\nFive\nSix"}}, 40, 150, 100, 20);
   Show(text);
   EXPECT_EQ(text->height, 20) << "vertically aligned text keeps the display size";
-  EXPECT_TRUE(Contains(40, 100, 140, 150, kRed)) << "lines above the rectangle's top";
-  EXPECT_TRUE(Contains(40, 150, 140, 170, kRed));
-  EXPECT_FALSE(Contains(0, 170, kWindowWidth, kWindowHeight, kRed));
+  EXPECT_TRUE(Contains(40, 100, 140, 150, kTextRed)) << "lines above the rectangle's top";
+  EXPECT_TRUE(Contains(40, 150, 140, 170, kTextRed));
+  EXPECT_FALSE(Contains(0, 170, kWindowWidth, kWindowHeight, kTextRed));
 }
 
 TEST_F(TextObjectDisplay, ATopAlignedParagraphMeasuresToItsText) {
-  ObjectHeader* text = MakeText({{0, 0, kRed, L"Hi"}}, 40, 40, 200, 100);
+  ObjectHeader* text = MakeText({{0, 0, kTextRed, L"Hi"}}, 40, 40, 200, 100);
   Show(text);
   EXPECT_GT(text->width, 0);
   EXPECT_LT(text->width, 200);
@@ -74,10 +74,10 @@ TEST_F(TextObjectDisplay, ATopAlignedParagraphMeasuresToItsText) {
 }
 
 TEST_F(TextObjectDisplay, ShowingAParagraphTwiceAtOnePlaceReusesTheObject) {
-  MakeText({{0, 0, kRed, L"One"}, {0, 0, kRed, L"Two"}}, 8, 68, 84, 22);
+  MakeText({{0, 0, kTextRed, L"One"}, {0, 0, kTextRed, L"Two"}}, 8, 68, 84, 22);
   RunHeader& header = *frame.runHeader;
   header.state->events.actionsRunning = 1;
-  const ObjectInfo* info = Info(kHandle);
+  const ObjectInfo* info = Info(kTextHandle);
   ASSERT_NE(info, nullptr);
   const auto index = static_cast<std::int16_t>(info - header.state->objectInfos);
   tools::PositionSpec place;
@@ -89,7 +89,7 @@ TEST_F(TextObjectDisplay, ShowingAParagraphTwiceAtOnePlaceReusesTheObject) {
         tools::PositionParameter(9, place), tools::RawParameter(31, {static_cast<std::uint8_t>(paragraph), 0})};
     if (flash >= 0) parameters.push_back(tools::ExpressionParameter(22, tools::Tokens().Integer(flash)));
     const std::vector<std::uint8_t> bytes =
-        tools::EncodeRecord(tools::Record(kText, flash >= 0 ? 82 : 81, parameters), tools::StringWidth::Wide);
+        tools::EncodeRecord(tools::Record(kTextKind, flash >= 0 ? 82 : 81, parameters), tools::StringWidth::Wide);
     std::vector<std::byte> record(bytes.size());
     std::memcpy(record.data(), bytes.data(), bytes.size());
     player::Store(record.data() + player::kRecordObjectReference, index);

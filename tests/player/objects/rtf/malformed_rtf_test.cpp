@@ -202,7 +202,7 @@ Plan MakePlan(std::mt19937& random) {
 
 // Everything a rich-text object does with a document, over one input.
 void Exercise(HDC dc, const std::string& input, const Plan& plan) {
-  const auto* bytes = test::Bytes(input);
+  const auto* bytes = test::TextBytes(input);
   test::DocumentPointer document = test::NewDocument();
   SetRtfDocumentProperty(*document, plan.viewWidth, 100, kRtfPropertySize);
   SetRtfDocumentProperty(*document, plan.zoom, 0, kRtfPropertyZoom);

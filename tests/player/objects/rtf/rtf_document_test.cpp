@@ -11,7 +11,7 @@
 namespace qvx::player {
 namespace {
 
-using test::Bytes;
+using test::TextBytes;
 using test::LoadedDocument;
 using test::ParagraphOf;
 using test::ParagraphTexts;
@@ -214,7 +214,7 @@ TEST(RtfDocument, AFragmentEndingAParagraphSplitsTheTarget) {
   test::FixedMetrics metrics;
   auto document = LoadedDocument("{\\rtf1 abcd\\par}");
   const std::string rtf = "{\\rtf1\\b x\\par}";
-  RtfDocument* fragment = ParseRtfFragment(*document, nullptr, Bytes(rtf), rtf.size());
+  RtfDocument* fragment = ParseRtfFragment(*document, nullptr, TextBytes(rtf), rtf.size());
   ASSERT_NE(fragment, nullptr);
   RtfRect redraw;
   RtfPosition at;
@@ -235,7 +235,7 @@ TEST(RtfDocument, AFragmentWithoutALineFeedGoesIntoTheParagraph) {
   test::FixedMetrics metrics;
   auto document = LoadedDocument("{\\rtf1 abcd\\par}");
   const std::string text = "xy";
-  RtfDocument* fragment = ParsePlainTextFragment(*document, nullptr, Bytes(text), text.size());
+  RtfDocument* fragment = ParsePlainTextFragment(*document, nullptr, TextBytes(text), text.size());
   ASSERT_NE(fragment, nullptr);
   RtfRect redraw;
   RtfPosition at;

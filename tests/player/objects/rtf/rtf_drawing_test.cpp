@@ -60,7 +60,7 @@ test::DocumentPointer Drawn(Canvas& canvas, std::string_view rtf, std::uint32_t 
   SetRtfDocumentProperty(*document, kWidth, kHeight, kRtfPropertySize);
   SetRtfDocumentProperty(*document, kWhite, 0, kRtfPropertyBackground);
   SetRtfDocumentProperty(*document, flags, 0, 10);
-  EXPECT_EQ(LoadRtfDocument(*document, canvas.dc(), test::Bytes(rtf), rtf.size()), 1);
+  EXPECT_EQ(LoadRtfDocument(*document, canvas.dc(), test::TextBytes(rtf), rtf.size()), 1);
   DrawRtfDocument(*document, canvas.dc(), 0x0E);
   return document;
 }

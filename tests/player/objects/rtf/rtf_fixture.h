@@ -49,12 +49,12 @@ class FixedMetrics {
 
 inline DocumentPointer NewDocument() { return DocumentPointer(CreateRtfDocument()); }
 
-inline const std::uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
+inline const std::uint8_t* TextBytes(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
 // Loads RTF into a new document without a device context.
 inline DocumentPointer LoadedDocument(std::string_view rtf, std::int32_t* result = nullptr) {
   DocumentPointer document = NewDocument();
-  const std::int32_t loaded = LoadRtfDocument(*document, nullptr, Bytes(rtf), rtf.size());
+  const std::int32_t loaded = LoadRtfDocument(*document, nullptr, TextBytes(rtf), rtf.size());
   if (result) *result = loaded;
   return document;
 }

@@ -19,7 +19,7 @@ test::DocumentPointer LaidOut(std::string_view rtf, std::int32_t viewWidth = 640
   SetRtfDocumentProperty(*document, viewWidth, 480, kRtfPropertySize);
   SetRtfDocumentProperty(*document, flags, 0, 10);
   SetRtfDocumentProperty(*document, zoom, 0, kRtfPropertyZoom);
-  LoadRtfDocument(*document, nullptr, test::Bytes(rtf), rtf.size());
+  LoadRtfDocument(*document, nullptr, test::TextBytes(rtf), rtf.size());
   return document;
 }
 

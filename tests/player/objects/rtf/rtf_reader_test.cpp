@@ -9,13 +9,13 @@
 namespace qvx::player {
 namespace {
 
-using test::Bytes;
+using test::TextBytes;
 using test::LoadedDocument;
 using test::ParagraphOf;
 using test::ParagraphTexts;
 
 std::int32_t CodeOf(std::string_view input) {
-  RtfTokenizer tokens(Bytes(input), input.size());
+  RtfTokenizer tokens(TextBytes(input), input.size());
   RtfToken token;
   EXPECT_TRUE(tokens.Next(token)) << input;
   return token.code;
@@ -56,7 +56,7 @@ TEST(RtfReaderTokens, ParametersKeepTheir16BitValue) {
       {"\\fs99999999999 ", -6145},   // 99999999999 mod 65536 = 59391, read as signed
   };
   for (const auto& c : cases) {
-    RtfTokenizer tokens(Bytes(c.input), std::string_view(c.input).size());
+    RtfTokenizer tokens(TextBytes(c.input), std::string_view(c.input).size());
     RtfToken token;
     ASSERT_TRUE(tokens.Next(token));
     EXPECT_EQ(token.parameter, c.parameter) << c.input;
@@ -65,7 +65,7 @@ TEST(RtfReaderTokens, ParametersKeepTheir16BitValue) {
 
 TEST(RtfReaderTokens, TextStopsAt256CharactersAndAtControls) {
   const std::string input = std::string(300, 'x') + "\\b y}";
-  RtfTokenizer tokens(Bytes(input), input.size());
+  RtfTokenizer tokens(TextBytes(input), input.size());
   RtfToken token;
   ASSERT_TRUE(tokens.Next(token));
   EXPECT_EQ(token.length, 256);
@@ -80,13 +80,13 @@ TEST(RtfReaderTokens, TextStopsAt256CharactersAndAtControls) {
   EXPECT_EQ(token.code, '}');
   EXPECT_FALSE(tokens.Next(token));
   // Text still pending at the end of the input is dropped.
-  RtfTokenizer unended(Bytes("abc"), 3);
+  RtfTokenizer unended(TextBytes("abc"), 3);
   EXPECT_FALSE(unended.Next(token));
 }
 
 TEST(RtfReaderTokens, AControlWordLongerThanTheBufferIsCutAndReadPast) {
   const std::string input = "\\" + std::string(1000, 'a') + "12 z;";
-  RtfTokenizer tokens(Bytes(input), input.size());
+  RtfTokenizer tokens(TextBytes(input), input.size());
   RtfToken token;
   ASSERT_TRUE(tokens.Next(token));
   EXPECT_EQ(token.length, 256);
@@ -307,7 +307,7 @@ TEST(RtfReaderPlainText, LinesBecomeParagraphs) {
   test::FixedMetrics metrics;
   auto document = test::NewDocument();
   const std::string text = "a\tb\r\ncd";
-  EXPECT_EQ(ParsePlainText(*document, nullptr, Bytes(text), text.size()), 1);
+  EXPECT_EQ(ParsePlainText(*document, nullptr, TextBytes(text), text.size()), 1);
   ASSERT_EQ(ParagraphTexts(*document), (std::vector<std::string>{"a\tb\n", "cd"}));
   const RtfParagraph& first = ParagraphOf(*document, 0);
   ASSERT_EQ(first.runs.size(), 2u);
@@ -319,7 +319,7 @@ TEST(RtfReaderPlainText, AControlCharacterStopsTheReading) {
   test::FixedMetrics metrics;
   auto document = test::NewDocument();
   const std::string text = "ab\ncd\x07" "ef";
-  EXPECT_EQ(ParsePlainText(*document, nullptr, Bytes(text), text.size()), 0);
+  EXPECT_EQ(ParsePlainText(*document, nullptr, TextBytes(text), text.size()), 0);
   EXPECT_EQ(ParagraphTexts(*document), (std::vector<std::string>{"ab\n", "cd"}));
 }
 
@@ -328,7 +328,7 @@ TEST(RtfReaderFragments, BorrowAndGrowTheTargetsTables) {
   auto target = LoadedDocument("{\\rtf1{\\colortbl;\\red0\\green255\\blue0;}x\\par}");
   ASSERT_EQ(target->colours.size(), 2u);
   const std::string rtf = "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\cf1 y\\par}";
-  RtfDocument* fragment = ParseRtfFragment(*target, nullptr, Bytes(rtf), rtf.size());
+  RtfDocument* fragment = ParseRtfFragment(*target, nullptr, TextBytes(rtf), rtf.size());
   ASSERT_NE(fragment, nullptr);
   EXPECT_TRUE(fragment->colours.empty());
   ASSERT_EQ(target->colours.size(), 3u);
@@ -337,9 +337,9 @@ TEST(RtfReaderFragments, BorrowAndGrowTheTargetsTables) {
   DestroyRtfDocument(fragment);
 
   const std::string plain = "not rtf";
-  EXPECT_EQ(ParseRtfFragment(*target, nullptr, Bytes(plain), plain.size()), nullptr);
+  EXPECT_EQ(ParseRtfFragment(*target, nullptr, TextBytes(plain), plain.size()), nullptr);
   EXPECT_EQ(target->colours.size(), 3u);
-  fragment = ParsePlainTextFragment(*target, nullptr, Bytes(plain), plain.size());
+  fragment = ParsePlainTextFragment(*target, nullptr, TextBytes(plain), plain.size());
   ASSERT_NE(fragment, nullptr);
   EXPECT_EQ(fragment->texts.at(0).paragraphs.at(0).text, "not rtf");
   DestroyRtfDocument(fragment);
