@@ -3,6 +3,8 @@
 #include <array>
 
 #include "objects/kinds/builtin_kind_record.h"
+#include "objects/kinds/question_object.h"
+#include "objects/kinds/sub_application_object.h"
 #include "objects/object_layout.h"
 #include "objects/rtf/rich_text_object.h"
 
@@ -25,6 +27,7 @@ constexpr std::array<KindRoutines, kBuiltInKinds> kKinds = [] {
   kinds[2].size = ActiveObjectSize;
   for (const std::size_t kind : {3, 4, 5, 6, 7, 9}) kinds[kind].size = BuiltinKindObjectSize;
   kinds[4].create = CreateQuestionObject;
+  kinds[4].handler = AskQuestion;
   kinds[4].measure = MeasureNothing;
   kinds[8].size = RichTextObjectSize;
   kinds[8].create = CreateRichTextObject;
@@ -32,6 +35,11 @@ constexpr std::array<KindRoutines, kBuiltInKinds> kKinds = [] {
   kinds[8].display = DisplayRichTextObject;
   kinds[8].destroy = DestroyRichTextObject;
   kinds[8].measure = MeasureNothing;
+  kinds[9].create = CreateSubApplicationObject;
+  kinds[9].handler = SubApplicationFrameStep;
+  kinds[9].display = StepSubApplication;
+  kinds[9].destroy = DestroySubApplicationObject;
+  kinds[9].measure = MeasureSubApplication;
   return kinds;
 }();
 

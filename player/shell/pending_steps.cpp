@@ -17,7 +17,6 @@ void ReplaceAnimationImage(ObjectHeader&, const AnimationImageReplacement&) {}
 
 std::uint8_t TextObjectCreationFlags(const ObjectHeader&) { return 0; }
 
-bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
 
 void UpdatePlayerCounters(RunHeader&, std::int32_t, std::int16_t, std::int32_t) {}
 

@@ -1,7 +1,7 @@
 // Steps of the program whose work is built later: the host services, the
 // modeless dialogs' messages, the position actions' file name, objects'
-// image replacement, a text object's creation flags, the sub-application
-// object's view and the play window's largest client size. Each answers as
+// image replacement, a text object's creation flags and the play window's
+// largest client size. Each answers as
 // the program does when that work has nothing to do, or refuses where it
 // cannot go on; an entry leaves this file when its work lands.
 #pragma once
@@ -53,11 +53,6 @@ void ReplaceAnimationImage(ObjectHeader& object, const AnimationImageReplacement
 // text object is made until the built-in kinds' record lands, so none
 // keeps its own text: 0).
 std::uint8_t TextObjectCreationFlags(const ObjectHeader& object);
-
-// Objects: what a sub-application object tells of its child (no object
-// holds one yet).
-struct SubApplicationView;
-bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
 
 // Score and lives objects: a player's score (kind 5) or lives (kind 6)
 // shown by that player's objects of the kind. No such object exists until

@@ -11,6 +11,8 @@
 #include "events/object_state/display_actions.h"
 #include "events/object_state/loop_routines.h"
 #include "events/dispatch/trivial_routines.h"
+#include "objects/kinds/question_routines.h"
+#include "objects/kinds/sub_application_routines.h"
 
 namespace qvx::player {
 
@@ -225,17 +227,43 @@ const ExpressionTable<4> ActiveExpressionRoutines = RoutinesByNumber<EngineExpre
     {{80, ExpressionPixelColour}, {81, ExpressionScaleX}, {82, ExpressionScaleY}, {83, ExpressionAngle}});
 const ActionTable<9> TextActionRoutines{};
 const ExpressionTable<5> TextExpressionRoutines{};
-const ActionTable<1> QuestionActionRoutines{};
-const TriggerConditionTable<3> QuestionTriggerConditionRoutines{};
-const LoopConditionTable<3> QuestionLoopConditionRoutines{};
+const ActionTable<1> QuestionActionRoutines =
+    RoutinesByNumber<EngineAction, 1>(kFirstOwnRoutine, {{80, ActionAskQuestion}});
+const TriggerConditionTable<3> QuestionTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 3>(
+    kFirstOwnCondition,
+    {{-81, QuestionAnsweredRight}, {-82, QuestionAnsweredWrong}, {-83, QuestionAnsweredNumber}});
+const LoopConditionTable<3> QuestionLoopConditionRoutines = RoutinesByCondition<EngineLoopCondition, 3>(
+    kFirstOwnCondition, {{-81, AlwaysFalse}, {-82, AlwaysFalse}, {-83, AlwaysFalse}});
 const ActionTable<7> CounterActionRoutines{};
 const TriggerConditionTable<1> CounterTriggerConditionRoutines{};
 const LoopConditionTable<1> CounterLoopConditionRoutines{};
 const ExpressionTable<5> CounterExpressionRoutines{};
 
-const std::array<ActionRoutine, 15> SubApplicationActionRoutines{};
-const std::array<ConditionRoutine, 4> SubApplicationTriggerConditionRoutines{};
-const std::array<ConditionRoutine, 4> SubApplicationLoopConditionRoutines{};
-const std::array<ExpressionRoutine, 3> SubApplicationExpressionRoutines{};
+const std::array<ActionRoutine, 15> SubApplicationActionRoutines = RoutinesByNumber<ActionRoutine, 15>(
+    kFirstOwnRoutine, {{80, SubApplicationRestart},
+                       {81, SubApplicationRestartFrame},
+                       {82, SubApplicationNextFrame},
+                       {83, SubApplicationPreviousFrame},
+                       {84, SubApplicationEnd},
+                       {85, SubApplicationRunFile},
+                       {86, SubApplicationJumpToFrame},
+                       {87, SubApplicationSetGlobalValue},
+                       {88, SubApplicationShow},
+                       {89, SubApplicationHide},
+                       {90, SubApplicationSetGlobalString},
+                       {91, SubApplicationPause},
+                       {92, SubApplicationResume},
+                       {93, SubApplicationSetWidth},
+                       {94, SubApplicationSetHeight}});
+// One routine serves both forms.
+const std::array<ConditionRoutine, 4> SubApplicationTriggerConditionRoutines = RoutinesByCondition<ConditionRoutine, 4>(
+    kFirstOwnCondition, {{-81, SubApplicationFrameChanged},
+                         {-82, SubApplicationEnded},
+                         {-83, SubApplicationVisible},
+                         {-84, SubApplicationPaused}});
+const std::array<ConditionRoutine, 4> SubApplicationLoopConditionRoutines = SubApplicationTriggerConditionRoutines;
+const std::array<ExpressionRoutine, 3> SubApplicationExpressionRoutines = RoutinesByNumber<ExpressionRoutine, 3>(
+    kFirstOwnRoutine,
+    {{80, SubApplicationFrameNumber}, {81, SubApplicationGlobalValue}, {82, SubApplicationGlobalString}});
 
 }  // namespace qvx::player
