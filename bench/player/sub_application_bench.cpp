@@ -41,6 +41,8 @@ tools::ApplicationSpec OneFrame(COLORREF background, std::int16_t width, std::in
   frame.height = height;
   frame.background = background;
   frame.virtualRect = RECT{0, 0, width, height};
+  frame.layers = {tools::LayerSpec{}};
+  frame.events = tools::EventsHeaderSpec{};
   spec.frames = {frame};
   return spec;
 }

@@ -254,6 +254,8 @@ FrameSpec ChildFrame() {
   frame.height = kDemoChild.bottom - kDemoChild.top;
   frame.background = kDemoChildBackground;
   frame.virtualRect = RECT{0, 0, frame.width, frame.height};
+  frame.layers = {LayerSpec{}};
+  frame.events = EventsHeaderSpec{};
   return frame;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <new>
+#include <type_traits>
 
 #include "objects/display/sub_application_frames.h"
 #include "objects/display_flags.h"
@@ -59,13 +60,19 @@ bool VisibleAtStart(const ObjectHeader& object) {
   return (SecondPropertyFlags(object) & kPropertiesVisibleAtStart) != 0;
 }
 
-// The child's descriptor is the object's: it lives on the heap beside the
-// child and goes when the child is closed.
+// What the object hands the child and the child keeps pointing at until it
+// is closed: its descriptor and the path it was opened from.
+struct ChildBlock {
+  SubApplicationDescriptor descriptor;
+  wchar_t path[kSubApplicationFileUnits];
+};
+static_assert(std::is_standard_layout_v<ChildBlock>);
+
 void CloseChild(ApplicationRecord* child) {
   if (!child) return;
-  SubApplicationDescriptor* descriptor = child->descriptor;
+  auto* block = reinterpret_cast<ChildBlock*>(child->descriptor);
   CloseApplication(child);
-  delete descriptor;
+  delete block;
 }
 
 // Ends the child's frame as its state leaves it, then frees it.
@@ -145,8 +152,15 @@ ApplicationRecord* OpenChild(ObjectHeader& object, ApplicationRecord& parent, co
                              std::int32_t frame, std::uint32_t flags, std::int32_t width, std::int32_t height,
                              std::int32_t visibility) {
   const ScopedCurrentApplication keep(&parent);
-  auto* descriptor = new (std::nothrow) SubApplicationDescriptor{};
-  if (!descriptor) return nullptr;
+  auto* block = new (std::nothrow) ChildBlock{};
+  if (!block) return nullptr;
+  SubApplicationDescriptor* descriptor = &block->descriptor;
+  if (path) {
+    std::size_t length = 0;
+    while (length < kSubApplicationFileUnits - 1 && path[length]) ++length;
+    std::copy_n(path, length, block->path);
+    path = block->path;
+  }
   descriptor->flags = flags;
   descriptor->x = object.x;
   descriptor->y = object.y;
@@ -155,7 +169,7 @@ ApplicationRecord* OpenChild(ObjectHeader& object, ApplicationRecord& parent, co
   const SubApplicationWindowStyle style = WindowStyleOfSubApplication(flags);
   ApplicationRecord* child = OpenApplication(path, frame, &parent, descriptor, style.style, style.extra);
   if (!child) {
-    delete descriptor;
+    delete block;
     return nullptr;
   }
   child->subApplicationObject = &object;

@@ -48,6 +48,8 @@ tools::ApplicationSpec OneFrame(COLORREF background, std::int16_t width, std::in
   frame.height = height;
   frame.background = background;
   frame.virtualRect = RECT{0, 0, width, height};
+  frame.layers = {tools::LayerSpec{}};
+  frame.events = tools::EventsHeaderSpec{};
   spec.frames = {frame};
   return spec;
 }
@@ -137,7 +139,7 @@ TEST_F(SubApplicationTest, AKdnChildRunsInsideItsParent) {
   ASSERT_EQ(BeginApplicationRun(*parent), 1);
   Step(*parent, 6);
   ObjectHeader* object = SubApplicationObject(*parent);
-  ASSERT_NE(object, nullptr);
+  ASSERT_NE(object, nullptr) << parent->state << " " << (parent->currentFrame && parent->currentFrame->runHeader ? parent->currentFrame->runHeader->liveObjects : -1) << " " << testing::PrintToString(platform.messageBoxes);
   ApplicationRecord* running = SubApplicationFieldsOf(*object).child;
   ASSERT_NE(running, nullptr);
   EXPECT_EQ(running->parent, parent);
@@ -183,16 +185,12 @@ TEST_F(SubApplicationTest, AKdnChildRunsInsideItsParent) {
 }
 
 // A child that does not share its global values has its own: action 87
-// sets them and expression 81 reads them. One that shares them is left
-// alone, and so is the parent.
-TEST_F(SubApplicationTest, GlobalValuesOfAChildThatSharesThemStayAlone) {
-  struct Row {
-    std::uint32_t flags;
-    std::int32_t expected;
-  };
-  for (const Row& row : {Row{0, 5}, Row{kShareGlobals, 0}}) {
+// sets them. One that shares them is left alone, and so is the parent.
+class SubApplicationGlobalsTest : public SubApplicationTest {
+ protected:
+  void SetValueOne(std::uint32_t flags, std::int32_t expected) {
     const KdnFile child(tools::WriteApplication(OneFrame(kChildColour, kChildWidth, kChildHeight)).bytes());
-    const test::TempFile parentFile(tools::WriteApplication(Parent(child.path(), row.flags)).bytes());
+    const test::TempFile parentFile(tools::WriteApplication(Parent(child.path(), flags)).bytes());
     ApplicationRecord* parent = test::OpenAsTheProgram(parentFile.path());
     ASSERT_NE(parent, nullptr);
     platform.stepPerRead = 5;
@@ -202,21 +200,19 @@ TEST_F(SubApplicationTest, GlobalValuesOfAChildThatSharesThemStayAlone) {
     ASSERT_NE(object, nullptr);
     ApplicationRecord* running = SubApplicationFieldsOf(*object).child;
     ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->sharesGlobalValues != 0, (flags & kShareGlobals) != 0);
     SubApplicationSetGlobalValue(object, 1, 5);
-    EXPECT_EQ(GetGlobalValue(running, 0).integer, row.expected) << row.flags;
-    EXPECT_EQ(GetGlobalValue(parent, 0).integer, 0) << row.flags;
-    PostMessageW(Globals().mainWindow, WM_COMMAND, kCommandQuit, 0);
-    int steps = 0;
-    while (StepApplication(*parent, false) && ++steps < 100) {
-    }
+    EXPECT_EQ(GetGlobalValue(running, 0).integer, expected);
+    EXPECT_EQ(GetGlobalValue(parent, 0).integer, 0);
     EndApplicationRun(*parent);
-    while (OpenApplicationCount() > 0) CloseApplication(OpenApplicationAt(0));
-    DestroyMainWindow();
   }
-}
+};
+
+TEST_F(SubApplicationGlobalsTest, AChildWithItsOwnValuesTakesTheValue) { SetValueOne(0, 5); }
+TEST_F(SubApplicationGlobalsTest, AChildThatSharesItsValuesIsLeftAlone) { SetValueOne(kShareGlobals, 0); }
 
 // An object of its own in memory: the settings in its definition's block.
-class SubApplicationObjectTest : public ::testing::Test {
+class SubApplicationObjectTest : public test::ProgramEnvironment {
  protected:
   void SetUp() override {
     std::vector<std::uint8_t> block(64, 0);
