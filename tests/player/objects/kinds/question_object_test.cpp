@@ -44,6 +44,11 @@ std::vector<std::uint8_t> QuestionBlock(const std::vector<Entry>& entries, std::
 
 class QuestionObjectTest : public test::ObjectSpriteFixture {
  protected:
+  void SetUp() override {
+    ObjectSpriteFixture::SetUp();
+    application.header.windowWidth = kWidth;
+    application.header.windowHeight = kHeight;
+  }
   void TearDown() override {
     ObjectSpriteFixture::TearDown();
     FreeBlock(properties_);
@@ -104,6 +109,9 @@ class QuestionObjectTest : public test::ObjectSpriteFixture {
   static void Post(UINT message, POINT point) {
     PostThreadMessageW(GetCurrentThreadId(), message, 0, MAKELPARAM(point.x, point.y));
   }
+  // Behind the clicks a loop that missed them would wait for ever: the
+  // quit command ends it.
+  static void PostQuitCommandLast() { PostThreadMessageW(GetCurrentThreadId(), WM_COMMAND, 1008, 0); }
 
   std::uint8_t* properties_ = nullptr;
 };
@@ -150,10 +158,12 @@ TEST_F(QuestionObjectTest, PressAndReleaseOnOneAnswerChooseIt) {
   Post(WM_LBUTTONUP, right);
   Post(WM_LBUTTONDOWN, right);
   Post(WM_LBUTTONUP, right);
+  PostQuitCommandLast();
   EXPECT_EQ(AskQuestion(object), 0);
   EXPECT_TRUE(MarkedForDestruction());
   const DeferredEvent* first = header->state->events.deferredHead;
-  ASSERT_NE(first, nullptr);
+  const QuestionFields& box = BuiltinKindFieldsOf<QuestionFields>(*object);
+  ASSERT_NE(first, nullptr) << box.displayWidth << "x" << box.displayHeight << " " << right.x << "," << right.y;
   EXPECT_EQ(first->code, 0xFFAD0004u);
   EXPECT_EQ(first->parameter, Word{2});
   ASSERT_NE(first->next, nullptr);
@@ -172,6 +182,7 @@ TEST_F(QuestionObjectTest, AWrongAnswerRaisesWrong) {
   const POINT wrong = AnswerPoint(20, 20, kThree, 1);
   Post(WM_LBUTTONDOWN, wrong);
   Post(WM_LBUTTONUP, wrong);
+  PostQuitCommandLast();
   AskQuestion(object);
   const DeferredEvent* first = header->state->events.deferredHead;
   ASSERT_NE(first, nullptr);
@@ -187,6 +198,7 @@ TEST_F(QuestionObjectTest, PausedAnswersRaiseNothing) {
   const POINT right = AnswerPoint(20, 20, kThree, 2);
   Post(WM_LBUTTONDOWN, right);
   Post(WM_LBUTTONUP, right);
+  PostQuitCommandLast();
   AskQuestion(object);
   header->state->pauseCount = 0;
   EXPECT_EQ(header->state->events.deferredHead, nullptr);
