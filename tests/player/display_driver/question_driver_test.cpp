@@ -10,6 +10,7 @@
 #include "objects/kinds/question_object.h"
 #include "player/display_driver/driver_frame_fixture.h"
 #include "qvx/memory.h"
+#include "qvx/object_definition.h"
 #include "runner/data/unaligned.h"
 
 namespace qvx::player {
