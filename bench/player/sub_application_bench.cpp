@@ -87,7 +87,11 @@ double ParentCycle(test::FakePlatform& platform, const std::wstring& child) {
         RunGameCycle(*header);
       });
     }
+    if (seconds < 0) std::printf("sub-application: state %u\n", application->state);
     EndApplicationRun(*application);
+  } else {
+    std::printf("sub-application: not opened (%d)\n", application != nullptr);
+    for (const std::wstring& box : platform.messageBoxes) std::printf("  %ls\n", box.c_str());
   }
   while (OpenApplicationCount() > 0) CloseApplication(OpenApplicationAt(0));
   DestroyMainWindow();
