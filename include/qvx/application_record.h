@@ -170,6 +170,7 @@ struct ExtensionRunRoutines;
 struct GlobalObjectStore;
 struct MovementPluginSlot;
 struct ObjectDefinition;
+struct ObjectHeader;
 struct PlayWindow;
 struct RunValue;
 
@@ -344,6 +345,8 @@ struct ApplicationRecord {
   std::uint8_t menuImagesConverted;  // the menu images name library handles
   // A sub-application whose frame window its close box hid.
   std::uint8_t subApplicationHidden;
+  // The object that runs this application as its child; null at top level.
+  ObjectHeader* subApplicationObject;
 };
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, fileHeader, 0);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, header, 16);
@@ -365,7 +368,7 @@ QVX_ASSERT_OFFSET_I686(ApplicationRecord, globalObjects, 592);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, headerChecksum, 728);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, fullScreen, 744);
 QVX_ASSERT_OFFSET_I686(ApplicationRecord, extendedHeader, 808);
-QVX_ASSERT_SIZE_I686(ApplicationRecord, 876);
+QVX_ASSERT_SIZE_I686(ApplicationRecord, 880);
 
 namespace qvx {
 

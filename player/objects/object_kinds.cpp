@@ -5,6 +5,8 @@
 #include "objects/kinds/builtin_kind_record.h"
 #include "objects/kinds/counter_object.h"
 #include "objects/kinds/text_object.h"
+#include "objects/kinds/question_object.h"
+#include "objects/kinds/sub_application_object.h"
 #include "objects/object_layout.h"
 #include "objects/rtf/rich_text_object.h"
 
@@ -32,6 +34,7 @@ constexpr std::array<KindRoutines, kBuiltInKinds> kKinds = [] {
   kinds[3].destroy = DestroyTextObject;
   kinds[3].measure = MeasureTextObject;
   kinds[4].create = CreateQuestionObject;
+  kinds[4].handler = AskQuestion;
   kinds[4].measure = MeasureNothing;
   for (const std::size_t kind : {5, 6, 7}) {
     kinds[kind].create = CreateCounter;
@@ -48,6 +51,11 @@ constexpr std::array<KindRoutines, kBuiltInKinds> kKinds = [] {
   kinds[8].display = DisplayRichTextObject;
   kinds[8].destroy = DestroyRichTextObject;
   kinds[8].measure = MeasureNothing;
+  kinds[9].create = CreateSubApplicationObject;
+  kinds[9].handler = SubApplicationFrameStep;
+  kinds[9].display = StepSubApplication;
+  kinds[9].destroy = DestroySubApplicationObject;
+  kinds[9].measure = MeasureSubApplication;
   return kinds;
 }();
 

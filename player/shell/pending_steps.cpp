@@ -4,8 +4,6 @@
 
 namespace qvx::player {
 
-bool ReadSubApplicationObject(ObjectHeader&, SubApplicationView&) { return false; }
-
 void SetPlayWindowClientSize(PlayWindow*, std::int32_t, std::int32_t) {}
 
 }  // namespace qvx::player

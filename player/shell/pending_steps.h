@@ -1,7 +1,6 @@
-// Steps of the program whose work is built later: the sub-application
-// object's view and the play window's largest client size. Each answers as
-// the program does when that work has nothing to do, or refuses where it
-// cannot go on; an entry leaves this file when its work lands.
+// Steps of the program whose work is built later: the play window's
+// largest client size. Each answers as the program does when that work has
+// nothing to do; an entry leaves this file when its work lands.
 #pragma once
 
 #include <windows.h>
@@ -19,13 +18,6 @@ struct LayerZone;
 struct PlayWindow;
 
 namespace qvx::player {
-
-// Objects: what a sub-application object tells of its child (no object
-// holds one yet).
-struct SubApplicationView;
-bool ReadSubApplicationObject(ObjectHeader& object, SubApplicationView& view);
-
-// Teardown.
 
 // The largest client size of a play window, which full screen grows with
 // the screen: the library keeps it but offers no call to set it yet, so

@@ -234,6 +234,15 @@ std::vector<std::uint8_t> EncodeSubApplicationKindData(StringWidth width, const 
   return block;
 }
 
+std::vector<std::uint8_t> EncodeSubApplicationKindData(StringWidth width, const SubApplicationSpec& spec) {
+  std::vector<std::uint8_t> block = EncodeSubApplicationKindData(width, spec.fileName, false, {});
+  Put(block, 4, spec.width);
+  Put(block, 8, spec.height);
+  Put(block, 14, spec.startFrame);
+  Put(block, 16, spec.flags);
+  return block;
+}
+
 std::vector<std::uint8_t> EncodeMovements(StringWidth width, const std::vector<MovementSpec>& movements) {
   std::vector<std::uint8_t> block(4 + movements.size() * 16, 0);
   Put(block, 0, static_cast<std::uint32_t>(movements.size()));

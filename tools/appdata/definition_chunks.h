@@ -139,6 +139,17 @@ std::vector<std::uint8_t> EncodeRichTextKindData(std::uint32_t flags, std::uint3
 // second 260-character field when `secondField`, then `tail`.
 std::vector<std::uint8_t> EncodeSubApplicationKindData(StringWidth width, const std::wstring& fileName,
                                                        bool secondField, const std::vector<std::uint8_t>& tail);
+// The settings a sub-application object runs its child with: size (4, 8),
+// start frame (14, with flag 0x4000), flags (16) and the file (28; empty
+// for frames of the application itself).
+struct SubApplicationSpec {
+  std::wstring fileName;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::uint16_t startFrame = 0;
+  std::uint32_t flags = 0;
+};
+std::vector<std::uint8_t> EncodeSubApplicationKindData(StringWidth width, const SubApplicationSpec& spec);
 // A movement record: the 12-byte header, the type's body from byte 12,
 // and for plug-in movements (type 14) their data from byte 26.
 struct MovementSpec {

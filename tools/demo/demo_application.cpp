@@ -269,6 +269,40 @@ std::vector<std::uint8_t> DemoMenu() {
   return EncodeMenu(bar, EncodeAccelerators({{kAcceleratorControl, 'Q', player::kCommandQuit}}));
 }
 
+// The sub-application: the demo's own second frame (flag 0x4000, start
+// frame 1) in a child window of the object's size, visible at start.
+constexpr std::uint16_t kChildHandle = 8;
+constexpr std::uint16_t kChildInstance = 8;
+constexpr std::uint32_t kRunOwnFrames = 0x4000;
+
+DefinitionSpec ChildDefinition() {
+  SubApplicationSpec settings;
+  settings.width = kDemoChild.right - kDemoChild.left;
+  settings.height = kDemoChild.bottom - kDemoChild.top;
+  settings.startFrame = 1;
+  settings.flags = kRunOwnFrames;
+  PropertyBlockSpec block;
+  block.secondFlags = player::kPropertiesVisibleAtStart;
+  block.kindData = EncodeSubApplicationKindData(StringWidth::Wide, settings);
+  DefinitionSpec definition;
+  definition.handle = kChildHandle;
+  definition.kind = kKindSubApplication;
+  definition.name = L"Child";
+  definition.properties = EncodePropertyBlock(block);
+  return definition;
+}
+
+FrameSpec ChildFrame() {
+  FrameSpec frame;
+  frame.width = kDemoChild.right - kDemoChild.left;
+  frame.height = kDemoChild.bottom - kDemoChild.top;
+  frame.background = kDemoChildBackground;
+  frame.virtualRect = RECT{0, 0, frame.width, frame.height};
+  frame.layers = {LayerSpec{}};
+  frame.events = EventsHeaderSpec{};
+  return frame;
+}
+
 }  // namespace
 
 std::vector<DemoSample> DemoSamples() {
@@ -302,6 +336,9 @@ std::vector<DemoSample> DemoSamples() {
       {kDemoCounterPlace.x - kDemoDigitWidth / 2, kDemoCounterPlace.y - kDemoDigitHeight / 2, {kDemoTwoColour},
        L"the counter's 2"},
       {kDemoText.left, kDemoText.top, {kDemoTextColour}, L"the text object's text", true, 0, kDemoText},
+      // The child's frame shows once the child has taken its first steps.
+      {(kDemoChild.left + kDemoChild.right) / 2, (kDemoChild.top + kDemoChild.bottom) / 2, {kDemoChildBackground},
+       L"the sub-application's frame", false},
   };
   AddDemoBackdropSamples(samples);
   AddDemoLoopAndInkSamples(samples);
@@ -350,11 +387,12 @@ ApplicationSpec DemoApplication() {
       {4, kTargetHandle, kTargetX, kBandY, 0, 0, 0, 0},
       {kMarkerInstance, kMarkerHandle, kMarkerPlace.x, kMarkerPlace.y, kMadeByAction, 0, 0, 0},
       {kCounterInstance, kCounterHandle, kDemoCounterPlace.x, kDemoCounterPlace.y, 0, 0, 0, 0},
-      {kTextInstance, kTextHandle, kDemoText.left, kDemoText.top, 0, 0, 0, 0}};
-  spec.frames = {frame};
+      {kTextInstance, kTextHandle, kDemoText.left, kDemoText.top, 0, 0, 0, 0},
+      {kChildInstance, kChildHandle, kDemoChild.left, kDemoChild.top, 0, 0, 0, 0}};
+  spec.frames = {frame, ChildFrame()};
   spec.definitions = {RichTextDefinition(), AnimatedObject(), PathObject(), StillObject(kMoverHandle, L"A", kMoverImage),
                       StillObject(kTargetHandle, L"B", kTargetImage),
-                      StillObject(kMarkerHandle, L"Marker", kMarkerImage)};
+                      StillObject(kMarkerHandle, L"Marker", kMarkerImage), ChildDefinition()};
   // Transparent in a colour the images do not use.
   for (const COLORREF colour : kAnimatedColours)
     spec.banks.images.push_back(SolidImage(kAnimatedSize, kAnimatedSize, colour, RGB(0xFF, 0x00, 0xFF)));

@@ -6,7 +6,8 @@
 // until its x reaches 200 and an object B put away when A reaches it (by
 // events), a marker the timer's event makes half a second into the frame,
 // events that change nothing visible (the frame loads only when the
-// runtime accepts them), and a menu
+// runtime accepts them), a sub-application object running the demo's
+// second frame (another colour) in a child window, and a menu
 // bar with the runtime's commands (pause, quit, samples, music, About) and
 // Ctrl+Q to quit; behind the objects, backdrops on two layers
 // (demo_backdrops.h).
@@ -32,6 +33,11 @@ inline constexpr std::int16_t kDemoHeight = 240;
 inline constexpr std::uint16_t kDemoRichTextHandle = 0;
 inline constexpr RECT kDemoRichText{24, 24, 184, 64};
 inline constexpr COLORREF kDemoRichTextBackground = RGB(0xF0, 0xE0, 0xA0);
+
+// The sub-application object runs the demo's second frame, which the
+// first never jumps to, in a child window: its place and its colour.
+inline constexpr RECT kDemoChild{236, 114, 284, 154};
+inline constexpr COLORREF kDemoChildBackground = RGB(0x90, 0xD0, 0x50);
 
 // What the play check looks for besides the frame's background: a point of
 // the frame window (client coordinates) and the colours it must each show

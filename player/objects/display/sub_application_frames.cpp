@@ -4,12 +4,12 @@
 
 #include "events/event_engine.h"
 #include "objects/display/frame_surfaces.h"
+#include "objects/kinds/sub_application_object.h"
 #include "objects/object_walk.h"
 #include "qvx/memory.h"
 #include "qvx/play_windows.h"
 #include "runner/data/growable.h"
 #include "shell/current_application.h"
-#include "shell/pending_steps.h"
 
 namespace qvx::player {
 

@@ -14,6 +14,8 @@
 #include "events/object_state/loop_routines.h"
 #include "events/dispatch/trivial_routines.h"
 #include "objects/kinds/kind_routines.h"
+#include "objects/kinds/question_routines.h"
+#include "objects/kinds/sub_application_routines.h"
 
 namespace qvx::player {
 
@@ -264,9 +266,13 @@ const ExpressionTable<5> TextExpressionRoutines = RoutinesByNumber<EngineExpress
                        {82, ExpressionParagraphText},
                        {83, ExpressionTextAsNumber},
                        {84, ExpressionParagraphCount}});
-const ActionTable<1> QuestionActionRoutines{};
-const TriggerConditionTable<3> QuestionTriggerConditionRoutines{};
-const LoopConditionTable<3> QuestionLoopConditionRoutines{};
+const ActionTable<1> QuestionActionRoutines =
+    RoutinesByNumber<EngineAction, 1>(kFirstOwnRoutine, {{80, ActionAskQuestion}});
+const TriggerConditionTable<3> QuestionTriggerConditionRoutines = RoutinesByCondition<EngineTriggerCondition, 3>(
+    kFirstOwnCondition,
+    {{-81, QuestionAnsweredRight}, {-82, QuestionAnsweredWrong}, {-83, QuestionAnsweredNumber}});
+const LoopConditionTable<3> QuestionLoopConditionRoutines = RoutinesByCondition<EngineLoopCondition, 3>(
+    kFirstOwnCondition, {{-81, AlwaysFalse}, {-82, AlwaysFalse}, {-83, AlwaysFalse}});
 const ActionTable<7> CounterActionRoutines = RoutinesByNumber<EngineAction, 7>(
     kFirstOwnRoutine, {{80, ActionSetCounterValue},
                        {81, ActionAddToCounter},
@@ -286,9 +292,31 @@ const ExpressionTable<5> CounterExpressionRoutines = RoutinesByNumber<EngineExpr
                        {83, ExpressionCounterColour1},
                        {84, ExpressionCounterColour2}});
 
-const std::array<ActionRoutine, 15> SubApplicationActionRoutines{};
-const std::array<ConditionRoutine, 4> SubApplicationTriggerConditionRoutines{};
-const std::array<ConditionRoutine, 4> SubApplicationLoopConditionRoutines{};
-const std::array<ExpressionRoutine, 3> SubApplicationExpressionRoutines{};
+const std::array<ActionRoutine, 15> SubApplicationActionRoutines = RoutinesByNumber<ActionRoutine, 15>(
+    kFirstOwnRoutine, {{80, SubApplicationRestart},
+                       {81, SubApplicationRestartFrame},
+                       {82, SubApplicationNextFrame},
+                       {83, SubApplicationPreviousFrame},
+                       {84, SubApplicationEnd},
+                       {85, SubApplicationRunFile},
+                       {86, SubApplicationJumpToFrame},
+                       {87, SubApplicationSetGlobalValue},
+                       {88, SubApplicationShow},
+                       {89, SubApplicationHide},
+                       {90, SubApplicationSetGlobalString},
+                       {91, SubApplicationPause},
+                       {92, SubApplicationResume},
+                       {93, SubApplicationSetWidth},
+                       {94, SubApplicationSetHeight}});
+// One routine serves both forms.
+const std::array<ConditionRoutine, 4> SubApplicationTriggerConditionRoutines = RoutinesByCondition<ConditionRoutine, 4>(
+    kFirstOwnCondition, {{-81, SubApplicationFrameChanged},
+                         {-82, SubApplicationEnded},
+                         {-83, SubApplicationVisible},
+                         {-84, SubApplicationPaused}});
+const std::array<ConditionRoutine, 4> SubApplicationLoopConditionRoutines = SubApplicationTriggerConditionRoutines;
+const std::array<ExpressionRoutine, 3> SubApplicationExpressionRoutines = RoutinesByNumber<ExpressionRoutine, 3>(
+    kFirstOwnRoutine,
+    {{80, SubApplicationFrameNumber}, {81, SubApplicationGlobalValue}, {82, SubApplicationGlobalString}});
 
 }  // namespace qvx::player

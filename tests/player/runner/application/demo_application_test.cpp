@@ -27,12 +27,12 @@ class DemoApplicationTest : public test::ProgramEnvironment {
 };
 
 // What scripts/play plays must open as it is written.
-TEST_F(DemoApplicationTest, OpensAsAWideApplicationOfOneFrame) {
+TEST_F(DemoApplicationTest, OpensAsAWideApplicationOfTwoFrames) {
   const test::TempFile file(tools::WriteApplication(tools::DemoApplication()).bytes());
   const ApplicationRecord* demo = OpenApplication(file.path().c_str(), 0, nullptr, nullptr, kFrameStyle, 0);
   ASSERT_NE(demo, nullptr);
   EXPECT_EQ(demo->wideStrings, 1);
-  EXPECT_EQ(demo->header.frameCount, 1);
+  EXPECT_EQ(demo->header.frameCount, 2) << "the first, and the one its sub-application runs";
   EXPECT_EQ(demo->header.frameRate, 60u);
   EXPECT_EQ(demo->header.windowWidth, tools::kDemoWidth);
   EXPECT_EQ(demo->header.windowHeight, tools::kDemoHeight);
