@@ -38,12 +38,6 @@ constexpr std::int32_t kHalfTransparent = 128;
 EventState& Events(RunHeader& header) { return header.state->events; }
 void Put(RunHeader& header, RunValue value) { CurrentValue(Events(header)) = value; }
 
-// The object of the token at the token pointer, or null.
-ObjectHeader* TokenObject(RunHeader& header) {
-  const EventState& state = Events(header);
-  if (!CurrentTokenData(state, kObjectTokenSize - kTokenHeaderSize)) return nullptr;
-  return GetExpressionObject(header, state.token);
-}
 
 // The next argument: the token pointer moves past the token before it
 // (the object's token, or a separator) and its sub-expression is read.
@@ -56,7 +50,7 @@ std::int32_t NextIntegerArgument(RunHeader& header) { return ValueAsInteger(Next
 // An expression of one integer field, 0 without an object.
 template <typename Read>
 void PutInteger(RunHeader& header, Read&& read) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   Put(header, IntegerValue(object ? read(*object) : 0));
 }
 
@@ -126,7 +120,7 @@ std::int32_t TokenConstantIndex(RunHeader& header) {
 }
 
 void PhysicsQuery(RunHeader& header, Word code, bool real) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   Word answer = 0;
   if (object && IsPhysicsMovement(object)) {
     if (CMovementInstance* instance = PluginInstanceOf(object)) answer = instance->Command(object, code, 0);
@@ -255,7 +249,7 @@ void ExpressionFixedValue(RunHeader& header) {
   PutInteger(header, [](ObjectHeader& o) { return FixedValueOf(o); });
 }
 void ExpressionFlag(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   const std::int32_t n = NextIntegerArgument(header);
   const ObjectValues* values = object ? ValuesOf(object) : nullptr;
   Put(header, IntegerValue(values && (values->alterableFlags >> (n & 31) & 1u) ? 1 : 0));
@@ -266,20 +260,20 @@ void ExpressionInstanceCount(RunHeader& header) {
   Put(header, IntegerValue(data ? InstanceCountOfList(header, Load<std::int16_t>(data + 2)) : 0));
 }
 void ExpressionValueAtConstantIndex(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   Put(header, ValueAt(object, TokenConstantIndex(header)));
 }
 void ExpressionStringAtConstantIndex(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   Put(header, TextValue(StringAt(object, TokenConstantIndex(header))));
 }
 void ExpressionValueAtIndex(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   const std::int32_t n = NextIntegerArgument(header);
   Put(header, ValueAt(object, n));
 }
 void ExpressionStringAtIndex(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   const std::int32_t n = NextIntegerArgument(header);
   Put(header, TextValue(StringAt(object, n)));
 }
@@ -302,7 +296,7 @@ void ExpressionColourCoefficient(RunHeader& header) {
   });
 }
 void ExpressionEffectParameter(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   const RunValue name = NextArgument(header);
   const ObjectSprite* sprite = object ? Sprite(*object) : nullptr;
   auto* effect = sprite && (sprite->ink & kInkEffectMask) == static_cast<std::uint32_t>(kInkEffectObject)
@@ -352,7 +346,7 @@ void ExpressionActionPointY(RunHeader& header) {
   });
 }
 void ExpressionDistanceToPoint(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   const std::int32_t x = NextIntegerArgument(header);
   const std::int32_t y = NextIntegerArgument(header);
   if (!object) return Put(header, IntegerValue(0));
@@ -361,7 +355,7 @@ void ExpressionDistanceToPoint(RunHeader& header) {
   Put(header, IntegerValue(TruncateToInteger(std::sqrt(dy * dy + dx * dx))));
 }
 void ExpressionAngleToPoint(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   const std::int32_t x = NextIntegerArgument(header);
   const std::int32_t y = NextIntegerArgument(header);
   Put(header, IntegerValue(object ? AngleToPoint(object->x, object->y, x, y) : 0));
@@ -380,7 +374,7 @@ void ExpressionHeight(RunHeader& header) {
   PutInteger(header, [](ObjectHeader& o) { return o.height; });
 }
 void ExpressionObjectName(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   const wchar_t* name = kEmptyText;
   if (object && header.application) {
     const ApplicationRecord& application = *header.application;
@@ -395,7 +389,7 @@ void ExpressionObjectName(RunHeader& header) {
 
 // The active kind's.
 void ExpressionPixelColour(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   const std::int32_t x = NextIntegerArgument(header);
   const std::int32_t y = NextIntegerArgument(header);
   const ObjectMotion* motion = object ? Motion(*object) : nullptr;
@@ -411,17 +405,17 @@ void ExpressionPixelColour(RunHeader& header) {
   Put(header, IntegerValue(static_cast<std::int32_t>(colour)));
 }
 void ExpressionScaleX(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   const ObjectMotion* motion = object ? Motion(*object) : nullptr;
   Put(header, DoubleValue(motion ? motion->scaleX : 0.0));
 }
 void ExpressionScaleY(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   const ObjectMotion* motion = object ? Motion(*object) : nullptr;
   Put(header, DoubleValue(motion ? motion->scaleY : 0.0));
 }
 void ExpressionAngle(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   const ObjectMotion* motion = object ? Motion(*object) : nullptr;
   Put(header, DoubleValue(motion ? PhysicsAngleOf(object) : 0.0));
 }

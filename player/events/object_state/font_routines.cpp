@@ -55,11 +55,6 @@ bool KeepByFont(RunHeader& header, std::byte* record, Test&& test) {
   });
 }
 
-ObjectHeader* TokenObject(RunHeader& header) {
-  const EventState& state = header.state->events;
-  if (!CurrentTokenData(state, kObjectTokenSize - kTokenHeaderSize)) return nullptr;
-  return GetExpressionObject(header, state.token);
-}
 void Put(RunHeader& header, RunValue value) { CurrentValue(header.state->events) = value; }
 
 }  // namespace
@@ -137,7 +132,7 @@ bool IsStruckOut(RunHeader& header, std::byte* record) {
 }
 
 void ExpressionFontName(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   if (!object) return Put(header, TextValue(kEmptyText));
   LOGFONTW font;
   GetObjectFont(*object, font);
@@ -146,7 +141,7 @@ void ExpressionFontName(RunHeader& header) {
 }
 
 void ExpressionFontSize(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   if (!object) return Put(header, IntegerValue(0));
   LOGFONTW font;
   GetObjectFont(*object, font);
@@ -154,7 +149,7 @@ void ExpressionFontSize(RunHeader& header) {
 }
 
 void ExpressionTextColour(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   COLORREF colour = 0;
   if (object) GetObjectTextColour(*object, colour);
   Put(header, IntegerValue(static_cast<std::int32_t>(colour)));

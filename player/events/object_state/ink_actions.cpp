@@ -188,24 +188,34 @@ void ActionSetEffectParameter(RunHeader& header, std::byte* record) {
   RefreshSpriteInk(*object);
 }
 
+namespace {
+
+// Writes `bits` into one part of the ink's coefficient (alpha or colour),
+// keeping the other part; a blend takes `blendOther` for the other part.
+void SetCoefficientPart(ObjectSprite& sprite, std::uint32_t keep, std::uint32_t bits, std::uint32_t blendOther) {
+  const std::uint32_t effect = EffectOfInk(sprite);
+  if (effect == static_cast<std::uint32_t>(kInkBlend)) {
+    SetLowHalf(sprite, kInkCoefficientBit);
+    SetParameter(sprite, blendOther | bits);
+  } else if (effect == static_cast<std::uint32_t>(kInkEffectObject)) {
+    if (CEffectEx* effectObject = EffectObjectOf(sprite)) {
+      effectObject->SetRGBACoefficient((effectObject->GetRGBACoefficient() & keep) | bits);
+    }
+  } else {
+    EnsureCoefficient(sprite, keep);
+    SetParameter(sprite, (Parameter(sprite) & keep) | bits);
+  }
+}
+
+}  // namespace
+
 void ActionSetAlphaCoefficient(RunHeader& header, std::byte* record) {
   ObjectHeader* object = BeginObjectAction(header, record);
   ObjectSprite* sprite = InkOf(object);
   if (!sprite) return;
   const std::int32_t v = std::clamp(ParameterInteger(header, ActionParameter(record, 0)), 0, 255);
   const std::uint32_t alpha = static_cast<std::uint32_t>(255 - v) << 24;
-  const std::uint32_t effect = EffectOfInk(*sprite);
-  if (effect == static_cast<std::uint32_t>(kInkBlend)) {
-    SetLowHalf(*sprite, kInkCoefficientBit);
-    SetParameter(*sprite, alpha | kColourBits);
-  } else if (effect == static_cast<std::uint32_t>(kInkEffectObject)) {
-    if (CEffectEx* effectObject = EffectObjectOf(*sprite)) {
-      effectObject->SetRGBACoefficient((effectObject->GetRGBACoefficient() & kColourBits) | alpha);
-    }
-  } else {
-    EnsureCoefficient(*sprite, kColourBits);
-    SetParameter(*sprite, (Parameter(*sprite) & kColourBits) | alpha);
-  }
+  SetCoefficientPart(*sprite, kColourBits, alpha, kColourBits);
   RefreshSpriteInk(*object);
 }
 
@@ -216,19 +226,8 @@ void ActionSetColourCoefficient(RunHeader& header, std::byte* record) {
   const std::uint32_t colour =
       CoefficientColourOf(static_cast<std::uint32_t>(ParameterInteger(header, ActionParameter(record, 0)))) &
       kColourBits;
-  const std::uint32_t effect = EffectOfInk(*sprite);
-  if (effect == static_cast<std::uint32_t>(kInkBlend)) {
-    const std::uint32_t alpha = AlphaOfSemiTransparency(SemiTransparencyOf(*sprite)) << 24;
-    SetLowHalf(*sprite, kInkCoefficientBit);
-    SetParameter(*sprite, alpha | colour);
-  } else if (effect == static_cast<std::uint32_t>(kInkEffectObject)) {
-    if (CEffectEx* effectObject = EffectObjectOf(*sprite)) {
-      effectObject->SetRGBACoefficient((effectObject->GetRGBACoefficient() & kAlphaBits) | colour);
-    }
-  } else {
-    EnsureCoefficient(*sprite, kAlphaBits);
-    SetParameter(*sprite, (Parameter(*sprite) & kAlphaBits) | colour);
-  }
+  const std::uint32_t blendAlpha = AlphaOfSemiTransparency(SemiTransparencyOf(*sprite)) << 24;
+  SetCoefficientPart(*sprite, kAlphaBits, colour, blendAlpha);
   RefreshSpriteInk(*object);
 }
 

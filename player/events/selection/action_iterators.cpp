@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "events/expressions/expression_evaluator.h"
 #include "events/records/event_layout.h"
 #include "runner/data/unaligned.h"
 
@@ -301,6 +302,12 @@ ObjectHeader* GetExpressionObject(RunHeader& header, const std::byte* token) {
   auto place = QualifierChain{members, true}.First(header);
   if (!place) place = QualifierChain{members, false}.First(header);
   return place ? LinkedObject(header, place->number) : nullptr;
+}
+
+ObjectHeader* CurrentTokenObject(RunHeader& header) {
+  const EventState& state = header.state->events;
+  if (!CurrentTokenData(state, kObjectTokenSize - kTokenHeaderSize)) return nullptr;
+  return GetExpressionObject(header, state.token);
 }
 
 }  // namespace qvx::player

@@ -47,6 +47,9 @@ ObjectHeader* GetParameterObject(RunHeader& header, const std::byte* parameter, 
 // instances); otherwise the first selected object of a list touched in
 // this event, else its first instance; null when there is none.
 ObjectHeader* GetExpressionObject(RunHeader& header, const std::byte* token);
+// The same for the token at the expression's token pointer; null when the
+// stream ends before the token's object data.
+ObjectHeader* CurrentTokenObject(RunHeader& header);
 
 // The run header's repeat request grows by one (it stops at its largest).
 void RequestAnotherPass(EventState& state);

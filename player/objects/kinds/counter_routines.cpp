@@ -70,12 +70,6 @@ void SetColour(RunHeader& header, std::byte* record, bool second) {
   });
 }
 
-// The object of the expression's token, or null.
-ObjectHeader* TokenObject(RunHeader& header) {
-  const EventState& state = header.state->events;
-  if (!CurrentTokenData(state, kObjectTokenSize - kTokenHeaderSize)) return nullptr;
-  return GetExpressionObject(header, state.token);
-}
 
 void Put(RunHeader& header, RunValue value) { CurrentValue(header.state->events) = value; }
 
@@ -107,27 +101,27 @@ bool CompareCounterValueTrigger(RunHeader& header, std::byte* record, Word) {
 }
 
 void ExpressionCounterValue(RunHeader& header) {
-  const ObjectHeader* object = TokenObject(header);
+  const ObjectHeader* object = CurrentTokenObject(header);
   Put(header, object ? CounterValue(*object) : IntegerValue(0));
 }
 void ExpressionCounterMinimum(RunHeader& header) {
-  const ObjectHeader* object = TokenObject(header);
+  const ObjectHeader* object = CurrentTokenObject(header);
   if (!object) return Put(header, IntegerValue(0));
   const CounterFields& fields = CounterOf(*object);
   Put(header, fields.value.type == kRunValueDouble ? DoubleValue(fields.minimumDouble) : IntegerValue(fields.minimum));
 }
 void ExpressionCounterMaximum(RunHeader& header) {
-  const ObjectHeader* object = TokenObject(header);
+  const ObjectHeader* object = CurrentTokenObject(header);
   if (!object) return Put(header, IntegerValue(0));
   const CounterFields& fields = CounterOf(*object);
   Put(header, fields.value.type == kRunValueDouble ? DoubleValue(fields.maximumDouble) : IntegerValue(fields.maximum));
 }
 void ExpressionCounterColour1(RunHeader& header) {
-  const ObjectHeader* object = TokenObject(header);
+  const ObjectHeader* object = CurrentTokenObject(header);
   Put(header, IntegerValue(object ? static_cast<std::int32_t>(CounterOf(*object).colour1) : 0));
 }
 void ExpressionCounterColour2(RunHeader& header) {
-  const ObjectHeader* object = TokenObject(header);
+  const ObjectHeader* object = CurrentTokenObject(header);
   Put(header, IntegerValue(object ? static_cast<std::int32_t>(CounterOf(*object).colour2) : 0));
 }
 

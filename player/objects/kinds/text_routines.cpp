@@ -94,11 +94,6 @@ std::int32_t ShowOne(RunHeader& header, const std::byte* position, const ObjectI
   return number;
 }
 
-ObjectHeader* TokenObject(RunHeader& header) {
-  const EventState& state = header.state->events;
-  if (!CurrentTokenData(state, kObjectTokenSize - kTokenHeaderSize)) return nullptr;
-  return GetExpressionObject(header, state.token);
-}
 void Put(RunHeader& header, RunValue value) { CurrentValue(header.state->events) = value; }
 void PutText(RunHeader& header, std::wstring_view text) {
   Put(header, TextValue(text.empty() ? kEmptyText : NewTemporaryString(header.state->events, text)));
@@ -210,17 +205,17 @@ void ActionSetText(RunHeader& header, std::byte* record) {
 }
 
 void ExpressionParagraphNumber(RunHeader& header) {
-  const ObjectHeader* object = TokenObject(header);
+  const ObjectHeader* object = CurrentTokenObject(header);
   Put(header, IntegerValue(object ? std::max(TextOf(*object).paragraph + 1, 0) : 0));
 }
 
 void ExpressionOwnText(RunHeader& header) {
-  const ObjectHeader* object = TokenObject(header);
+  const ObjectHeader* object = CurrentTokenObject(header);
   PutText(header, object ? OwnText(*object) : std::wstring_view());
 }
 
 void ExpressionParagraphText(RunHeader& header) {
-  ObjectHeader* object = TokenObject(header);
+  ObjectHeader* object = CurrentTokenObject(header);
   StepOverToken(header.state->events);
   const std::int32_t index = ValueAsInteger(EvaluateExpression(header));
   if (!object) return PutText(header, {});
@@ -230,13 +225,13 @@ void ExpressionParagraphText(RunHeader& header) {
 }
 
 void ExpressionTextAsNumber(RunHeader& header) {
-  const ObjectHeader* object = TokenObject(header);
+  const ObjectHeader* object = CurrentTokenObject(header);
   const wchar_t* text = object ? TextOf(*object).ownText : nullptr;
   Put(header, text ? ParseNumberText(text) : IntegerValue(0));
 }
 
 void ExpressionParagraphCount(RunHeader& header) {
-  const ObjectHeader* object = TokenObject(header);
+  const ObjectHeader* object = CurrentTokenObject(header);
   Put(header, IntegerValue(object ? TextOf(*object).paragraphCount : 0));
 }
 
