@@ -239,7 +239,8 @@ void ActionSetEffectImage(RunHeader& header, std::byte* record) {
   CEffectEx* effect = NamedParameter(header, record, *sprite, index);
   if (!effect) return;
   std::uint16_t image = 0;
-  ImageFileParameters points{.size = kImageFileParametersSize};
+  ImageFileParameters points{};
+  points.size = kImageFileParametersSize;
   if (!ReplaceImageFromFile(&image, ParameterText(header, ActionParameter(record, 1)), &points)) return;
   effect->SetParamInt(kEffectExtraValue, static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(header.mediaApp)));
   effect->SetParamTexture(index, image);

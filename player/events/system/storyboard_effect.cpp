@@ -164,7 +164,8 @@ void ActionSetFrameEffectImage(RunHeader& header, std::byte* record) {
   const std::int32_t index = ParameterIndexOf(object, ParameterText(header, ActionParameter(record, 0)));
   if (index < 0) return;
   std::uint16_t image = 0;
-  ImageFileParameters points{.size = kImageFileParametersSize};
+  ImageFileParameters points{};
+  points.size = kImageFileParametersSize;
   if (!ReplaceImageFromFile(&image, ParameterText(header, ActionParameter(record, 1)), &points)) return;
   // The effect reads the image through the library's application object,
   // which it keeps as a 32-bit value.
