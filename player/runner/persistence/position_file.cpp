@@ -45,43 +45,6 @@ void WriteHeader(PositionWriter& out, ApplicationRecord& application, RunHeader&
   out.U16(static_cast<std::uint16_t>(application.currentFrameIndex));
 }
 
-bool WriteSections(PositionWriter& out, ApplicationRecord& application, RunHeader& header) {
-  FrameRecord& frame = *header.frame;
-  WriteHeader(out, application, header);
-  SaveRunAndFrameState(out, header);
-  SaveApplicationRunState(out, application);
-  out.U32(static_cast<std::uint32_t>(CountFrameObjectDefinitions(application)));
-  SaveObjects(out, header);
-  SaveDisplayOrder(out, header);
-  SaveInstanceLists(out, header);
-  SaveGlobalObjectStore(out, application);
-  SaveEventFlags(out, frame);
-  SaveFrameEffect(out, application, frame);
-  return out.Flush();
-}
-
-struct PositionHeader {
-  std::uint16_t version = 0;
-  std::int32_t frame = -1;
-};
-
-// Steps 1 and 2 of a load: the error, or kPositionFine with the header.
-std::int32_t ReadHeader(PositionReader& in, ApplicationRecord& application, std::int32_t number,
-                        PositionHeader& header) {
-  char marker[kMarkerSize];
-  if (!in.Bytes(marker, kMarkerSize) || std::memcmp(marker, kMarker, kMarkerSize) != 0) return kPositionNotAPosition;
-  header.version = static_cast<std::uint16_t>(in.U16() & kVersionBits);
-  if (!in.Good()) return kPositionNotAPosition;
-  if (header.version < kOldestPositionVersion || header.version > kPositionVersion) return kPositionOtherRuntime;
-  const std::wstring name = in.String();
-  if (!in.Good()) return kPositionReadError;
-  if (name != NameOf(application)) return kPositionOtherApplication;
-  const std::int32_t stored = in.I32();
-  if (in.Good() && stored != number) return kPositionOtherApplication;
-  header.frame = in.U16();
-  return in.Good() ? kPositionFine : kPositionReadError;
-}
-
 // Step 3: the frame's run made afresh, as a restart makes it but without
 // its objects. False when it cannot be.
 bool RebuildFrameRun(ApplicationRecord& application, FrameRecord& frame) {
@@ -155,18 +118,66 @@ class FileInUse {
 
 }  // namespace
 
+bool WritePositionSections(PositionWriter& out, ApplicationRecord& application, RunHeader& header) {
+  FrameRecord& frame = *header.frame;
+  WriteHeader(out, application, header);
+  SaveRunAndFrameState(out, header);
+  SaveApplicationRunState(out, application);
+  out.U32(static_cast<std::uint32_t>(CountFrameObjectDefinitions(application)));
+  SaveObjects(out, header);
+  SaveDisplayOrder(out, header);
+  SaveInstanceLists(out, header);
+  SaveGlobalObjectStore(out, application);
+  SaveEventFlags(out, frame);
+  SaveFrameEffect(out, application, frame);
+  return out.Flush();
+}
+
+std::int32_t ReadPositionHeader(PositionReader& in, const ApplicationRecord* application, std::int32_t number,
+                                PositionHeader& header) {
+  char marker[kMarkerSize];
+  if (!in.Bytes(marker, kMarkerSize) || std::memcmp(marker, kMarker, kMarkerSize) != 0) return kPositionNotAPosition;
+  header.version = static_cast<std::uint16_t>(in.U16() & kVersionBits);
+  if (!in.Good()) return kPositionNotAPosition;
+  if (header.version < kOldestPositionVersion || header.version > kPositionVersion) return kPositionOtherRuntime;
+  header.name = in.String();
+  if (!in.Good()) return kPositionReadError;
+  if (application && header.name != NameOf(*application)) return kPositionOtherApplication;
+  header.number = in.I32();
+  if (application && in.Good() && header.number != number) return kPositionOtherApplication;
+  header.frame = in.U16();
+  return in.Good() ? kPositionFine : kPositionReadError;
+}
+
+bool LoadPositionSections(PositionReader& in, ApplicationRecord& application, std::uint16_t version,
+                          std::int32_t& error) {
+  error = kPositionFine;
+  FrameRecord* frame = application.currentFrame;
+  if (!frame) return false;
+  application.loadingPosition = 1;
+  if (!RebuildFrameRun(application, *frame)) {
+    application.loadingPosition = 0;
+    return false;
+  }
+  PositionLoad load{application, *frame, *frame->runHeader, in, version};
+  error = ReadSections(load);
+  FinishLoad(application, *frame);
+  return true;
+}
+
 std::int32_t SavePosition(RunHeader& header, HANDLE file) {
   ApplicationRecord& application = *header.application;
   bool written;
   if (file != INVALID_HANDLE_VALUE) {
     PositionWriter out(file);
-    written = WriteSections(out, application, header);
+    written = WritePositionSections(out, application, header);
   } else {
     ChosenPositionFile chosen;
     if (!AskPositionFileToSave(application, chosen)) return 0;
     PositionFileReplacement replacement(chosen.name);
     PositionWriter out(replacement.File());
-    written = replacement.File() != INVALID_HANDLE_VALUE && WriteSections(out, application, header) && replacement.Commit();
+    written = replacement.File() != INVALID_HANDLE_VALUE && WritePositionSections(out, application, header) &&
+              replacement.Commit();
   }
   if (!written) {
     ShowPositionMessage(application, IDS_POSITION_WRITE_ERROR);
@@ -193,7 +204,7 @@ std::int32_t LoadPosition(ApplicationRecord& application, HANDLE file, std::int3
   }
   PositionReader in(source.Get());
   PositionHeader stored;
-  std::int32_t error = ReadHeader(in, application, chosen.number, stored);
+  std::int32_t error = ReadPositionHeader(in, &application, chosen.number, stored);
   if (error == kPositionFine && frameNumber) {
     *frameNumber = stored.frame;
     return 0;
@@ -203,14 +214,7 @@ std::int32_t LoadPosition(ApplicationRecord& application, HANDLE file, std::int3
     ShowPositionMessage(application, static_cast<unsigned>(IDS_POSITION_ERRORS + error));
     return 0;
   }
-  application.loadingPosition = 1;
-  if (!RebuildFrameRun(application, *frame)) {
-    application.loadingPosition = 0;
-    return 1;
-  }
-  PositionLoad load{application, *frame, *frame->runHeader, in, stored.version};
-  error = ReadSections(load);
-  FinishLoad(application, *frame);
+  if (!LoadPositionSections(in, application, stored.version, error)) return 1;
   if (error != kPositionFine) ShowPositionMessage(application, static_cast<unsigned>(IDS_POSITION_ERRORS + error));
   return 1;
 }
@@ -225,7 +229,7 @@ std::int32_t LoadPositionAtFrameStart(ApplicationRecord& application) {
   }
   PositionReader in(file);
   PositionHeader stored;
-  const std::int32_t error = ReadHeader(in, application, chosen.number, stored);
+  const std::int32_t error = ReadPositionHeader(in, &application, chosen.number, stored);
   CloseHandle(file);
   if (error != kPositionFine) {
     ShowPositionMessage(application, static_cast<unsigned>(IDS_POSITION_ERRORS + error));

@@ -48,8 +48,7 @@ constexpr std::uint32_t kAllPartFlags = kObjectHasMotion | kObjectHasValues;
 constexpr std::int32_t kStoredValuesOfOldFiles = 26;
 constexpr std::size_t kAlterableStrings = std::size(ObjectValues{}.strings);
 constexpr std::uint16_t kStateKeptOnLoad = kStateSpriteExists | kStateAppearing | kStateDisappearing;
-// The first words of the built-in kinds' own state, past the parts.
-constexpr std::int16_t kKindSubApplication = 9;
+// The built-in kinds whose own state follows the parts.
 constexpr std::int16_t kFirstKindWithData = 3;
 constexpr std::int16_t kLastKindWithData = 7;
 
@@ -184,12 +183,15 @@ void SaveValues(PositionWriter& out, ObjectHeader& object) {
 // hold is written as 0.
 void SaveKindData(PositionWriter& out, ObjectHeader& object) {
   const std::int16_t kind = object.kind;
-  if ((kind >= kFirstKindWithData && kind <= kLastKindWithData) || kind == kKindSubApplication) {
+  if (kind == kKindSubApplication) {
+    SaveSubApplicationKindData(out, object);
+    return;
+  }
+  if (kind >= kFirstKindWithData && kind <= kLastKindWithData) {
     std::uint8_t bytes[kKindDataBytes] = {};
     const std::size_t end = PartsLayoutOf(object.flags).end;
     const std::size_t size = static_cast<std::size_t>(std::max(object.recordSize, 0));
     if (size > end) std::memcpy(bytes, reinterpret_cast<const std::uint8_t*>(&object) + end, std::min(kKindDataBytes, size - end));
-    if (kind == kKindSubApplication) std::memset(bytes + 4, 0, 4);
     if (kind == kKindText) BlankSavedTextAddress(object, bytes, sizeof bytes);
     out.Bytes(bytes, sizeof bytes);
     if (kind == kKindText) out.String(TextOf(object).ownText);
@@ -513,9 +515,9 @@ bool ObjectLoader::LoadValues(ObjectHeader& object) {
 
 bool ObjectLoader::LoadKindData(ObjectHeader& object) {
   const std::int16_t kind = object.kind;
-  if ((kind >= kFirstKindWithData && kind <= kLastKindWithData) || kind == kKindSubApplication) {
-    // A question keeps nothing here, and the sub-application's own state
-    // comes with its kind.
+  if (kind == kKindSubApplication) return LoadSubApplicationKindData(load_, object);
+  if (kind >= kFirstKindWithData && kind <= kLastKindWithData) {
+    // A question keeps nothing here.
     std::uint8_t bytes[kKindDataBytes];
     if (!in_.Bytes(bytes, sizeof bytes)) return false;
     const std::wstring text = kind == kKindText ? in_.String() : std::wstring();

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "qvx/application_record.h"
+#include "qvx/object_header.h"
 #include "qvx/run_header.h"
 #include "runner/frames/frame_record.h"
 #include "runner/persistence/position_stream.h"
@@ -28,6 +30,32 @@ struct PositionLoad {
   PositionReader& in;
   std::uint16_t version;
 };
+
+// The file's header: marker, version, application name, position number,
+// frame number.
+struct PositionHeader {
+  std::uint16_t version = 0;
+  std::wstring name;
+  std::int32_t number = 0;
+  std::int32_t frame = -1;
+};
+
+// A whole position of the application's running frame, header first: the
+// file's own, or a sub-application's inside its parent's.
+bool WritePositionSections(PositionWriter& out, ApplicationRecord& application, RunHeader& header);
+
+// Reads the header: a PositionError (position_file.h), kPositionFine when
+// it can be used. With an application its name and `number` must be the
+// stored ones; without one they are only read.
+std::int32_t ReadPositionHeader(PositionReader& in, const ApplicationRecord* application, std::int32_t number,
+                                PositionHeader& header);
+
+// What follows the header, loaded into the application's current frame:
+// its run rebuilt and restored. False when the run could not be rebuilt
+// (nothing read); otherwise `error` is the PositionError that stopped the
+// load, the state read so far kept.
+bool LoadPositionSections(PositionReader& in, ApplicationRecord& application, std::uint16_t version,
+                          std::int32_t& error);
 
 // Run state (104 bytes), frame state, layers.
 void SaveRunAndFrameState(PositionWriter& out, RunHeader& header);
@@ -62,6 +90,17 @@ bool LoadFrameEffect(PositionLoad& load);
 // index differs and sets its parameters; `effect` may change.
 void SaveEffectBlock(PositionWriter& out, CEffectEx* effect);
 bool LoadEffectBlock(PositionLoad& load, CEffectEx*& effect);
+
+// A sub-application's own state after its kind data: 1 and the child's
+// whole position when a child runs, else 0. Loading starts the child at
+// the saved frame, steps it once and loads its position into it; false
+// when that cannot be done (the object then goes, taking any child).
+void SaveSubApplicationState(PositionWriter& out, ObjectHeader& object);
+bool LoadSubApplicationState(PositionLoad& load, ObjectHeader& object);
+// The object's 80 bytes of kind data (its fields, the child's address as
+// 0), then its own state as above.
+void SaveSubApplicationKindData(PositionWriter& out, ObjectHeader& object);
+bool LoadSubApplicationKindData(PositionLoad& load, ObjectHeader& object);
 
 // Live objects with their parts and kind data.
 void SaveObjects(PositionWriter& out, RunHeader& header);

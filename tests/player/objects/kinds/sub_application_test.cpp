@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -20,6 +21,7 @@
 #include "runner/data/unaligned.h"
 #include "runner/frames/frame_record.h"
 #include "runner/header/run_header_state.h"
+#include "runner/persistence/position_file.h"
 #include "runner/state/global_values.h"
 #include "shell/application_run.h"
 #include "shell/current_application.h"
@@ -182,6 +184,89 @@ TEST_F(SubApplicationTest, AKdnChildRunsInsideItsParent) {
   while (StepApplication(*parent, false) && ++steps < 100) ASSERT_EQ(CurrentApplication(), parent);
   EndApplicationRun(*parent);
   EXPECT_EQ(OpenApplicationCount(), 1);
+}
+
+// A position saved while a two-frame ".kdn" child runs its second frame,
+// its global value set, is loaded after the child went back to its first:
+// the object gets a new child at the saved frame, drawn in that frame's
+// colour, with the saved value; the parent is current throughout. The
+// file holds no bits of the child's address. A file cut inside the
+// child's position is refused with the read error and leaves no child.
+TEST_F(SubApplicationTest, APositionRestoresTheRunningChildAtItsFrame) {
+  constexpr COLORREF kSecondColour = RGB(0x20, 0xC0, 0x60);
+  tools::ApplicationSpec twoFrames = OneFrame(kChildColour, kChildWidth, kChildHeight);
+  twoFrames.frames.push_back(twoFrames.frames[0]);
+  twoFrames.frames[1].background = kSecondColour;
+  twoFrames.globalValues = std::vector<tools::GlobalValue>{std::int32_t{0}};
+  const KdnFile child(tools::WriteApplication(twoFrames).bytes());
+  const test::TempFile parentFile(tools::WriteApplication(Parent(child.path(), 0)).bytes());
+  ApplicationRecord* parent = test::OpenAsTheProgram(parentFile.path());
+  ASSERT_NE(parent, nullptr);
+  platform.stepPerRead = 5;
+  ASSERT_EQ(BeginApplicationRun(*parent), 1);
+  Step(*parent, 4);
+  ObjectHeader* object = SubApplicationObject(*parent);
+  ASSERT_NE(object, nullptr);
+  SubApplicationNextFrame(object, 0, 0);
+  Step(*parent, 4);
+  ApplicationRecord* running = SubApplicationFieldsOf(*object).child;
+  ASSERT_NE(running, nullptr);
+  ASSERT_EQ(running->currentFrameIndex, 1);
+  SubApplicationSetGlobalValue(object, 1, 77);
+  ASSERT_EQ(GetGlobalValue(running, 0).integer, 77);
+
+  const test::TempFile saved;
+  HANDLE file = saved.Open(GENERIC_WRITE);
+  ASSERT_EQ(SavePosition(*parent->currentFrame->runHeader, file), 1);
+  CloseHandle(file);
+  EXPECT_EQ(CurrentApplication(), parent);
+  const std::vector<std::uint8_t> bytes = saved.Read();
+  std::uint8_t address[sizeof(void*)];
+  std::memcpy(address, &running, sizeof address);
+  EXPECT_EQ(std::search(bytes.begin(), bytes.end(), std::begin(address), std::end(address)), bytes.end())
+      << "the child's address is in the file";
+
+  SubApplicationJumpToFrame(object, 0, 0);
+  Step(*parent, 4);
+  ASSERT_EQ(SubApplicationFieldsOf(*object).child->currentFrameIndex, 0);
+
+  file = saved.Open();
+  EXPECT_EQ(LoadPosition(*parent, file, nullptr), 1);
+  CloseHandle(file);
+  EXPECT_TRUE(platform.messageBoxes.empty()) << testing::PrintToString(platform.messageBoxes);
+  EXPECT_EQ(CurrentApplication(), parent);
+  object = SubApplicationObject(*parent);
+  ASSERT_NE(object, nullptr);
+  ApplicationRecord* restored = SubApplicationFieldsOf(*object).child;
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(OpenApplicationCount(), 2) << "the old child is closed";
+  EXPECT_EQ(restored->parent, parent);
+  EXPECT_EQ(restored->subApplicationObject, object);
+  EXPECT_EQ(restored->currentFrameIndex, 1);
+  EXPECT_EQ(SubApplicationFrameNumber(object, 0), Word{2});
+  EXPECT_EQ(GetGlobalValue(restored, 0).integer, 77);
+  EXPECT_EQ(object->width, kChildWidth);
+  EXPECT_EQ(object->height, kChildHeight);
+  Step(*parent, 2);
+  ASSERT_EQ(SubApplicationFieldsOf(*object).child, restored);
+  EXPECT_EQ(restored->state, ApplicationFrameRunning);
+  EXPECT_EQ(ChildPixel(*restored, kChildWidth / 2, kChildHeight / 2), kSecondColour);
+
+  // Cut 40 bytes into the child's own position (the second marker).
+  const std::string marker = "QVX2Position:";
+  auto first = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+  auto second = std::search(first + 1, bytes.end(), marker.begin(), marker.end());
+  ASSERT_NE(second, bytes.end());
+  const test::TempFile cut(std::vector<std::uint8_t>(bytes.begin(), second + 40));
+  file = cut.Open();
+  EXPECT_EQ(LoadPosition(*parent, file, nullptr), 1);
+  CloseHandle(file);
+  ASSERT_EQ(platform.messageBoxes.size(), 1u);
+  EXPECT_EQ(platform.messageBoxes[0], L"An error has occured while reading the file.");
+  EXPECT_EQ(CurrentApplication(), parent);
+  EXPECT_EQ(OpenApplicationCount(), 1) << "no child is left open";
+  Step(*parent, 2);
+  EndApplicationRun(*parent);
 }
 
 // A child that does not share its global values has its own: action 87
