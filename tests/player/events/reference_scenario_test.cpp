@@ -78,6 +78,8 @@ RecordSpec AddToGlobal(std::int16_t index, std::int32_t amount) {
   return Record(kSpecialKind, 31, {WordParameter(5, index), ExpressionParameter(22, Tokens().Integer(amount))});
 }
 tools::ParameterSpec LoopName() { return ExpressionParameter(45, Tokens().String(L"L")); }
+// Special expression 46: the index of the loop so named.
+Tokens LoopIndex() { return Tokens().System(kSpecialKind, 46).String(L"L").Close(); }
 
 // The probe's condition -81 holds when its parameter is not 0, -82 keeps
 // the odd-numbered objects; its action 80 logs its parameter, 82 raises
@@ -114,7 +116,9 @@ tools::ApplicationSpec Application(tools::StringWidth width) {
   frame.virtualRect = RECT{0, 0, 640, 240};
   std::vector<StoredFrameInstance> instances;
   for (std::uint16_t n = 0; n < 6; ++n) instances.push_back({n, kA, kAX[n], 100, 0, 0, 0, 0});
-  for (std::uint16_t n = 0; n < 2; ++n) instances.push_back({static_cast<std::uint16_t>(6 + n), kB, kBX[n], kBY[n], 0, 0, 0, 0});
+  for (std::uint16_t n = 0; n < 2; ++n) {
+    instances.push_back({static_cast<std::uint16_t>(6 + n), kB, kBX[n], kBY[n], 0, 0, 0, 0});
+  }
   frame.instances = instances;
   tools::EventsHeaderSpec events;
   events.maximumObjects = 64;
@@ -141,8 +145,8 @@ tools::ApplicationSpec Application(tools::StringWidth width) {
                 {Record(kSpecialKind, 14, {LoopName(), ExpressionParameter(22, Tokens().Integer(3))})}},
       GroupSpec{0,
                 {Record(kSpecialKind, -16, {LoopName()})},
-                {Record(kSpecialKind, 5, {ExpressionParameter(52, Tokens().Integer(3)),
-                                          ExpressionParameter(22, Tokens().System(kSpecialKind, 46).String(L"L").Close())})}},
+                {Record(kSpecialKind, 5,
+                        {ExpressionParameter(52, Tokens().Integer(3)), ExpressionParameter(22, LoopIndex())})}},
       // G7 in a group inactive at start: global 4 += 1 and a log line.
       GroupSpec{0, {Record(kSpecialKind, -10, {tools::GroupDefinitionParameter(0x01, 1, L"Off", L"", 0)})}, {}},
       GroupSpec{0, {Every(Record(kSpecialKind, -1))}, {AddToGlobal(4, 1), ProbeAction(80, 7, kA)}},
