@@ -158,7 +158,17 @@ qvx::Word QVX_STDCALL PushingAction(ObjectHeader* object, qvx::Word p1, qvx::Wor
   Services(object).pushEvent(object, p1, 0);
   return 0;
 }
-const qvx::ActionRoutine kActions[] = {LoggingAction, ReadingAction, RaisingAction, PushingAction, nullptr};
+// Action 84 logs, then moves its object p1 pixels to the right and has its
+// collisions checked at once (service slot 36), as an extension that moves
+// its own objects does.
+qvx::Word QVX_STDCALL MovingAction(ObjectHeader* object, qvx::Word p1, qvx::Word p2) {
+  LogCall("action", object, p1, p2);
+  object->x += static_cast<std::int32_t>(p1);
+  Services(object).checkObjectNow(object);
+  return 0;
+}
+const qvx::ActionRoutine kActions[] = {LoggingAction, ReadingAction, RaisingAction, PushingAction, MovingAction,
+                                       nullptr};
 const qvx::ExpressionRoutine kExpressions[] = {SumExpression, FloatExpression, TextExpression, nullptr};
 #else
 qvx::Word QVX_STDCALL Condition(ObjectHeader*, qvx::Word, qvx::Word) { return 1; }
@@ -199,7 +209,7 @@ PROBE_EXPORT std::int32_t WINAPI GetRunObjectInfos(RuntimeGlobals* globals, RunO
   infos->expressions = kExpressions;
 #if defined(PROBE_ROUTINES)
   infos->conditionCount = 2;
-  infos->actionCount = 4;
+  infos->actionCount = 5;
   infos->expressionCount = 3;
 #else
   infos->conditionCount = 1;
@@ -233,7 +243,8 @@ PROBE_EXPORT void WINAPI UnloadObject(void*, void*, qvx::Word one) { Log("Unload
 // The edit data of a probe object says how its run objects behave: the
 // run-data size (0: 400), the result of CreateRunObject and the result of
 // every HandleRunObject, which creation keeps in the last word of the run
-// data. A run object's log lines name its object number.
+// data; edit data that goes on gives the objects' width and height. A run
+// object's log lines name its object number.
 struct ProbeEditData {
   std::uint32_t size;
   std::uint32_t unused;
@@ -241,6 +252,8 @@ struct ProbeEditData {
   std::uint32_t runDataSize;
   std::int32_t createResult;
   std::int32_t handleResult;
+  std::int32_t width;
+  std::int32_t height;
 };
 
 std::int16_t NumberOf(const void* object) { return *static_cast<const std::int16_t*>(object); }
@@ -257,6 +270,10 @@ PROBE_EXPORT std::int32_t WINAPI CreateRunObject(void* object, const void* editD
   const auto* probe = static_cast<const ProbeEditData*>(editData);
   Log("CreateRunObject " + std::to_string(NumberOf(object)) + " flags " + std::to_string(params->creationFlags));
   *HandleResultOf(object) = probe->handleResult;
+  if (probe->size >= sizeof(ProbeEditData)) {
+    static_cast<ObjectHeader*>(object)->width = probe->width;
+    static_cast<ObjectHeader*>(object)->height = probe->height;
+  }
   return probe->createResult;
 }
 PROBE_EXPORT std::int32_t WINAPI HandleRunObject(void* object) {

@@ -6,6 +6,7 @@
 #include "appdata/definition_chunks.h"
 #include "appdata/movement_records.h"
 #include "demo/demo_backdrops.h"
+#include "demo/demo_late_background.h"
 #include "demo/demo_loops_and_inks.h"
 #include "objects/display_flags.h"
 #include "qvx/media_app.h"
@@ -324,9 +325,9 @@ std::vector<DemoSample> DemoSamples() {
       {kTargetPlace.x + kMoverSize / 2, kTargetPlace.y + kMoverSize / 2, {kTargetColour}, L"the target at its new place",
        false},
       {kMoverX + kMoverSize / 2, kBandY + kMoverSize / 2, {kDemoBackground}, L"the background where the mover started",
-       false},
+       false, 0, {}, kDemoLateBackground},
       {kTargetX + kMoverSize / 2, kBandY + kMoverSize / 2, {kDemoBackground}, L"the background where the target stood",
-       false},
+       false, 0, {}, kDemoLateBackground},
       // Made by the timer's event half a second into the frame.
       {kMarkerPlace.x + kMarkerSize / 2, kMarkerPlace.y + kMarkerSize / 2, {kMarkerColour},
        L"the marker the timer made", false},
@@ -342,13 +343,17 @@ std::vector<DemoSample> DemoSamples() {
   };
   AddDemoBackdropSamples(samples);
   AddDemoLoopAndInkSamples(samples);
+  AddDemoLateBackgroundSamples(samples);
   return samples;
 }
 
 bool SampleShows(const DemoSample& sample, COLORREF expected, COLORREF seen) {
   const auto within = [&](BYTE a, BYTE b) { return (a > b ? a - b : b - a) <= sample.tolerance; };
-  return within(GetRValue(expected), GetRValue(seen)) && within(GetGValue(expected), GetGValue(seen)) &&
-         within(GetBValue(expected), GetBValue(seen));
+  const auto matches = [&](COLORREF colour) {
+    return within(GetRValue(colour), GetRValue(seen)) && within(GetGValue(colour), GetGValue(seen)) &&
+           within(GetBValue(colour), GetBValue(seen));
+  };
+  return matches(expected) || (sample.late && matches(*sample.late));
 }
 
 ApplicationSpec DemoApplication() {
@@ -408,6 +413,7 @@ ApplicationSpec DemoApplication() {
   // Its definitions and instances take the numbers after those above.
   AddDemoLoopAndInk(spec);
   AddDemoBackdrops(spec);
+  AddDemoLateBackground(spec);
   return spec;
 }
 

@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "appdata/application_builder.h"
@@ -58,6 +59,10 @@ struct DemoSample {
   // Not empty: the colour may show at any pixel of this rectangle (text,
   // whose glyphs cover no point known beforehand); x and y are its corner.
   RECT area{};
+  // What the point shows instead once the frame's background has taken its
+  // late colour (demo_late_background.h), for a point where the background
+  // shows or shows through; none elsewhere.
+  std::optional<COLORREF> late;
 };
 // Whether a colour seen at the sample's point is one of its colours.
 bool SampleShows(const DemoSample& sample, COLORREF expected, COLORREF seen);

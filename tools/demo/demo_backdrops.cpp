@@ -1,5 +1,6 @@
 #include "demo/demo_backdrops.h"
 
+#include "demo/demo_late_background.h"
 #include "qvx/object_definition.h"
 
 namespace qvx::tools {
@@ -103,8 +104,8 @@ void AddDemoBackdropSamples(std::vector<DemoSample>& samples) {
                      {kDemoRectangleFill}, L"the rectangle's inside"});
   samples.push_back(
       {kDemoBackImage.right - 8, kDemoBackImage.bottom - 8, {kDemoBackImageColour}, L"the first layer's image"});
-  samples.push_back(
-      {kDemoBackImage.left + 8, kDemoBackImage.top + 8, {kDemoBackground}, L"the transparent part of that image"});
+  samples.push_back({kDemoBackImage.left + 8, kDemoBackImage.top + 8, {kDemoBackground},
+                     L"the transparent part of that image", true, 0, {}, kDemoLateBackground});
   samples.push_back({(kDemoFrontImage.left + kDemoFrontImage.right) / 2,
                      (kDemoFrontImage.top + kDemoFrontImage.bottom) / 2, {kDemoFrontImageColour},
                      L"the second layer's image"});

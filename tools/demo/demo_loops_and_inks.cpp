@@ -3,6 +3,7 @@
 #include "appdata/bank_chunks.h"
 #include "appdata/definition_chunks.h"
 #include "appdata/event_chunks.h"
+#include "demo/demo_late_background.h"
 #include "events/records/event_layout.h"
 #include "objects/display_flags.h"
 #include "qvx/extension_run_data.h"
@@ -133,6 +134,7 @@ void AddDemoLoopAndInkSamples(std::vector<DemoSample>& samples) {
   DemoSample faded{kDemoFaded.x + kDemoFadedSize / 2, kDemoFaded.y + kDemoFadedSize / 2,
                    {Mean(kDemoFadedColour, kDemoBackground)}, L"D half transparent over the background"};
   faded.tolerance = 2;
+  faded.late = Mean(kDemoFadedColour, kDemoLateBackground);
   samples.push_back(faded);
 }
 

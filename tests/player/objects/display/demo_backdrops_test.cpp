@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "demo/demo_application.h"
+#include "demo/demo_backdrops.h"
+#include "demo/demo_late_background.h"
 #include "demo/demo_loops_and_inks.h"
 #include "library/services/temp_file.h"
 #include "player/program_environment.h"
@@ -14,6 +16,7 @@
 #include "runner/cycle/frame_transitions.h"
 #include "runner/frames/frame_record.h"
 #include "runner/header/run_header_state.h"
+#include "runner/state/global_values.h"
 #include "shell/application_run.h"
 
 namespace qvx::player {
@@ -133,6 +136,39 @@ TEST_F(DemoBackdropsTest, MovedObjectsLeaveNothingWhereTheyWere) {
     ASSERT_TRUE(surface->GetPixelRGB(point.x, point.y, &red, &green, &blue));
     EXPECT_EQ(RGB(red, green, blue), tools::kDemoBackground) << point.x << ", " << point.y;
   }
+}
+
+// The cycles counted in one global value and the loop's sum in another
+// reach their marks: the background takes its late colour, drawn again
+// around the items, which stay as they were.
+TEST_F(DemoBackdropsTest, TheBackgroundTakesItsLateColourOnceBothCountsReachTheirMarks) {
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFadeIn(20));
+  const auto colourAt = [&](POINT point) {
+    cSurfaceHandle* surface = GetWindowSurface(demo->framePlayWindow, 0);
+    std::uint8_t red = 0, green = 0, blue = 0;
+    EXPECT_TRUE(surface && surface->GetPixelRGB(point.x, point.y, &red, &green, &blue));
+    return RGB(red, green, blue);
+  };
+  const POINT late = tools::kDemoLateBackgroundPoint;
+  const POINT centre{tools::kDemoWidth / 2, tools::kDemoHeight / 2};
+  const POINT rectangle{(tools::kDemoRectangle.left + tools::kDemoRectangle.right) / 2,
+                        (tools::kDemoRectangle.top + tools::kDemoRectangle.bottom) / 2};
+  // The loop ran as the frame started: 30 passes of 3.
+  EXPECT_EQ(GetGlobalValue(demo, 2).integer, 90);
+  const std::int32_t counted = GetGlobalValue(demo, 1).integer;
+  ASSERT_LT(counted, tools::kDemoLateBackgroundCycles - 2);
+  // The cycles up to the mark, less one: still the first colour.
+  for (std::int32_t cycle = counted; cycle < tools::kDemoLateBackgroundCycles - 1; ++cycle) {
+    ASSERT_EQ(StepApplication(*demo, false), 1) << cycle;
+  }
+  EXPECT_EQ(colourAt(late), tools::kDemoBackground);
+  EXPECT_EQ(colourAt(centre), tools::kDemoBackground);
+  for (int step = 0; step < 4; ++step) ASSERT_EQ(StepApplication(*demo, false), 1) << step;
+  EXPECT_GT(GetGlobalValue(demo, 1).integer, tools::kDemoLateBackgroundCycles);
+  EXPECT_EQ(colourAt(late), tools::kDemoLateBackground);
+  EXPECT_EQ(colourAt(centre), tools::kDemoLateBackground);
+  EXPECT_EQ(colourAt(rectangle), tools::kDemoRectangleFill);
+  EndApplicationRun(*demo);
 }
 
 }  // namespace
