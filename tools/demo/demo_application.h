@@ -62,7 +62,7 @@ struct DemoSample {
   // What the point shows instead once the frame's background has taken its
   // late colour (demo_late_background.h), for a point where the background
   // shows or shows through; none elsewhere.
-  std::optional<COLORREF> late;
+  std::optional<COLORREF> late{};
 };
 // Whether a colour seen at the sample's point is one of its colours.
 bool SampleShows(const DemoSample& sample, COLORREF expected, COLORREF seen);
