@@ -30,26 +30,8 @@ namespace {
 using namespace qvx;
 using namespace qvx::player;
 
-tools::ApplicationSpec OneFrame(COLORREF background, std::int16_t width, std::int16_t height) {
-  tools::ApplicationSpec spec;
-  spec.width = tools::StringWidth::Wide;
-  spec.header.graphicMode = kMode32Bit;
-  spec.header.windowWidth = width;
-  spec.header.windowHeight = height;
-  spec.header.frameRate = 60;
-  tools::FrameSpec frame;
-  frame.width = width;
-  frame.height = height;
-  frame.background = background;
-  frame.virtualRect = RECT{0, 0, width, height};
-  frame.layers = {tools::LayerSpec{}};
-  frame.events = tools::EventsHeaderSpec{};
-  spec.frames = {frame};
-  return spec;
-}
-
 tools::ApplicationSpec Parent(const std::wstring& child) {
-  tools::ApplicationSpec spec = OneFrame(RGB(0x30, 0x70, 0xB0), 320, 240);
+  tools::ApplicationSpec spec = tools::OneFrameApplication(RGB(0x30, 0x70, 0xB0), 320, 240);
   if (child.empty()) return spec;
   tools::SubApplicationSpec settings;
   settings.fileName = child;
@@ -169,7 +151,7 @@ int wmain() {
   const test::TempFile base;
   const std::wstring kdn = base.path() + L".kdn";
   {
-    const std::vector<std::uint8_t> bytes = tools::WriteApplication(OneFrame(RGB(0xE0, 0x40, 0x40), 48, 40)).bytes();
+    const std::vector<std::uint8_t> bytes = tools::WriteApplication(tools::OneFrameApplication(RGB(0xE0, 0x40, 0x40), 48, 40)).bytes();
     HANDLE file = CreateFileW(kdn.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "qvx/media_app.h"
 #include "runner/data/memory_checksum.h"
 
 namespace qvx::tools {
@@ -169,6 +170,24 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
   if (spec.dataChecksum) writer.AddDataChecksum(kDataChecksumChunk, region.offset, spec.keyedForm);
   writer.End();
   return writer;
+}
+
+ApplicationSpec OneFrameApplication(COLORREF background, std::int16_t width, std::int16_t height) {
+  ApplicationSpec spec;
+  spec.width = StringWidth::Wide;
+  spec.header.graphicMode = kMode32Bit;
+  spec.header.windowWidth = width;
+  spec.header.windowHeight = height;
+  spec.header.frameRate = 60;
+  FrameSpec frame;
+  frame.width = width;
+  frame.height = height;
+  frame.background = background;
+  frame.virtualRect = RECT{0, 0, width, height};
+  frame.layers = {LayerSpec{}};
+  frame.events = EventsHeaderSpec{};
+  spec.frames = {frame};
+  return spec;
 }
 
 }  // namespace qvx::tools

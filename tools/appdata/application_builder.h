@@ -83,6 +83,10 @@ struct ApplicationSpec {
 
 ApplicationDataWriter WriteApplication(const ApplicationSpec& spec);
 
+// A wide application of one empty frame of one layer in `background`, its
+// window the frame's size, in 32-bit colour at 60 frames a second.
+ApplicationSpec OneFrameApplication(COLORREF background, std::int16_t width, std::int16_t height);
+
 // Bodies.
 std::vector<std::uint8_t> EncodeApplicationHeader(const ApplicationHeader& header);
 // The 32-byte extended header: its flags word, and at 12 the full-screen

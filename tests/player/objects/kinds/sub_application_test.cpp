@@ -38,27 +38,9 @@ constexpr std::int32_t kChildY = 114;
 constexpr std::int32_t kChildWidth = 48;
 constexpr std::int32_t kChildHeight = 40;
 
-tools::ApplicationSpec OneFrame(COLORREF background, std::int16_t width, std::int16_t height) {
-  tools::ApplicationSpec spec;
-  spec.width = tools::StringWidth::Wide;
-  spec.header.graphicMode = kMode32Bit;
-  spec.header.windowWidth = width;
-  spec.header.windowHeight = height;
-  spec.header.frameRate = 60;
-  tools::FrameSpec frame;
-  frame.width = width;
-  frame.height = height;
-  frame.background = background;
-  frame.virtualRect = RECT{0, 0, width, height};
-  frame.layers = {tools::LayerSpec{}};
-  frame.events = tools::EventsHeaderSpec{};
-  spec.frames = {frame};
-  return spec;
-}
-
 // A parent whose one frame holds a sub-application object running `file`.
 tools::ApplicationSpec Parent(const std::wstring& file, std::uint32_t flags) {
-  tools::ApplicationSpec spec = OneFrame(kParentColour, 320, 240);
+  tools::ApplicationSpec spec = tools::OneFrameApplication(kParentColour, 320, 240);
   tools::SubApplicationSpec settings;
   settings.fileName = file;
   settings.width = kChildWidth;
@@ -133,7 +115,7 @@ class SubApplicationTest : public test::ProgramEnvironment {
 // step (condition -82 then holds) and restart opens a new one. The parent
 // stays current after every step.
 TEST_F(SubApplicationTest, AKdnChildRunsInsideItsParent) {
-  const KdnFile child(tools::WriteApplication(OneFrame(kChildColour, kChildWidth, kChildHeight)).bytes());
+  const KdnFile child(tools::WriteApplication(tools::OneFrameApplication(kChildColour, kChildWidth, kChildHeight)).bytes());
   const test::TempFile parentFile(tools::WriteApplication(Parent(child.path(), 0)).bytes());
   ApplicationRecord* parent = test::OpenAsTheProgram(parentFile.path());
   ASSERT_NE(parent, nullptr);
@@ -194,7 +176,7 @@ TEST_F(SubApplicationTest, AKdnChildRunsInsideItsParent) {
 // child's position is refused with the read error and leaves no child.
 TEST_F(SubApplicationTest, APositionRestoresTheRunningChildAtItsFrame) {
   constexpr COLORREF kSecondColour = RGB(0x20, 0xC0, 0x60);
-  tools::ApplicationSpec twoFrames = OneFrame(kChildColour, kChildWidth, kChildHeight);
+  tools::ApplicationSpec twoFrames = tools::OneFrameApplication(kChildColour, kChildWidth, kChildHeight);
   twoFrames.frames.push_back(twoFrames.frames[0]);
   twoFrames.frames[1].background = kSecondColour;
   twoFrames.globalValues = std::vector<tools::GlobalValue>{std::int32_t{0}};
@@ -274,7 +256,7 @@ TEST_F(SubApplicationTest, APositionRestoresTheRunningChildAtItsFrame) {
 class SubApplicationGlobalsTest : public SubApplicationTest {
  protected:
   void SetValueOne(std::uint32_t flags, std::int32_t expected) {
-    const KdnFile child(tools::WriteApplication(OneFrame(kChildColour, kChildWidth, kChildHeight)).bytes());
+    const KdnFile child(tools::WriteApplication(tools::OneFrameApplication(kChildColour, kChildWidth, kChildHeight)).bytes());
     const test::TempFile parentFile(tools::WriteApplication(Parent(child.path(), flags)).bytes());
     ApplicationRecord* parent = test::OpenAsTheProgram(parentFile.path());
     ASSERT_NE(parent, nullptr);
