@@ -50,9 +50,6 @@ std::int32_t SemiTransparencyOf(const ObjectSprite& sprite) {
 
 // Swaps the red and blue bytes: an event colour 0x00BBGGRR to the
 // coefficient's 0x00RRGGBB.
-std::uint32_t CoefficientColourOf(std::uint32_t colour) {
-  return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
-}
 
 // An ink without a coefficient takes an opaque white one first.
 void EnsureCoefficient(ObjectSprite& sprite, std::uint32_t blank) {
@@ -179,12 +176,7 @@ void ActionSetEffectParameter(RunHeader& header, std::byte* record) {
   std::int32_t index = -1;
   CEffectEx* effect = NamedParameter(header, record, *sprite, index);
   if (!effect) return;
-  const RunValue value = ParameterNumber(header, ActionParameter(record, 1));
-  if (value.type == kRunValueInteger) {
-    effect->SetParamInt(index, value.integer);
-  } else {
-    effect->SetParamFloat(index, static_cast<float>(ValueAsDouble(value)));
-  }
+  SetEffectParameterValue(*effect, index, ParameterNumber(header, ActionParameter(record, 1)));
   RefreshSpriteInk(*object);
 }
 
@@ -238,13 +230,29 @@ void ActionSetEffectImage(RunHeader& header, std::byte* record) {
   std::int32_t index = -1;
   CEffectEx* effect = NamedParameter(header, record, *sprite, index);
   if (!effect) return;
+  if (!SetEffectParameterImage(*effect, index, ParameterText(header, ActionParameter(record, 1)), header.mediaApp)) {
+    return;
+  }
+  RefreshSpriteInk(*object);
+}
+
+void SetEffectParameterValue(CEffectEx& effect, std::int32_t index, const RunValue& value) {
+  if (value.type == kRunValueInteger) {
+    effect.SetParamInt(index, value.integer);
+  } else {
+    effect.SetParamFloat(index, static_cast<float>(ValueAsDouble(value)));
+  }
+}
+
+bool SetEffectParameterImage(CEffectEx& effect, std::int32_t index, const wchar_t* file, MediaApp* application) {
   std::uint16_t image = 0;
   ImageFileParameters points{};
   points.size = kImageFileParametersSize;
-  if (!ReplaceImageFromFile(&image, ParameterText(header, ActionParameter(record, 1)), &points)) return;
-  effect->SetParamInt(kEffectExtraValue, static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(header.mediaApp)));
-  effect->SetParamTexture(index, image);
-  RefreshSpriteInk(*object);
+  if (!ReplaceImageFromFile(&image, file, &points)) return false;
+  // The effect keeps the application object as a 32-bit value.
+  effect.SetParamInt(kEffectExtraValue, static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(application)));
+  effect.SetParamTexture(index, image);
+  return true;
 }
 
 }  // namespace qvx::player

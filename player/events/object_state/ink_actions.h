@@ -15,6 +15,9 @@
 
 #include "qvx/object_header.h"
 #include "qvx/run_header.h"
+#include "qvx/run_value.h"
+
+class CEffectEx;
 
 namespace qvx::player {
 
@@ -27,6 +30,20 @@ inline constexpr std::uint32_t kInkSmoothingBit = 0x20000000;
 constexpr std::uint32_t AlphaOfSemiTransparency(std::int32_t s) {
   return s >= 128 ? 0u : static_cast<std::uint32_t>(255 - 2 * (s < 0 ? 0 : s));
 }
+
+// The colour of a coefficient word with red and blue swapped (0x00BBGGRR
+// against the effect's 0xAARRGGBB order).
+constexpr std::uint32_t CoefficientColourOf(std::uint32_t colour) {
+  return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
+// An effect object's parameter set from a value: an integer as one, any
+// other value (a double, a text as 0.0) as a 32-bit float.
+void SetEffectParameterValue(CEffectEx& effect, std::int32_t index, const RunValue& value);
+// An image file loaded into a new bank image that becomes the parameter,
+// the effect reading it through the application object; false when the
+// file gives no image.
+bool SetEffectParameterImage(CEffectEx& effect, std::int32_t index, const wchar_t* file, MediaApp* application);
 
 // The object's redisplay flag, and its ink handed to its library sprite.
 void RefreshSpriteInk(ObjectHeader& object);

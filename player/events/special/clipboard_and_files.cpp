@@ -45,18 +45,21 @@ bool ClipboardHoldsText(RunHeader&, std::byte* record) {
 
 void ActionSetClipboardText(RunHeader& header, std::byte* record) {
   const std::wstring_view text = ParameterText(header, ActionParameter(record, 0));
-  if (!OpenClipboard(nullptr)) return;
+  // Emptying makes the opening window the owner; with no window the data
+  // would be refused.
+  if (!OpenClipboard(header.mainWindow)) return;
   EmptyClipboard();
   if (!text.empty()) {
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes)) {
-      if (auto* copy = static_cast<wchar_t*>(GlobalLock(block))) {
+      auto* copy = static_cast<wchar_t*>(GlobalLock(block));
+      if (copy) {
         text.copy(copy, text.size());
         copy[text.size()] = L'\0';
         GlobalUnlock(block);
       }
       // The clipboard owns the block once it takes it.
-      if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
+      if (!copy || !SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
     }
   }
   CloseClipboard();

@@ -14,31 +14,27 @@
 #include "qvx/application_record.h"
 #include "qvx/effect.h"
 #include "runner/frames/frame_record.h"
-#include "objects/images/image_replacement.h"
+#include "events/object_state/ink_actions.h"
 #include "shell/program_state.h"
 
 namespace qvx::player {
 
 namespace {
 
-constexpr std::uint32_t kEffectNumberBits = 0xFFF;
+constexpr std::uint32_t kEffectNumberBits = kInkEffectBits;
 constexpr std::uint32_t kEffectLowHalf = 0xFFFF;
-constexpr std::uint32_t kRgbaCoefficient = 0x1000;
+constexpr std::uint32_t kRgbaCoefficient = kInkCoefficientBit;
 constexpr std::uint32_t kRgbBits = 0xFFFFFF;
 constexpr std::uint32_t kOpaque = 255;
 constexpr std::uint32_t kNoCoefficient = 0xFFFFFFFF;
 constexpr std::uint32_t kFullBlend = 128;
 constexpr std::size_t kEffectWordPair = 8;
-// The parameter index that takes the library's application object.
-constexpr std::int32_t kApplicationParameter = -2;
 
+// The ink's blend coefficient (0 to 128, unsigned) as an alpha.
 std::uint32_t AlphaOfBlend(std::uint32_t coefficient) {
-  return coefficient >= kFullBlend ? 0 : kOpaque - 2 * coefficient;
+  return coefficient >= kFullBlend ? 0 : AlphaOfSemiTransparency(static_cast<std::int32_t>(coefficient));
 }
 std::uint32_t AlphaOf(std::uint32_t rgba) { return rgba >> 24; }
-std::uint32_t SwapRedBlue(std::uint32_t colour) {
-  return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-}
 
 // The frame's effect word and parameter, read and written in place.
 class FrameEffectWords {
@@ -148,12 +144,7 @@ void ActionSetFrameEffectParameter(RunHeader& header, std::byte* record) {
   CEffectEx* object = effect.Object();
   const std::int32_t index = ParameterIndexOf(object, ParameterText(header, ActionParameter(record, 0)));
   if (index < 0) return;
-  const RunValue value = ParameterNumber(header, ActionParameter(record, 1));
-  if (value.type == kRunValueInteger) {
-    object->SetParamInt(index, value.integer);
-  } else {
-    object->SetParamFloat(index, static_cast<float>(ValueAsDouble(value)));
-  }
+  SetEffectParameterValue(*object, index, ParameterNumber(header, ActionParameter(record, 1)));
   effect.frame().effectSurfaceRecheck = 1;
 }
 
@@ -163,15 +154,9 @@ void ActionSetFrameEffectImage(RunHeader& header, std::byte* record) {
   CEffectEx* object = effect.Object();
   const std::int32_t index = ParameterIndexOf(object, ParameterText(header, ActionParameter(record, 0)));
   if (index < 0) return;
-  std::uint16_t image = 0;
-  ImageFileParameters points{};
-  points.size = kImageFileParametersSize;
-  if (!ReplaceImageFromFile(&image, ParameterText(header, ActionParameter(record, 1)), &points)) return;
-  // The effect reads the image through the library's application object,
-  // which it keeps as a 32-bit value.
-  object->SetParamInt(kApplicationParameter,
-                      static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(Globals().mediaApp)));
-  object->SetParamTexture(index, image);
+  if (!SetEffectParameterImage(*object, index, ParameterText(header, ActionParameter(record, 1)), Globals().mediaApp)) {
+    return;
+  }
   effect.frame().effectSurfaceRecheck = 1;
 }
 
@@ -204,7 +189,7 @@ void ActionSetFrameRgbCoefficient(RunHeader& header, std::byte* record) {
   FrameEffectWords effect(header);
   if (!effect) return;
   const auto colour = static_cast<std::uint32_t>(ActionInteger(header, record, 0));
-  const std::uint32_t rgb = SwapRedBlue(colour);
+  const std::uint32_t rgb = CoefficientColourOf(colour);
   switch (effect.number()) {
     case kInkBlend: {
       const std::uint32_t alpha = AlphaOfBlend(effect.parameter());
@@ -265,7 +250,7 @@ void FrameRgbCoefficientExpression(RunHeader& header) {
         break;
     }
   }
-  PutIntegerResult(header, static_cast<std::int32_t>((value & kRgbBits) == kRgbBits ? kRgbBits : SwapRedBlue(value)));
+  PutIntegerResult(header, static_cast<std::int32_t>((value & kRgbBits) == kRgbBits ? kRgbBits : CoefficientColourOf(value)));
 }
 
 void FrameEffectParameterExpression(RunHeader& header) {

@@ -31,8 +31,10 @@ std::int32_t Follow(ObjectHeader* object, std::int16_t kind) {
   if (fields.player <= 0) return 0;
   const std::int32_t* word = PlayerWord(*object, kind, fields.player);
   if (!word) return 0;
+  // Both words are kept complemented; a double shown is compared as the
+  // integer it reads as.
   const std::int32_t shown =
-      fields.value.type == kRunValueDouble ? TruncateToInteger(fields.value.real) : fields.value.integer;
+      fields.value.type == kRunValueDouble ? ~TruncateToInteger(fields.value.real) : fields.value.integer;
   if (shown == *word) return 0;
   fields.value = IntegerValue(*word);
   return kRedisplay;

@@ -75,7 +75,7 @@ std::int32_t CreateTextObject(ObjectHeader* object, const std::uint8_t* properti
 
 void DestroyTextObject(ObjectHeader* object, bool) {
   TextFields& fields = TextOf(*object);
-  FreeBlock(fields.ownText);
+  FreeBlock(fields.ownText);  // nulls the pointer
   fields.ownTextBytes = 0;
   ReleaseFontOverride(*object, fields.fontOverride);
 }

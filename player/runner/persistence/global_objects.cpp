@@ -1,6 +1,7 @@
 #include "runner/persistence/global_objects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <string_view>
@@ -94,7 +95,9 @@ void ReadCounter(ObjectHeader& object, const std::uint8_t* bytes) {
   GlobalCounterBlock block;
   std::memcpy(&block, bytes, sizeof block);
   CounterFields& fields = CounterOf(object);
-  if (block.value.type == kRunValueInteger || block.value.type == kRunValueDouble) fields.value = block.value;
+  if (block.value.type == kRunValueInteger || (block.value.type == kRunValueDouble && std::isfinite(block.value.real))) {
+    fields.value = block.value;
+  }
   fields.minimum = block.minimum;
   fields.maximum = block.maximum;
   fields.minimumDouble = block.minimum;
@@ -125,12 +128,14 @@ bool WriteText(ObjectHeader& object, GlobalTextBlock& block) {
 }
 
 void ReadText(ObjectHeader& object, const GlobalTextBlock& block) {
-  if (!block.text) return;
-  // The stored size may come from a position file: the copy's own size bounds it.
-  const std::size_t room = std::min<std::size_t>(block.bufferSize, GetMemorySize(block.text)) / sizeof(wchar_t);
-  std::size_t length = 0;
-  while (length < room && block.text[length] != L'\0') ++length;
-  SetTextObjectText(object, std::wstring_view(block.text, length));
+  if (block.text) {
+    // The stored size may come from a position file: the copy's own size bounds it.
+    const std::size_t room = std::min<std::size_t>(block.bufferSize, GetMemorySize(block.text)) / sizeof(wchar_t);
+    std::size_t length = 0;
+    while (length < room && block.text[length] != L'\0') ++length;
+    SetTextObjectText(object, std::wstring_view(block.text, length));
+  }
+  // A text that only changed paragraph keeps it too.
   TextFields& fields = TextOf(object);
   const auto paragraph = static_cast<std::int32_t>(block.field);
   fields.paragraph = std::clamp(paragraph, kOwnTextParagraph, std::max(fields.paragraphCount - 1, kOwnTextParagraph));
@@ -229,6 +234,9 @@ bool StoreInfo(GlobalObjectStore*& store, RunHeader& header, const ObjectInfo& i
   const std::uint32_t blockSize = BlockSizeOf(form, valuesSize);
   const std::wstring key = GlobalObjectKey(info.name, info.kind);
   GlobalObjectEntry* entry = store ? FindGlobalEntry(*store, key) : nullptr;
+  // An entry of another form (a position file can name one) is left alone,
+  // as restoring leaves it: its bytes are no block of this form to free.
+  if (entry && form != BlockForm::Values && entry->blockSize != blockSize) return true;
   if (entry && entry->blockSize < blockSize) {
     entry = ResizeGlobalEntry(*store, entry, entry->blockCount, blockSize);
     if (!entry) return false;

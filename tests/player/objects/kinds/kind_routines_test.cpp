@@ -244,6 +244,10 @@ TEST_F(KindRoutines, ScoreObjectsFollowTheirPlayer) {
   EXPECT_EQ(player::FollowPlayerScore(objects[1]), 2);
   EXPECT_EQ(player::CounterValue(*objects[1]).integer, 77);
   EXPECT_EQ(player::FollowPlayerScore(objects[1]), 0);
+  // A double showing the same score (a position can give one) stays as it is.
+  CounterOf(*objects[1]).value = DoubleValue(77.5);
+  EXPECT_EQ(player::FollowPlayerScore(objects[1]), 0);
+  EXPECT_EQ(player::CounterValue(*objects[1]).type, kRunValueDouble);
   EXPECT_EQ(CounterOf(*objects[0]).minimum, -999999999);
   header.application = nullptr;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <list>
 #include <optional>
@@ -308,6 +309,38 @@ TEST_F(GlobalKindsTest, TheFirstTextsOfTheNextRunTakeTheStoredTextsInInstanceOrd
   EXPECT_EQ(TextOf(*made[1]).paragraph, kOwnTextParagraph);
   EXPECT_EQ(TextOf(*made[0]).ownText, nullptr) << "no third block: it keeps its own";
   EXPECT_EQ(std::wstring(ShownText(*made[0])), L"First");
+}
+
+TEST_F(GlobalKindsTest, AParagraphChosenWithoutAnOwnTextComesBackToo) {
+  Kind(1, L"Line", kKindText,
+       tools::EncodeTextKindData(tools::StringWidth::Wide, {{0, 0, 0, L"First"}, {0, 0, 0, L"Second"}}, 50, 10));
+  StartRun();
+  ObjectHeader* object = Make(1);
+  ASSERT_EQ(TextOf(*object).ownText, nullptr);
+  TextOf(*object).paragraph = 1;
+  StoreGlobalObjects(application);
+
+  NextRun();
+  ObjectHeader* next = Make(1);
+  RestoreGlobalObjects(application);
+  EXPECT_EQ(TextOf(*next).paragraph, 1);
+}
+
+// A position file may hold a text object's key with a block of another
+// form: storing leaves its bytes alone instead of freeing what they say.
+TEST_F(GlobalKindsTest, AStoredEntryOfAnotherFormIsLeftAsItIs) {
+  Kind(1, L"Line", kKindText, tools::EncodeTextKindData(tools::StringWidth::Wide, {{0, 0, 0, L"First"}}, 50, 10));
+  GlobalObjectEntry* foreign = AddGlobalEntry(application.globalObjects, L"Line::3", 1, 40);
+  ASSERT_NE(foreign, nullptr);
+  std::memset(GlobalEntryBlock(*foreign, 0), 0xAB, 40);
+  StartRun();
+  Make(1);
+  StoreGlobalObjects(application);
+  GlobalObjectEntry* entry = Entry(L"Line::3");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->blockSize, 40u);
+  const std::uint8_t* bytes = GlobalEntryBlock(*entry, 0);
+  EXPECT_TRUE(std::all_of(bytes, bytes + 40, [](std::uint8_t b) { return b == 0xAB; }));
 }
 
 TEST_F(GlobalKindsTest, ACounterKeepsItsValueBoundsAndColoursIntoTheNextRun) {
