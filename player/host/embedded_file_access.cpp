@@ -7,11 +7,48 @@
 #include "qvx/memory.h"
 #include "runner/application/application_loader.h"
 #include "runner/data/paths.h"
+#include "runner/data/temp_folders.h"
 #include "shell/current_application.h"
 
 namespace qvx::player {
 
 namespace {
+
+
+// The application file opened anew, positioned at the embedded file's data.
+HANDLE OpenEmbeddedData(const ApplicationRecord& application, const EmbeddedFile& file) {
+  if (!application.filePath) return INVALID_HANDLE_VALUE;
+  HANDLE handle = OpenExistingFileW(application.filePath, 0);
+  if (handle == INVALID_HANDLE_VALUE) return handle;
+  // A failed seek would hand out the application's own header as the file.
+  if (SeekFileFromStart(handle, static_cast<std::int32_t>(file.dataPosition)) != file.dataPosition) {
+    CloseFileHandle(handle);
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
+
+// A new file in the system's temporary folder holding the embedded data;
+// nothing is left behind when any step fails.
+wchar_t* MakeTemporaryCopy(const ApplicationRecord& application, const EmbeddedFile& file) {
+  wchar_t path[MAX_PATH];
+  if (MakeTempFileName(L"tmp", path) == 0) return nullptr;
+  HANDLE source = OpenEmbeddedData(application, file);
+  HANDLE destination = source != INVALID_HANDLE_VALUE ? CreateNewFileW(path) : INVALID_HANDLE_VALUE;
+  const bool copied = destination != INVALID_HANDLE_VALUE && CopyFileBlock(destination, source, file.dataSize) == 0;
+  if (destination != INVALID_HANDLE_VALUE) CloseFileHandle(destination);
+  if (source != INVALID_HANDLE_VALUE) CloseFileHandle(source);
+  wchar_t* kept = nullptr;
+  const std::size_t units = std::wcslen(path) + 1;
+  if (copied && AllocateBlock(units, kept, false)) {
+    std::wmemcpy(kept, path, units);
+    return kept;
+  }
+  DeleteFileW(path);
+  return nullptr;
+}
+
+}  // namespace
 
 // Into `wide` (MAX_PATH units); false when the name does not fit.
 bool WidenName(const char* name, wchar_t* wide) {
@@ -29,40 +66,6 @@ bool NarrowName(const wchar_t* text, char* narrow) {
   narrow[0] = 0;
   return false;
 }
-
-// The application file opened anew, positioned at the embedded file's data.
-HANDLE OpenEmbeddedData(const ApplicationRecord& application, const EmbeddedFile& file) {
-  if (!application.filePath) return INVALID_HANDLE_VALUE;
-  HANDLE handle = OpenExistingFileW(application.filePath, 0);
-  if (handle == INVALID_HANDLE_VALUE) return handle;
-  SeekFileFromStart(handle, static_cast<std::int32_t>(file.dataPosition));
-  return handle;
-}
-
-// A new file in the system's temporary folder holding the embedded data;
-// nothing is left behind when any step fails.
-wchar_t* MakeTemporaryCopy(const ApplicationRecord& application, const EmbeddedFile& file) {
-  wchar_t folder[MAX_PATH];
-  const DWORD length = GetTempPathW(MAX_PATH, folder);
-  if (length == 0 || length >= MAX_PATH) return nullptr;
-  wchar_t path[MAX_PATH];
-  if (GetTempFileNameW(folder, L"tmp", 0, path) == 0) return nullptr;
-  HANDLE source = OpenEmbeddedData(application, file);
-  HANDLE destination = source != INVALID_HANDLE_VALUE ? CreateNewFileW(path) : INVALID_HANDLE_VALUE;
-  const bool copied = destination != INVALID_HANDLE_VALUE && CopyFileBlock(destination, source, file.dataSize) == 0;
-  if (destination != INVALID_HANDLE_VALUE) CloseFileHandle(destination);
-  if (source != INVALID_HANDLE_VALUE) CloseFileHandle(source);
-  wchar_t* kept = nullptr;
-  const std::size_t units = std::wcslen(path) + 1;
-  if (copied && AllocateBlock(units, kept, false)) {
-    std::wmemcpy(kept, path, units);
-    return kept;
-  }
-  DeleteFileW(path);
-  return nullptr;
-}
-
-}  // namespace
 
 HANDLE QVX_STDCALL OpenEmbeddedFileW(const wchar_t* name, std::uint32_t* size, Word) {
   if (!name || !*name) return INVALID_HANDLE_VALUE;

@@ -15,6 +15,12 @@
 
 namespace qvx::player {
 
+// A name of an 8-bit caller into `wide` (MAX_PATH units), and a text for
+// one into `narrow` (MAX_PATH bytes), in the ANSI code page; false when it
+// does not fit (the buffer then holds "").
+bool WidenName(const char* name, wchar_t* wide);
+bool NarrowName(const wchar_t* text, char* narrow);
+
 // A handle positioned at the file's first byte with its size, or
 // INVALID_HANDLE_VALUE (an empty name, a failed open). 8-bit names are
 // converted with the system code page into at most 260 units first.

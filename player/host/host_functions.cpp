@@ -1,7 +1,9 @@
 #include "host/host_functions.h"
 
+
 #include <windows.h>
 
+#include "host/embedded_file_access.h"
 #include "objects/display/effects.h"
 #include "objects/images/image_replacement.h"
 #include "qvx/effect.h"
@@ -79,8 +81,7 @@ Word ReplaceImage(Word image, const wchar_t* fileName, Word parameters) {
 
 Word ReplaceImageNarrow(Word image, const char* fileName, Word parameters) {
   wchar_t wide[MAX_PATH];
-  wide[0] = 0;
-  if (fileName && *fileName && MultiByteToWideChar(CP_ACP, 0, fileName, -1, wide, MAX_PATH) <= 0) return 0;
+  if (fileName && !WidenName(fileName, wide)) return 0;
   return ReplaceImage(image, fileName ? wide : nullptr, parameters);
 }
 

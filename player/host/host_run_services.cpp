@@ -1,11 +1,13 @@
 #include "host/host_run_services.h"
 
+
 #include <windows.h>
 
 #include <limits>
 
 #include "events/dispatch/extension_strings.h"
 #include "events/expressions/temporary_strings.h"
+#include "host/embedded_file_access.h"
 #include "objects/windows/object_windows.h"
 #include "qvx/memory.h"
 #include "runner/data/paths.h"
@@ -52,8 +54,7 @@ Word QVX_STDCALL GetApplicationPath(ObjectHeader* object, Word part, Word buffer
   wchar_t wide[MAX_PATH];
   GetApplicationPathPart(static_cast<std::int32_t>(part), wide);
   if (object && object->runHeader && TakesNarrowStrings(*object->runHeader, object->kind)) {
-    auto* narrow = reinterpret_cast<char*>(buffer);
-    if (WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, MAX_PATH, nullptr, nullptr) <= 0) narrow[0] = 0;
+    NarrowName(wide, reinterpret_cast<char*>(buffer));
   } else {
     lstrcpynW(reinterpret_cast<wchar_t*>(buffer), wide, MAX_PATH);
   }

@@ -35,12 +35,10 @@ void ShowPositionMessage(ApplicationRecord& application, unsigned id) {
   ShowWarningMessage(application.mainWindow, id, application.name);
 }
 
-const wchar_t* NameOf(const ApplicationRecord& application) { return application.name ? application.name : L""; }
-
 void WriteHeader(PositionWriter& out, ApplicationRecord& application, RunHeader& header) {
   out.Bytes(kMarker, kMarkerSize);
   out.U16(kPositionVersionFlag | kPositionVersion);
-  out.String(NameOf(application));
+  out.String(PositionNameOf(application));
   out.I32(header.state->positionNumber);
   out.U16(static_cast<std::uint16_t>(application.currentFrameIndex));
 }
@@ -142,7 +140,7 @@ std::int32_t ReadPositionHeader(PositionReader& in, const ApplicationRecord* app
   if (header.version < kOldestPositionVersion || header.version > kPositionVersion) return kPositionOtherRuntime;
   header.name = in.String();
   if (!in.Good()) return kPositionReadError;
-  if (application && header.name != NameOf(*application)) return kPositionOtherApplication;
+  if (application && header.name != PositionNameOf(*application)) return kPositionOtherApplication;
   header.number = in.I32();
   if (application && in.Good() && header.number != number) return kPositionOtherApplication;
   header.frame = in.U16();

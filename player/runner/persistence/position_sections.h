@@ -42,6 +42,10 @@ struct PositionHeader {
 
 // A whole position of the application's running frame, header first: the
 // file's own, or a sub-application's inside its parent's.
+// The application's name as a position file keeps it ("" for none).
+inline const wchar_t* PositionNameOf(const ApplicationRecord& application) {
+  return application.name ? application.name : L"";
+}
 bool WritePositionSections(PositionWriter& out, ApplicationRecord& application, RunHeader& header);
 
 // Reads the header: a PositionError (position_file.h), kPositionFine when

@@ -32,8 +32,6 @@ RunHeader* RunOfChild(const ApplicationRecord* child) {
   return child && child->currentFrame ? child->currentFrame->runHeader : nullptr;
 }
 
-const wchar_t* NameOf(const ApplicationRecord& application) { return application.name ? application.name : L""; }
-
 }  // namespace
 
 void SaveSubApplicationState(PositionWriter& out, ObjectHeader& object) {
@@ -71,7 +69,7 @@ bool LoadSubApplicationState(PositionLoad& load, ObjectHeader& object) {
   // The position is the child's own: the file it was opened from must be
   // the saved one's application. Its position number is its own saves'
   // and is not asked for.
-  if (stored.name != NameOf(child)) return false;
+  if (stored.name != PositionNameOf(child)) return false;
   std::int32_t error = kPositionFine;
   if (!LoadPositionSections(in, child, stored.version, error) || error != kPositionFine) return false;
   fields.currentFrame = child.currentFrameIndex;
