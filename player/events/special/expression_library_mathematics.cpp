@@ -2,6 +2,7 @@
 // number, and the geometry of two points.
 #include <cmath>
 
+#include "events/common/common_expressions.h"
 #include "events/special/expression_arguments.h"
 #include "events/special/expression_library.h"
 
@@ -10,7 +11,6 @@ namespace qvx::player {
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr float kPi = 3.1415927f;
 
 // The angle brought into [0, 360).
 double TurnOf(double degrees) {
@@ -85,11 +85,7 @@ void DistanceExpression(RunHeader& header) {
 void VectorAngleExpression(RunHeader& header) {
   const std::int32_t dx = NextInteger(header);
   const std::int32_t dy = NextInteger(header);
-  // In 32-bit floats throughout, as the angle's whole degrees depend on it.
-  const float radians = std::atan2(static_cast<float>(-std::int64_t{dy}), static_cast<float>(dx));
-  const float degrees = radians * 180.0f / kPi;
-  const std::int32_t angle = TruncateToInteger(degrees);
-  PutInteger(header, angle < 0 ? angle + 360 : angle);
+  PutInteger(header, AngleToPoint(0, 0, dx, dy));
 }
 
 }  // namespace qvx::player

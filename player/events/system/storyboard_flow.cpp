@@ -33,8 +33,6 @@ constexpr std::int32_t kFastestRate = 1000;
 constexpr std::int32_t kAnyKeyEndsPause = -1;
 
 // Display-mode word bits and what expression 14 reports for them.
-constexpr std::uint16_t kModeDriver = 0x10;
-constexpr std::uint16_t kModeSecondDriver = 0x80;
 constexpr std::int32_t kPlainMode = 1;
 constexpr std::int32_t kDirect3D8 = 4;
 constexpr std::int32_t kDirect3D9 = 8;
@@ -175,11 +173,10 @@ void MeasuredFrameRateExpression(RunHeader& header) {
 }
 
 void DisplayModeExpression(RunHeader& header) {
-  const std::uint16_t mode = Globals().displayMode;
-  if (!(mode & kModeDriver)) {
+  if (!DisplayDriverDraws()) {
     PutIntegerResult(header, kPlainMode);
   } else {
-    PutIntegerResult(header, mode & kModeSecondDriver ? kDirect3D8 : kDirect3D9);
+    PutIntegerResult(header, DisplayDriverOfMode() == kDriverDirect3D8 ? kDirect3D8 : kDirect3D9);
   }
 }
 
@@ -187,7 +184,7 @@ void DriverVersionExpression(RunHeader& header) {
   std::int32_t version = 0;
   PlayWindow* window = header.application ? header.application->framePlayWindow : nullptr;
   cSurfaceHandle* surface = window ? GetWindowSurface(window, 0) : nullptr;
-  if ((Globals().displayMode & kModeDriver) && surface) {
+  if (DisplayDriverDraws() && surface) {
     DisplayDriverInfo info{};
     info.size = sizeof info;
     if (surface->GetDriverInfo(&info)) {

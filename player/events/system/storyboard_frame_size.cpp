@@ -23,7 +23,6 @@ namespace {
 
 constexpr std::int32_t kPlanesMarginX = 64;
 constexpr std::int32_t kPlanesMarginY = 16;
-constexpr std::uint16_t kModeDriver = 0x10;
 
 void RebuildPlayfieldPlanes(PlayWindow* window, const FrameRecord& frame) {
   if (!frame.playfieldPlanes || !window) return;
@@ -49,7 +48,7 @@ void ReplaceDisplaySurface(ApplicationRecord& application, const FrameRecord& fr
     return;
   }
   if (old && old != surface) old->ReleaseDeviceResources();
-  if (!(Globals().displayMode & kModeDriver)) surface->Fill(frame.backgroundColour);
+  if (!DisplayDriverDraws()) surface->Fill(frame.backgroundColour);
   LayoutFrameWindow();
   if (application.frameSurface == old) application.frameSurface = nullptr;
   DeleteFrameSurface(application);
