@@ -31,3 +31,14 @@ function(qvx_add_plugin name)
   target_link_libraries(${name} PRIVATE qvx_options ${arg_LIBRARIES})
   target_link_options(${name} PRIVATE -Wl,--kill-at)
 endfunction()
+
+# The deliverables' large object libraries compile in batches of files, one
+# compiler run a batch: most of a file's compile time is the headers it
+# shares with its neighbours. Files with their own compile options stay
+# apart. 0 compiles every file alone.
+set(QVX_UNITY_BATCH 8 CACHE STRING "Product files compiled together in one unit (0: each alone)")
+function(qvx_compile_in_batches target)
+  if(QVX_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QVX_UNITY_BATCH})
+  endif()
+endfunction()

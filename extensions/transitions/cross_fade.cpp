@@ -30,7 +30,6 @@ using transitions::TransitionObject;
 constexpr std::uint32_t kCrossFade = 0;
 constexpr std::int32_t kOpaqueCoefficient = 128;  // ink 1 leaves the destination at 128
 constexpr std::int32_t kInkBlend = 1;
-constexpr std::int32_t kBlitTransparent = 1;
 #ifdef CROSS_FADE_LOG
 constexpr std::int32_t kLoggedStepMs = 100;
 #endif
@@ -67,7 +66,7 @@ void Advance(CrossFade& fade) {
 // The target over the source, opaque once the duration has gone by.
 void Blend(CrossFade& fade, cSurfaceHandle& destination, std::int32_t x, std::int32_t y, cSurfaceHandle* source,
            cSurfaceHandle* target, std::uint32_t mode) {
-  const std::int32_t blit = (mode & qvx::transitions::kStepKeepsShape) ? kBlitTransparent : 0;
+  const std::int32_t blit = (mode & qvx::transitions::kStepKeepsShape) ? qvx::kBlitTransparent : 0;
   const std::int32_t coefficient =
       fade.duration == 0 ? 0
                          : kOpaqueCoefficient - static_cast<std::int32_t>(

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Member functions exported as plain functions take the object in ECX on
 // i686, as Windows compilers pass `this`; x86_64 has one convention.
@@ -93,3 +94,13 @@ using Bool32 = std::int32_t;
 // information): `const void* const* slot0 = variable + 2;`.
 #define QVX_DECLARE_TABLE_HEAD(variable, mangled) \
   extern "C" const void* const variable[] __asm__(QVX_STRINGIFY(__USER_LABEL_PREFIX__) "_ZTV" #mangled)
+
+namespace qvx {
+// Points an object's first word at slot 0 of a table declared by
+// QVX_DECLARE_TABLE_HEAD: what a constructor called through a plain C entry
+// does before anything can call the object.
+inline void SetTableFromHead(void* object, const void* const* head) {
+  const void* const* table = head + 2;
+  std::memcpy(object, &table, sizeof table);
+}
+}  // namespace qvx

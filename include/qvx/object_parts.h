@@ -180,6 +180,9 @@ QVX_ASSERT_OFFSET_I686(ObjectValues, strings, 134);
 
 namespace qvx {
 
+// The alterable strings every object with values has.
+inline constexpr std::size_t kAlterableStrings = sizeof(ObjectValues::strings) / sizeof(ObjectValues::strings[0]);
+
 // ObjectSprite::visibility.
 inline constexpr std::uint16_t kVisibleHidden = 0x01;
 inline constexpr std::uint16_t kVisibleStatic = 0x02;
@@ -201,6 +204,10 @@ inline constexpr std::size_t kObjectAnimationBytes = kObjectAnimationSize * (siz
 inline constexpr std::uint32_t kObjectHasMotion = kObjectHasMovement | kObjectHasAnimations | kObjectHasSprite;
 inline ObjectMotion* MotionOf(ObjectHeader* object) {
   return reinterpret_cast<ObjectMotion*>(reinterpret_cast<std::byte*>(object) + sizeof(ObjectHeader));
+}
+// The motion part, or null for an object without one.
+inline ObjectMotion* MotionIfAny(ObjectHeader* object) {
+  return (object->flags & kObjectHasMotion) ? MotionOf(object) : nullptr;
 }
 // The movement part directly follows the motion part.
 inline ObjectMovement* MovementOf(ObjectHeader* object) {

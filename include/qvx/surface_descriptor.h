@@ -18,6 +18,8 @@ namespace qvx {
 constexpr COLORREF32 Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
   return red | green << 8 | blue << 16;
 }
+// One channel of a colour: shift 0 red, 8 green, 16 blue.
+constexpr int ColourChannel(COLORREF32 colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
 }  // namespace qvx
 
 struct SurfaceDescriptor {

@@ -43,6 +43,9 @@ enum SurfaceKind : std::int32_t {
   kKindDirect3D8ImageTexture = 16,
 };
 
+// Blit modes: copy every pixel; leave out the source's transparent colour.
+inline constexpr std::int32_t kBlitOpaque = 0;
+inline constexpr std::int32_t kBlitTransparent = 1;
 // Blit flags: smooth the edges; also copy the source's alpha plane.
 inline constexpr std::uint32_t kBlitSmooth = 0x1;
 inline constexpr std::uint32_t kBlitCopyAlpha = 0x2;

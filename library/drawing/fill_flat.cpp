@@ -15,8 +15,7 @@ QVX_DECLARE_TABLE_HEAD(fillDataTableHead, 9CFillData);
 namespace qvx::lib {
 
 void LeaveBaseFillTable(CFillData* self) {
-  const void* const* table = fillDataTableHead + 2;
-  std::memcpy(static_cast<void*>(self), &table, sizeof table);
+  qvx::SetTableFromHead(self, fillDataTableHead);
 }
 
 void FreeFillMemory(void* self) { FreeMemory(&self); }

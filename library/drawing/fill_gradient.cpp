@@ -17,16 +17,14 @@ namespace {
 
 using qvx::lib::Bounds;
 
-double Channel(COLORREF32 colour, int shift) { return static_cast<double>((colour >> shift) & 0xFF); }
-
 class GradientBands {
  public:
   GradientBands(COLORREF32 from, COLORREF32 to) {
     for (int c = 0; c < 3; ++c) {
-      value_[c] = Channel(from, 8 * c);
-      count_ = std::max(count_, std::abs(static_cast<int>(Channel(to, 8 * c) - value_[c])));
+      value_[c] = qvx::ColourChannel(from, 8 * c);
+      count_ = std::max(count_, std::abs(static_cast<int>(qvx::ColourChannel(to, 8 * c) - value_[c])));
     }
-    for (int c = 0; c < 3; ++c) step_[c] = (Channel(to, 8 * c) - value_[c]) / count_;
+    for (int c = 0; c < 3; ++c) step_[c] = (qvx::ColourChannel(to, 8 * c) - value_[c]) / count_;
   }
 
   int Count() const { return count_; }

@@ -20,18 +20,15 @@ namespace lib = qvx::lib;
 namespace {
 
 constexpr std::int32_t kSegmentLimit = 10000;
-constexpr std::int32_t kTransparent = 1;
 // Colours as 15- and 16-bit pixels read back: the low bits of each channel
 // are lost.
 constexpr COLORREF32 kReadBack15 = 0xF8F8F8;
 constexpr COLORREF32 kReadBack16 = 0xF8FCF8;
 constexpr COLORREF32 kColourBits = 0xFFFFFF;
 
-int Channel(COLORREF32 colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
-
 bool ColorsWithinTolerance(COLORREF32 a, COLORREF32 b, std::int32_t tolerance) {
   for (int shift = 0; shift < 24; shift += 8) {
-    if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return false;
+    if (std::abs(qvx::ColourChannel(a, shift) - qvx::ColourChannel(b, shift)) > tolerance) return false;
   }
   return true;
 }
@@ -199,7 +196,7 @@ qvx::Bool32 cSurfaceHandle::FloodFill(std::int32_t x, std::int32_t y, std::int32
           box);
   qvx::FreeBlock(stack);
   // An area that cannot be composed onto the surface was not filled.
-  if (composed && !layer.implementation->Blit(&surface, 0, 0, 0, 0, surface.width, surface.height, kTransparent, ink,
+  if (composed && !layer.implementation->Blit(&surface, 0, 0, 0, 0, surface.width, surface.height, qvx::kBlitTransparent, ink,
                                               parameter, flags)) {
     return 0;
   }

@@ -8,8 +8,6 @@ namespace qvx::lib {
 
 namespace {
 
-constexpr std::int32_t kOpaque = 0;
-constexpr std::int32_t kTransparent = 1;
 constexpr std::int32_t kInkAnd = 4;
 
 }  // namespace
@@ -53,15 +51,15 @@ HDC ShapeComposer::OpenMask() {
 
 bool ShapeComposer::CloseMaskAndCompose(HDC dc) {
   mask_.ReleaseDC(dc);
-  const bool masked = fillSurface_.Blit(mask_, 0, 0, kOpaque, kInkAnd, 0, 0) != 0;
-  const bool composed = mask_.Blit(target_, ClampToInt32(area_.left), ClampToInt32(area_.top), kTransparent,
+  const bool masked = fillSurface_.Blit(mask_, 0, 0, qvx::kBlitOpaque, kInkAnd, 0, 0) != 0;
+  const bool composed = mask_.Blit(target_, ClampToInt32(area_.left), ClampToInt32(area_.top), qvx::kBlitTransparent,
                                    composition_.ink, composition_.parameter, composition_.flags) != 0;
   return masked && composed;
 }
 
 bool ShapeComposer::DrawFillOnly(CFillData* fill, const FillPlacement& placement) {
   if (!fill || !PaintFill(*fill, placement)) return false;
-  return fillSurface_.Blit(target_, ClampToInt32(area_.left), ClampToInt32(area_.top), kTransparent,
+  return fillSurface_.Blit(target_, ClampToInt32(area_.left), ClampToInt32(area_.top), qvx::kBlitTransparent,
                            composition_.ink, composition_.parameter, composition_.flags) != 0;
 }
 

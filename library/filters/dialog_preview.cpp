@@ -10,7 +10,6 @@ namespace qvx::lib {
 namespace {
 
 constexpr std::int32_t kCanvasDepth = 24;
-constexpr std::int32_t kOpaque = 0;
 
 // On a display of 8 bits or less: the preview's palette selected into the
 // device context (or a halftone palette, deleted afterwards).
@@ -58,9 +57,9 @@ void DrawPreviewArea(HDC dc, const RECT& area, cSurfaceHandle* preview) {
   canvas.Fill(GetSysColor(COLOR_BTNFACE));
   const PreviewPlacement place = FitPreview(preview->GetWidth(), preview->GetHeight(), width, height);
   if (place.width == preview->GetWidth() && place.height == preview->GetHeight()) {
-    preview->Blit(canvas, place.x, place.y, kOpaque, 0, 0, 0);
+    preview->Blit(canvas, place.x, place.y, qvx::kBlitOpaque, 0, 0, 0);
   } else {
-    preview->Stretch(canvas, place.x, place.y, place.width, place.height, kOpaque, 0, 0, 0);
+    preview->Stretch(canvas, place.x, place.y, place.width, place.height, qvx::kBlitOpaque, 0, 0, 0);
   }
   const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);

@@ -10,19 +10,10 @@
 
 // The table as objects hold it: slot 0, not the compiler's table head.
 QVX_EXPORT_VTABLE(CFilterImpl_vtable, 11CFilterImpl);
-
-namespace {
-
-// The compiler's table head itself: the assembler gives a reference to the
-// exported alias an addend the alias already holds.
-extern "C" const void* const kFilterTableHead[] QVX_SYMBOL("_ZTV11CFilterImpl");
-constexpr std::size_t kTableHeadWords = 2;
-
-}  // namespace
+QVX_DECLARE_TABLE_HEAD(filterTableHead, 11CFilterImpl);
 
 CFilterImpl* CFilterImpl_Construct(CFilterImpl* self) {
-  const void* table = &kFilterTableHead[kTableHeadWords];
-  std::memcpy(static_cast<void*>(self), &table, sizeof table);
+  qvx::SetTableFromHead(self, filterTableHead);
   self->width = 0;
   self->height = 0;
   self->depth = 0;

@@ -13,6 +13,7 @@
 #include "sound/sound_api.h"
 
 QVX_EXPORT_VTABLE(CSound_vtable, 6CSound);
+QVX_DECLARE_TABLE_HEAD(soundTableHead, 6CSound);
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -24,8 +25,6 @@ static_assert(offsetof(CSound, paused) == offsetof(CFilterImpl, palette));
 
 namespace {
 
-extern "C" const void* const kSoundTableHead[] QVX_SYMBOL("_ZTV6CSound");
-constexpr std::size_t kTableHeadWords = 2;
 constexpr std::int32_t kFullVolume = 1000;
 constexpr std::size_t kFormatRecordBytes = 20;
 
@@ -45,8 +44,7 @@ std::uint32_t BytesToMs(std::uint32_t bytes, const WAVEFORMATEX& format) {
 }  // namespace
 
 CSound* CSound_Construct(CSound* self, CSoundManager* manager) {
-  const void* table = &kSoundTableHead[kTableHeadWords];
-  std::memcpy(static_cast<void*>(self), &table, sizeof table);
+  qvx::SetTableFromHead(self, soundTableHead);
   self->Initialize(manager);
   return self;
 }

@@ -10,11 +10,9 @@
 
 // The table as objects hold it: slot 0, not the compiler's table head.
 QVX_EXPORT_VTABLE(CSoundFilter_vtable, 12CSoundFilter);
+QVX_DECLARE_TABLE_HEAD(soundFilterTableHead, 12CSoundFilter);
 
 namespace {
-
-extern "C" const void* const kSoundFilterTableHead[] QVX_SYMBOL("_ZTV12CSoundFilter");
-constexpr std::size_t kTableHeadWords = 2;
 
 // The code SetOutputFormat gives formats that no converter joins.
 constexpr std::uint32_t kUnconvertibleFormat = 2;
@@ -39,8 +37,7 @@ void CopyFields(CSoundFilter* self, const CSoundFilter* other) {
 }  // namespace
 
 CSoundFilter* CSoundFilter_Construct(CSoundFilter* self) {
-  const void* table = &kSoundFilterTableHead[kTableHeadWords];
-  std::memcpy(static_cast<void*>(self), &table, sizeof table);
+  qvx::SetTableFromHead(self, soundFilterTableHead);
   self->conversion = SoundConversion{0, 1.0f, nullptr, nullptr, 1, 1};
   return self;
 }

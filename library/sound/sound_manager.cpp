@@ -11,11 +11,10 @@
 namespace lib = qvx::lib;
 
 QVX_EXPORT_VTABLE(CSoundManager_vtable, 13CSoundManager);
+QVX_DECLARE_TABLE_HEAD(managerTableHead, 13CSoundManager);
 
 namespace {
 
-extern "C" const void* const kManagerTableHead[] QVX_SYMBOL("_ZTV13CSoundManager");
-constexpr std::size_t kTableHeadWords = 2;
 constexpr std::int32_t kSoundListStep = 32;
 
 lib::SoundTimer* TimerOf(CSoundAPI* api) { return api ? &api->timer : nullptr; }
@@ -37,8 +36,7 @@ CSoundManager* NewSoundManager(HWND window) {
 }
 
 CSoundManager* CSoundManager_Construct(CSoundManager* self, CSoundAPI* api, HWND) {
-  const void* table = &kManagerTableHead[kTableHeadWords];
-  std::memcpy(static_cast<void*>(self), &table, sizeof table);
+  qvx::SetTableFromHead(self, managerTableHead);
   self->Initialize(api);
   return self;
 }

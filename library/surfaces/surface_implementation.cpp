@@ -14,8 +14,7 @@ QVX_EXPORT_VTABLE(cSurfaceImplementation_vtable, 22cSurfaceImplementation);
 QVX_DECLARE_TABLE_HEAD(surfaceTableHead, 22cSurfaceImplementation);
 
 cSurfaceImplementation* cSurfaceImplementation_Construct(cSurfaceImplementation* self) {
-  const void* table = surfaceTableHead + 2;
-  std::memcpy(static_cast<void*>(self), &table, sizeof table);
+  qvx::SetTableFromHead(self, surfaceTableHead);
   SurfaceDescriptor* fields = self;
   std::memset(static_cast<void*>(fields), 0, offsetof(SurfaceDescriptor, routines));
   fields->flags |= qvx::lib::ProcessorFeatureWord();

@@ -19,9 +19,9 @@ constexpr std::uint32_t kRedisplayedAfterRebuild = 0x02B0;
 
 // Obstacle types of the second flag word (bits 4-5).
 constexpr std::uint16_t kObstacleTypeShift = 4;
-constexpr std::uint16_t kObstacle = 1;
-constexpr std::uint16_t kPlatform = 2;
-constexpr std::uint16_t kNoObstacle = 3;
+constexpr std::uint16_t kExtensionObstacle = 1;
+constexpr std::uint16_t kExtensionPlatform = 2;
+constexpr std::uint16_t kExtensionNoObstacle = 3;
 
 }  // namespace
 
@@ -64,7 +64,8 @@ std::int32_t QVX_STDCALL RequestBackgroundRedraw(ObjectHeader* object) {
   if (!routines || !routines->getRunObjectCollisionMask || !object->properties) return 0;
   const auto* properties = reinterpret_cast<const std::uint8_t*>(object->properties);
   const std::uint16_t obstacle = (Load<std::uint16_t>(properties + kPropertySecondFlags) >> kObstacleTypeShift) & 3;
-  if (obstacle == kObstacle || obstacle == kPlatform || (object->layer == 0 && obstacle != kNoObstacle))
+  if (obstacle == kExtensionObstacle || obstacle == kExtensionPlatform ||
+      (object->layer == 0 && obstacle != kExtensionNoObstacle))
     state.redrawFlags |= kRedrawEverything;
   return 0;
 }

@@ -154,7 +154,7 @@ void DrawStep(ObjectHeader& object, TransitionInstance& instance) {
   AddUpdateRect(window, &rect);
 }
 
-void RestoreBackground(ObjectHeader& object, TransitionInstance& instance) {
+void RestoreTransitionBackground(ObjectHeader& object, TransitionInstance& instance) {
   if (DisplayDriverDraws() || !instance.backgroundSaved || !instance.background) return;
   PlayWindow* window = WindowOf(object);
   cSurfaceHandle* windowSurface = GetWindowSurface(window, 0);
@@ -239,7 +239,7 @@ Word StepObjectTransition(ObjectHeader& object, std::int32_t code, Word) {
       DrawStep(object, *slot);
       return 0;
     case kOwnerRestore:
-      RestoreBackground(object, *slot);
+      RestoreTransitionBackground(object, *slot);
       return 0;
     case kOwnerSave:
       SaveBackground(object, *slot);

@@ -19,7 +19,6 @@ namespace qvx::player {
 namespace {
 
 constexpr std::int32_t kAlterableValues = 26;
-constexpr std::size_t kAlterableStrings = sizeof(ObjectValues::strings) / sizeof(wchar_t*);
 // Second flag word: the values block holds the alterable flags after the values.
 constexpr std::uint16_t kPropertiesHaveAlterableFlags = 0x80;
 

@@ -47,8 +47,6 @@ WindowBox BoxInParent(HWND window) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
-std::int16_t Cut16(std::int32_t value) { return static_cast<std::int16_t>(value); }
-
 // The main client area inside the docking margins; empty when the main
 // window has no client area.
 RECT MdiClientArea() {

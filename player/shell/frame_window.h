@@ -33,4 +33,8 @@ void CenterMainWindow();
 // Redraws what lies behind the main window before a frame starts.
 void RefreshScreenBehindWindow();
 
+// The application descriptor's sizes are 16-bit words: a window size goes
+// in as its low 16 bits.
+inline std::int16_t Cut16(std::int32_t value) { return static_cast<std::int16_t>(value); }
+
 }  // namespace qvx::player

@@ -40,8 +40,6 @@ bool IsMdiChild(HWND window) {
          (PlayWindows().Flags(application->framePlayWindow) & kWindowMdiChild);
 }
 
-std::int16_t Cut16(std::int32_t value) { return static_cast<std::int16_t>(value); }
-
 // A docked sub-application keeps the size that counts on its side: its
 // width on the left and right, its height at the top and bottom.
 void FollowDockedSize(ApplicationRecord& application, const RECT& box) {

@@ -1,6 +1,7 @@
 // The program's process-wide set-up for tests that open applications: the
 // window classes, the library's application object, the screen size, and
-// message boxes that answer at once; everything put back afterwards.
+// message boxes that answer at once, display modes played by a fake;
+// everything put back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "shell/program_options.h"
 #include "shell/program_state.h"
 #include "shell/window_classes.h"
+#include "support/fake_mode_services.h"
 #include "support/fake_platform.h"
 
 namespace qvx::test {
@@ -70,6 +72,11 @@ class ProgramEnvironment : public ::testing::Test {
   }
 
   FakePlatform platform;
+  // An application that asks for full screen (damaged data may) switches a
+  // fake's modes, not the desktop that the test programs running beside
+  // this one share. A test that plays the modes itself puts its own fake
+  // in front of this one.
+  FakeModeServices displayModes;
 };
 
 }  // namespace qvx::test

@@ -12,10 +12,7 @@ namespace lib = qvx::lib;
 
 namespace {
 
-constexpr std::int32_t kModeOpaque = 0;
-constexpr std::int32_t kModeTransparent = 1;
-
-bool IsBlitMode(std::int32_t mode) { return mode == kModeOpaque || mode == kModeTransparent; }
+bool IsBlitMode(std::int32_t mode) { return mode == qvx::kBlitOpaque || mode == qvx::kBlitTransparent; }
 
 }  // namespace
 
@@ -55,8 +52,8 @@ qvx::Bool32 cSurfaceImplementation::Blit(cSurfaceImplementation* dest, std::int3
   const PixelRoutineRow* row = routines;
   if (!row) return 0;
   const bool plain = decoded.code == lib::kInkCopy;
-  const BlitRoutine copy = mode == kModeTransparent ? row->blitTransparent : row->blitOpaque;
-  const BlitInkRoutine combine = mode == kModeTransparent ? row->blitTransparentInk : row->blitOpaqueInk;
+  const BlitRoutine copy = mode == qvx::kBlitTransparent ? row->blitTransparent : row->blitOpaque;
+  const BlitInkRoutine combine = mode == qvx::kBlitTransparent ? row->blitTransparentInk : row->blitOpaqueInk;
   if (plain ? copy == nullptr : combine == nullptr) return 0;
 
   const lib::SurfaceLock sourceLock(this);
@@ -69,7 +66,7 @@ qvx::Bool32 cSurfaceImplementation::Blit(cSurfaceImplementation* dest, std::int3
     combine(dest, area.destX, area.destY, this, area.sourceX, area.sourceY, area.width, area.height, decoded.code,
             decoded.coefficient);
   }
-  if (mode == kModeOpaque && (blitFlags & qvx::kBlitCopyAlpha)) lib::CopyAlphaArea(*this, *dest, area);
+  if (mode == qvx::kBlitOpaque && (blitFlags & qvx::kBlitCopyAlpha)) lib::CopyAlphaArea(*this, *dest, area);
   if (smooth) lib::SmoothBlitEdges(*this, *dest, requested, decoded.code, decoded.coefficient);
   return 1;
 }

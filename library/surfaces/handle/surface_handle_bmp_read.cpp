@@ -16,7 +16,6 @@ namespace lib = qvx::lib;
 
 namespace {
 
-constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kBitsOffsetAt = 10;
 constexpr std::uint32_t kReadForAnyFile = 0;
 
@@ -33,8 +32,8 @@ bool Skip(HANDLE file, std::uint32_t count) {
 }  // namespace
 
 qvx::Bool32 cSurfaceHandle::LoadBmpFromHandle(HANDLE file, qvx::Word, std::uint32_t flags) {
-  std::uint8_t start[kFileHeaderBytes];
-  if (const std::uint32_t error = ReadFileBytes(file, start, kFileHeaderBytes)) return lib::RefuseWith(*this, error);
+  std::uint8_t start[lib::kBmpFileHeaderBytes];
+  if (const std::uint32_t error = ReadFileBytes(file, start, lib::kBmpFileHeaderBytes)) return lib::RefuseWith(*this, error);
   std::uint8_t headerBytes[lib::kDibHeaderBytes];
   const bool fileHeader = start[0] == 'B' && start[1] == 'M';
   if (fileHeader) {
@@ -42,9 +41,9 @@ qvx::Bool32 cSurfaceHandle::LoadBmpFromHandle(HANDLE file, qvx::Word, std::uint3
       return lib::RefuseWith(*this, error);
     }
   } else if (start[0] == lib::kDibHeaderBytes) {
-    std::memcpy(headerBytes, start, kFileHeaderBytes);
-    const std::uint32_t rest = lib::kDibHeaderBytes - kFileHeaderBytes;
-    if (const std::uint32_t error = ReadFileBytes(file, headerBytes + kFileHeaderBytes, rest)) {
+    std::memcpy(headerBytes, start, lib::kBmpFileHeaderBytes);
+    const std::uint32_t rest = lib::kDibHeaderBytes - lib::kBmpFileHeaderBytes;
+    if (const std::uint32_t error = ReadFileBytes(file, headerBytes + lib::kBmpFileHeaderBytes, rest)) {
       return lib::RefuseWith(*this, error);
     }
   } else {
@@ -60,7 +59,7 @@ qvx::Bool32 cSurfaceHandle::LoadBmpFromHandle(HANDLE file, qvx::Word, std::uint3
   std::uint32_t gap = 0;
   if (fileHeader) {
     const std::uint32_t offset = LittleEndian32(start + kBitsOffsetAt);
-    const std::uint32_t tableEnd = kFileHeaderBytes + lib::kDibHeaderBytes + layout->tableBytes;
+    const std::uint32_t tableEnd = lib::kBmpFileHeaderBytes + lib::kDibHeaderBytes + layout->tableBytes;
     if (offset < tableEnd) return lib::RefuseWith(*this, qvx::SurfaceErrorInvalid);
     gap = offset - tableEnd;
   }

@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::uint32_t kSaveHeaderOnly = 0x1;
 constexpr std::uint32_t kSaveAlphaInFourthByte = 0x2;
-constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kMasks565[3] = {0xF800, 0x07E0, 0x001F};
 
 bool IsSurfaceDepth(std::int32_t depth) {
@@ -116,10 +115,10 @@ qvx::Bool32 cSurfaceHandle::SaveBmpFileW(const wchar_t* name, std::uint32_t flag
     CloseFileHandle(file);
     return lib::RefuseWith(*this, error);
   }
-  std::uint8_t fileHeader[kFileHeaderBytes] = {'B', 'M'};
-  PutLittleEndian(fileHeader + 2, size + kFileHeaderBytes, 4);
-  PutLittleEndian(fileHeader + 10, GetDibHeaderSize(implementation->depth) + kFileHeaderBytes, 4);
-  lastError = WriteFileBytes(file, fileHeader, kFileHeaderBytes);
+  std::uint8_t fileHeader[lib::kBmpFileHeaderBytes] = {'B', 'M'};
+  PutLittleEndian(fileHeader + 2, size + lib::kBmpFileHeaderBytes, 4);
+  PutLittleEndian(fileHeader + 10, GetDibHeaderSize(implementation->depth) + lib::kBmpFileHeaderBytes, 4);
+  lastError = WriteFileBytes(file, fileHeader, lib::kBmpFileHeaderBytes);
   if (lastError == 0) lastError = WriteFileBytes(file, block.bytes(), size);
   CloseFileHandle(file);
   return lastError == 0;

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::uint8_t kOpaque = 0;
-
 }  // namespace
 
 qvx::Bool32 cSurfaceHandle::BlitRect(cSurfaceHandle& dest, std::int32_t x, std::int32_t y, std::int32_t sourceX,
@@ -29,7 +27,7 @@ qvx::Bool32 cSurfaceHandle::CopyTo(cSurfaceHandle& dest) {
     return dest.implementation->CopyFromSurface(implementation);
   }
   return implementation->Blit(dest.implementation, -dest.originX, -dest.originY, -originX, -originY,
-                              implementation->width, implementation->height, kOpaque, 0, 0, qvx::kBlitCopyAlpha);
+                              implementation->width, implementation->height, qvx::kBlitOpaque, 0, 0, qvx::kBlitCopyAlpha);
 }
 
 std::int32_t cSurfaceHandle::BlitEx(cSurfaceHandle& dest, float x, float y, qvx::Word value1, qvx::Word value2,
@@ -84,7 +82,7 @@ qvx::Bool32 cSurfaceHandle::Stretch(cSurfaceHandle& dest, std::int32_t x, std::i
 qvx::Bool32 cSurfaceHandle::StretchAll(cSurfaceHandle& dest, std::uint32_t flags) {
   return implementation->Stretch(dest.implementation, -dest.originX, -dest.originY, dest.implementation->width,
                                  dest.implementation->height, -originX, -originY, implementation->width,
-                                 implementation->height, kOpaque, 0, 0, flags);
+                                 implementation->height, qvx::kBlitOpaque, 0, 0, flags);
 }
 
 void cSurfaceHandle::GetClipRect(std::int32_t* x, std::int32_t* y, std::int32_t* width, std::int32_t* height) const {

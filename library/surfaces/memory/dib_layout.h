@@ -13,6 +13,8 @@
 namespace qvx::lib {
 
 inline constexpr std::uint32_t kDibHeaderBytes = 40;
+// The BITMAPFILEHEADER before the DIB in a .bmp file.
+inline constexpr std::uint32_t kBmpFileHeaderBytes = 14;
 // The red, green and blue masks of a BI_BITFIELDS DIB of 16 or 32 bits.
 inline constexpr std::uint32_t kDibMaskBytes = 12;
 

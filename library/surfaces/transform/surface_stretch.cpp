@@ -18,8 +18,6 @@ namespace lib = qvx::lib;
 
 namespace {
 
-constexpr std::int32_t kModeOpaque = 0;
-constexpr std::int32_t kModeTransparent = 1;
 constexpr std::uint32_t kResampling = qvx::kStretchResample | qvx::kStretchResampleTransparent;
 
 struct StretchArea {
@@ -84,9 +82,9 @@ qvx::Bool32 StretchThroughCopy(cSurfaceImplementation& source, cSurfaceImplement
   const lib::OwnedSurface copy(source.CreateSimilar(visible.width, visible.height));
   if (!copy) return 0;
   copy->FillRect(0, 0, visible.width, visible.height, source.transparentColor);
-  const std::uint32_t copyFlags = (mode == kModeTransparent || (flags & qvx::kStretchAlpha)) ? qvx::kStretchAlpha : 0;
+  const std::uint32_t copyFlags = (mode == qvx::kBlitTransparent || (flags & qvx::kStretchAlpha)) ? qvx::kStretchAlpha : 0;
   source.Stretch(copy.get(), a.destX - visible.x, a.destY - visible.y, a.destWidth, a.destHeight, a.sourceX, a.sourceY,
-                 a.sourceWidth, a.sourceHeight, kModeOpaque, lib::kInkCopy, 0, copyFlags);
+                 a.sourceWidth, a.sourceHeight, qvx::kBlitOpaque, lib::kInkCopy, 0, copyFlags);
   copy->Blit(&dest, visible.x, visible.y, 0, 0, visible.width, visible.height, mode, ink.code,
              static_cast<qvx::Word>(ink.coefficient), (flags & qvx::kStretchAlpha) ? qvx::kBlitCopyAlpha : 0);
   return 1;
@@ -106,10 +104,10 @@ qvx::Bool32 StretchResampled(cSurfaceImplementation& source, cSurfaceImplementat
   const bool transparencyAware = (flags & qvx::kStretchResampleTransparent) || source.alpha;
   cSurfaceImplementation::Resample(&source, a.sourceX, a.sourceY, a.sourceWidth, a.sourceHeight, scaled.get(),
                                    a.destWidth, a.destHeight, transparencyAware, source.transparentColor);
-  if (source.alpha && (mode == kModeTransparent || (flags & qvx::kStretchAlpha)) && scaled->CreateAlphaChannel()) {
+  if (source.alpha && (mode == qvx::kBlitTransparent || (flags & qvx::kStretchAlpha)) && scaled->CreateAlphaChannel()) {
     AlphaViews views(source, *scaled);
     views.from.Stretch(&views.to, 0, 0, a.destWidth, a.destHeight, a.sourceX, a.sourceY, a.sourceWidth, a.sourceHeight,
-                       kModeOpaque, lib::kInkCopy, 0, qvx::kStretchResample);
+                       qvx::kBlitOpaque, lib::kInkCopy, 0, qvx::kStretchResample);
   }
   scaled->Blit(&dest, a.destX, a.destY, 0, 0, scaled->width, scaled->height, mode, ink.code,
                static_cast<qvx::Word>(ink.coefficient), (flags & qvx::kStretchAlpha) ? qvx::kBlitCopyAlpha : 0);
@@ -127,7 +125,7 @@ qvx::Bool32 cSurfaceImplementation::Stretch(cSurfaceImplementation* dest, std::i
     return Blit(dest, destX, destY, sourceX, sourceY, sourceWidth, sourceHeight, mode, ink, parameter,
                 (flags & qvx::kStretchAlpha) ? qvx::kBlitCopyAlpha : 0);
   }
-  if ((mode != kModeOpaque && mode != kModeTransparent) || !lib::BlitAcceptsInkCode(ink & lib::kInkCodeMask) || !dest ||
+  if ((mode != qvx::kBlitOpaque && mode != qvx::kBlitTransparent) || !lib::BlitAcceptsInkCode(ink & lib::kInkCodeMask) || !dest ||
       dest->IsScreenDC() || lib::HoldsRunForm(*dest)) {
     return 0;
   }
@@ -151,7 +149,7 @@ qvx::Bool32 cSurfaceImplementation::Stretch(cSurfaceImplementation* dest, std::i
   }
   if (flags & kResampling) return StretchResampled(*this, *dest, area, mode, decoded, flags);
   if (!lib::PointSamplingFits(destWidth, sourceWidth) || !lib::HasStretchRoutines(formatIndex)) return 0;
-  if (dest->depth == depth && mode == kModeOpaque && decoded.code == lib::kInkCopy) {
+  if (dest->depth == depth && mode == qvx::kBlitOpaque && decoded.code == lib::kInkCopy) {
     return StretchInPlace(*this, *dest, area, clipped, flags);
   }
   return StretchThroughCopy(*this, *dest, area, *visible, mode, decoded, flags);

@@ -39,14 +39,9 @@ constexpr std::int32_t kMostRotationSpeed = 100;
 constexpr std::int32_t kMostGravity = 250;
 constexpr std::int32_t kFixedPerCycleValues = 100;
 
-ObjectMotion* Motion(ObjectHeader& object) {
-  return (object.flags & kObjectHasMotion) ? MotionOf(&object) : nullptr;
-}
-ObjectMovement* Movement(ObjectHeader& object) { return Motion(object) ? MovementOf(&object) : nullptr; }
-ObjectAnimation* Animation(ObjectHeader& object) { return Motion(object) ? AnimationOf(&object) : nullptr; }
 std::int32_t MovementType(ObjectHeader& object) {
-  const ObjectMotion* motion = Motion(object);
-  return motion && Movement(object) ? motion->movementType : -1;
+  const ObjectMotion* motion = MotionIfAny(&object);
+  return motion && MovementOf(&object) ? motion->movementType : -1;
 }
 CMovementInstance* Plugin(ObjectHeader& object) {
   return MovementType(object) == kPluginMovement ? PluginInstanceOf(&object) : nullptr;
@@ -54,10 +49,10 @@ CMovementInstance* Plugin(ObjectHeader& object) {
 bool IsDestroying(const ObjectHeader& object) { return (object.state & kStateDestroying) != 0; }
 
 void MarkChanged(ObjectHeader& object) {
-  if (ObjectMotion* motion = Motion(object)) motion->changed = 1;
+  if (ObjectMotion* motion = MotionIfAny(&object)) motion->changed = 1;
 }
 void StopStep(ObjectHeader& object) {
-  if (ObjectMovement* movement = Movement(object)) movement->stopFlag = -1;
+  if (ObjectMovement* movement = MovementOf(&object)) movement->stopFlag = -1;
 }
 
 // Direction changes end with the object redisplayed: the active kind
@@ -71,11 +66,11 @@ void Redisplay(ObjectHeader& object) {
 }
 
 // The current direction, a plug-in that keeps its own asked.
-std::int32_t CurrentDirection(ObjectHeader& object) { return Motion(object) ? GetObjectDirection(&object) : 0; }
+std::int32_t CurrentDirection(ObjectHeader& object) { return MotionIfAny(&object) ? GetObjectDirection(&object) : 0; }
 
 // Steps 2 and 3 of set direction.
 void TurnTo(ObjectHeader& object, std::int32_t direction) {
-  ObjectMotion* motion = Motion(object);
+  ObjectMotion* motion = MotionIfAny(&object);
   if (!motion || CurrentDirection(object) == direction) return;
   motion->direction = direction;
   motion->changed = 1;
@@ -92,7 +87,7 @@ void WithObject(RunHeader& header, std::byte* record, Apply&& apply) {
 void RunRow(RunHeader& header, std::byte* record, MovementRow row, bool withValue) {
   WithObject(header, record, [&](ObjectHeader& object) {
     const std::int32_t value = withValue ? ParameterInteger(header, ActionParameter(record, 0)) : 0;
-    if (Motion(object)) RunMovementRow(&object, row, value);
+    if (MotionIfAny(&object)) RunMovementRow(&object, row, value);
   });
 }
 
@@ -113,7 +108,7 @@ void SetAxis(RunHeader& header, std::byte* record, bool isX) {
       SetObjectPosition(&object, isX ? value : object.x, isX ? object.y : value);
       return;
     }
-    ObjectMotion* motion = Motion(object);
+    ObjectMotion* motion = MotionIfAny(&object);
     if (type == kPluginMovement) {
       CMovementInstance* instance = PluginInstanceOf(&object);
       if (!instance) return;
@@ -134,7 +129,7 @@ void SetAxis(RunHeader& header, std::byte* record, bool isX) {
 }
 
 void SelectMovement(RunHeader& header, ObjectHeader& object, std::int32_t index) {
-  const ObjectMovement* movement = Movement(object);
+  const ObjectMovement* movement = MovementOf(&object);
   if (!movement || !header.application) return;
   const ObjectDefinition* definition =
       FindDefinitionByHandle(*header.application, static_cast<std::uint16_t>(object.definitionHandle));
@@ -151,7 +146,7 @@ void SelectMovement(RunHeader& header, ObjectHeader& object, std::int32_t index)
 template <typename Change>
 void ChangeAnimation(RunHeader& header, std::byte* record, bool redisplay, Change&& change) {
   WithObject(header, record, [&](ObjectHeader& object) {
-    ObjectAnimation* animation = Animation(object);
+    ObjectAnimation* animation = AnimationOf(&object);
     if (!animation) return;
     change(*animation, object);
     AnimateObject(&object, false);
@@ -169,7 +164,7 @@ void SetRate(RunHeader& header, std::byte* record, bool acceleration) {
       }
       return;
     }
-    ObjectMovement* movement = Movement(object);
+    ObjectMovement* movement = MovementOf(&object);
     if (!movement) return;
     const std::int32_t perCycle = value <= kFixedPerCycleValues ? PerCycleAmount(value) : value << 8;
     if (acceleration) {
@@ -193,7 +188,7 @@ void Paste(RunHeader& header, std::byte* record, bool keep) {
   WithObject(header, record, [&](ObjectHeader& object) {
     if (IsDestroying(object)) return;
     AnimateObject(&object, false);
-    ObjectMotion* motion = Motion(object);
+    ObjectMotion* motion = MotionIfAny(&object);
     if (!keep && object.layer == 0 && motion && motion->sprite) {
       ChangeSpriteState(WindowOf(object), motion->sprite, kStateRedraw);
     }
@@ -204,7 +199,7 @@ void Paste(RunHeader& header, std::byte* record, bool keep) {
 
 // Width, height and hot spot of the current image shown so.
 void TakeTransformedSize(ObjectHeader& object, float angle, float scaleX, float scaleY) {
-  const ObjectMotion* motion = Motion(object);
+  const ObjectMotion* motion = MotionIfAny(&object);
   if (IsDestroying(object) || !motion || !object.runHeader || !object.runHeader->mediaApp) return;
   ImageInfo info{};
   if (!GetTransformedImageInfo(object.runHeader->mediaApp, motion->image, angle, scaleX, scaleY, &info)) return;
@@ -215,11 +210,11 @@ void TakeTransformedSize(ObjectHeader& object, float angle, float scaleX, float 
 }
 
 std::uint16_t VisibilityBits(ObjectHeader& object) {
-  const ObjectSprite* sprite = Motion(object) ? SpriteOf(&object) : nullptr;
+  const ObjectSprite* sprite = MotionIfAny(&object) ? SpriteOf(&object) : nullptr;
   return sprite ? sprite->visibility : 0;
 }
 void SetVisibilityBit(ObjectHeader& object, std::uint16_t bit, bool on) {
-  ObjectSprite* sprite = Motion(object) ? SpriteOf(&object) : nullptr;
+  ObjectSprite* sprite = MotionIfAny(&object) ? SpriteOf(&object) : nullptr;
   if (!sprite) return;
   std::uint16_t visibility = sprite->visibility;
   visibility = on ? static_cast<std::uint16_t>(visibility | bit) : static_cast<std::uint16_t>(visibility & ~bit);
@@ -229,7 +224,7 @@ void SetVisibilityBit(ObjectHeader& object, std::uint16_t bit, bool on) {
 // 0: both scales, 1: x only, 2: y only.
 void SetScale(RunHeader& header, std::byte* record, int which) {
   WithObject(header, record, [&](ObjectHeader& object) {
-    const ObjectMotion* motion = Motion(object);
+    const ObjectMotion* motion = MotionIfAny(&object);
     if (!motion) return;
     const auto scale = static_cast<float>(ValueAsDouble(ParameterNumber(header, ActionParameter(record, 0))));
     const bool resample = ParameterInteger(header, ActionParameter(record, 1)) != 0;
@@ -274,18 +269,18 @@ void ActionBounce(RunHeader& header, std::byte* record) { RunRow(header, record,
 void ActionReverse(RunHeader& header, std::byte* record) { RunRow(header, record, kRowReverse, false); }
 void ActionMarkPlayArea(RunHeader& header, std::byte* record) {
   WithObject(header, record, [](ObjectHeader& object) {
-    if (ObjectMovement* movement = Movement(object)) movement->playAreaEvents = movement->playAreaEvents | 0x04;
+    if (ObjectMovement* movement = MovementOf(&object)) movement->playAreaEvents = movement->playAreaEvents | 0x04;
   });
 }
 
 void ActionNextMovement(RunHeader& header, std::byte* record) {
   WithObject(header, record, [&](ObjectHeader& object) {
-    if (const ObjectMovement* movement = Movement(object)) SelectMovement(header, object, movement->index + 1);
+    if (const ObjectMovement* movement = MovementOf(&object)) SelectMovement(header, object, movement->index + 1);
   });
 }
 void ActionPreviousMovement(RunHeader& header, std::byte* record) {
   WithObject(header, record, [&](ObjectHeader& object) {
-    if (const ObjectMovement* movement = Movement(object)) SelectMovement(header, object, movement->index - 1);
+    if (const ObjectMovement* movement = MovementOf(&object)) SelectMovement(header, object, movement->index - 1);
   });
 }
 void ActionSelectMovement(RunHeader& header, std::byte* record) {
@@ -305,7 +300,7 @@ void ActionLookAt(RunHeader& header, std::byte* record) {
       TurnPhysicsBody(&object, degrees);
       return;
     }
-    ObjectMotion* motion = Motion(object);
+    ObjectMotion* motion = MotionIfAny(&object);
     if (!motion) return;
     const std::int32_t d = DirectionFromVector(std::int64_t{target.x} - object.x, std::int64_t{target.y} - object.y);
     if (d == CurrentDirection(object)) return;
@@ -317,12 +312,12 @@ void ActionLookAt(RunHeader& header, std::byte* record) {
 
 void ActionStopAnimation(RunHeader& header, std::byte* record) {
   WithObject(header, record, [](ObjectHeader& object) {
-    if (ObjectAnimation* animation = Animation(object)) animation->framesFrozen = 1;
+    if (ObjectAnimation* animation = AnimationOf(&object)) animation->framesFrozen = 1;
   });
 }
 void ActionStartAnimation(RunHeader& header, std::byte* record) {
   WithObject(header, record, [](ObjectHeader& object) {
-    if (ObjectAnimation* animation = Animation(object)) animation->framesFrozen = 0;
+    if (ObjectAnimation* animation = AnimationOf(&object)) animation->framesFrozen = 0;
   });
 }
 void ActionForceAnimation(RunHeader& header, std::byte* record) {
@@ -468,7 +463,7 @@ void ActionLoadAnimationFrame(RunHeader& header, std::byte* record) {
 }
 
 void ApplyObjectScale(ObjectHeader& object, bool resample, float scaleX, float scaleY) {
-  ObjectMotion* motion = Motion(object);
+  ObjectMotion* motion = MotionIfAny(&object);
   // A scale that is no number would reach the conversions of the sizes.
   if (!motion || !std::isfinite(scaleX) || !std::isfinite(scaleY)) return;
   const bool resampled = (VisibilityBits(object) & kVisibleResample) != 0;
@@ -486,7 +481,7 @@ void ActionSetScaleY(RunHeader& header, std::byte* record) { SetScale(header, re
 
 void ActionSetAngle(RunHeader& header, std::byte* record) {
   WithObject(header, record, [&](ObjectHeader& object) {
-    ObjectMotion* motion = Motion(object);
+    ObjectMotion* motion = MotionIfAny(&object);
     double angle = ValueAsDouble(ParameterNumber(header, ActionParameter(record, 0)));
     // An angle that is no number would reach the conversions of the sizes.
     if (!motion || !std::isfinite(angle)) return;

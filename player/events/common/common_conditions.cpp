@@ -32,14 +32,6 @@ constexpr std::uint32_t kSpriteBoxCollisions = 0x100;
 constexpr std::uint16_t kStateHasLibrarySprite = kStateSpriteExists | kStateOwnerDraw;
 constexpr std::size_t kLongestNodeName = 260;
 
-EventState& Events(RunHeader& header) { return header.state->events; }
-
-ObjectMotion* Motion(ObjectHeader& object) {
-  return (object.flags & kObjectHasMotion) ? MotionOf(&object) : nullptr;
-}
-ObjectAnimation* Animation(ObjectHeader& object) { return Motion(object) ? AnimationOf(&object) : nullptr; }
-ObjectMovement* Movement(ObjectHeader& object) { return Motion(object) ? MovementOf(&object) : nullptr; }
-ObjectSprite* SpriteOfObject(ObjectHeader& object) { return Motion(object) ? SpriteOf(&object) : nullptr; }
 
 // A test whose result the negation flag inverts.
 template <typename Test>
@@ -84,7 +76,7 @@ bool IsWhollyOutside(const RunHeader& header, const ObjectHeader& object) {
 }
 
 std::int32_t PlayAreaBits(ObjectHeader& object) {
-  const ObjectMovement* movement = Movement(object);
+  const ObjectMovement* movement = MovementOf(&object);
   return movement ? movement->playAreaEvents : 0;
 }
 
@@ -94,8 +86,8 @@ bool IsRecentCycle(const RunHeader& header, std::int32_t cycle) {
   return cycle != 0 && (cycle == now || cycle == now - 1);
 }
 bool MovesOnPath(ObjectHeader& object) {
-  const ObjectMotion* motion = Motion(object);
-  return motion && Movement(object) && motion->movementType == kPathMovement;
+  const ObjectMotion* motion = MotionIfAny(&object);
+  return motion && MovementOf(&object) && motion->movementType == kPathMovement;
 }
 
 // Whether the node name the object reached last is `name`, with case.
@@ -137,7 +129,7 @@ bool KeepByIndexedComparison(RunHeader& header, const std::byte* record, Test&& 
 }
 
 std::uint16_t GroupFlags(RunHeader& header) {
-  const std::byte* group = Events(header).currentGroup;
+  const std::byte* group = EventsOf(header).currentGroup;
   return group ? Load<std::uint16_t>(group + kGroupFlags) : 0;
 }
 
@@ -158,14 +150,14 @@ bool BelongsTo(RunHeader& header, const ObjectHeader& object, std::uint16_t numb
 bool PassesHandledGuard(RunHeader& header, bool handledBefore) {
   if (!handledBefore) return true;
   if (!(GroupFlags(header) & kGroupStopsOrBounces)) return false;
-  Events(header).collisionActionsOnly = 1;
+  EventsOf(header).collisionActionsOnly = 1;
   return true;
 }
 
 bool BackgroundGuard(RunHeader& header, const std::byte* record, ObjectHeader& object) {
   const auto key = static_cast<std::uint16_t>(Load<std::int16_t>(record + kRecordHandledKey));
   const bool handled = AddToHandledList(header, key, object) == 0;
-  if (handled && (GroupFlags(header) & kGroupStopsOrBounces)) Events(header).otherObjectNumber = -1;
+  if (handled && (GroupFlags(header) & kGroupStopsOrBounces)) EventsOf(header).otherObjectNumber = -1;
   if (!PassesHandledGuard(header, handled)) return false;
   AddObjectToSelection(header, object);
   return true;
@@ -174,8 +166,8 @@ bool BackgroundGuard(RunHeader& header, const std::byte* record, ObjectHeader& o
 ObjectHeader* TriggerObject(Word trigger) { return trigger > 1 ? reinterpret_cast<ObjectHeader*>(trigger) : nullptr; }
 
 bool TouchesBackground(RunHeader& header, ObjectHeader& object) {
-  ObjectMotion* motion = Motion(object);
-  const ObjectSprite* sprite = SpriteOfObject(object);
+  ObjectMotion* motion = MotionIfAny(&object);
+  const ObjectSprite* sprite = SpriteOf(&object);
   const bool boxed = sprite && (sprite->spriteFlags & kSpriteBoxCollisions) && motion && motion->angle == 0.0f &&
                      motion->scaleX == 1.0f && motion->scaleY == 1.0f;
   const std::int32_t left = object.x - header.displayOriginX - object.hotSpotX;
@@ -199,26 +191,26 @@ bool TouchesBackground(RunHeader& header, ObjectHeader& object) {
 
 bool CompareAnimationFrame(RunHeader& header, std::byte* record) {
   return KeepInstancesComparing(header, record, [](ObjectHeader& object) {
-    const ObjectAnimation* animation = Animation(object);
+    const ObjectAnimation* animation = AnimationOf(&object);
     return animation ? animation->frame : 0;
   });
 }
 
 bool AnimationHasEnded(RunHeader& header, std::byte* record) {
   return KeepByNumber(header, record, false, [](ObjectHeader& object, std::int32_t n) {
-    const ObjectAnimation* animation = Animation(object);
+    const ObjectAnimation* animation = AnimationOf(&object);
     return animation && animation->animationNumber == n && animation->frameCount == 0;
   });
 }
 bool AnimationIsPlaying(RunHeader& header, std::byte* record) {
   return KeepByNumber(header, record, true, [](ObjectHeader& object, std::int32_t n) {
-    const ObjectAnimation* animation = Animation(object);
+    const ObjectAnimation* animation = AnimationOf(&object);
     return animation && animation->animationNumber == n && animation->frameCount != 0;
   });
 }
 bool AnimationEnded(RunHeader& header, std::byte* record, Word trigger) {
   const std::int32_t n = ParameterInteger(header, ConditionParameter(record, 0));
-  if (n != static_cast<std::int32_t>(Events(header).triggerParameters[0])) return false;
+  if (n != static_cast<std::int32_t>(EventsOf(header).triggerParameters[0])) return false;
   if (ObjectHeader* object = TriggerObject(trigger)) AddObjectToSelection(header, *object);
   return true;
 }
@@ -227,26 +219,26 @@ bool OverlapsObject(RunHeader& header, std::byte* record) { return TestObjectOve
 
 bool IsReversing(RunHeader& header, std::byte* record) {
   return KeepMatchingXor(header, record, [](ObjectHeader& object) {
-    const ObjectMovement* movement = Movement(object);
+    const ObjectMovement* movement = MovementOf(&object);
     return movement && movement->reversing != 0;
   });
 }
 bool HasBounced(RunHeader& header, std::byte* record) {
   return KeepMatchingXor(header, record, [](ObjectHeader& object) {
-    const ObjectMovement* movement = Movement(object);
+    const ObjectMovement* movement = MovementOf(&object);
     return movement && movement->bounced != 0;
   });
 }
 bool IsStopped(RunHeader& header, std::byte* record) {
   return KeepMatchingXor(header, record, [](ObjectHeader& object) {
-    const ObjectMotion* motion = Motion(object);
+    const ObjectMotion* motion = MotionIfAny(&object);
     return !motion || motion->speed == 0;
   });
 }
 
 bool FacesDirection(RunHeader& header, std::byte* record) {
   const std::byte* parameter = ConditionParameter(record, 0);
-  const auto direction = [](ObjectHeader& object) { return Motion(object) ? GetObjectDirection(&object) : 0; };
+  const auto direction = [](ObjectHeader& object) { return MotionIfAny(&object) ? GetObjectDirection(&object) : 0; };
   if (parameter && ParameterCodeOf(parameter) == kParameterDirections) {
     const std::byte* data = ParameterData(parameter, sizeof(std::uint32_t));
     const std::uint32_t mask = data ? Load<std::uint32_t>(data) : 0;
@@ -274,7 +266,7 @@ bool LeftPlayArea(RunHeader& header, std::byte* record) {
 bool CrossedPlayAreaSides(RunHeader& header, std::byte* record, Word trigger) {
   ObjectHeader* object = TriggerObject(trigger);
   const auto sides = static_cast<std::uint32_t>(ParameterInteger(header, ConditionParameter(record, 0)));
-  if (!object || !(sides & static_cast<std::uint32_t>(Events(header).triggerParameters[0]))) return false;
+  if (!object || !(sides & static_cast<std::uint32_t>(EventsOf(header).triggerParameters[0]))) return false;
   return BackgroundGuard(header, record, *object);
 }
 bool CollidedWithBackground(RunHeader& header, std::byte* record, Word trigger) {
@@ -284,7 +276,7 @@ bool CollidedWithBackground(RunHeader& header, std::byte* record, Word trigger) 
 
 bool CollidedWithObject(RunHeader& header, std::byte* record, Word trigger) {
   ObjectHeader* mover = TriggerObject(trigger);
-  EventState& state = Events(header);
+  EventState& state = EventsOf(header);
   ObjectHeader* other = ObjectInSlot(header, state.otherObjectNumber);
   const std::byte* data = ParameterData(ConditionParameter(record, 0), 2 * sizeof(std::int16_t));
   if (!mover || !other || !data) return false;
@@ -305,8 +297,8 @@ bool CollidedWithObject(RunHeader& header, std::byte* record, Word trigger) {
   AddObjectToSelection(header, *other);
   // The one that made this step's move hands its stamp on, so that the
   // stop and bounce back both off.
-  ObjectMovement* moverMovement = Movement(*mover);
-  ObjectMovement* otherMovement = Movement(*other);
+  ObjectMovement* moverMovement = MovementOf(mover);
+  ObjectMovement* otherMovement = MovementOf(other);
   if (moverMovement && otherMovement) {
     const std::uint16_t stamp = header.state->cycleStamp;
     if (static_cast<std::uint16_t>(moverMovement->stepNumber) == stamp) {
@@ -320,7 +312,7 @@ bool CollidedWithObject(RunHeader& header, std::byte* record, Word trigger) {
 
 bool CompareSpeed(RunHeader& header, std::byte* record) {
   return KeepInstancesComparing(header, record, [](ObjectHeader& object) {
-    const ObjectMotion* motion = Motion(object);
+    const ObjectMotion* motion = MotionIfAny(&object);
     return motion ? motion->speed : 0;
   });
 }
@@ -332,13 +324,13 @@ bool CompareX(RunHeader& header, std::byte* record) {
 }
 bool CompareDeceleration(RunHeader& header, std::byte* record) {
   return KeepInstancesComparing(header, record, [](ObjectHeader& object) {
-    const ObjectMovement* movement = Movement(object);
+    const ObjectMovement* movement = MovementOf(&object);
     return movement ? movement->deceleration : 0;
   });
 }
 bool CompareAcceleration(RunHeader& header, std::byte* record) {
   return KeepInstancesComparing(header, record, [](ObjectHeader& object) {
-    const ObjectMovement* movement = Movement(object);
+    const ObjectMovement* movement = MovementOf(&object);
     return movement ? movement->acceleration : 0;
   });
 }
@@ -424,13 +416,13 @@ bool CompareAlterableValueWithConstant(RunHeader& header, std::byte* record) {
 
 bool IsHidden(RunHeader& header, std::byte* record) {
   return KeepMatchingInstances(header, record, [](ObjectHeader& object) {
-    const ObjectSprite* sprite = SpriteOfObject(object);
+    const ObjectSprite* sprite = SpriteOf(&object);
     return sprite && (sprite->visibility & kVisibleHidden);
   });
 }
 bool IsShown(RunHeader& header, std::byte* record) {
   return KeepMatchingInstances(header, record, [](ObjectHeader& object) {
-    const ObjectSprite* sprite = SpriteOfObject(object);
+    const ObjectSprite* sprite = SpriteOf(&object);
     return sprite && !(sprite->visibility & kVisibleHidden);
   });
 }

@@ -35,14 +35,12 @@ constexpr std::uint32_t kInkEffectMask = 0x0FFF;
 constexpr std::uint32_t kInkCoefficient = 0x1000;
 constexpr std::int32_t kHalfTransparent = 128;
 
-EventState& Events(RunHeader& header) { return header.state->events; }
-void Put(RunHeader& header, RunValue value) { CurrentValue(Events(header)) = value; }
-
+void Put(RunHeader& header, RunValue value) { CurrentValue(EventsOf(header)) = value; }
 
 // The next argument: the token pointer moves past the token before it
 // (the object's token, or a separator) and its sub-expression is read.
 RunValue NextArgument(RunHeader& header) {
-  StepOverToken(Events(header));
+  StepOverToken(EventsOf(header));
   return EvaluateExpression(header);
 }
 std::int32_t NextIntegerArgument(RunHeader& header) { return ValueAsInteger(NextArgument(header)); }
@@ -54,16 +52,13 @@ void PutInteger(RunHeader& header, Read&& read) {
   Put(header, IntegerValue(object ? read(*object) : 0));
 }
 
-ObjectMotion* Motion(ObjectHeader& object) {
-  return (object.flags & kObjectHasMotion) ? MotionOf(&object) : nullptr;
-}
 // The object's movement plug-in instance while its movement is type 14.
 CMovementInstance* PluginOf(ObjectHeader& object) {
-  const ObjectMotion* motion = Motion(object);
+  const ObjectMotion* motion = MotionIfAny(&object);
   return motion && MovementOf(&object) && motion->movementType == kPluginMovement ? PluginInstanceOf(&object) : nullptr;
 }
 bool IsPluginMoved(ObjectHeader& object) {
-  const ObjectMotion* motion = Motion(object);
+  const ObjectMotion* motion = MotionIfAny(&object);
   return motion && MovementOf(&object) && motion->movementType == kPluginMovement;
 }
 
@@ -79,8 +74,6 @@ std::int32_t MovementWord(ObjectHeader& object, Ask&& ask, Stored&& stored) {
   return movement ? stored(*movement) : 0;
 }
 
-const ObjectSprite* Sprite(ObjectHeader& object) { return Motion(object) ? SpriteOf(&object) : nullptr; }
-
 // The coefficient of the ink's effect object, or -1 without one.
 std::int64_t EffectCoefficient(std::uintptr_t parameter) {
   auto* effect = reinterpret_cast<CEffectEx*>(parameter);
@@ -90,7 +83,7 @@ std::int64_t EffectCoefficient(std::uintptr_t parameter) {
 // The action point of the current image less its hot spot, turned and
 // scaled as the object is shown; nothing without an image.
 bool ActionPointOffset(ObjectHeader& object, std::int32_t& dx, std::int32_t& dy) {
-  ObjectMotion* motion = Motion(object);
+  ObjectMotion* motion = MotionIfAny(&object);
   if (!motion || !AnimationOf(&object) || motion->image < 0 || !object.runHeader) return false;
   ImageInfo info{};
   if (!object.runHeader->mediaApp || !GetTransformedImageInfo(object.runHeader->mediaApp, motion->image, motion->angle,
@@ -115,7 +108,7 @@ const wchar_t* StringAt(ObjectHeader* object, std::int64_t index) {
 }
 // The 16-bit index the token keeps after its object fields, or -1.
 std::int32_t TokenConstantIndex(RunHeader& header) {
-  const std::byte* data = CurrentTokenData(Events(header), kTokenConstantIndex - kTokenHeaderSize + 2);
+  const std::byte* data = CurrentTokenData(EventsOf(header), kTokenConstantIndex - kTokenHeaderSize + 2);
   return data ? Load<std::int16_t>(data + kTokenConstantIndex - kTokenHeaderSize) : -1;
 }
 
@@ -190,13 +183,13 @@ void ExpressionX(RunHeader& header) {
 }
 void ExpressionAnimationFrame(RunHeader& header) {
   PutInteger(header, [](ObjectHeader& o) {
-    const ObjectAnimation* animation = Motion(o) ? AnimationOf(&o) : nullptr;
+    const ObjectAnimation* animation = MotionIfAny(&o) ? AnimationOf(&o) : nullptr;
     return animation ? animation->frame : 0;
   });
 }
 void ExpressionCurrentAnimation(RunHeader& header) {
   PutInteger(header, [](ObjectHeader& o) {
-    const ObjectAnimation* animation = Motion(o) ? AnimationOf(&o) : nullptr;
+    const ObjectAnimation* animation = MotionIfAny(&o) ? AnimationOf(&o) : nullptr;
     return animation ? animation->animationNumber : 0;
   });
 }
@@ -206,7 +199,7 @@ void ExpressionSpeed(RunHeader& header) {
       CMovementInstance* instance = PluginOf(o);
       return instance ? static_cast<std::int32_t>(instance->GetSpeed(&o)) : 0;
     }
-    const ObjectMotion* motion = Motion(o);
+    const ObjectMotion* motion = MotionIfAny(&o);
     return motion ? motion->speed : 0;
   });
 }
@@ -224,7 +217,7 @@ void ExpressionDeceleration(RunHeader& header) {
 }
 void ExpressionDirection(RunHeader& header) {
   PutInteger(header, [](ObjectHeader& o) {
-    const ObjectMotion* motion = Motion(o);
+    const ObjectMotion* motion = MotionIfAny(&o);
     if (!motion) return 0;
     if (IsPluginMoved(o)) {
       CMovementInstance* instance = PluginOf(o);
@@ -255,7 +248,7 @@ void ExpressionFlag(RunHeader& header) {
   Put(header, IntegerValue(values && (values->alterableFlags >> (n & 31) & 1u) ? 1 : 0));
 }
 void ExpressionInstanceCount(RunHeader& header) {
-  const EventState& state = Events(header);
+  const EventState& state = EventsOf(header);
   const std::byte* data = CurrentTokenData(state, kObjectTokenSize - kTokenHeaderSize);
   Put(header, IntegerValue(data ? InstanceCountOfList(header, Load<std::int16_t>(data + 2)) : 0));
 }
@@ -279,26 +272,26 @@ void ExpressionStringAtIndex(RunHeader& header) {
 }
 void ExpressionSemiTransparency(RunHeader& header) {
   PutInteger(header, [](ObjectHeader& o) {
-    const ObjectSprite* sprite = Sprite(o);
+    const ObjectSprite* sprite = SpriteOf(&o);
     return sprite ? SemiTransparencyOfInk(sprite->ink, sprite->inkParameter) : 0;
   });
 }
 void ExpressionAlphaCoefficient(RunHeader& header) {
   PutInteger(header, [](ObjectHeader& o) {
-    const ObjectSprite* sprite = Sprite(o);
+    const ObjectSprite* sprite = SpriteOf(&o);
     return sprite ? AlphaCoefficientOfInk(sprite->ink, sprite->inkParameter) : 0;
   });
 }
 void ExpressionColourCoefficient(RunHeader& header) {
   PutInteger(header, [](ObjectHeader& o) {
-    const ObjectSprite* sprite = Sprite(o);
+    const ObjectSprite* sprite = SpriteOf(&o);
     return sprite ? ColourCoefficientOfInk(sprite->ink, sprite->inkParameter) : ColourCoefficientOfInk(0, 0);
   });
 }
 void ExpressionEffectParameter(RunHeader& header) {
   ObjectHeader* object = CurrentTokenObject(header);
   const RunValue name = NextArgument(header);
-  const ObjectSprite* sprite = object ? Sprite(*object) : nullptr;
+  const ObjectSprite* sprite = object ? SpriteOf(object) : nullptr;
   auto* effect = sprite && (sprite->ink & kInkEffectMask) == static_cast<std::uint32_t>(kInkEffectObject)
                      ? reinterpret_cast<CEffectEx*>(sprite->inkParameter)
                      : nullptr;
@@ -311,7 +304,7 @@ void ExpressionEffectParameter(RunHeader& header) {
 }
 void ExpressionMovementNumber(RunHeader& header) {
   PutInteger(header, [](ObjectHeader& o) {
-    const ObjectMovement* movement = Motion(o) ? MovementOf(&o) : nullptr;
+    const ObjectMovement* movement = MotionIfAny(&o) ? MovementOf(&o) : nullptr;
     return movement ? movement->index : 0;
   });
 }
@@ -320,7 +313,7 @@ void ExpressionLayer(RunHeader& header) {
 }
 void ExpressionGravity(RunHeader& header) {
   PutInteger(header, [](ObjectHeader& o) -> std::int32_t {
-    const ObjectMotion* motion = Motion(o);
+    const ObjectMotion* motion = MotionIfAny(&o);
     ObjectMovement* movement = motion ? MovementOf(&o) : nullptr;
     if (!movement) return 0;
     if (motion->movementType == kPlatformMovement) {
@@ -392,7 +385,7 @@ void ExpressionPixelColour(RunHeader& header) {
   ObjectHeader* object = CurrentTokenObject(header);
   const std::int32_t x = NextIntegerArgument(header);
   const std::int32_t y = NextIntegerArgument(header);
-  const ObjectMotion* motion = object ? Motion(*object) : nullptr;
+  const ObjectMotion* motion = object ? MotionIfAny(object) : nullptr;
   COLORREF32 colour = 0;
   if (motion && motion->image >= 0 && object->runHeader && object->runHeader->mediaApp) {
     cSurfaceHandle image;
@@ -406,17 +399,17 @@ void ExpressionPixelColour(RunHeader& header) {
 }
 void ExpressionScaleX(RunHeader& header) {
   ObjectHeader* object = CurrentTokenObject(header);
-  const ObjectMotion* motion = object ? Motion(*object) : nullptr;
+  const ObjectMotion* motion = object ? MotionIfAny(object) : nullptr;
   Put(header, DoubleValue(motion ? motion->scaleX : 0.0));
 }
 void ExpressionScaleY(RunHeader& header) {
   ObjectHeader* object = CurrentTokenObject(header);
-  const ObjectMotion* motion = object ? Motion(*object) : nullptr;
+  const ObjectMotion* motion = object ? MotionIfAny(object) : nullptr;
   Put(header, DoubleValue(motion ? motion->scaleY : 0.0));
 }
 void ExpressionAngle(RunHeader& header) {
   ObjectHeader* object = CurrentTokenObject(header);
-  const ObjectMotion* motion = object ? Motion(*object) : nullptr;
+  const ObjectMotion* motion = object ? MotionIfAny(object) : nullptr;
   Put(header, DoubleValue(motion ? PhysicsAngleOf(object) : 0.0));
 }
 

@@ -4,6 +4,7 @@
 
 #include "events/dispatch/dispatchers.h"
 #include "events/records/event_layout.h"
+#include "events/records/object_event_codes.h"
 #include "events/selection/object_lists.h"
 #include "events/selection/scratch_pool.h"
 #include "events/selection/selection_resets.h"
@@ -16,8 +17,6 @@ namespace qvx::player {
 namespace {
 
 inline constexpr std::int32_t kListEnd = -1;
-inline constexpr std::int16_t kActionStop = 4;
-inline constexpr std::int16_t kActionBounce = 9;
 // A group's run restrictions (and the swap slice, which comes with them).
 inline constexpr std::uint16_t kGroupRestrictions =
     kGroupOnceWhileTrue | kGroupRepeatCount | kGroupEveryInterval | kGroupSwapsPositions;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "events/preparation/object_references.h"
+#include "events/records/object_event_codes.h"
 #include "qvx/memory.h"
 #include "runner/data/unaligned.h"
 #include "runner/header/run_header_state.h"
@@ -11,9 +12,6 @@ namespace qvx::player {
 
 namespace {
 
-inline constexpr std::int16_t kConditionLeavesPlayArea = -12;
-inline constexpr std::int16_t kConditionBackgroundCollision = -13;
-inline constexpr std::int16_t kConditionCollision = -14;
 
 void AddOnce(std::vector<std::uint16_t>& list, std::uint16_t value) {
   if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);

@@ -7,6 +7,7 @@
 #include "events/preparation/named_loops.h"
 #include "events/preparation/object_references.h"
 #include "events/preparation/partner_lists.h"
+#include "events/records/object_event_codes.h"
 #include "objects/extension_slots.h"
 #include "objects/object_instances.h"
 #include "qvx/object_parts.h"
@@ -25,9 +26,6 @@ inline constexpr std::int16_t kFirstExtensionKind = 32;
 // Conditions of object kinds that ask for collision, play-area and point tests.
 inline constexpr std::int16_t kConditionOverlap = -4;
 inline constexpr std::int16_t kConditionInPlayArea = -11;
-inline constexpr std::int16_t kConditionLeavesPlayArea = -12;
-inline constexpr std::int16_t kConditionBackgroundCollision = -13;
-inline constexpr std::int16_t kConditionCollision = -14;
 // Of the keyboard and mouse: the mouse over an object, a click on one.
 inline constexpr std::int16_t kConditionMouseOver = -4;
 inline constexpr std::int16_t kConditionClickOnObject = -7;
@@ -35,8 +33,6 @@ inline constexpr std::int16_t kConditionClickOnObject = -7;
 inline constexpr std::int16_t kConditionOnce = -6;
 inline constexpr std::int16_t kConditionTimer = -3;
 // Object actions.
-inline constexpr std::int16_t kActionStop = 4;
-inline constexpr std::int16_t kActionBounce = 9;
 inline constexpr std::int16_t kActionSwapPositions = 25;
 inline constexpr std::int16_t kActionWrap = 8;
 

@@ -28,7 +28,6 @@ constexpr std::int32_t kListEnd = -1;
 constexpr std::uint32_t kLoopIndexAtPositionCode = EventCode(66, kSpecialKind);
 static_assert(kLoopIndexAtPositionCode == 0x0042FFFF);
 
-EventState& Events(RunHeader& header) { return header.state->events; }
 
 // The entry of that name, -1 when there is none.
 std::int32_t FindLoop(const EventState& state, const wchar_t* name) {
@@ -70,7 +69,7 @@ bool LinkedToNothing(const EventState& state, const std::byte* nameParameter) {
 // on-loop one in loop form, its actions when they all hold. False when
 // every group was disabled (nothing ran).
 bool RunLinkedGroups(RunHeader& header, const NamedLoopGroups& groups) {
-  EventState& state = Events(header);
+  EventState& state = EventsOf(header);
   if (!header.frame || !header.frame->events || !groups.groups) return false;
   bool enabled = false;
   const std::span<std::byte> events(header.frame->events, header.frame->eventsSize);
@@ -155,7 +154,7 @@ const wchar_t* StringConstantAtToken(const EventState& state) {
 }  // namespace
 
 void ActionStartLoop(RunHeader& header, std::byte* record) {
-  EventState& state = Events(header);
+  EventState& state = EventsOf(header);
   // Each loop nests inside the action that started it: past the evaluation
   // cap a body that starts loops of its own would exhaust the stack.
   if (state.evaluationDepth >= kMaxEvaluationDepth) return;
@@ -206,13 +205,13 @@ void ActionStartLoop(RunHeader& header, std::byte* record) {
 }
 
 void ActionStopLoop(RunHeader& header, std::byte* record) {
-  EventState& state = Events(header);
+  EventState& state = EventsOf(header);
   const std::int32_t entry = FindLoop(state, ParameterText(header, ActionParameter(record, 0)));
   if (entry >= 0) state.loops[entry].flags |= kLoopStopRequested;
 }
 
 void ActionSetLoopIndex(RunHeader& header, std::byte* record) {
-  EventState& state = Events(header);
+  EventState& state = EventsOf(header);
   const std::int32_t entry = FindLoop(state, ParameterText(header, ActionParameter(record, 0)));
   if (entry < 0) return;
   const std::int32_t index = ParameterInteger(header, ActionParameter(record, 1));
@@ -220,7 +219,7 @@ void ActionSetLoopIndex(RunHeader& header, std::byte* record) {
 }
 
 bool OnLoopTriggered(RunHeader& header, std::byte* record, Word) {
-  EventState& state = Events(header);
+  EventState& state = EventsOf(header);
   if (!state.currentLoopName) return false;
   const std::byte* parameter = ConditionParameter(record, 0);
   if (!parameter || Load<std::int16_t>(parameter) < static_cast<std::int16_t>(kParameterHeaderSize)) return false;
@@ -233,7 +232,7 @@ bool OnLoopTriggered(RunHeader& header, std::byte* record, Word) {
 }
 
 void LoopIndexByNameExpression(RunHeader& header) {
-  EventState& state = Events(header);
+  EventState& state = EventsOf(header);
   auto* own = const_cast<std::byte*>(state.token);
   StepOverToken(state);
   const std::byte* argument = state.token;
@@ -257,7 +256,7 @@ void LoopIndexByNameExpression(RunHeader& header) {
 }
 
 void LoopIndexAtPositionExpression(RunHeader& header) {
-  EventState& state = Events(header);
+  EventState& state = EventsOf(header);
   StepOverToken(state);
   const std::byte* data = CurrentTokenData(state, sizeof(std::int32_t));
   // The position was stored for the names of an earlier run: a run whose

@@ -7,6 +7,7 @@
 #include "events/selection/condition_walk.h"
 #include "events/selection/object_lists.h"
 #include "events/selection/selection_resets.h"
+#include "events/special/expression_arguments.h"
 #include "events/system/objects_under_mouse.h"
 #include "runner/cycle/cursor_display.h"
 #include "runner/cycle/platform.h"
@@ -22,8 +23,6 @@ constexpr std::int32_t kKeyCodes = 256;
 // object-info number.
 constexpr std::size_t kObjectParameterInfo = 2;
 constexpr std::size_t kObjectParameterBytes = 4;
-
-RunHeaderState& State(RunHeader& header) { return *header.state; }
 
 // A 16-bit word of a condition's parameter, or nothing.
 bool ParameterWord(const std::byte* record, std::int32_t n, std::int16_t& word) {
@@ -42,8 +41,8 @@ bool KeyOfParameterIsDown(RunHeader& header, const std::byte* record) {
 bool MouseInZoneOf(RunHeader& header, const std::byte* record, std::int32_t n) {
   const std::byte* zone = ParameterData(ConditionParameter(record, n), 4 * sizeof(std::int16_t));
   if (!zone) return false;
-  const auto x = static_cast<std::int16_t>(State(header).mouseFrame.x);
-  const auto y = static_cast<std::int16_t>(State(header).mouseFrame.y);
+  const auto x = static_cast<std::int16_t>(header.state->mouseFrame.x);
+  const auto y = static_cast<std::int16_t>(header.state->mouseFrame.y);
   return x >= Load<std::int16_t>(zone) && y >= Load<std::int16_t>(zone + 2) && x < Load<std::int16_t>(zone + 4) &&
          y < Load<std::int16_t>(zone + 6);
 }
@@ -55,22 +54,21 @@ bool ClickMatches(const std::byte* record, std::int32_t click) {
   return ParameterWord(record, 0, code) && code == click;
 }
 std::int32_t RaisedClick(RunHeader& header) {
-  return static_cast<std::int32_t>(State(header).events.triggerParameters[0]);
+  return static_cast<std::int32_t>(header.state->events.triggerParameters[0]);
 }
 
 const std::byte* ObjectParameter(const std::byte* record, std::int32_t n) {
   return ParameterData(ConditionParameter(record, n), kObjectParameterBytes);
 }
 
-bool WheelMovedLastCycle(RunHeader& header) { return State(header).events.wheelCycle + 1 == State(header).cycleCount; }
+bool WheelMovedLastCycle(RunHeader& header) { return header.state->events.wheelCycle + 1 == header.state->cycleCount; }
 
-void PutInteger(RunHeader& header, std::int32_t value) { CurrentValue(State(header).events) = IntegerValue(value); }
 
 }  // namespace
 
 bool IsKeyDown(RunHeader& header, std::int32_t key) {
   if (key < 0 || key >= kKeyCodes) return false;
-  const RunHeaderState& state = State(header);
+  const RunHeaderState& state = *header.state;
   if (state.recorderMode == kRecorderPlayingBack) return state.recorder && state.recorder->keys[key] != 0;
   const Platform& system = SystemCalls();
   const HWND active = system.getActiveWindow();
@@ -84,8 +82,8 @@ bool KeyPressedOnce(RunHeader& header, std::byte* record) {
   const bool negated = IsNegated(record);
   if (!KeyOfParameterIsDown(header, record)) return negated;
   // The group's word A keeps the last cycle the key was seen down in.
-  std::byte* group = State(header).events.currentGroup;
-  const std::uint32_t cycle = State(header).cycleCount;
+  std::byte* group = header.state->events.currentGroup;
+  const std::uint32_t cycle = header.state->cycleCount;
   bool held = false;
   if (group) {
     const auto last = Load<std::uint32_t>(group + kGroupWordA);
@@ -105,17 +103,17 @@ bool MouseOverObject(RunHeader& header, std::byte* record) {
 }
 
 bool ClickReceived(RunHeader& header, std::byte* record, Word) { return ClickMatches(record, RaisedClick(header)); }
-bool ClickWasLast(RunHeader& header, std::byte* record) { return ClickMatches(record, State(header).lastClick); }
+bool ClickWasLast(RunHeader& header, std::byte* record) { return ClickMatches(record, header.state->lastClick); }
 
 bool ClickInZoneReceived(RunHeader& header, std::byte* record, Word) {
   return ClickMatches(record, RaisedClick(header)) && MouseInZoneOf(header, record, 1);
 }
 bool ClickInZoneWasLast(RunHeader& header, std::byte* record) {
-  return ClickMatches(record, State(header).lastClick) && MouseInZoneOf(header, record, 1);
+  return ClickMatches(record, header.state->lastClick) && MouseInZoneOf(header, record, 1);
 }
 
 bool ClickOnObjectReceived(RunHeader& header, std::byte* record, Word) {
-  EventState& events = State(header).events;
+  EventState& events = header.state->events;
   const std::byte* parameter = ObjectParameter(record, 1);
   if (!parameter || !ClickMatches(record, RaisedClick(header)) || !events.clickedObject) return false;
   const auto clicked = static_cast<std::uint16_t>(events.triggerParameters[1]);
@@ -129,37 +127,37 @@ bool ClickOnObjectReceived(RunHeader& header, std::byte* record, Word) {
 }
 bool ClickOnObjectWasLast(RunHeader& header, std::byte* record) {
   const std::byte* parameter = ObjectParameter(record, 1);
-  return parameter && ClickMatches(record, State(header).lastClick) &&
+  return parameter && ClickMatches(record, header.state->lastClick) &&
          SelectObjectsUnderMouse(header, Load<std::int16_t>(parameter), false);
 }
 
 bool CursorIsShown(RunHeader& header, std::byte* record) {
-  return (State(header).cursorDisplayCount >= 0) != IsNegated(record);
+  return (header.state->cursorDisplayCount >= 0) != IsNegated(record);
 }
 
 bool WheelMovedUp(RunHeader& header, std::byte*) {
-  return WheelMovedLastCycle(header) && State(header).events.wheelDelta > 0;
+  return WheelMovedLastCycle(header) && header.state->events.wheelDelta > 0;
 }
 bool WheelMovedDown(RunHeader& header, std::byte*) {
-  return WheelMovedLastCycle(header) && State(header).events.wheelDelta < 0;
+  return WheelMovedLastCycle(header) && header.state->events.wheelDelta < 0;
 }
 
 // While an object moves with the mouse the cursor is the movement's.
 void ActionHideCursor(RunHeader& header, std::byte*) {
-  if (State(header).mouseControlledPlayers || State(header).cursorDisplayCount < 0) return;
+  if (header.state->mouseControlledPlayers || header.state->cursorDisplayCount < 0) return;
   ForceCursorHidden(header);
 }
 void ActionShowCursor(RunHeader& header, std::byte*) {
-  if (State(header).mouseControlledPlayers || State(header).cursorDisplayCount >= 0) return;
+  if (header.state->mouseControlledPlayers || header.state->cursorDisplayCount >= 0) return;
   ForceCursorVisible(header);
 }
 
 void MouseXExpression(RunHeader& header) {
-  PutInteger(header, State(header).mouseControlledPlayers ? 0 : State(header).mouseFrame.x);
+  PutInteger(header, header.state->mouseControlledPlayers ? 0 : header.state->mouseFrame.x);
 }
 void MouseYExpression(RunHeader& header) {
-  PutInteger(header, State(header).mouseControlledPlayers ? 0 : State(header).mouseFrame.y);
+  PutInteger(header, header.state->mouseControlledPlayers ? 0 : header.state->mouseFrame.y);
 }
-void WheelDeltaExpression(RunHeader& header) { PutInteger(header, State(header).events.wheelDelta); }
+void WheelDeltaExpression(RunHeader& header) { PutInteger(header, header.state->events.wheelDelta); }
 
 }  // namespace qvx::player

@@ -8,6 +8,7 @@
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/temporary_strings.h"
 #include "events/expressions/value_conversions.h"
+#include "events/special/expression_arguments.h"
 #include "objects/kinds/counter_object.h"
 #include "qvx/application_record.h"
 #include "qvx/memory.h"
@@ -104,7 +105,6 @@ void SetControlMask(RunHeader& header, std::byte* record, std::uint8_t mask) {
   masks = (masks & ~(0xFFu << shift)) | (std::uint32_t{mask} << shift);
 }
 
-void PutInteger(RunHeader& header, std::int32_t value) { CurrentValue(header.state->events) = IntegerValue(value); }
 
 }  // namespace
 

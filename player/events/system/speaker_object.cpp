@@ -7,6 +7,7 @@
 #include "events/common/common_records.h"
 #include "events/expressions/expression_evaluator.h"
 #include "events/expressions/value_conversions.h"
+#include "events/special/expression_arguments.h"
 #include "qvx/runtime_globals.h"
 #include "qvx/sound_bank.h"
 #include "runner/header/run_header_state.h"
@@ -93,7 +94,6 @@ RunValue Argument(RunHeader& header) {
   StepOverToken(header.state->events);
   return EvaluateExpression(header);
 }
-void PutInteger(RunHeader& header, std::int32_t value) { CurrentValue(header.state->events) = IntegerValue(value); }
 std::int16_t TokenNumber(RunHeader& header) { return EventNumber(CurrentTokenCode(header.state->events)); }
 
 }  // namespace

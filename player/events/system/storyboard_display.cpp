@@ -36,8 +36,6 @@ constexpr std::int32_t kPresentWaiting = 3;
 constexpr std::int32_t kPresentImmediate = 2;
 constexpr std::size_t kRectangleBytes = 4 * sizeof(std::int16_t);
 
-RunHeaderState& State(RunHeader& header) { return *header.state; }
-
 bool InLayerZone(RunHeader& header, std::int32_t x, std::int32_t y) {
   const FrameRecord* frame = header.frame;
   return frame && FindLayerZone(*frame, kNoLayer, x - frame->scrollX, y - frame->scrollY) != nullptr;
@@ -102,12 +100,12 @@ std::int32_t LayerIndex(RunHeader& header, std::int32_t number) {
 
 // Expressions 2 to 5: the edge the display shows, or is about to scroll to.
 std::int32_t DisplayLeading(RunHeader& header, bool horizontal) {
-  const RunHeaderState& state = State(header);
+  const RunHeaderState& state = *header.state;
   if (state.redrawFlags & kRedrawScroll) return horizontal ? state.scrollRequest.x : state.scrollRequest.y;
   return horizontal ? header.displayOriginX : header.displayOriginY;
 }
 std::int32_t DisplayTrailing(RunHeader& header, bool horizontal) {
-  const RunHeaderState& state = State(header);
+  const RunHeaderState& state = *header.state;
   const std::int64_t edge =
       std::int64_t{DisplayLeading(header, horizontal)} + (horizontal ? state.clientWidth : state.clientHeight);
   return static_cast<std::int32_t>(std::min<std::int64_t>(edge, horizontal ? state.virtualWidth : state.virtualHeight));
@@ -124,7 +122,7 @@ POINT PointArguments(RunHeader& header) {
 }  // namespace
 
 void CenterDisplay(RunHeader& header, std::int32_t x, std::int32_t y, std::int32_t layer, std::uint32_t axes) {
-  RunHeaderState& state = State(header);
+  RunHeaderState& state = *header.state;
   float fx = static_cast<float>(x - state.clientWidth / 2);
   float fy = static_cast<float>(y - state.clientHeight / 2);
   const FrameRecord* frame = header.frame;
@@ -216,7 +214,7 @@ void ActionVerticalBlankOff(RunHeader& header, std::byte*) { SetVerticalBlankWai
 
 void ActionSetVirtualWidth(RunHeader& header, std::byte* record) {
   const std::int32_t width = VirtualSizeOf(ActionInteger(header, record, 0));
-  RunHeaderState& state = State(header);
+  RunHeaderState& state = *header.state;
   if (width == state.virtualWidth) return;
   state.virtualWidth = width;
   if (header.frame) header.frame->virtualRect.right = width;
@@ -225,7 +223,7 @@ void ActionSetVirtualWidth(RunHeader& header, std::byte* record) {
 
 void ActionSetVirtualHeight(RunHeader& header, std::byte* record) {
   const std::int32_t height = VirtualSizeOf(ActionInteger(header, record, 0));
-  RunHeaderState& state = State(header);
+  RunHeaderState& state = *header.state;
   if (height == state.virtualHeight) return;
   state.virtualHeight = height;
   if (header.frame) header.frame->virtualRect.bottom = height;
@@ -236,7 +234,7 @@ void ActionSetBackgroundColour(RunHeader& header, std::byte* record) {
   const std::int32_t colour = ActionInteger(header, record, 0);
   if (!header.frame) return;
   header.frame->backgroundColour = static_cast<COLORREF>(colour);
-  State(header).redrawFlags |= kRedrawLayers;
+  header.state->redrawFlags |= kRedrawLayers;
   // A frame drawn straight into its window has no surface to repaint from.
   if ((header.frame->flags & kFrameNoSurfaceOfItsOwn) && header.frameWindow) {
     InvalidateRect(header.frameWindow, nullptr, FALSE);
@@ -276,8 +274,8 @@ void CollisionKindExpression(RunHeader& header) {
   PutIntegerResult(header, kind);
 }
 
-void VirtualWidthExpression(RunHeader& header) { PutIntegerResult(header, State(header).virtualWidth); }
-void VirtualHeightExpression(RunHeader& header) { PutIntegerResult(header, State(header).virtualHeight); }
+void VirtualWidthExpression(RunHeader& header) { PutIntegerResult(header, header.state->virtualWidth); }
+void VirtualHeightExpression(RunHeader& header) { PutIntegerResult(header, header.state->virtualHeight); }
 
 void BackgroundColourExpression(RunHeader& header) {
   PutIntegerResult(header, header.frame ? static_cast<std::int32_t>(header.frame->backgroundColour) : 0);

@@ -37,16 +37,14 @@ constexpr std::int32_t kPlainMode = 1;
 constexpr std::int32_t kDirect3D8 = 4;
 constexpr std::int32_t kDirect3D9 = 8;
 
-RunHeaderState& State(RunHeader& header) { return *header.state; }
-
 // One cycle after the recorded one: the event of that cycle has run.
 bool JustAfter(RunHeader& header, std::int32_t cycle) {
-  return static_cast<std::int32_t>(State(header).cycleCount) == cycle + 1;
+  return static_cast<std::int32_t>(header.state->cycleCount) == cycle + 1;
 }
 
 // The name (kept when empty) and number of the position to save or load.
 void TakePositionName(RunHeader& header, const std::byte* record) {
-  RunHeaderState& state = State(header);
+  RunHeaderState& state = *header.state;
   const wchar_t* name = ParameterText(header, ActionParameter(record, 0));
   if (name && name[0]) {
     if (wchar_t* copy = NewHeapString(name)) {
@@ -61,16 +59,16 @@ bool IsTopLevel(const RunHeader& header) { return header.application && !header.
 
 }  // namespace
 
-bool StartOfFrame(RunHeader& header, std::byte*) { return State(header).cycleCount < kStartOfFrameCycles; }
+bool StartOfFrame(RunHeader& header, std::byte*) { return header.state->cycleCount < kStartOfFrameCycles; }
 
-bool PauseJustEnded(RunHeader& header, std::byte*) { return JustAfter(header, State(header).pauseEndedCycle); }
+bool PauseJustEnded(RunHeader& header, std::byte*) { return JustAfter(header, header.state->pauseEndedCycle); }
 
 bool PositionJustLoaded(RunHeader& header, std::byte* record) {
-  return Negatable(record, JustAfter(header, State(header).positionLoadedCycle));
+  return Negatable(record, JustAfter(header, header.state->positionLoadedCycle));
 }
 
 bool PositionJustSaved(RunHeader& header, std::byte* record) {
-  return Negatable(record, JustAfter(header, State(header).positionSavedCycle));
+  return Negatable(record, JustAfter(header, header.state->positionSavedCycle));
 }
 
 void ActionNextFrame(RunHeader& header, std::byte*) { RequestEnd(header, kEndNextFrame); }
@@ -115,7 +113,7 @@ void ActionSetFrameRate(RunHeader& header, std::byte* record) {
   top->header.frameRate = static_cast<std::uint32_t>(rate);
   // The frame periods counted so far stay where they are at the new rate,
   // so the wait neither rushes nor stalls to catch up.
-  const double elapsed = State(header).frameNumber * 1000.0 / rate;
+  const double elapsed = header.state->frameNumber * 1000.0 / rate;
   header.application->frameStartTime = SystemCalls().timeGetTime() - static_cast<std::uint32_t>(elapsed);
   ChangeRunTimerPeriod(static_cast<std::uint32_t>(rate));
 }
@@ -123,12 +121,12 @@ void ActionSetFrameRate(RunHeader& header, std::byte* record) {
 void ActionPauseUntilKey(RunHeader& header, std::byte* record) {
   const std::byte* data = ParameterData(ActionParameter(record, 0), sizeof(std::int16_t));
   if (!data) return;
-  State(header).pauseEndKey = Load<std::int16_t>(data);
+  header.state->pauseEndKey = Load<std::int16_t>(data);
   RequestEnd(header, kEndPause);
 }
 
 void ActionPauseUntilAnyKey(RunHeader& header, std::byte*) {
-  RunHeaderState& state = State(header);
+  RunHeaderState& state = *header.state;
   state.pauseEndKey = kAnyKeyEndsPause;
   // A button held as the pause begins must be let go before one ends it.
   state.buttonsReleased = AnyJoystickButtonDown(header) ? 0 : 1;
@@ -137,7 +135,7 @@ void ActionPauseUntilAnyKey(RunHeader& header, std::byte*) {
 
 void ActionSavePosition(RunHeader& header, std::byte* record) {
   TakePositionName(header, record);
-  State(header).saveRequest = kSaveRequested;
+  header.state->saveRequest = kSaveRequested;
 }
 
 void ActionLoadPositionHere(RunHeader& header, std::byte* record) {
@@ -151,7 +149,7 @@ void ActionLoadPositionAndFrame(RunHeader& header, std::byte* record) {
 }
 
 void ActionPlayRecording(RunHeader& header, std::byte* record) {
-  if (State(header).recorder) return;
+  if (header.state->recorder) return;
   StartInputPlayback(header, ParameterText(header, ActionParameter(record, 0)));
 }
 
@@ -163,11 +161,11 @@ void FrameNumberExpression(RunHeader& header) {
   PutIntegerResult(header, header.application ? header.application->currentFrameIndex + 1 : 0);
 }
 
-void PlayerCountExpression(RunHeader& header) { PutIntegerResult(header, State(header).players); }
+void PlayerCountExpression(RunHeader& header) { PutIntegerResult(header, header.state->players); }
 
 void MeasuredFrameRateExpression(RunHeader& header) {
   std::uint32_t sum = 0;
-  for (const std::uint32_t duration : State(header).cycleDurations) sum += duration;
+  for (const std::uint32_t duration : header.state->cycleDurations) sum += duration;
   // No time measured yet (or frames too quick to measure): no rate.
   PutIntegerResult(header, sum ? static_cast<std::int32_t>(10000u / sum) : 0);
 }

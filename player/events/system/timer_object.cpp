@@ -18,8 +18,7 @@ namespace {
 constexpr std::uint8_t kTimerReached = 0x02;
 constexpr std::int32_t kListEnd = -1;
 
-RunHeaderState& State(RunHeader& header) { return *header.state; }
-std::uint32_t FrameTime(RunHeader& header) { return State(header).lastCycleTime; }
+std::uint32_t FrameTime(RunHeader& header) { return header.state->lastCycleTime; }
 
 // A time: an expression's integer, or the first 32-bit word of any other
 // parameter's data; nothing when the parameter is missing or too short.
@@ -46,7 +45,8 @@ std::optional<std::uint32_t> ReachedValue(const std::byte* condition) {
   return Load<std::uint32_t>(data);
 }
 
-void PutInteger(RunHeader& header, std::uint32_t value) {
+// Times are unsigned milliseconds; an expression gives their bits as an integer.
+void PutTime(RunHeader& header, std::uint32_t value) {
   CurrentValue(header.state->events) = IntegerValue(static_cast<std::int32_t>(value));
 }
 
@@ -93,7 +93,7 @@ bool EveryIntervalCountdown(RunHeader& header, std::byte* record) {
   std::byte* words = StateWords(record, 0, 2 * sizeof(std::int32_t));
   if (!words) return false;
   const auto interval = Load<std::uint32_t>(words);
-  auto countdown = Load<std::uint32_t>(words + 4) - State(header).lastCycleDuration;
+  auto countdown = Load<std::uint32_t>(words + 4) - header.state->lastCycleDuration;
   const bool due = static_cast<std::int32_t>(countdown) <= 0;
   if (due) countdown += interval;
   Store(words + 4, countdown);
@@ -102,7 +102,7 @@ bool EveryIntervalCountdown(RunHeader& header, std::byte* record) {
 
 bool InactiveLongerThan(RunHeader& header, std::byte* record) {
   const std::optional<std::uint32_t> value = TimeValue(header, ConditionParameter(record, 0));
-  return value && *value < State(header).inactivityTime;
+  return value && *value < header.state->inactivityTime;
 }
 
 bool NamedTimerEvent(RunHeader& header, std::byte* record) {
@@ -118,7 +118,7 @@ bool TimerReachedPerStreak(RunHeader& header, std::byte* record) {
   // The word names the cycle after the last one it held or failed in; a
   // second evaluation within one cycle continues the streak rather than
   // start another.
-  const std::uint32_t cycle = State(header).cycleCount;
+  const std::uint32_t cycle = header.state->cycleCount;
   const auto next = Load<std::uint32_t>(word);
   const bool fresh = next != cycle && next != cycle + 1;
   Store(word, cycle + 1);
@@ -136,7 +136,7 @@ bool EveryIntervalArmed(RunHeader& header, std::byte* record) {
     Store(word, 2 * *interval | 1);
     return false;
   }
-  const std::uint32_t left = (kept & ~1u) - 2 * State(header).lastCycleDuration;
+  const std::uint32_t left = (kept & ~1u) - 2 * header.state->lastCycleDuration;
   if (static_cast<std::int32_t>(left) > 0) {
     Store(word, left | 1);
     return false;
@@ -148,7 +148,7 @@ bool EveryIntervalArmed(RunHeader& header, std::byte* record) {
 void ActionSetFrameTime(RunHeader& header, std::byte* record) {
   const std::optional<std::uint32_t> value = TimeValue(header, ActionParameter(record, 0));
   if (!value) return;
-  RunHeaderState& state = State(header);
+  RunHeaderState& state = *header.state;
   state.lastCycleTime = *value;
   state.runStartTime = SystemCalls().timeGetTime() - *value;
   // The -3 conditions whose time lies ahead again are armed anew; those
@@ -167,11 +167,11 @@ void ActionSetFrameTime(RunHeader& header, std::byte* record) {
 void ActionStartNamedTimer(RunHeader& header, std::byte* record) { StartTimer(header, record, false); }
 void ActionStartRepeatingTimer(RunHeader& header, std::byte* record) { StartTimer(header, record, true); }
 
-void FrameTimeExpression(RunHeader& header) { PutInteger(header, FrameTime(header)); }
-void FrameHundredthsExpression(RunHeader& header) { PutInteger(header, FrameTime(header) / 10 % 100); }
-void FrameSecondsExpression(RunHeader& header) { PutInteger(header, FrameTime(header) / 1000 % 60); }
-void FrameHoursExpression(RunHeader& header) { PutInteger(header, FrameTime(header) / 3600000); }
-void FrameMinutesExpression(RunHeader& header) { PutInteger(header, FrameTime(header) / 60000 % 60); }
+void FrameTimeExpression(RunHeader& header) { PutTime(header, FrameTime(header)); }
+void FrameHundredthsExpression(RunHeader& header) { PutTime(header, FrameTime(header) / 10 % 100); }
+void FrameSecondsExpression(RunHeader& header) { PutTime(header, FrameTime(header) / 1000 % 60); }
+void FrameHoursExpression(RunHeader& header) { PutTime(header, FrameTime(header) / 3600000); }
+void FrameMinutesExpression(RunHeader& header) { PutTime(header, FrameTime(header) / 60000 % 60); }
 void NamedTimerIndexExpression(RunHeader& header) {
   CurrentValue(header.state->events) =
       IntegerValue(static_cast<std::int32_t>(header.state->events.triggerParameters[1]));

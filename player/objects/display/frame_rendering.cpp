@@ -13,7 +13,6 @@ namespace qvx::player {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000;
-constexpr std::int32_t kBlitOpaque = 0;
 
 // The parts of the screen around the frame window's client area.
 void FillLetterBox(cSurfaceHandle& surface, POINT offset, SIZE client, COLORREF colour) {
@@ -49,14 +48,14 @@ void ComposeEffectSurface(const ApplicationRecord& application, FrameRecord& fra
   const std::uint32_t childFlags = application.subApplicationFlags;
   if ((width == client.cx && height == client.cy) ||
       (subApplication && (childFlags & kSubApplicationRenderSurface))) {
-    effectSurface.Blit(frameSurface, offset.x, offset.y, kBlitOpaque, ink, parameter, 0);
+    effectSurface.Blit(frameSurface, offset.x, offset.y, qvx::kBlitOpaque, ink, parameter, 0);
   } else if (subApplication && !(childFlags & kSubApplicationStretched)) {
     effectSurface.BlitRect(frameSurface, offset.x, offset.y, 0, 0, std::min<std::int32_t>(width, client.cx),
-                           std::min<std::int32_t>(height, client.cy), kBlitOpaque, ink, parameter, 0);
+                           std::min<std::int32_t>(height, client.cy), qvx::kBlitOpaque, ink, parameter, 0);
   } else {
     const std::uint32_t smooth = ExtendedHeaderFlags(application) & kExtendedSmoothStretch ? kBlitSmooth : 0;
     effectSurface.StretchRect(frameSurface, offset.x, offset.y, client.cx, client.cy, 0, 0, width, height,
-                              kBlitOpaque, ink, parameter, smooth);
+                              qvx::kBlitOpaque, ink, parameter, smooth);
   }
 }
 

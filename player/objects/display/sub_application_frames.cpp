@@ -16,7 +16,6 @@ namespace qvx::player {
 namespace {
 
 constexpr std::int32_t kDrawListGrowth = 16;
-constexpr std::int32_t kBlitOpaque = 0;
 
 SubApplicationReader g_reader = ReadSubApplicationObject;
 
@@ -37,12 +36,12 @@ void DrawChild(const ApplicationRecord& application, cSurfaceHandle& target, Obj
   const std::int32_t height = childSurface->GetHeight();
   const std::uint32_t flags = child.subApplicationFlags;
   if (flags & kSubApplicationStretched) {
-    childSurface->StretchRect(target, x, y, object.width, object.height, 0, 0, width, height, kBlitOpaque, 0, 0, 0);
+    childSurface->StretchRect(target, x, y, object.width, object.height, 0, 0, width, height, qvx::kBlitOpaque, 0, 0, 0);
   } else if (flags & kSubApplicationKeepSize) {
     childSurface->BlitRect(target, x, y, 0, 0, std::min<std::int32_t>(width, view.displaySize.cx),
-                           std::min<std::int32_t>(height, view.displaySize.cy), kBlitOpaque, 0, 0, 0);
+                           std::min<std::int32_t>(height, view.displaySize.cy), qvx::kBlitOpaque, 0, 0, 0);
   } else {
-    childSurface->Blit(target, x, y, kBlitOpaque, 0, 0, 0);
+    childSurface->Blit(target, x, y, qvx::kBlitOpaque, 0, 0, 0);
   }
   if (!DisplayUsesDriver()) {
     const RECT drawn{x, y, x + width, y + height};

@@ -11,9 +11,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::int32_t kBlitOpaque = 0;
-constexpr std::int32_t kBlitTransparent = 1;
-
 }  // namespace
 
 std::int32_t QVX_STDCALL DisplaySurfaceObject(ObjectHeader* object) {
@@ -26,13 +23,13 @@ std::int32_t QVX_STDCALL DisplaySurfaceObject(ObjectHeader* object) {
   }
   cSurfaceHandle* window = GetWindowSurface(WindowOf(*object), 0);
   if (!window) return 0;
-  std::int32_t mode = kBlitOpaque;
+  std::int32_t mode = qvx::kBlitOpaque;
   std::int32_t ink = 0;
   Word parameter = 0;
   std::uint32_t flags = 0;
   if (const ObjectSprite* part = SpriteOf(object)) {
     const std::uint32_t word = part->ink;
-    mode = (word & kSpriteInkTransparent) ? kBlitTransparent : kBlitOpaque;
+    mode = (word & kSpriteInkTransparent) ? qvx::kBlitTransparent : qvx::kBlitOpaque;
     ink = static_cast<std::int32_t>(word & kSpriteInkEffect);
     parameter = part->inkParameter;
     flags = (word & kSpriteInkSmoothing) ? kBlitSmooth : 0;

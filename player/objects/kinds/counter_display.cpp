@@ -28,7 +28,6 @@ namespace {
 
 constexpr std::uint32_t kMeasureFormat = 0x426;  // right, vertically centred, single line, measure only
 constexpr std::uint32_t kDrawFormat = 0x26;
-constexpr std::int32_t kBlitTransparent = 1;
 constexpr std::uint32_t kBlitSmoothFlag = 0x1;
 constexpr std::size_t kMinus = 10;
 constexpr std::size_t kPlus = 11;
@@ -213,7 +212,7 @@ void MeasureText(ObjectHeader& object, CounterFields& fields, const KindBlock& b
   FormatValue(object, block.U16(kCounterFlags), text);
   const Ink ink = InkOf(object);
   RECT rect = TextRect(object, fields);
-  if (!surface->DrawTextA(text.data(), -1, &rect, kMeasureFormat, 0, FontOf(fields, block, ink), kBlitTransparent, 0,
+  if (!surface->DrawTextA(text.data(), -1, &rect, kMeasureFormat, 0, FontOf(fields, block, ink), qvx::kBlitTransparent, 0,
                           0, 0, 0, 0, 0))
     return;
   object.width = rect.right - rect.left;
@@ -259,7 +258,7 @@ void DrawText(ObjectHeader& object, const CounterFields& fields, const KindBlock
   RECT rect = DisplayRect(object);
   const std::int32_t height =
       surface->DrawTextA(text.data(), -1, &rect, kDrawFormat, fields.colour1, FontOf(fields, block, ink),
-                         kBlitTransparent, static_cast<std::int32_t>(ink.word & kSpriteInkEffect), ink.parameter,
+                         qvx::kBlitTransparent, static_cast<std::int32_t>(ink.word & kSpriteInkEffect), ink.parameter,
                          Smoothing(ink) ? kBlitSmoothFlag : 0, 0, 0, 0);
   RECT update = DisplayRect(object);
   update.bottom = update.top + height;

@@ -11,6 +11,7 @@
 #include "objects/display/frame_surfaces.h"
 #include "objects/kinds/builtin_kind_record.h"
 #include "objects/kinds/question_surfaces.h"
+#include "objects/kinds/text_object.h"
 #include "objects/object_instances.h"
 #include "qvx/application_record.h"
 #include "qvx/fonts.h"
@@ -37,7 +38,6 @@ constexpr COLORREF kLight = RGB(0xFF, 0xFF, 0xFF);
 constexpr std::uint32_t kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr std::uint32_t kLeftLine = DT_VCENTER | DT_SINGLELINE;
 constexpr std::uint32_t kStopOnCommandAndButtons = kStopAfterCommand | kStopAfterLeftButtonDown | kStopAfterLeftButtonUp;
-constexpr std::size_t kParagraphText = 8;
 constexpr std::int32_t kNoAnswer = -1;
 
 // Condition codes of kind 4 (number in the high half).

@@ -12,8 +12,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::int32_t kBlitOpaque = 0;
-
 }  // namespace
 
 QuestionSurfaces::QuestionSurfaces(RunHeader& header, PlayWindow* window) : header_(header) {
@@ -53,9 +51,9 @@ cSurfaceHandle* QuestionSurfaces::Begin() {
   const ApplicationRecord* application = header_.application;
   const std::int32_t ink = FrameEffectNumber(*header_.frame);
   const Word parameter = application ? GetFrameEffectParameter(*application, *header_.frame) : 0;
-  effect_->Blit(*temporary_, 0, 0, kBlitOpaque, ink, parameter, 0);
+  effect_->Blit(*temporary_, 0, 0, qvx::kBlitOpaque, ink, parameter, 0);
   temporary_->EndRendering();
-  temporary_->Blit(*window_, offset_.x, offset_.y, kBlitOpaque, 0, 0, 0);
+  temporary_->Blit(*window_, offset_.x, offset_.y, qvx::kBlitOpaque, 0, 0, 0);
   return window_;
 }
 
@@ -69,7 +67,7 @@ void QuestionSurfaces::Restore() {
   window_->BeginRendering(0, 0);
   const std::int32_t ink = FrameEffectNumber(*header_.frame);
   const Word parameter = application ? GetFrameEffectParameter(*application, *header_.frame) : 0;
-  effect_->Blit(*window_, offset_.x, offset_.y, kBlitOpaque, ink, parameter, 0);
+  effect_->Blit(*window_, offset_.x, offset_.y, qvx::kBlitOpaque, ink, parameter, 0);
   window_->EndRendering();
 }
 

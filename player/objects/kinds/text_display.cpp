@@ -21,7 +21,6 @@ constexpr std::uint32_t kRightToLeftReading = 0x20000;
 constexpr std::uint32_t kMeasureOnly = 0x400;
 constexpr std::uint16_t kVerticalAlignment = kParagraphVerticallyCentred | kParagraphBottom;
 constexpr std::int32_t kLargestHeight = 32767;
-constexpr std::int32_t kBlitTransparent = 1;
 constexpr std::uint32_t kBlitSmoothFlag = 0x1;
 
 struct Style {
@@ -66,7 +65,7 @@ cSurfaceHandle* WindowSurface(const ObjectHeader& object) {
 std::int32_t MeasuredHeight(cSurfaceHandle& surface, std::wstring_view text, RECT rect, std::uint32_t format,
                             HFONT font) {
   if (!surface.DrawTextW(Chars(text), static_cast<std::int32_t>(text.size()), &rect, format | kMeasureOnly, 0, font,
-                         kBlitTransparent, 0, 0, 0, 0, 0, 0))
+                         qvx::kBlitTransparent, 0, 0, 0, 0, 0, 0))
     return 0;
   return rect.bottom - rect.top;
 }
@@ -90,7 +89,7 @@ std::int32_t QVX_STDCALL MeasureTextObject(ObjectHeader* object) {
   RECT rect{left, top, left + fields.displayWidth, top + fields.displayHeight};
   const std::wstring_view text = ShownText(*object);
   if (!surface->DrawTextW(Chars(text), static_cast<std::int32_t>(text.size()), &rect,
-                          FormatOf(style.flags) | kMeasureOnly, 0, FontOf(*object, style), kBlitTransparent, 0, 0, 0,
+                          FormatOf(style.flags) | kMeasureOnly, 0, FontOf(*object, style), qvx::kBlitTransparent, 0, 0, 0,
                           0, 0, 0))
     return 1;
   object->width = rect.right - rect.left;
@@ -122,7 +121,7 @@ std::int32_t QVX_STDCALL DrawTextObject(ObjectHeader* object) {
   Word parameter = 0;
   const std::uint32_t ink = InkWord(*object, &parameter);
   const std::int32_t drawn = surface->DrawTextW(Chars(text), static_cast<std::int32_t>(text.size()), &rect, format,
-                                                fields.colour, font, kBlitTransparent,
+                                                fields.colour, font, qvx::kBlitTransparent,
                                                 static_cast<std::int32_t>(ink & kSpriteInkEffect), parameter,
                                                 (ink & kSpriteInkSmoothing) ? kBlitSmoothFlag : 0, 0, 0, 0);
   RECT update = rect;

@@ -23,8 +23,6 @@ namespace {
 
 using Action = Word(QVX_STDCALL*)(ObjectHeader*, Word, Word);
 
-RtfDocument* DocumentOf(ObjectHeader* object) { return RichTextFieldsOf(object)->document; }
-
 std::int32_t Int(Word word) { return static_cast<std::int32_t>(word); }
 
 // A text parameter in the application's code page; freed with FreeConvertedString.

@@ -19,8 +19,6 @@ namespace {
 constexpr std::int32_t kMemoryOfTheObject = 644;
 constexpr Word kInteger = 0;
 
-RtfDocument* DocumentOf(ObjectHeader* object) { return RichTextFieldsOf(object)->document; }
-
 std::int32_t FirstArgument(ObjectHeader* object) {
   return static_cast<std::int32_t>(object->runHeader->services.getFirstExpressionParameter(object, kInteger, 0));
 }

@@ -73,6 +73,8 @@ QVX_ASSERT_OFFSET_I686(RichTextObject, fields, 500);
 // parts that reach beyond it.
 std::size_t RichTextFieldsOffset(std::uint32_t objectFlags);
 RichTextFields* RichTextFieldsOf(ObjectHeader* object);
+// The object's document; null before it is made or after it is freed.
+inline RtfDocument* DocumentOf(ObjectHeader* object) { return RichTextFieldsOf(object)->document; }
 
 // Kind routines.
 std::int32_t RichTextObjectSize(const std::uint8_t* properties);

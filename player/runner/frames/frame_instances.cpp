@@ -2,6 +2,7 @@
 
 #include "qvx/memory.h"
 #include "qvx/media_app.h"
+#include "objects/display/backdrop_record.h"
 #include "runner/data/block_reader.h"
 #include "runner/frames/frame_loader.h"
 #include "runner/frames/frame_parts.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr std::size_t kCheckValueSize = 4;
 // Of a backdrop's property block: the obstacle type, after a u32.
 constexpr std::size_t kObstacleTypeAt = 4;
-constexpr std::uint16_t kObstacle = 1;
-constexpr std::uint16_t kPlatform = 2;
 constexpr std::uint32_t kObstacleCollisions = 0x1;
 constexpr std::uint32_t kPlatformCollisions = 0x2;
 
@@ -61,7 +60,7 @@ std::uint32_t CollisionKindOf(ApplicationRecord& application, const FrameInstanc
   switch (block.U16()) {
     case kObstacle:
       return block.ok() ? kObstacleCollisions : 0;
-    case kPlatform:
+    case kObstaclePlatform:
       return block.ok() ? kPlatformCollisions : 0;
     default:
       return 0;

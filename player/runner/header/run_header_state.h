@@ -220,4 +220,7 @@ inline constexpr std::int32_t kNoPositionSaved = -3;
 // What the run header keeps for an open side of the virtual rectangle.
 inline constexpr std::int32_t kUnlimitedVirtualSize = 0x7FFFF000;
 
+// The event engine's state of a run header.
+inline EventState& EventsOf(RunHeader& header) { return header.state->events; }
+
 }  // namespace qvx::player

@@ -23,7 +23,6 @@ namespace qvx::player {
 namespace {
 
 constexpr std::int16_t kUnusedObjectInfo = 0x7FFF;
-constexpr std::size_t kAlterableStrings = std::size(ObjectValues{}.strings);
 // The count and the flags word before the values.
 constexpr std::size_t kValuesHead = 8;
 

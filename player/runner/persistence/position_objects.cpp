@@ -46,7 +46,6 @@ constexpr std::uint32_t kMovementSaveCommand = 0x1010;
 constexpr std::uint32_t kMovementLoadCommand = 0x1011;
 constexpr std::uint32_t kAllPartFlags = kObjectHasMotion | kObjectHasValues;
 constexpr std::int32_t kStoredValuesOfOldFiles = 26;
-constexpr std::size_t kAlterableStrings = std::size(ObjectValues{}.strings);
 constexpr std::uint16_t kStateKeptOnLoad = kStateSpriteExists | kStateAppearing | kStateDisappearing;
 // The built-in kinds whose own state follows the parts.
 constexpr std::int16_t kFirstKindWithData = 3;

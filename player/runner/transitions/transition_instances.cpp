@@ -16,8 +16,6 @@ namespace qvx::player {
 
 namespace {
 
-constexpr std::int32_t kBlitTransparent = 1;
-
 COLORREF32 WINAPI OpaqueToColour(COLORREF32, COLORREF32, Word colour) { return static_cast<COLORREF32>(colour); }
 
 // The state that is not the object's image: the object's shape in the
@@ -31,7 +29,7 @@ void PrepareOtherState(TransitionInstance& instance, cSurfaceHandle& image, cSur
     if (image.HasAlphaChannel()) {
       other.Fill(colour);
     } else {
-      image.BlitWithCallback(other, OpaqueToColour, static_cast<Word>(colour), kBlitTransparent);
+      image.BlitWithCallback(other, OpaqueToColour, static_cast<Word>(colour), qvx::kBlitTransparent);
     }
   } else if (hasColour) {
     other.Fill(colour);

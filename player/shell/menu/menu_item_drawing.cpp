@@ -25,7 +25,6 @@ constexpr std::int32_t kTextLeft = 26;
 constexpr std::int32_t kTextRight = 13;
 constexpr std::int32_t kBarTextMargin = 5;
 constexpr std::int32_t kInkMono = 10;
-constexpr std::int32_t kBlitTransparent = 1;
 constexpr std::size_t kImageEntry = 4;
 
 struct MenuColours {
@@ -93,7 +92,7 @@ void DrawItemImage(const ApplicationRecord& application, HDC dc, const RECT& ite
     square.Fill(background);
     const RECT place = ImagePlace(picture.GetWidth(), picture.GetHeight());
     picture.Stretch(square, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                    kBlitTransparent, grayed ? kInkMono : 0, 0, 0);
+                    qvx::kBlitTransparent, grayed ? kInkMono : 0, 0, 0);
     if (HDC source = square.GetDC()) {
       BitBlt(dc, item.left + kImageLeft, item.top + kImageTop, kImageSide, kImageSide, source, 0, 0, SRCCOPY);
       square.ReleaseDC(source);

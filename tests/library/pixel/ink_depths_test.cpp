@@ -133,7 +133,7 @@ COLORREF32 TransparentColorOf(std::int32_t depth, std::uint32_t t) {
   }
 }
 
-InkContext ContextFor(const InkCase& c, std::uint32_t t, std::int32_t depth) {
+InkContext DepthContextFor(const InkCase& c, std::uint32_t t, std::int32_t depth) {
   InkContext context{};
   context.destinationPalette = Palette8().get();
   context.parameter = static_cast<qvx::Word>(c.parameter);
@@ -157,7 +157,7 @@ TEST(InkDepths, TablesThroughTheRoutinesOfBothSets) {
         SCOPED_TRACE(::testing::Message() << "depth " << table.depth << " code " << c->code << " D " << std::hex
                                           << c->d << " mmx " << mmx);
         const InkCodeRoutines r = InkRoutinesFor(format, mmx, c->code, table.depth);
-        InkContext context = ContextFor(*c, c->t, table.depth);
+        InkContext context = DepthContextFor(*c, c->t, table.depth);
         r.setup(&context);
         EXPECT_EQ(r.pixel(&context, c->s, c->d), c->pixel);
         std::uint8_t source[8], destination[8];
@@ -171,7 +171,7 @@ TEST(InkDepths, TablesThroughTheRoutinesOfBothSets) {
         r.fill(&context, destination, 1);
         EXPECT_EQ(ReadRaw(destination, bytes), c->fill);
         EXPECT_EQ(destination[bytes], 0xEE);
-        InkContext zero = ContextFor(*c, 0, table.depth);
+        InkContext zero = DepthContextFor(*c, 0, table.depth);
         r.setup(&zero);
         std::memcpy(destination, &c->d, bytes);
         r.fill(&zero, destination, 1);

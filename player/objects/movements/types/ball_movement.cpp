@@ -15,7 +15,9 @@
 
 namespace qvx::player {
 
+// Named, so that the types' routines keep their short names side by side.
 namespace {
+namespace ball {
 
 constexpr std::int32_t kStoppedBit = 0x8000;
 // By the angle setting (8, 16, 32 directions).
@@ -192,9 +194,10 @@ void SetUp(ObjectHeader* object, MovementRecord record) {
   motion.changed = 1;
 }
 
+}  // namespace ball
 }  // namespace
 
 const MovementTypeRoutines kBallMovementRoutines{
-    SetUp, {Start, Speed, Speed, Stop, NoMovementRow, Bounce, NoMovementRow}, nullptr};
+    ball::SetUp, {ball::Start, ball::Speed, ball::Speed, ball::Stop, NoMovementRow, ball::Bounce, NoMovementRow}, nullptr};
 
 }  // namespace qvx::player

@@ -9,7 +9,9 @@
 
 namespace qvx::player {
 
+// Named, so that the types' routines keep their short names side by side.
 namespace {
+namespace eight_directions {
 
 // A bounce counted in this many cycles before the last one ends stops the
 // object.
@@ -121,9 +123,10 @@ void SetUp(ObjectHeader* object, MovementRecord record) {
   motion.changed = 1;
 }
 
+}  // namespace eight_directions
 }  // namespace
 
 const MovementTypeRoutines kEightDirectionMovementRoutines{
-    SetUp, {StartFromStoppedWord, MaximumSpeed, Speed, StopRow, NoMovementRow, Bounce, NoMovementRow}, nullptr};
+    eight_directions::SetUp, {StartFromStoppedWord, eight_directions::MaximumSpeed, eight_directions::Speed, eight_directions::StopRow, NoMovementRow, eight_directions::Bounce, NoMovementRow}, nullptr};
 
 }  // namespace qvx::player

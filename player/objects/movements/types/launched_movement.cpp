@@ -19,7 +19,9 @@
 
 namespace qvx::player {
 
+// Named, so that the types' routines keep their short names side by side.
 namespace {
+namespace launched {
 
 constexpr std::int32_t kShootingAnimation = 6;
 // How far outside the play area a shot lives on.
@@ -135,31 +137,32 @@ void FreeLaunchedMovement(ObjectHeader* shot) {
   if (record) FreeBlock(record);
 }
 
+}  // namespace launched
 }  // namespace
 
 void LaunchShot(ObjectHeader* shot) {
-  LaunchedState& state = Launched(shot);
-  EnableCollisions(shot, true);
+  LaunchedState& state = launched::Launched(shot);
+  launched::EnableCollisions(shot, true);
   if (ObjectSprite* sprite = SpriteOf(shot)) {
     sprite->visibility |= kVisibleFlashPhase;
     ShowObject(shot);
   }
   ObjectHeader* engine = KeptPhysicsEngine(*shot->runHeader);
   if (engine && !state.body) {
-    if (const void* link = GetPhysicsMovementLink(state.shooter)) CreateBody(shot, engine, link);
+    if (const void* link = GetPhysicsMovementLink(state.shooter)) launched::CreateBody(shot, engine, link);
   }
   state.waiting = 0;
 }
 
 void LaunchPendingShots(ObjectHeader* shooter) {
   ForEachLiveObject(*shooter->runHeader, [&](ObjectHeader& object) {
-    if (IsWaitingShotOf(object, shooter)) LaunchShot(&object);
+    if (launched::IsWaitingShotOf(object, shooter)) LaunchShot(&object);
   });
 }
 
 const MovementTypeRoutines kLaunchedMovementRoutines{
-    InitLaunchedMovement,
+    launched::InitLaunchedMovement,
     {NoMovementRow, NoMovementRow, NoMovementRow, NoMovementRow, NoMovementRow, NoMovementRow, NoMovementRow},
-    FreeLaunchedMovement};
+    launched::FreeLaunchedMovement};
 
 }  // namespace qvx::player

@@ -12,7 +12,9 @@
 
 namespace qvx::player {
 
+// Named, so that the types' routines keep their short names side by side.
 namespace {
+namespace mouse {
 
 // Cycles without mouse movement after which the object shows as still.
 constexpr std::int32_t kStillAfter = 10;
@@ -89,11 +91,12 @@ void SetUp(ObjectHeader* object, MovementRecord record) {
   motion.changed = 1;
 }
 
+}  // namespace mouse
 }  // namespace
 
 const MovementTypeRoutines kMouseMovementRoutines{
-    SetUp,
-    {StartFromStoppedWord, NoMovementRow, NoMovementRow, StopRow, NoMovementRow, NoMovementRow, NoMovementRow},
+    mouse::SetUp,
+    {StartFromStoppedWord, NoMovementRow, NoMovementRow, mouse::StopRow, NoMovementRow, NoMovementRow, NoMovementRow},
     nullptr};
 
 }  // namespace qvx::player

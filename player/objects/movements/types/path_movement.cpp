@@ -17,7 +17,9 @@
 
 namespace qvx::player {
 
+// Named, so that the types' routines keep their short names side by side.
 namespace {
+namespace path {
 
 constexpr std::int32_t kPauseUnitMs = 20;
 // A cycle's time in the step's units, and the most one advance covers:
@@ -269,6 +271,7 @@ void Release(ObjectHeader* object) {
   if (name) FreeBlock(name);
 }
 
+}  // namespace path
 }  // namespace
 
 PathState& PathStateOf(ObjectHeader* object) { return StateOf<PathState>(object); }
@@ -293,7 +296,7 @@ void StartPathSegment(ObjectHeader* object, const std::uint8_t* node, std::int32
   state.endX = object->x + NodeField(node, kNodeDx);
   state.endY = object->y + NodeField(node, kNodeDy);
   MotionOf(object)->direction = node[kNodeDirection] & 31;
-  FinishSegmentStart(object, state);
+  path::FinishSegmentStart(object, state);
 }
 
 void StartPathSegmentBackwards(ObjectHeader* object, const std::uint8_t* node, std::int32_t k) {
@@ -308,7 +311,7 @@ void StartPathSegmentBackwards(ObjectHeader* object, const std::uint8_t* node, s
   state.endX = object->x - NodeField(node, kNodeDx);
   state.endY = object->y - NodeField(node, kNodeDy);
   MotionOf(object)->direction = (node[kNodeDirection] - 16) & 31;
-  FinishSegmentStart(object, state);
+  path::FinishSegmentStart(object, state);
 }
 
 void StopOnPath(ObjectHeader* object) {
@@ -321,10 +324,10 @@ void RaisePathEvents(ObjectHeader* object) {
   RunHeader& header = *object->runHeader;
   const std::int32_t cycle = CycleNumber(object);
   if (object->nodeReachedCycle == cycle) {
-    Events().RaiseObjectCondition(header, *object, kNodeReached);
-    Events().RaiseObjectCondition(header, *object, kNamedNodeReached);
+    Events().RaiseObjectCondition(header, *object, path::kNodeReached);
+    Events().RaiseObjectCondition(header, *object, path::kNamedNodeReached);
   }
-  if (object->pathEndCycle == cycle) Events().RaiseObjectCondition(header, *object, kEndReached);
+  if (object->pathEndCycle == cycle) Events().RaiseObjectCondition(header, *object, path::kEndReached);
 }
 
 void ReversePath(ObjectHeader* object) {
@@ -370,6 +373,6 @@ void StartPath(ObjectHeader* object) {
 }
 
 const MovementTypeRoutines kPathMovementRoutines{
-    SetUp, {Start, Speed, Speed, Stop, Reverse, NoMovementRow, NoMovementRow}, Release};
+    path::SetUp, {path::Start, path::Speed, path::Speed, path::Stop, path::Reverse, NoMovementRow, NoMovementRow}, path::Release};
 
 }  // namespace qvx::player

@@ -19,7 +19,9 @@
 
 namespace qvx::player {
 
+// Named, so that the types' routines keep their short names side by side.
 namespace {
+namespace platform {
 
 constexpr std::uint8_t kUp = 0x01;
 constexpr std::uint8_t kDown = 0x02;
@@ -466,9 +468,10 @@ void SetUp(ObjectHeader* object, MovementRecord record) {
   state.state = kPlatformOnGround;
 }
 
+}  // namespace platform
 }  // namespace
 
 const MovementTypeRoutines kPlatformMovementRoutines{
-    SetUp, {NoMovementRow, MaximumSpeed, Speed, StopRow, NoMovementRow, StopRow, Direction}, nullptr};
+    platform::SetUp, {NoMovementRow, platform::MaximumSpeed, platform::Speed, platform::StopRow, NoMovementRow, platform::StopRow, platform::Direction}, nullptr};
 
 }  // namespace qvx::player

@@ -9,7 +9,9 @@
 
 namespace qvx::player {
 
+// Named, so that the types' routines keep their short names side by side.
 namespace {
+namespace race_car {
 
 constexpr std::uint8_t kUp = 0x1;
 constexpr std::uint8_t kDown = 0x2;
@@ -152,9 +154,10 @@ void SetUp(ObjectHeader* object, MovementRecord record) {
   motion.changed = 1;
 }
 
+}  // namespace race_car
 }  // namespace
 
 const MovementTypeRoutines kRaceCarMovementRoutines{
-    SetUp, {StartFromStoppedWord, MaximumSpeed, Speed, StopRow, NoMovementRow, Bounce, Direction}, nullptr};
+    race_car::SetUp, {StartFromStoppedWord, race_car::MaximumSpeed, race_car::Speed, race_car::StopRow, NoMovementRow, race_car::Bounce, race_car::Direction}, nullptr};
 
 }  // namespace qvx::player
