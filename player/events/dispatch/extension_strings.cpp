@@ -6,8 +6,8 @@
 
 #include "events/expressions/temporary_strings.h"
 #include "events/expressions/value_conversions.h"
+#include "events/selection/scratch_pool.h"
 #include "objects/extension_slots.h"
-#include "qvx/memory.h"
 #include "runner/data/wide_strings.h"
 #include "runner/header/run_header_state.h"
 
@@ -34,13 +34,15 @@ const char* NarrowTemporaryString(RunHeader& header, std::wstring_view text) {
   const UINT codePage = CodePageOf(header);
   const int units = static_cast<int>(text.size());
   const int bytes = units ? WideCharToMultiByte(codePage, 0, text.data(), units, nullptr, 0, nullptr, nullptr) : 0;
-  char* copy = nullptr;
-  if (bytes < 0 || !AllocateBlock(static_cast<std::size_t>(bytes) + 1, copy, false)) return kEmptyNarrow;
+  if (bytes < 0) return kEmptyNarrow;
+  // From the scratch pool, which keeps what a cycle takes through the next
+  // one, longer than the temporary strings live, and asks the heap for
+  // nothing while its half has room: a walk converts for every instance.
+  auto* copy = reinterpret_cast<char*>(TakeScratch(*header.state, static_cast<std::size_t>(bytes) + 1));
+  if (!copy) return kEmptyNarrow;
   if (bytes) WideCharToMultiByte(codePage, 0, text.data(), units, copy, bytes, nullptr, nullptr);
   copy[bytes] = 0;
-  // The pool frees what it holds as it was allocated, whatever its width.
-  const wchar_t* kept = AddTemporaryString(header.state->events, reinterpret_cast<wchar_t*>(copy));
-  return kept == kEmptyText ? kEmptyNarrow : copy;
+  return copy;
 }
 
 const wchar_t* WideTemporaryString(RunHeader& header, const char* text) {
