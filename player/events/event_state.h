@@ -38,13 +38,16 @@ struct ObjectLoop;
 // removed) and the link that led to it (an ObjectInfo's chain head or an
 // object's next-selected field); over a qualifier, the member being walked
 // and the end of the list's members (null when the walk is over one
-// ObjectInfo).
+// ObjectInfo). A step stores the link that the next step reads: the
+// fields a step writes are kept apart, so that the compiler stores the
+// link alone and the next load takes it straight from that store (a wide
+// store of two fields would make the load of the upper one wait).
 struct WalkPlace {
-  ObjectHeader* object;
   std::int16_t* link;
-  std::int16_t* previous;
   const QualifierMember* member;
+  ObjectHeader* object;
   const QualifierMember* membersEnd;
+  std::int16_t* previous;
 };
 
 }  // namespace qvx::player

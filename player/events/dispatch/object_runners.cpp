@@ -234,6 +234,19 @@ bool TestObjectConditionLoop(RunHeader& header, std::byte* record, ConditionRout
     const FixedArguments fixed = FixArguments(header, record, parameters, object->kind);
     const bool negated = (Load<std::uint8_t>(record + kRecordNegated) & kConditionNegated) != 0;
     for (; object; object = StepConditionWalk(header, walk)) {
+      // The fields a routine's turn writes lie on four cache lines of the
+      // object: the walk asks for those of the object two steps on (as the
+      // chain stands now; a routine that changes it only wastes the hint)
+      // while this one's routine runs. In the loop itself: a helper doing
+      // nothing but this is found free of effects and its call dropped.
+      if (const ObjectHeader* ahead = LinkedObject(header, object->nextSelected)) {
+        if (const ObjectHeader* further = LinkedObject(header, ahead->nextSelected)) {
+          __builtin_prefetch(further, 1);
+          __builtin_prefetch(&further->routineIndex, 1);
+          __builtin_prefetch(&further->state, 1);
+          __builtin_prefetch(&further->parameterCursor, 1);
+        }
+      }
       object->parameterCursor = parameters.first;
       bool kept = false;
       if (fixed.all) {
