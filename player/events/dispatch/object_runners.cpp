@@ -33,6 +33,9 @@ struct Arguments {
   Word comparedWord = 0;
   std::uint8_t comparisons = 0;  // bit n: parameter n is a comparison
   bool found = true;
+  // Every parameter's value is its bytes' alone (IsFixedParameter): the
+  // same for every object.
+  bool fixed = true;
 };
 
 // Where a record's parameters lie: from after its header to its size.
@@ -83,6 +86,7 @@ Arguments EvaluateArguments(RunHeader& header, std::byte* record, const RecordPa
   if (parameters.count != 1 && parameters.count != 2) return arguments;
   const std::byte* parameter = parameters.first;
   for (std::int32_t index = 0; index < parameters.count && parameter; ++index) {
+    if (!IsFixedParameter(parameter)) arguments.fixed = false;
     const ParameterValue value = EvaluateObjectParameter(header, parameter, record, index, kind);
     if (!value.found) {
       arguments.found = false;
@@ -100,32 +104,6 @@ Arguments EvaluateArguments(RunHeader& header, std::byte* record, const RecordPa
     parameter = NextParameter(parameter, parameters.end);
   }
   return arguments;
-}
-
-// A walk's arguments when every parameter's value is its bytes' alone
-// (IsFixedParameter): evaluated once, and an object's turn only puts back
-// the compared values they keep.
-struct FixedArguments {
-  bool all = false;
-  Arguments arguments;
-  RunValue kept[2] = {};
-};
-
-FixedArguments FixArguments(RunHeader& header, std::byte* record, const RecordParameters& parameters,
-                            std::int16_t kind) {
-  FixedArguments fixed;
-  if (parameters.count == 1 || parameters.count == 2) {
-    const std::byte* parameter = parameters.first;
-    for (std::int32_t index = 0; index < parameters.count && parameter; ++index) {
-      if (!IsFixedParameter(parameter)) return fixed;
-      parameter = NextParameter(parameter, parameters.end);
-    }
-  }
-  fixed.all = true;
-  fixed.arguments = EvaluateArguments(header, record, parameters, kind);
-  fixed.kept[0] = header.state->events.comparedValues[0];
-  fixed.kept[1] = header.state->events.comparedValues[1];
-  return fixed;
 }
 
 // 8-bit strings in the order of their unsigned bytes.
@@ -231,8 +209,12 @@ bool TestObjectConditionLoop(RunHeader& header, std::byte* record, ConditionRout
     std::int32_t count = started;
     const RecordParameters parameters = ParametersOf(record, kConditionHeaderSize);
     const CurrentRecord current(state, parameters, nullptr);
-    const FixedArguments fixed = FixArguments(header, record, parameters, object->kind);
     const bool negated = (Load<std::uint8_t>(record + kRecordNegated) & kConditionNegated) != 0;
+    // The first object's arguments serve every object when they are fixed;
+    // an object's turn then only puts back the compared values they keep.
+    Arguments arguments;
+    bool evaluated = false;
+    RunValue keptValues[2];
     for (; object; object = StepConditionWalk(header, walk)) {
       // The fields a routine's turn writes lie on four cache lines of the
       // object: the walk asks for those of the object two steps on (as the
@@ -248,16 +230,16 @@ bool TestObjectConditionLoop(RunHeader& header, std::byte* record, ConditionRout
         }
       }
       object->parameterCursor = parameters.first;
-      bool kept = false;
-      if (fixed.all) {
-        const Arguments& arguments = fixed.arguments;
-        if (arguments.comparisons & 1u) state.comparedValues[0] = fixed.kept[0];
-        if (arguments.comparisons & 2u) state.comparedValues[1] = fixed.kept[1];
-        kept = TestWith(header, record, arguments, routine, *object, false) != negated;
+      if (evaluated && arguments.fixed) {
+        if (arguments.comparisons & 1u) state.comparedValues[0] = keptValues[0];
+        if (arguments.comparisons & 2u) state.comparedValues[1] = keptValues[1];
       } else {
-        const Arguments arguments = EvaluateArguments(header, record, parameters, object->kind);
-        kept = TestWith(header, record, arguments, routine, *object, false) != negated;
+        arguments = EvaluateArguments(header, record, parameters, object->kind);
+        evaluated = true;
+        keptValues[0] = state.comparedValues[0];
+        keptValues[1] = state.comparedValues[1];
       }
+      const bool kept = TestWith(header, record, arguments, routine, *object, false) != negated;
       if (kept) continue;
       RemoveFromConditionWalk(walk);
       --count;
