@@ -33,15 +33,20 @@ const char* NarrowTemporaryString(RunHeader& header, std::wstring_view text) {
   if (text.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max() / 4)) return kEmptyNarrow;
   const UINT codePage = CodePageOf(header);
   const int units = static_cast<int>(text.size());
-  const int bytes = units ? WideCharToMultiByte(codePage, 0, text.data(), units, nullptr, 0, nullptr, nullptr) : 0;
-  if (bytes < 0) return kEmptyNarrow;
   // From the scratch pool, which keeps what a cycle takes through the next
   // one, longer than the temporary strings live, and asks the heap for
   // nothing while its half has room: a walk converts for every instance.
-  auto* copy = reinterpret_cast<char*>(TakeScratch(*header.state, static_cast<std::size_t>(bytes) + 1));
+  // Room for the most any code page makes of a unit (4 bytes), converted
+  // in one call; the pool's position then moves past what it took.
+  const std::size_t room = static_cast<std::size_t>(units) * 4 + 1;
+  auto* copy = reinterpret_cast<char*>(MakeScratchRoom(*header.state, room));
   if (!copy) return kEmptyNarrow;
-  if (bytes) WideCharToMultiByte(codePage, 0, text.data(), units, copy, bytes, nullptr, nullptr);
-  copy[bytes] = 0;
+  const int bytes =
+      units ? WideCharToMultiByte(codePage, 0, text.data(), units, copy, static_cast<int>(room - 1), nullptr, nullptr)
+            : 0;
+  const std::size_t length = bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
+  copy[length] = 0;
+  TakeScratch(*header.state, length + 1);
   return copy;
 }
 
