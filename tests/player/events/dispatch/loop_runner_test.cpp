@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "events/dispatch/dispatchers.h"
@@ -30,6 +31,7 @@ struct Seen {
   RunHeader* header = nullptr;
   std::byte* nested = nullptr;  // a loop condition the routine runs for object 2
   bool nestedResult = false;
+  std::vector<std::string> texts;
 };
 Seen& seen() {
   static Seen noted;
@@ -56,6 +58,11 @@ Word QVX_STDCALL EvenRunningNested(ObjectHeader* object, Word, Word) {
   }
   return static_cast<Word>(object->number % 2 == 0);
 }
+// Notes its first parameter as an 8-bit string; true.
+Word QVX_STDCALL NotingText(ObjectHeader*, Word p1, Word) {
+  seen().texts.emplace_back(reinterpret_cast<const char*>(p1));
+  return 1;
+}
 // Equal texts for an 8-bit extension.
 Word QVX_STDCALL NarrowAbc(ObjectHeader*, Word, Word) { return reinterpret_cast<Word>("abc"); }
 
@@ -71,13 +78,13 @@ class LoopRunner : public DispatchFixture {
     other = AddInfo(kTestExtensionKind);
     for (std::int16_t n = 9; n <= 12; ++n) AddInstance(other, n);
     Infos().conditions = conditions_.data();
-    Infos().conditionCount = 4;
+    Infos().conditionCount = 5;
   }
 
   std::int16_t info = 0;
   std::int16_t other = 0;
-  std::array<ConditionRoutine, 5> conditions_{NumberReadingCompared, EvenRunningNested, NarrowAbc,
-                                              NumberSpoilingCompared, nullptr};
+  std::array<ConditionRoutine, 6> conditions_{NumberReadingCompared, EvenRunningNested, NarrowAbc,
+                                              NumberSpoilingCompared, NotingText, nullptr};
 };
 
 // "number <code> 5" over objects 1 to 8, negated or not: the constant of
@@ -181,6 +188,40 @@ TEST_F(LoopRunner, EightBitComparisonsTakeNoHeapBlockPerInstance) {
   EXPECT_TRUE(kept);
   EXPECT_EQ(Selected(info).size(), 8u);
   EXPECT_EQ(blocks, 0);
+  player::FreeScratchOverflow(state);
+}
+
+// The 8-bit copy in the application's code page, every instance its own
+// turn: a unit may take several bytes (UTF-8 here: two for U+00E9, three
+// for U+20AC, four for a pair of surrogates).
+TEST_F(LoopRunner, EightBitStringsTakeTheBytesOfTheirCodePage) {
+  std::vector<std::uint8_t> halves(2 * 1024);
+  RunHeaderState& state = *header.state;
+  state.scratchKilobytes = 1;
+  state.scratchHalves[0] = halves.data();
+  state.scratchHalves[1] = halves.data() + 1024;
+  player::SwapScratchHalves(state);
+  Slot().wideStrings = 0;
+  struct Row {
+    UINT codePage;
+    const wchar_t* text;
+    const char* bytes;
+  };
+  const Row rows[] = {
+      {65001, L"caf\u00E9 \u20AC \U0001F600", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {1252, L"caf\u00E9 \u20AC", "caf\xE9 \x80"},
+      {1252, L"", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.codePage);
+    application_.codePage = row.codePage;
+    std::vector<std::byte> record =
+        RecordOf(Record(kTestExtensionKind, -85, {tools::StringParameter(row.text)}), info);
+    NextEvent();
+    seen().texts.clear();
+    EXPECT_TRUE(player::DispatchLoopCondition(header, record.data()));
+    EXPECT_EQ(seen().texts, std::vector<std::string>(8, row.bytes));
+  }
   player::FreeScratchOverflow(state);
 }
 
