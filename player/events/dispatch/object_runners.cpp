@@ -33,9 +33,6 @@ struct Arguments {
   Word comparedWord = 0;
   std::uint8_t comparisons = 0;  // bit n: parameter n is a comparison
   bool found = true;
-  // Every parameter's value is its bytes' alone (IsFixedParameter): the
-  // same for every object.
-  bool fixed = true;
 };
 
 // Where a record's parameters lie: from after its header to its size.
@@ -86,7 +83,6 @@ Arguments EvaluateArguments(RunHeader& header, std::byte* record, const RecordPa
   if (parameters.count != 1 && parameters.count != 2) return arguments;
   const std::byte* parameter = parameters.first;
   for (std::int32_t index = 0; index < parameters.count && parameter; ++index) {
-    if (!IsFixedParameter(parameter)) arguments.fixed = false;
     const ParameterValue value = EvaluateObjectParameter(header, parameter, record, index, kind);
     if (!value.found) {
       arguments.found = false;
@@ -104,6 +100,18 @@ Arguments EvaluateArguments(RunHeader& header, std::byte* record, const RecordPa
     parameter = NextParameter(parameter, parameters.end);
   }
   return arguments;
+}
+
+// Whether the values of the parameters EvaluateArguments evaluates are
+// their bytes' alone (IsFixedParameter): the same for every object.
+bool ArgumentsFixed(const RecordParameters& parameters) {
+  if (parameters.count != 1 && parameters.count != 2) return true;
+  const std::byte* parameter = parameters.first;
+  for (std::int32_t index = 0; index < parameters.count && parameter; ++index) {
+    if (!IsFixedParameter(parameter)) return false;
+    parameter = NextParameter(parameter, parameters.end);
+  }
+  return true;
 }
 
 // 8-bit strings in the order of their unsigned bytes.
@@ -212,6 +220,7 @@ bool TestObjectConditionLoop(RunHeader& header, std::byte* record, ConditionRout
     const bool negated = (Load<std::uint8_t>(record + kRecordNegated) & kConditionNegated) != 0;
     // The first object's arguments serve every object when they are fixed;
     // an object's turn then only puts back the compared values they keep.
+    const bool fixed = ArgumentsFixed(parameters);
     Arguments arguments;
     bool evaluated = false;
     RunValue keptValues[2];
@@ -230,7 +239,7 @@ bool TestObjectConditionLoop(RunHeader& header, std::byte* record, ConditionRout
         }
       }
       object->parameterCursor = parameters.first;
-      if (evaluated && arguments.fixed) {
+      if (evaluated && fixed) {
         if (arguments.comparisons & 1u) state.comparedValues[0] = keptValues[0];
         if (arguments.comparisons & 2u) state.comparedValues[1] = keptValues[1];
       } else {
