@@ -23,11 +23,13 @@
 #include "events/object_info.h"
 #include "events/selection/condition_walk.h"
 #include "events/selection/object_lists.h"
+#include "events/selection/scratch_pool.h"
 #include "harness.h"
 #include "objects/extension_slots.h"
 #include "qvx/application_record.h"
 #include "qvx/object_slot.h"
 #include "runner/data/unaligned.h"
+#include "runner/header/run_header_setup.h"
 #include "runner/header/run_header_state.h"
 #include "support/counted_heap.h"
 
@@ -96,7 +98,16 @@ struct Frame {
     routines.infos.actions = actions.data();
     routines.infos.actionCount = 1;
     state->events.actionsRunning = 1;
+    // The scratch pool a run header of that many objects has.
+    scratch.resize(2 * std::size_t{ScratchHalfSize(kInstances)});
+    state->scratchKilobytes = ScratchHalfSize(kInstances) / 1024;
+    state->scratchHalves[0] = scratch.data();
+    state->scratchHalves[1] = scratch.data() + scratch.size() / 2;
+    SwapScratchHalves(*state);
   }
+  ~Frame() { FreeScratchOverflow(*state); }
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
 
   // The record, of the first definition or of the qualifier's list.
   std::vector<std::byte> RecordOf(const tools::RecordSpec& spec, std::int16_t reference = 0) {
@@ -114,6 +125,7 @@ struct Frame {
   std::vector<ObjectHeader> objects;
   std::vector<ObjectInfo> infos;
   std::vector<std::uint64_t> lists;
+  std::vector<std::uint8_t> scratch;
   ApplicationRecord application{};
   ExtensionSlot extension{};
   ExtensionRunRoutines routines{};
@@ -122,8 +134,8 @@ struct Frame {
 };
 
 // A string comparison of an extension of 8-bit strings, every instance
-// kept, the temporary strings released after each run; and the heap
-// blocks an instance asks for.
+// kept, each run a cycle of its own (the temporary strings released, the
+// scratch pool's halves swapped); and the heap blocks an instance asks for.
 void NarrowComparison() {
   Frame frame;
   frame.extension.wideStrings = 0;
@@ -135,6 +147,7 @@ void NarrowComparison() {
     ++events.selectionStamp;
     kept = DispatchLoopCondition(frame.header, condition.data());
     FreeTemporaryStrings(events);
+    SwapScratchHalves(*frame.state);
   };
   const double seconds = bench::FastestSeconds(run);
   long blocks = -1;

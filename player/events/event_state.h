@@ -32,6 +32,24 @@ struct NamedTimer;
 struct NamedLoop;
 struct ObjectLoop;
 
+// Where a condition walk is (events/selection/condition_walk.h): the object
+// it is at, the link that leads to the next one (that object's
+// next-selected field, or the one that took over its successor when it was
+// removed) and the link that led to it (an ObjectInfo's chain head or an
+// object's next-selected field); over a qualifier, the member being walked
+// and the end of the list's members (null when the walk is over one
+// ObjectInfo). A step stores the link that the next step reads: the
+// fields a step writes are kept apart, so that the compiler stores the
+// link alone and the next load takes it straight from that store (a wide
+// store of two fields would make the load of the upper one wait).
+struct WalkPlace {
+  std::int16_t* link;
+  const QualifierMember* member;
+  ObjectHeader* object;
+  const QualifierMember* membersEnd;
+  std::int16_t* previous;
+};
+
 }  // namespace qvx::player
 
 struct EventState {
@@ -64,17 +82,9 @@ struct EventState {
   std::uint16_t alternativeFailed;  // a condition of the current OR alternative failed
   std::uint8_t emptyMeansNone;      // an action on an emptied selection applies to nothing
   std::uint32_t kindReset[qvx::player::kKindResetWords];  // bit k: kind k's selections reset in this group
-  // The walk of a condition: the object it is at, the link that leads to
-  // the next one (that object's next-selected field, or the one that took
-  // over its successor when it was removed) and the link that led to it
-  // (an ObjectInfo's chain head or an object's next-selected field).
-  ObjectHeader* walkObject;
-  std::int16_t* walkLink;
-  std::int16_t* previousLink;
-  // Over a qualifier: the member being walked and the end of the list's
-  // members (null when the walk is over one ObjectInfo).
-  const qvx::player::QualifierMember* walkMember;
-  const qvx::player::QualifierMember* walkMembersEnd;
+  // The walk of the engine's conditions (a runner may walk on a place of
+  // its own and leave it here when done).
+  qvx::player::WalkPlace walk;
   // A kind walk: its kind (-1 all) and the ObjectInfo it is in.
   std::int16_t walkKind;
   ObjectInfo* walkInfo;

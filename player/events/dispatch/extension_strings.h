@@ -2,8 +2,9 @@
 // says its strings are 8-bit (ExtensionSlot::wideStrings clear) gets and
 // gives 8-bit strings in the application's code page; every other object
 // kind, and a wide extension, takes the program's UTF-16 strings as they
-// are. Converted copies are registered in the temporary pool and live to
-// the end of the frame cycle.
+// are. Converted copies live at least to the end of the frame cycle, as
+// the temporary strings do: 8-bit ones in the scratch pool, UTF-16 ones
+// registered in the temporary pool.
 #pragma once
 
 #include <string_view>

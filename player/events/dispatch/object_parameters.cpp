@@ -141,6 +141,24 @@ ParameterValue EvaluateObjectParameter(RunHeader& header, const std::byte* param
   return Evaluate(header, parameter, record, index, kind);
 }
 
+bool IsFixedParameter(const std::byte* parameter) {
+  switch (Load<std::int16_t>(parameter + kParameterCode)) {
+    case kParameterObject:
+    case 16:
+    case kParameterExpression:
+    case kParameterComparison:
+    case kParameterDirections:
+    case kParameterFileName:
+    case kParameterFileName2:
+    case kParameterString:
+    case kParameterStringExpression:
+    case kParameterStringComparison:
+      return false;
+    default:
+      return true;
+  }
+}
+
 ParameterValue EvaluateExtensionParameter(RunHeader& header, const std::byte* parameter, std::byte* record,
                                           std::int16_t kind) {
   ParameterValue result = Evaluate(header, parameter, record, kIndexNone, kind);

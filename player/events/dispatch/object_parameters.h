@@ -32,6 +32,10 @@ struct ParameterValue {
 // service 19 reads.
 ParameterValue EvaluateObjectParameter(RunHeader& header, const std::byte* parameter, std::byte* record,
                                        std::int32_t index, std::int16_t kind);
+// Whether the parameter's value is its bytes' alone, the same for every
+// object and every evaluation (codes 1, 16, 22, 23, 29, 40, 45, 46, 63 and
+// 64 are not): a walk evaluates it once.
+bool IsFixedParameter(const std::byte* parameter);
 // The same for the parameter services: nothing kept, always found.
 ParameterValue EvaluateExtensionParameter(RunHeader& header, const std::byte* parameter, std::byte* record,
                                           std::int16_t kind);

@@ -31,6 +31,7 @@ struct Arguments {
   // A compared string as kept, and as the routine was handed it.
   const wchar_t* comparedText = nullptr;
   Word comparedWord = 0;
+  std::uint8_t comparisons = 0;  // bit n: parameter n is a comparison
   bool found = true;
 };
 
@@ -77,12 +78,12 @@ class CurrentRecord {
 // A comparison among them makes the routine's result a value to compare;
 // of two, the second's code and value count.
 Arguments EvaluateArguments(RunHeader& header, std::byte* record, const RecordParameters& parameters,
-                            const ObjectHeader& object) {
+                            std::int16_t kind) {
   Arguments arguments;
   if (parameters.count != 1 && parameters.count != 2) return arguments;
   const std::byte* parameter = parameters.first;
   for (std::int32_t index = 0; index < parameters.count && parameter; ++index) {
-    const ParameterValue value = EvaluateObjectParameter(header, parameter, record, index, object.kind);
+    const ParameterValue value = EvaluateObjectParameter(header, parameter, record, index, kind);
     if (!value.found) {
       arguments.found = false;
       return arguments;
@@ -94,10 +95,23 @@ Arguments EvaluateArguments(RunHeader& header, std::byte* record, const RecordPa
       arguments.comparedType = value.type;
       arguments.comparedText = value.text;
       arguments.comparedWord = value.word;
+      arguments.comparisons |= static_cast<std::uint8_t>(1u << index);
     }
     parameter = NextParameter(parameter, parameters.end);
   }
   return arguments;
+}
+
+// Whether the values of the parameters EvaluateArguments evaluates are
+// their bytes' alone (IsFixedParameter): the same for every object.
+bool ArgumentsFixed(const RecordParameters& parameters) {
+  if (parameters.count != 1 && parameters.count != 2) return true;
+  const std::byte* parameter = parameters.first;
+  for (std::int32_t index = 0; index < parameters.count && parameter; ++index) {
+    if (!IsFixedParameter(parameter)) return false;
+    parameter = NextParameter(parameter, parameters.end);
+  }
+  return true;
 }
 
 // 8-bit strings in the order of their unsigned bytes.
@@ -105,10 +119,9 @@ bool CompareBytes(const char* left, const char* right, std::int32_t code) {
   return CompareIntegers(std::strcmp(left ? left : "", right ? right : ""), 0, code);
 }
 
-// The truth of a condition routine's result: itself, or its comparison
-// with the kept value.
-bool Outcome(RunHeader& header, const ObjectHeader& object, Word result, const Arguments& arguments) {
-  if (arguments.comparison == kNoComparison) return static_cast<std::uint32_t>(result) != 0;
+// The truth of a condition routine's result compared with the kept value,
+// for any comparison but integers with integers.
+bool CompareOutcome(RunHeader& header, const ObjectHeader& object, Word result, const Arguments& arguments) {
   const RunValue* kept = header.state->events.comparedValues;
   const RunValue& compared = kept[arguments.comparedIndex];
   if (arguments.comparedType == kRunValueText && TakesNarrowStrings(header, object.kind)) {
@@ -123,11 +136,6 @@ bool Outcome(RunHeader& header, const ObjectHeader& object, Word result, const A
       return CompareBytes(reinterpret_cast<const char*>(result), narrow, arguments.comparison);
     }
   }
-  // Integers with integers, the common case, without making a value.
-  if (arguments.comparedType != kRunValueText && arguments.comparedType != kRunValueDouble &&
-      compared.type == kRunValueInteger) {
-    return CompareIntegers(static_cast<std::int32_t>(result), compared.integer, arguments.comparison);
-  }
   RunValue value;
   if (arguments.comparedType == kRunValueText) {
     value = TextValue(result ? reinterpret_cast<const wchar_t*>(result) : kEmptyText);
@@ -139,15 +147,27 @@ bool Outcome(RunHeader& header, const ObjectHeader& object, Word result, const A
   return CompareValues(value, compared, arguments.comparison);
 }
 
+// The truth of a condition routine's result: itself, or its comparison
+// with the kept value; integers with integers, the common case, without
+// making a value.
+inline bool Outcome(RunHeader& header, const ObjectHeader& object, Word result, const Arguments& arguments) {
+  if (arguments.comparison == kNoComparison) return static_cast<std::uint32_t>(result) != 0;
+  const RunValue& compared = header.state->events.comparedValues[arguments.comparedIndex];
+  if (arguments.comparedType != kRunValueText && arguments.comparedType != kRunValueDouble &&
+      compared.type == kRunValueInteger) {
+    return CompareIntegers(static_cast<std::int32_t>(result), compared.integer, arguments.comparison);
+  }
+  return CompareOutcome(header, object, result, arguments);
+}
+
 std::int32_t ConditionRoutineIndex(const std::byte* record) {
   return kFirstOwnCondition - std::int32_t{Load<std::int16_t>(record + kRecordNumber)};
 }
 
-// Evaluates, calls and compares one condition routine for the object.
-bool TestFor(RunHeader& header, std::byte* record, const RecordParameters& parameters, ConditionRoutine routine,
-             ObjectHeader& object, bool triggerForm) {
-  object.parameterCursor = parameters.first;
-  const Arguments arguments = EvaluateArguments(header, record, parameters, object);
+// Calls the condition routine for the object with its arguments and
+// compares its result.
+inline bool TestWith(RunHeader& header, std::byte* record, const Arguments& arguments, ConditionRoutine routine,
+                     ObjectHeader& object, bool triggerForm) {
   if (triggerForm) {
     object.state |= kStateTriggerForm;
   } else {
@@ -169,7 +189,7 @@ void RunObjectAction(RunHeader& header, std::byte* record, ActionRoutine routine
   const RecordParameters parameters = ParametersOf(record, kActionHeaderSize);
   const CurrentRecord current(state, parameters, record);
   object->parameterCursor = parameters.first;
-  const Arguments arguments = EvaluateArguments(header, record, parameters, *object);
+  const Arguments arguments = EvaluateArguments(header, record, parameters, object->kind);
   if (!arguments.found) return;
   object->routineIndex = Load<std::int16_t>(record + kRecordNumber) - kFirstOwnRoutine;
   routine(object, arguments.p1, arguments.p2);
@@ -180,25 +200,63 @@ bool TestObjectCondition(RunHeader& header, std::byte* record, ConditionRoutine 
   ObjectHeader& object = *reinterpret_cast<ObjectHeader*>(trigger);
   const RecordParameters parameters = ParametersOf(record, kConditionHeaderSize);
   const CurrentRecord current(header.state->events, parameters, nullptr);
-  const bool result = TestFor(header, record, parameters, routine, object, true);
+  object.parameterCursor = parameters.first;
+  const bool result =
+      TestWith(header, record, EvaluateArguments(header, record, parameters, object.kind), routine, object, true);
   if (result) AddObjectToSelection(header, object);
   return result;
 }
 
 bool TestObjectConditionLoop(RunHeader& header, std::byte* record, ConditionRoutine routine) {
-  std::int32_t count = 0;
-  ObjectHeader* object =
-      GetFirstConditionObject(header, Load<std::int16_t>(record + kRecordObjectReference), count);
-  if (!object) return false;
-  const RecordParameters parameters = ParametersOf(record, kConditionHeaderSize);
-  const CurrentRecord current(header.state->events, parameters, nullptr);
-  const bool negated = (Load<std::uint8_t>(record + kRecordNegated) & kConditionNegated) != 0;
-  for (; object; object = GetNextConditionObject(header)) {
-    if (TestFor(header, record, parameters, routine, *object, false) != negated) continue;
-    RemoveConditionObject(header);
-    --count;
+  EventState& state = header.state->events;
+  std::int32_t started = 0;
+  WalkPlace walk = StartConditionWalk(header, Load<std::int16_t>(record + kRecordObjectReference), started);
+  ObjectHeader* object = walk.object;
+  bool left = false;
+  if (object) {
+    std::int32_t count = started;
+    const RecordParameters parameters = ParametersOf(record, kConditionHeaderSize);
+    const CurrentRecord current(state, parameters, nullptr);
+    const bool negated = (Load<std::uint8_t>(record + kRecordNegated) & kConditionNegated) != 0;
+    // The first object's arguments serve every object when they are fixed;
+    // an object's turn then only puts back the compared values they keep.
+    const bool fixed = ArgumentsFixed(parameters);
+    Arguments arguments;
+    bool evaluated = false;
+    RunValue keptValues[2];
+    for (; object; object = StepConditionWalk(header, walk)) {
+      // The fields a routine's turn writes lie on four cache lines of the
+      // object: the walk asks for those of the object two steps on (as the
+      // chain stands now; a routine that changes it only wastes the hint)
+      // while this one's routine runs. In the loop itself: a helper doing
+      // nothing but this is found free of effects and its call dropped.
+      if (const ObjectHeader* ahead = LinkedObject(header, object->nextSelected)) {
+        if (const ObjectHeader* further = LinkedObject(header, ahead->nextSelected)) {
+          __builtin_prefetch(further, 1);
+          __builtin_prefetch(&further->routineIndex, 1);
+          __builtin_prefetch(&further->state, 1);
+          __builtin_prefetch(&further->parameterCursor, 1);
+        }
+      }
+      object->parameterCursor = parameters.first;
+      if (evaluated && fixed) {
+        if (arguments.comparisons & 1u) state.comparedValues[0] = keptValues[0];
+        if (arguments.comparisons & 2u) state.comparedValues[1] = keptValues[1];
+      } else {
+        arguments = EvaluateArguments(header, record, parameters, object->kind);
+        evaluated = true;
+        keptValues[0] = state.comparedValues[0];
+        keptValues[1] = state.comparedValues[1];
+      }
+      const bool kept = TestWith(header, record, arguments, routine, *object, false) != negated;
+      if (kept) continue;
+      RemoveFromConditionWalk(walk);
+      --count;
+    }
+    left = count > 0;
   }
-  return count > 0;
+  state.walk = walk;  // where the run header's walk would have ended
+  return left;
 }
 
 void RunObjectExpression(RunHeader& header, ExpressionRoutine routine) {

@@ -91,8 +91,4 @@ bool CompareValuesByCode(const RunValue& left, const RunValue& right, std::int32
   return Holds(OrderOfValues(left, right), code);
 }
 
-bool CompareIntegers(std::int32_t left, std::int32_t right, std::int32_t code) {
-  return Holds(OrderOf(left, right), code);
-}
-
 }  // namespace qvx::player

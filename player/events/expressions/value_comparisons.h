@@ -31,6 +31,24 @@ bool CompareLess(const RunValue& left, const RunValue& right);
 bool CompareGreaterOrEqual(const RunValue& left, const RunValue& right);
 bool CompareGreater(const RunValue& left, const RunValue& right);
 
-bool CompareIntegers(std::int32_t left, std::int32_t right, std::int32_t code);
+// Inline: walks compare every instance with it.
+inline bool CompareIntegers(std::int32_t left, std::int32_t right, std::int32_t code) {
+  switch (code) {
+    case kCompareEqual:
+      return left == right;
+    case kCompareDifferent:
+      return left != right;
+    case kCompareLessOrEqual:
+      return left <= right;
+    case kCompareLess:
+      return left < right;
+    case kCompareGreaterOrEqual:
+      return left >= right;
+    case kCompareGreater:
+      return left > right;
+    default:
+      return false;
+  }
+}
 
 }  // namespace qvx::player

@@ -11,34 +11,33 @@ bool HasSelection(const RunHeader& header, const ObjectInfo& info) {
 }
 
 // Goes on with the next member, from `member` on, that has selected objects.
-ObjectHeader* EnterMembersFrom(RunHeader& header, const QualifierMember* member) {
-  EventState& state = header.state->events;
-  for (; member < state.walkMembersEnd; ++member) {
+ObjectHeader* EnterMembersFrom(RunHeader& header, WalkPlace& walk, const QualifierMember* member) {
+  const EventState& state = header.state->events;
+  for (; member < walk.membersEnd; ++member) {
     ObjectInfo* info = MemberInfo(header, *member);
     if (info && TouchedInThisEvent(state, *info) && HasSelection(header, *info)) {
-      state.walkMember = member;
-      return EnterSelection(header, *info);
+      walk.member = member;
+      return EnterSelection(header, walk, *info);
     }
   }
-  state.walkMember = nullptr;
-  state.walkObject = nullptr;
+  walk.member = nullptr;
+  walk.object = nullptr;
   return nullptr;
 }
 
 // Starts the walk, touching what was not touched with `touch`.
 template <typename Touch>
-ObjectHeader* StartWalk(RunHeader& header, std::int16_t reference, std::int32_t& count, Touch touch) {
+ObjectHeader* StartWalk(RunHeader& header, WalkPlace& walk, std::int16_t reference, std::int32_t& count,
+                        Touch touch) {
   EventState& state = header.state->events;
-  state.walkMember = nullptr;
-  state.walkMembersEnd = nullptr;
-  state.walkObject = nullptr;
-  state.walkInfo = nullptr;
+  walk = WalkPlace{};
+  state.walkInfo = nullptr;  // a kind walk ends here
   count = 0;
   const ObjectList list = ResolveObjectList(header, reference);
   if (list.info) {
     if (!TouchedInThisEvent(state, *list.info)) touch(*list.info);
     count = list.info->selectedCount;
-    return EnterSelection(header, *list.info);
+    return EnterSelection(header, walk, *list.info);
   }
   if (!list.qualifier) return nullptr;
   for (const QualifierMember* member = list.first; member < list.last; ++member) {
@@ -47,14 +46,27 @@ ObjectHeader* StartWalk(RunHeader& header, std::int16_t reference, std::int32_t&
     if (!TouchedInThisEvent(state, *info)) touch(*info);
     count += info->selectedCount;
   }
-  state.walkMembersEnd = list.last;
-  return EnterMembersFrom(header, list.first);
+  walk.membersEnd = list.last;
+  return EnterMembersFrom(header, walk, list.first);
 }
 
 }  // namespace
 
+WalkPlace StartConditionWalk(RunHeader& header, std::int16_t reference, std::int32_t& count) {
+  WalkPlace walk;
+  StartWalk(header, walk, reference, count, [&](ObjectInfo& info) { TouchObjectInfo(header, info); });
+  return walk;
+}
+
+WalkPlace EnterNextMember(RunHeader& header, WalkPlace walk) {
+  EnterMembersFrom(header, walk, walk.member + 1);
+  return walk;
+}
+
 ObjectHeader* GetFirstConditionObject(RunHeader& header, std::int16_t reference, std::int32_t& count) {
-  return StartWalk(header, reference, count, [&](ObjectInfo& info) { TouchObjectInfo(header, info); });
+  WalkPlace& walk = header.state->events.walk;
+  walk = StartConditionWalk(header, reference, count);
+  return walk.object;
 }
 
 ObjectHeader* GetFirstConditionObjectByFixedValue(RunHeader& header, std::int16_t reference, std::int32_t& count,
@@ -65,7 +77,7 @@ ObjectHeader* GetFirstConditionObjectByFixedValue(RunHeader& header, std::int16_
                  object->creationNumber == 0)) {
     object = nullptr;
   }
-  return StartWalk(header, reference, count, [&](ObjectInfo& info) {
+  return StartWalk(header, state.walk, reference, count, [&](ObjectInfo& info) {
     EmptySelection(state, info);
     if (!object || state.alternativeFailed || object->definitionHandle != info.number) return;
     info.selectionHead = object->number;
@@ -73,22 +85,6 @@ ObjectHeader* GetFirstConditionObjectByFixedValue(RunHeader& header, std::int16_
     object->nextSelected = kEmptySelection;
     object = nullptr;  // one member only
   });
-}
-
-ObjectHeader* GetNextConditionObject(RunHeader& header) {
-  if (ObjectHeader* next = StepThroughSelection(header)) return next;
-  EventState& state = header.state->events;
-  return state.walkMember ? EnterMembersFrom(header, state.walkMember + 1) : nullptr;
-}
-
-void RemoveConditionObject(RunHeader& header) {
-  EventState& state = header.state->events;
-  ObjectHeader* object = state.walkObject;
-  if (!object || !state.previousLink) return;
-  *state.previousLink = object->nextSelected;
-  if (object->objectInfo) --object->objectInfo->selectedCount;
-  state.walkLink = state.previousLink;
-  state.walkObject = nullptr;
 }
 
 void AddObjectToSelection(RunHeader& header, ObjectHeader& object) {

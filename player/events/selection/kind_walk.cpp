@@ -27,12 +27,12 @@ ObjectHeader* EnterInfosFrom(RunHeader& header, std::int32_t index) {
     EnsureTouched(header, info);
     if (LinkedObject(header, info.selectionHead)) {
       state.walkInfo = &info;
-      return EnterSelection(header, info);
+      return EnterSelection(header, state.walk, info);
     }
   }
   state.walkInfo = nullptr;
-  state.walkObject = nullptr;
-  state.walkLink = nullptr;
+  state.walk.object = nullptr;
+  state.walk.link = nullptr;
   return nullptr;
 }
 
@@ -54,13 +54,13 @@ void MarkEveryKindReset(RunHeader& header) {
 
 ObjectHeader* SelectObjectsOfKind(RunHeader& header, std::int16_t kind) {
   EventState& state = header.state->events;
-  state.walkMember = nullptr;
-  state.walkMembersEnd = nullptr;
+  state.walk.member = nullptr;
+  state.walk.membersEnd = nullptr;
   state.walkKind = kind;
   if (kind != kAllKinds && (kind < 0 || kind > kLastKind)) {
     state.walkInfo = nullptr;
-    state.walkObject = nullptr;
-    state.walkLink = nullptr;
+    state.walk.object = nullptr;
+    state.walk.link = nullptr;
     return nullptr;
   }
   // Touching every entry of the kind first, as the kind's reset does, keeps
@@ -79,7 +79,7 @@ ObjectHeader* SelectObjectsOfKind(RunHeader& header, std::int16_t kind) {
 ObjectHeader* NextObjectOfKind(RunHeader& header) {
   EventState& state = header.state->events;
   if (!state.walkInfo) return nullptr;
-  if (ObjectHeader* next = StepThroughSelection(header)) return next;
+  if (ObjectHeader* next = StepThroughSelection(header, state.walk)) return next;
   return EnterInfosFrom(header, static_cast<std::int32_t>(state.walkInfo - header.state->objectInfos) + 1);
 }
 

@@ -73,26 +73,6 @@ void TouchObjectInfo(RunHeader& header, ObjectInfo& info) {
   info.selectedCount = count;
 }
 
-ObjectHeader* EnterSelection(RunHeader& header, ObjectInfo& info) {
-  EventState& state = header.state->events;
-  ObjectHeader* object = LinkedObject(header, info.selectionHead);
-  state.walkObject = object;
-  state.previousLink = &info.selectionHead;
-  state.walkLink = object ? &object->nextSelected : &info.selectionHead;
-  return object;
-}
-
-ObjectHeader* StepThroughSelection(RunHeader& header) {
-  EventState& state = header.state->events;
-  ObjectHeader* next = state.walkLink ? LinkedObject(header, *state.walkLink) : nullptr;
-  if (next) {
-    state.previousLink = state.walkLink;
-    state.walkLink = &next->nextSelected;
-  }
-  state.walkObject = next;
-  return next;
-}
-
 void EmptySelection(EventState& state, ObjectInfo& info) {
   info.selectionStamp = state.selectionStamp;
   info.selectionHead = kEmptySelection;

@@ -139,13 +139,27 @@ inline void EnsureTouched(RunHeader& header, ObjectInfo& info) {
 // Stamped for this event with nothing selected.
 void EmptySelection(EventState& state, ObjectInfo& info);
 
-// The walk of a condition (EventState's walk links) enters an ObjectInfo's
-// selection: its first selected object, or null, with the links set so that
-// the walk goes on from there.
-ObjectHeader* EnterSelection(RunHeader& header, ObjectInfo& info);
+// A walk enters an ObjectInfo's selection: its first selected object, or
+// null, with the links set so that the walk goes on from there.
+inline ObjectHeader* EnterSelection(const RunHeader& header, WalkPlace& walk, ObjectInfo& info) {
+  ObjectHeader* object = LinkedObject(header, info.selectionHead);
+  walk.object = object;
+  walk.previous = &info.selectionHead;
+  walk.link = object ? &object->nextSelected : &info.selectionHead;
+  return object;
+}
 // The walk moves to the successor of its object (or of the link that took
 // over a removed one) in the selection chain; null at the chain's end.
-ObjectHeader* StepThroughSelection(RunHeader& header);
+// Inline: walks run it once per object, on a place kept in registers.
+inline ObjectHeader* StepThroughSelection(const RunHeader& header, WalkPlace& walk) {
+  ObjectHeader* next = walk.link ? LinkedObject(header, *walk.link) : nullptr;
+  if (next) {
+    walk.previous = walk.link;
+    walk.link = &next->nextSelected;
+  }
+  walk.object = next;
+  return next;
+}
 
 // Visits the entries of the frame's ObjectInfo array up to the one that
 // ends it; `visit` returns false to stop.

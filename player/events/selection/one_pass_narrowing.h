@@ -73,9 +73,9 @@ std::int32_t NarrowInfo(RunHeader& header, ObjectInfo& info, Keep&& keep) {
 template <typename Keep>
 std::int32_t NarrowSelectionInOnePass(RunHeader& header, std::int16_t reference, Keep&& keep) {
   EventState& state = header.state->events;
-  state.walkMember = nullptr;
-  state.walkMembersEnd = nullptr;
-  state.walkObject = nullptr;
+  state.walk.member = nullptr;
+  state.walk.membersEnd = nullptr;
+  state.walk.object = nullptr;
   state.walkInfo = nullptr;
   const ObjectList list = ResolveObjectList(header, reference);
   if (list.info) return one_pass::NarrowInfo(header, *list.info, keep);

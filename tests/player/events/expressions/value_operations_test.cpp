@@ -131,6 +131,16 @@ TEST(ValueComparisons, ByTypeAndCode) {
   }
   EXPECT_TRUE(CompareIntegers(INT_MIN, INT_MAX, kCompareLess));
   EXPECT_FALSE(CompareIntegers(1, 1, 6));
+  // Integers compared alone answer as integer values do, every code.
+  const std::int32_t integers[] = {INT_MIN, -1, 0, 1, 5, INT_MAX};
+  for (const std::int32_t left : integers) {
+    for (const std::int32_t right : integers) {
+      for (std::int32_t code = -1; code <= 6; ++code) {
+        EXPECT_EQ(CompareIntegers(left, right, code), CompareValues(IntegerValue(left), IntegerValue(right), code))
+            << left << " " << right << " " << code;
+      }
+    }
+  }
 }
 
 TEST(PointerVector, GrowsByTenSlots) {
