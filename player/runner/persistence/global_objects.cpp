@@ -44,10 +44,10 @@ void ForEachGlobalInfo(RunHeader& header, Visit visit) {
   }
 }
 
-// The instances in the object-info's list order; a broken chain ends the
-// walk.
+// The instances in the object-info's list order while `visit` answers
+// true; a broken chain ends the walk.
 template <typename Visit>
-void ForEachInstance(RunHeader& header, const ObjectInfo& info, Visit visit) {
+void ForEachInstanceWhile(RunHeader& header, const ObjectInfo& info, Visit visit) {
   std::int16_t number = info.firstInstance;
   for (std::int32_t steps = 0; number != kNoInstance && steps < header.objectCapacity; ++steps) {
     ObjectHeader* object = ObjectInSlot(header, number);
@@ -246,7 +246,7 @@ bool StoreInfo(GlobalObjectStore*& store, RunHeader& header, const ObjectInfo& i
   }
   std::uint32_t block = 0;
   bool stored = true;
-  ForEachInstance(header, info, [&](ObjectHeader& object) {
+  ForEachInstanceWhile(header, info, [&](ObjectHeader& object) {
     if (block == entry->blockCount) {
       entry = ResizeGlobalEntry(*store, entry, block + 1, entry->blockSize);
       if (!entry) return stored = false;
@@ -295,7 +295,7 @@ void StoreGlobalObjects(ApplicationRecord& application) {
   std::uint64_t need = kGlobalValuesBlockMinimum;
   ForEachGlobalInfo(*header, [&](const ObjectInfo& info) {
     if (FormOf(*header, info) == BlockForm::Values) {
-      ForEachInstance(*header, info, [&](ObjectHeader& object) {
+      ForEachInstanceWhile(*header, info, [&](ObjectHeader& object) {
         need = std::max(need, ValuesNeed(object));
         return true;
       });
@@ -321,7 +321,7 @@ void RestoreGlobalObjects(ApplicationRecord& application) {
     // An entry of another form's size (a damaged position file) is not read.
     if (!entry || (form != BlockForm::Values && entry->blockSize != BlockSizeOf(form, 0))) return true;
     std::uint32_t block = 0;
-    ForEachInstance(*header, info, [&](ObjectHeader& object) {
+    ForEachInstanceWhile(*header, info, [&](ObjectHeader& object) {
       if (block >= entry->blockCount) return false;
       const std::uint8_t* bytes = GlobalEntryBlock(*entry, block++);
       if (form == BlockForm::Text) {

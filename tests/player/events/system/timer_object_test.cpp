@@ -24,7 +24,7 @@ using tools::WordParameter;
 
 constexpr std::int16_t kTimer = -4;
 
-std::vector<std::uint8_t> Words(std::initializer_list<std::int32_t> words) {
+std::vector<std::uint8_t> TimerWords(std::initializer_list<std::int32_t> words) {
   std::vector<std::uint8_t> bytes(words.size() * 4);
   std::size_t at = 0;
   for (const std::int32_t word : words) {
@@ -146,7 +146,7 @@ TEST_F(TimerObject, ReachedHoldsOnceAndSettingTheFrameTimeArmsItAgain) {
 }
 
 TEST_F(TimerObject, EveryIntervalCountsDownTheLastCycleDurationSigned) {
-  std::byte* every = Keep(Record(kTimer, -4, {RawParameter(2, Words({100, 100}))}));
+  std::byte* every = Keep(Record(kTimer, -4, {RawParameter(2, TimerWords({100, 100}))}));
   State().lastCycleDuration = 30;
   std::vector<bool> holds;
   std::vector<std::int32_t> left;
