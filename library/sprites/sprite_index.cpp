@@ -9,10 +9,14 @@ namespace qvx::lib {
 
 namespace {
 
-constexpr std::int32_t kCellShift = 6;
-constexpr std::int32_t kCellsPerSprite = 4;
-// Searches over more cells than this walk the display list.
-constexpr std::int32_t kMostSearchedCells = 16;
+// Cells of 32 x 32: a small sprite's search reads few neighbours that it
+// does not meet. A sprite up to 65 pixels across covers three cells a side
+// at most, wherever it is.
+constexpr std::int32_t kCellShift = 5;
+constexpr std::int32_t kCellsPerSprite = 9;
+// Searches over more cells than this (256 x 256 pixels) walk the display
+// list.
+constexpr std::int32_t kMostSearchedCells = 64;
 constexpr std::int32_t kNone = -1;
 constexpr std::int32_t kWide = -1;  // Slot::cells of a sprite in the wide list
 constexpr std::int32_t kWideDone = -2;  // NearbySprites::wide_ past the wide list
@@ -26,6 +30,10 @@ struct Slot {
   std::int32_t cells;  // entries in use, or kWide
   std::int32_t next, previous;  // in the wide list
   std::uint32_t stamp;  // of the last search that met it
+  // The box it is filed by (empty when not filed), which holds both its
+  // rectangles: a search passes over a sprite whose box misses its own
+  // without reading the sprite.
+  RECT box;
 };
 
 struct SpriteIndex {
@@ -84,6 +92,11 @@ struct CellSpan {
 
 bool IsEmpty(const RECT& box) { return box.right <= box.left || box.bottom <= box.top; }
 
+// Right and bottom exclusive; empty rectangles meet nothing.
+bool Meet(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 CellSpan SpanOf(const RECT& box) {
   return {box.left >> kCellShift, box.top >> kCellShift, (box.right - 1) >> kCellShift,
           (box.bottom - 1) >> kCellShift};
@@ -140,6 +153,7 @@ void UnfileSprite(SpritePool* pool, const Sprite* sprite) {
   SpriteIndex& index = *IndexOf(pool);
   const std::int32_t slot = SlotOf(pool, sprite);
   Slot& s = index.slots[slot];
+  s.box = RECT{};
   if (s.cells == kWide) {
     UnlinkWide(index, slot);
     return;
@@ -154,6 +168,7 @@ void FileSprite(SpritePool* pool, const Sprite* sprite, const RECT& box) {
   SpriteIndex& index = *IndexOf(pool);
   const std::int32_t slot = SlotOf(pool, sprite);
   const CellSpan span = SpanOf(box);
+  index.slots[slot].box = box;
   if (span.Count() > kCellsPerSprite) {
     LinkWide(index, slot);
     return;
@@ -171,7 +186,7 @@ void FileSprite(SpritePool* pool, const Sprite* sprite, const RECT& box) {
 }
 
 NearbySprites::NearbySprites(SpritePool* pool, const Sprite* sprite, const RECT& box)
-    : pool_(pool), sprite_(sprite), listAt_(pool->firstSprite), entry_(kNone), wide_(kNone) {
+    : pool_(pool), sprite_(sprite), box_(box), listAt_(pool->firstSprite), entry_(kNone), wide_(kNone) {
   const CellSpan span = IsEmpty(box) ? CellSpan{0, 0, -1, -1} : SpanOf(box);
   walkList_ = span.Count() > kMostSearchedCells;
   cellLeft_ = span.left;
@@ -190,13 +205,16 @@ NearbySprites::NearbySprites(SpritePool* pool, const Sprite* sprite, const RECT&
 }
 
 Sprite* NearbySprites::Next() {
-  if (walkList_) {
-    while (listAt_ == sprite_) listAt_ = listAt_->next;
-    Sprite* s = listAt_;
-    if (s) listAt_ = s->next;
-    return s;
-  }
   SpriteIndex& index = *IndexOf(pool_);
+  if (walkList_) {
+    for (Sprite* s = listAt_; s; s = s->next) {
+      if (s == sprite_ || !Meet(index.slots[SlotOf(pool_, s)].box, box_)) continue;
+      listAt_ = s->next;
+      return s;
+    }
+    listAt_ = nullptr;
+    return nullptr;
+  }
   const std::int32_t own = SlotOf(pool_, sprite_);
   // The wide sprites first, then the cells one after another.
   for (;;) {
@@ -221,8 +239,10 @@ Sprite* NearbySprites::Next() {
       if (entry.cellX != cellX_ || entry.cellY != cellY_) continue;
       slot = entry_ / kCellsPerSprite;
     }
-    if (slot == own || index.slots[slot].stamp == stamp_) continue;
-    index.slots[slot].stamp = stamp_;
+    Slot& met = index.slots[slot];
+    if (slot == own || met.stamp == stamp_) continue;
+    met.stamp = stamp_;
+    if (!Meet(met.box, box_)) continue;
     return SpriteOf(pool_, slot);
   }
 }

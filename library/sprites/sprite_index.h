@@ -1,4 +1,4 @@
-// Where the sprites of a pool are, by cells of 64 x 64 pixels, so that the
+// Where the sprites of a pool are, by cells of 32 x 32 pixels, so that the
 // overlap lists are kept up to date without walking the whole display list
 // at every change (which makes a frame of N moving sprites cost N * N).
 //
@@ -6,7 +6,7 @@
 // pending rectangles covers, at every change of either (the current
 // rectangle only ever shrinks to the pending one), so the cells a sprite is
 // filed under always cover both its rectangles. A sprite covering more than
-// four cells is kept in a list that every search reads. The index sits in
+// nine cells is kept in a list that every search reads. The index sits in
 // the pool's memory block, just before the pool's head; its slots are the
 // pool's blocks (every block is a whole number of sprite blocks).
 #pragma once
@@ -33,9 +33,9 @@ std::uint8_t* SpriteIndexMemory(SpritePool* pool);
 void FileSprite(SpritePool* pool, const Sprite* sprite, const RECT& box);
 void UnfileSprite(SpritePool* pool, const Sprite* sprite);
 
-// The sprites filed under the cells of `box`, each once, the given sprite
-// left out: a walk of the whole display list instead when the box covers
-// many cells. Visit may change overlap lists and rebuild marks, not the
+// The sprites filed under the cells of `box` whose filed box (which holds
+// both their rectangles) meets it, each once, the given sprite left out: a
+// walk of the whole display list instead when the box covers many cells. Visit may change overlap lists and rebuild marks, not the
 // display list or the index.
 class NearbySprites {
  public:
@@ -46,6 +46,7 @@ class NearbySprites {
  private:
   SpritePool* pool_;
   const Sprite* sprite_;
+  RECT box_;
   bool walkList_;
   Sprite* listAt_;
   std::int32_t cellLeft_, cellTop_, cellRight_, cellBottom_;
