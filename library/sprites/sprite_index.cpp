@@ -162,11 +162,30 @@ void UnfileSprite(SpritePool* pool, const Sprite* sprite) {
   s.cells = 0;
 }
 
+// Whether the slot is filed under exactly the cells of the span (its
+// entries run from the top left cell to the bottom right one), or is wide
+// and stays so.
+bool FiledUnder(const SpriteIndex& index, std::int32_t slot, const CellSpan& span) {
+  const std::int32_t cells = index.slots[slot].cells;
+  if (cells == kWide) return span.Count() > kCellsPerSprite;
+  if (cells == 0 || cells != span.Count()) return false;
+  const Entry& first = index.entries[slot * kCellsPerSprite];
+  const Entry& last = index.entries[slot * kCellsPerSprite + cells - 1];
+  return first.cellX == span.left && first.cellY == span.top && last.cellX == span.right &&
+         last.cellY == span.bottom;
+}
+
 void FileSprite(SpritePool* pool, const Sprite* sprite, const RECT& box) {
-  UnfileSprite(pool, sprite);
-  if (IsEmpty(box)) return;
   SpriteIndex& index = *IndexOf(pool);
   const std::int32_t slot = SlotOf(pool, sprite);
+  // A sprite that moves a little mostly stays in its cells: only its box
+  // changes.
+  if (!IsEmpty(box) && FiledUnder(index, slot, SpanOf(box))) {
+    index.slots[slot].box = box;
+    return;
+  }
+  UnfileSprite(pool, sprite);
+  if (IsEmpty(box)) return;
   const CellSpan span = SpanOf(box);
   index.slots[slot].box = box;
   if (span.Count() > kCellsPerSprite) {
