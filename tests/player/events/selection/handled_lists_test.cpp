@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "events/selection/scratch_pool.h"
 #include "player/events/selection/selection_fixture.h"
+#include "support/counted_heap.h"
 #include "support/heap_blocks.h"
 
 namespace qvx::test {
@@ -87,13 +89,22 @@ TEST_F(HandledLists, ThePoolGrowsOnceAndKeepsItsOverflowForTheHalfsNextTurns) {
   otherOverflow[0] = 9;
 
   // Round and round: each half's block serves it again, and the heap is
-  // asked for nothing more.
+  // asked for nothing more; what the other half wrote in the cycle before
+  // stays as it was.
+  std::uint8_t previous = 9;
+  CountedHeap heap;
+  ASSERT_TRUE(heap.counting());
   for (int turn = 0; turn < 4; ++turn) {
     player::SwapScratchHalves(state);
     ASSERT_NE(player::TakeScratch(state, 1000), nullptr);
     std::uint8_t* again = player::TakeScratch(state, 100);
-    EXPECT_EQ(again, turn % 2 == 0 ? overflow : otherOverflow) << turn;
+    ASSERT_EQ(again, turn % 2 == 0 ? overflow : otherOverflow) << turn;
     EXPECT_EQ(BusyHeapBlocks(), before + 2) << turn;
+    EXPECT_EQ(heap.allocations(), 0) << turn;
+    std::uint8_t* other = turn % 2 == 0 ? otherOverflow : overflow;
+    EXPECT_EQ(other[0], previous) << turn;
+    previous = static_cast<std::uint8_t>(0x40 + turn);
+    std::fill_n(again, 100, previous);
     // A second overflowing take of the same turn never shares the room of
     // the first: it gets a block of its own.
     if (turn == 3) {
@@ -101,6 +112,7 @@ TEST_F(HandledLists, ThePoolGrowsOnceAndKeepsItsOverflowForTheHalfsNextTurns) {
       ASSERT_NE(large, nullptr);
       EXPECT_NE(large, otherOverflow);
       EXPECT_EQ(BusyHeapBlocks(), before + 3);
+      EXPECT_EQ(heap.allocations(), 1);
     }
   }
   player::FreeScratchOverflow(state);
