@@ -19,7 +19,6 @@ constexpr std::int32_t kCellsPerSprite = 9;
 constexpr std::int32_t kMostSearchedCells = 64;
 constexpr std::int32_t kNone = -1;
 constexpr std::int32_t kWide = -1;  // Slot::cells of a sprite in the wide list
-constexpr std::int32_t kWideDone = -2;  // NearbySprites::wide_ past the wide list
 
 struct Entry {  // one cell a slot is filed under
   std::int32_t cellX, cellY;
@@ -204,65 +203,41 @@ void FileSprite(SpritePool* pool, const Sprite* sprite, const RECT& box) {
   index.slots[slot].cells = e - slot * kCellsPerSprite;
 }
 
-NearbySprites::NearbySprites(SpritePool* pool, const Sprite* sprite, const RECT& box)
-    : pool_(pool), sprite_(sprite), box_(box), listAt_(pool->firstSprite), entry_(kNone), wide_(kNone) {
-  const CellSpan span = IsEmpty(box) ? CellSpan{0, 0, -1, -1} : SpanOf(box);
-  walkList_ = span.Count() > kMostSearchedCells;
-  cellLeft_ = span.left;
-  cellTop_ = span.top;
-  cellRight_ = span.right;
-  cellBottom_ = span.bottom;
-  cellX_ = span.left - 1;  // before the first cell
-  cellY_ = span.top;
+void ForEachNearbySprite(SpritePool* pool, const Sprite* sprite, const RECT& box, NearbyVisit visit, void* context) {
   SpriteIndex& index = *IndexOf(pool);
   if (++index.stamp == 0) {
     // Once in four billion searches: no slot may look met already.
     for (std::int32_t i = 0; i < index.capacity; ++i) index.slots[i].stamp = 0;
     index.stamp = 1;
   }
-  stamp_ = index.stamp;
-}
-
-Sprite* NearbySprites::Next() {
-  SpriteIndex& index = *IndexOf(pool_);
-  if (walkList_) {
-    for (Sprite* s = listAt_; s; s = s->next) {
-      if (s == sprite_ || !Meet(index.slots[SlotOf(pool_, s)].box, box_)) continue;
-      listAt_ = s->next;
-      return s;
+  const std::uint32_t stamp = index.stamp;
+  const CellSpan span = IsEmpty(box) ? CellSpan{0, 0, -1, -1} : SpanOf(box);
+  if (span.Count() > kMostSearchedCells) {
+    for (Sprite* s = pool->firstSprite; s;) {
+      // Read first: the visit may not change the list, but keeps to that.
+      Sprite* next = s->next;
+      if (s != sprite && Meet(index.slots[SlotOf(pool, s)].box, box)) visit(s, context);
+      s = next;
     }
-    listAt_ = nullptr;
-    return nullptr;
+    return;
   }
-  const std::int32_t own = SlotOf(pool_, sprite_);
-  // The wide sprites first, then the cells one after another.
-  for (;;) {
-    std::int32_t slot = kNone;
-    if (wide_ != kWideDone) {
-      wide_ = wide_ == kNone ? index.firstWide : index.slots[wide_].next;
-      if (wide_ == kNone) {
-        wide_ = kWideDone;
-        continue;
-      }
-      slot = wide_;
-    } else {
-      if (entry_ != kNone) entry_ = index.entries[entry_].next;
-      while (entry_ == kNone) {
-        if (++cellX_ > cellRight_) {
-          cellX_ = cellLeft_;
-          if (++cellY_ > cellBottom_) return nullptr;
-        }
-        entry_ = index.buckets[BucketOf(index, cellX_, cellY_)];
-      }
-      const Entry& entry = index.entries[entry_];
-      if (entry.cellX != cellX_ || entry.cellY != cellY_) continue;
-      slot = entry_ / kCellsPerSprite;
-    }
+  const std::int32_t own = SlotOf(pool, sprite);
+  // Each slot once: the search's stamp marks those met.
+  auto meet = [&](std::int32_t slot) {
     Slot& met = index.slots[slot];
-    if (slot == own || met.stamp == stamp_) continue;
-    met.stamp = stamp_;
-    if (!Meet(met.box, box_)) continue;
-    return SpriteOf(pool_, slot);
+    if (slot == own || met.stamp == stamp) return;
+    met.stamp = stamp;
+    if (Meet(met.box, box)) visit(SpriteOf(pool, slot), context);
+  };
+  // The wide sprites first, then the cells one after another.
+  for (std::int32_t slot = index.firstWide; slot != kNone; slot = index.slots[slot].next) meet(slot);
+  for (std::int32_t y = span.top; y <= span.bottom; ++y) {
+    for (std::int32_t x = span.left; x <= span.right; ++x) {
+      for (std::int32_t e = index.buckets[BucketOf(index, x, y)]; e != kNone; e = index.entries[e].next) {
+        const Entry& entry = index.entries[e];
+        if (entry.cellX == x && entry.cellY == y) meet(e / kCellsPerSprite);
+      }
+    }
   }
 }
 
