@@ -214,7 +214,7 @@ void ForEachNearbySprite(SpritePool* pool, const Sprite* sprite, const RECT& box
   const CellSpan span = IsEmpty(box) ? CellSpan{0, 0, -1, -1} : SpanOf(box);
   if (span.Count() > kMostSearchedCells) {
     for (Sprite* s = pool->firstSprite; s;) {
-      // Read first: the visit may not change the list, but keeps to that.
+      // Read before the visit, which leaves the list as it is anyway.
       Sprite* next = s->next;
       if (s != sprite && Meet(index.slots[SlotOf(pool, s)].box, box)) visit(s, context);
       s = next;
