@@ -7,9 +7,12 @@
 // checks in force by default: the median and 99th percentile of the cycle
 // time, how it grows with the count (the slope of log time over log
 // count), and the heap blocks per cycle; with the objects' steps alone
-// (their sprites not moved), the whole cycle, and the cycle with the
-// screen update. Last, the built-in movements' scenes: written
-// applications whose objects meet backdrops through the runtime's own
+// (their sprites not moved), the whole cycle without the screen update
+// (the catch-up cycles of decisions of three ticks, whose last cycle
+// updates the screen untimed: the runtime never runs more than two cycles
+// without one, so the sprites' shown and requested places never drift
+// further apart), and the cycle with the screen update. Last, the
+// built-in movements' scenes: written applications whose objects meet backdrops through the runtime's own
 // collision events (movement_scenes_bench.cpp). The heap is counted at the
 // memory services themselves: the program's imports of them are pointed at
 // counting forms for the length of the measure.
@@ -73,6 +76,7 @@ std::int32_t QVX_STDCALL MoveAtSpeed100(ObjectHeader* object) {
 }
 
 enum class Pass { kStepsAlone, kNoDisplay, kWithDisplay };
+constexpr std::uint32_t kTicksPerDecision = 3;
 
 struct CycleFigures {
   double median;
@@ -89,7 +93,6 @@ std::vector<std::uint8_t> TwoFrameAnimation() {
 }
 
 CycleFigures MeasureMovingObjects(qvx::test::FakePlatform& platform, std::int32_t count, Pass pass) {
-  const bool display = pass == Pass::kWithDisplay;
   g_stepsAlone = pass == Pass::kStepsAlone;
   bench::ActiveDefinitionApplication active(kObjectHasMovement | kObjectHasAnimations | kObjectHasSprite,
                                             kPropertiesVisibleAtStart, TwoFrameAnimation());
@@ -106,12 +109,40 @@ CycleFigures MeasureMovingObjects(qvx::test::FakePlatform& platform, std::int32_
 
   RunHeaderState& state = *header.state;
   state.flags |= kRunFixedSpeed;
+  // Steps alone: the screen is never updated (the sprites do not move).
+  // No display: each decision starts with three ticks to run; the first
+  // two cycles leave the screen alone and are timed, the last updates it.
+  // With display: every cycle is the last of its decision.
+  std::uint32_t tick = 0;
   auto cycle = [&] {
     platform.now += 17;
-    state.catchUpTicks = display ? 1 : 2;
+    if (pass == Pass::kStepsAlone) {
+      state.catchUpTicks = 2;
+    } else if (pass == Pass::kNoDisplay) {
+      if (tick++ % kTicksPerDecision == 0) state.catchUpTicks = kTicksPerDecision;
+    } else {
+      state.catchUpTicks = 1;
+    }
     RunGameCycle(header);
   };
-  const std::vector<double> times = bench::SortedCycleTimes(cycle, 300);
+  std::vector<double> times;
+  if (pass == Pass::kNoDisplay) {
+    // As SortedCycleTimes, the decisions' last cycles run untimed.
+    for (int i = 0; i < 10; ++i) cycle();
+    const double begin = bench::Seconds();
+    while (times.size() < 300 && (times.size() < 20 || bench::Seconds() - begin < 2.0)) {
+      if (tick % kTicksPerDecision == kTicksPerDecision - 1) {
+        cycle();
+        continue;
+      }
+      const double start = bench::Seconds();
+      cycle();
+      times.push_back(bench::Seconds() - start);
+    }
+    std::sort(times.begin(), times.end());
+  } else {
+    times = bench::SortedCycleTimes(cycle, 300);
+  }
   return {times[times.size() / 2], times[times.size() * 99 / 100], bench::HeapBlocksPerCycle(cycle, 10)};
 }
 

@@ -15,9 +15,7 @@
 // on time has it. The median cycle time of each scene, that of the
 // objects' movement steps alone (their checks and the events those
 // raise included, their sprites left where they are), and the heap
-// blocks asked per cycle; when the scratch pool had to grow for the
-// handled lists of objects that met the background in the same cycle, in
-// how many cycles it did.
+// blocks asked per cycle; when there were any, in how many cycles.
 #include "player/movement_scenes_bench.h"
 
 #include <windows.h>
@@ -51,6 +49,7 @@
 #include "runner/header/run_header_state.h"
 #include "shell/application_run.h"
 #include "shell/main_window.h"
+#include "support/counted_heap.h"
 
 namespace {
 
@@ -112,7 +111,7 @@ struct SceneFigures {
   std::uint32_t cycles;
   bool started;
   bool keysRead;
-  int poolGrowths;  // of kPoolCycles
+  int heapCycles;  // of kPoolCycles
 };
 
 bool Overlaps(const RECT& a, const RECT& b) {
@@ -268,11 +267,12 @@ SceneFigures Measure(qvx::test::FakePlatform& platform, const Scene& scene) {
   };
   const std::vector<double> times = bench::SortedCycleTimes(cycle, 600);
   figures.blocksPerCycle = bench::HeapBlocksPerCycle(cycle, 100);
-  // The cycles in which the scratch pool had to grow (the blocks counted
-  // above): each overflow block lives until its half comes round again.
+  // The cycles in which the heap was asked for blocks (those counted
+  // above), such as a scratch pool that grows for the handled lists.
   for (int i = 0; i < kPoolCycles; ++i) {
+    qvx::test::CountedHeap heap;
     cycle();
-    if (state.scratchOverflow[0]) ++figures.poolGrowths;
+    if (heap.counting() && heap.allocations() > 0) ++figures.heapCycles;
   }
   figures.keysRead = controlsRead != 0;
   // The movement steps alone, as the cycle's object loop calls them (with
@@ -370,9 +370,9 @@ void BenchMovementScenes(qvx::test::FakePlatform& platform) {
                 "heap blocks per cycle %6.3f (%u cycles)\n",
                 figures.objects, scene.name, figures.median * 1e6, figures.stepsMedian * 1e6, figures.blocksPerCycle,
                 figures.cycles);
-    if (figures.poolGrowths > 0) {
-      std::printf("movement scene: %s: the scratch pool grew in %d of %d cycles\n", Trimmed(scene.name).c_str(),
-                  figures.poolGrowths, kPoolCycles);
+    if (figures.heapCycles > 0) {
+      std::printf("movement scene: %s: the heap was asked for blocks in %d of %d cycles\n",
+                  Trimmed(scene.name).c_str(), figures.heapCycles, kPoolCycles);
     }
     if (scene.player != 0 && !figures.keysRead) {
       std::printf("movement scene: %s: the cycle read no keys (the window had no focus)\n", Trimmed(scene.name).c_str());

@@ -9,13 +9,16 @@ namespace qvx::lib {
 
 namespace {
 
-constexpr std::int32_t kCellShift = 6;
-constexpr std::int32_t kCellsPerSprite = 4;
-// Searches over more cells than this walk the display list.
-constexpr std::int32_t kMostSearchedCells = 16;
+// Cells of 32 x 32: a small sprite's search reads few neighbours that it
+// does not meet. A sprite up to 65 pixels across covers three cells a side
+// at most, wherever it is.
+constexpr std::int32_t kCellShift = 5;
+constexpr std::int32_t kCellsPerSprite = 9;
+// Searches over more cells than this (256 x 256 pixels) walk the display
+// list.
+constexpr std::int32_t kMostSearchedCells = 64;
 constexpr std::int32_t kNone = -1;
 constexpr std::int32_t kWide = -1;  // Slot::cells of a sprite in the wide list
-constexpr std::int32_t kWideDone = -2;  // NearbySprites::wide_ past the wide list
 
 struct Entry {  // one cell a slot is filed under
   std::int32_t cellX, cellY;
@@ -26,6 +29,10 @@ struct Slot {
   std::int32_t cells;  // entries in use, or kWide
   std::int32_t next, previous;  // in the wide list
   std::uint32_t stamp;  // of the last search that met it
+  // The box it is filed by (empty when not filed), which holds both its
+  // rectangles: a search passes over a sprite whose box misses its own
+  // without reading the sprite.
+  RECT box;
 };
 
 struct SpriteIndex {
@@ -84,6 +91,11 @@ struct CellSpan {
 
 bool IsEmpty(const RECT& box) { return box.right <= box.left || box.bottom <= box.top; }
 
+// Right and bottom exclusive; empty rectangles meet nothing.
+bool Meet(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 CellSpan SpanOf(const RECT& box) {
   return {box.left >> kCellShift, box.top >> kCellShift, (box.right - 1) >> kCellShift,
           (box.bottom - 1) >> kCellShift};
@@ -140,6 +152,7 @@ void UnfileSprite(SpritePool* pool, const Sprite* sprite) {
   SpriteIndex& index = *IndexOf(pool);
   const std::int32_t slot = SlotOf(pool, sprite);
   Slot& s = index.slots[slot];
+  s.box = RECT{};
   if (s.cells == kWide) {
     UnlinkWide(index, slot);
     return;
@@ -148,12 +161,32 @@ void UnfileSprite(SpritePool* pool, const Sprite* sprite) {
   s.cells = 0;
 }
 
+// Whether the slot is filed under exactly the cells of the span (its
+// entries run from the top left cell to the bottom right one), or is wide
+// and stays so.
+bool FiledUnder(const SpriteIndex& index, std::int32_t slot, const CellSpan& span) {
+  const std::int32_t cells = index.slots[slot].cells;
+  if (cells == kWide) return span.Count() > kCellsPerSprite;
+  if (cells == 0 || cells != span.Count()) return false;
+  const Entry& first = index.entries[slot * kCellsPerSprite];
+  const Entry& last = index.entries[slot * kCellsPerSprite + cells - 1];
+  return first.cellX == span.left && first.cellY == span.top && last.cellX == span.right &&
+         last.cellY == span.bottom;
+}
+
 void FileSprite(SpritePool* pool, const Sprite* sprite, const RECT& box) {
-  UnfileSprite(pool, sprite);
-  if (IsEmpty(box)) return;
   SpriteIndex& index = *IndexOf(pool);
   const std::int32_t slot = SlotOf(pool, sprite);
+  // A sprite that moves a little mostly stays in its cells: only its box
+  // changes.
+  if (!IsEmpty(box) && FiledUnder(index, slot, SpanOf(box))) {
+    index.slots[slot].box = box;
+    return;
+  }
+  UnfileSprite(pool, sprite);
+  if (IsEmpty(box)) return;
   const CellSpan span = SpanOf(box);
+  index.slots[slot].box = box;
   if (span.Count() > kCellsPerSprite) {
     LinkWide(index, slot);
     return;
@@ -170,60 +203,41 @@ void FileSprite(SpritePool* pool, const Sprite* sprite, const RECT& box) {
   index.slots[slot].cells = e - slot * kCellsPerSprite;
 }
 
-NearbySprites::NearbySprites(SpritePool* pool, const Sprite* sprite, const RECT& box)
-    : pool_(pool), sprite_(sprite), listAt_(pool->firstSprite), entry_(kNone), wide_(kNone) {
-  const CellSpan span = IsEmpty(box) ? CellSpan{0, 0, -1, -1} : SpanOf(box);
-  walkList_ = span.Count() > kMostSearchedCells;
-  cellLeft_ = span.left;
-  cellTop_ = span.top;
-  cellRight_ = span.right;
-  cellBottom_ = span.bottom;
-  cellX_ = span.left - 1;  // before the first cell
-  cellY_ = span.top;
+void ForEachNearbySprite(SpritePool* pool, const Sprite* sprite, const RECT& box, NearbyVisit visit, void* context) {
   SpriteIndex& index = *IndexOf(pool);
   if (++index.stamp == 0) {
     // Once in four billion searches: no slot may look met already.
     for (std::int32_t i = 0; i < index.capacity; ++i) index.slots[i].stamp = 0;
     index.stamp = 1;
   }
-  stamp_ = index.stamp;
-}
-
-Sprite* NearbySprites::Next() {
-  if (walkList_) {
-    while (listAt_ == sprite_) listAt_ = listAt_->next;
-    Sprite* s = listAt_;
-    if (s) listAt_ = s->next;
-    return s;
-  }
-  SpriteIndex& index = *IndexOf(pool_);
-  const std::int32_t own = SlotOf(pool_, sprite_);
-  // The wide sprites first, then the cells one after another.
-  for (;;) {
-    std::int32_t slot = kNone;
-    if (wide_ != kWideDone) {
-      wide_ = wide_ == kNone ? index.firstWide : index.slots[wide_].next;
-      if (wide_ == kNone) {
-        wide_ = kWideDone;
-        continue;
-      }
-      slot = wide_;
-    } else {
-      if (entry_ != kNone) entry_ = index.entries[entry_].next;
-      while (entry_ == kNone) {
-        if (++cellX_ > cellRight_) {
-          cellX_ = cellLeft_;
-          if (++cellY_ > cellBottom_) return nullptr;
-        }
-        entry_ = index.buckets[BucketOf(index, cellX_, cellY_)];
-      }
-      const Entry& entry = index.entries[entry_];
-      if (entry.cellX != cellX_ || entry.cellY != cellY_) continue;
-      slot = entry_ / kCellsPerSprite;
+  const std::uint32_t stamp = index.stamp;
+  const CellSpan span = IsEmpty(box) ? CellSpan{0, 0, -1, -1} : SpanOf(box);
+  if (span.Count() > kMostSearchedCells) {
+    for (Sprite* s = pool->firstSprite; s;) {
+      // Read before the visit, which leaves the list as it is anyway.
+      Sprite* next = s->next;
+      if (s != sprite && Meet(index.slots[SlotOf(pool, s)].box, box)) visit(s, context);
+      s = next;
     }
-    if (slot == own || index.slots[slot].stamp == stamp_) continue;
-    index.slots[slot].stamp = stamp_;
-    return SpriteOf(pool_, slot);
+    return;
+  }
+  const std::int32_t own = SlotOf(pool, sprite);
+  // Each slot once: the search's stamp marks those met.
+  auto meet = [&](std::int32_t slot) {
+    Slot& met = index.slots[slot];
+    if (slot == own || met.stamp == stamp) return;
+    met.stamp = stamp;
+    if (Meet(met.box, box)) visit(SpriteOf(pool, slot), context);
+  };
+  // The wide sprites first, then the cells one after another.
+  for (std::int32_t slot = index.firstWide; slot != kNone; slot = index.slots[slot].next) meet(slot);
+  for (std::int32_t y = span.top; y <= span.bottom; ++y) {
+    for (std::int32_t x = span.left; x <= span.right; ++x) {
+      for (std::int32_t e = index.buckets[BucketOf(index, x, y)]; e != kNone; e = index.entries[e].next) {
+        const Entry& entry = index.entries[e];
+        if (entry.cellX == x && entry.cellY == y) meet(e / kCellsPerSprite);
+      }
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-// Where the sprites of a pool are, by cells of 64 x 64 pixels, so that the
+// Where the sprites of a pool are, by cells of 32 x 32 pixels, so that the
 // overlap lists are kept up to date without walking the whole display list
 // at every change (which makes a frame of N moving sprites cost N * N).
 //
@@ -6,7 +6,7 @@
 // pending rectangles covers, at every change of either (the current
 // rectangle only ever shrinks to the pending one), so the cells a sprite is
 // filed under always cover both its rectangles. A sprite covering more than
-// four cells is kept in a list that every search reads. The index sits in
+// nine cells is kept in a list that every search reads. The index sits in
 // the pool's memory block, just before the pool's head; its slots are the
 // pool's blocks (every block is a whole number of sprite blocks).
 #pragma once
@@ -33,26 +33,12 @@ std::uint8_t* SpriteIndexMemory(SpritePool* pool);
 void FileSprite(SpritePool* pool, const Sprite* sprite, const RECT& box);
 void UnfileSprite(SpritePool* pool, const Sprite* sprite);
 
-// The sprites filed under the cells of `box`, each once, the given sprite
-// left out: a walk of the whole display list instead when the box covers
-// many cells. Visit may change overlap lists and rebuild marks, not the
-// display list or the index.
-class NearbySprites {
- public:
-  NearbySprites(SpritePool* pool, const Sprite* sprite, const RECT& box);
-  // The next sprite, null at the end.
-  Sprite* Next();
-
- private:
-  SpritePool* pool_;
-  const Sprite* sprite_;
-  bool walkList_;
-  Sprite* listAt_;
-  std::int32_t cellLeft_, cellTop_, cellRight_, cellBottom_;
-  std::int32_t cellX_, cellY_;
-  std::int32_t entry_;  // in the current cell's bucket, -1 before the first
-  std::int32_t wide_;   // in the list of wide sprites, -1 before the first
-  std::uint32_t stamp_;
-};
+// Calls visit(sprite, context) for each sprite filed under the cells of
+// `box` whose filed box (which holds both its rectangles) meets it, once
+// each, the given sprite left out: a walk of the whole display list instead
+// when the box covers many cells. The visit may change overlap lists and
+// rebuild marks, not the display list or the index.
+using NearbyVisit = void (*)(Sprite* sprite, void* context);
+void ForEachNearbySprite(SpritePool* pool, const Sprite* sprite, const RECT& box, NearbyVisit visit, void* context);
 
 }  // namespace qvx::lib

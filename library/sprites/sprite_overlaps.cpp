@@ -52,15 +52,19 @@ void UpdateSpriteOverlaps(SpritePool* pool, Sprite* s) {
   PointerArray& list = s->overlaps;
   for (std::int32_t i = 0; i < list.count; ++i) ItemOf(list, i)->flags |= kSpriteOverlapMark;
   FileSprite(pool, s, box);
-  NearbySprites nearby(pool, s, box);
-  while (Sprite* q = nearby.Next()) {
-    if (!MeetsEither(q, box)) continue;
+  struct Search {
+    Sprite* s;
+    RECT box;
+  } search{s, box};
+  ForEachNearbySprite(pool, s, box, [](Sprite* q, void* context) {
+    const Search& search = *static_cast<const Search*>(context);
+    if (!MeetsEither(q, search.box)) return;
     if (q->flags & kSpriteOverlapMark) {
       q->flags &= ~kSpriteOverlapMark;  // still meets it
     } else {
-      Link(s, q);
+      Link(search.s, q);
     }
-  }
+  }, &search);
   for (std::int32_t i = 0; i < list.count;) {
     Sprite* q = ItemOf(list, i);
     if (q->flags & kSpriteOverlapMark) {

@@ -171,6 +171,7 @@ void cDIBSectionSurface::WriteColourTable() {
 }
 
 HDC cDIBSectionSurface::GetDC() {
+  gdiMayHaveDrawn_ = true;
   if (memoryDC_) {
     ++lockCount_;
     return memoryDC_;
@@ -187,7 +188,10 @@ void cDIBSectionSurface::ReleaseDC(HDC) {
 }
 
 qvx::Bool32 cDIBSectionSurface::Lock() {
-  ::GdiFlush();
+  if (gdiMayHaveDrawn_ || lockCount_ > 0) {
+    ::GdiFlush();
+    gdiMayHaveDrawn_ = false;
+  }
   return allocation != nullptr;
 }
 
@@ -314,4 +318,7 @@ cSurfaceImplementation* cDIBDCSurface::CreateSimilar(std::int32_t newWidth, std:
 
 std::int32_t cDIBDCSurface::GetKind() { return qvx::kKindDibSectionWithDC; }
 
-HDC cDIBDCSurface::GetDC() { return memoryDC_; }
+HDC cDIBDCSurface::GetDC() {
+  gdiMayHaveDrawn_ = true;
+  return memoryDC_;
+}

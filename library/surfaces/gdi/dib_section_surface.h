@@ -30,7 +30,10 @@ class cDIBSectionSurface : public cSurfaceImplementation {
   std::uint32_t GetDCOrigin() override;
   qvx::Bool32 UsesDCOrigin() override QVX_SYMBOL(QVX_BODY_RETURN_ONE);
   // GDI batches its drawing: what it drew must be in the bits before the
-  // pixel routines read them.
+  // pixel routines read them. Only a device context over the section draws
+  // into it, so the batch is flushed while one is out (a memory device
+  // context not yet released) or after one was handed out, not at each of
+  // the thousands of locks of a pass that draws sprite after sprite.
   qvx::Bool32 Lock() override;
   HDC GetDC() override;
   void ReleaseDC(HDC dc) override;
@@ -74,6 +77,8 @@ class cDIBSectionSurface : public cSurfaceImplementation {
   std::int32_t originY_ = 0;
   HWND window_ = nullptr;
   std::int32_t lockCount_ = 0;
+  // A device context over the section was handed out since the last flush.
+  bool gdiMayHaveDrawn_ = true;
   BITMAPINFOHEADER header_{};
   HBITMAP section_ = nullptr;
   HGDIOBJ previousBitmap_ = nullptr;
@@ -86,6 +91,7 @@ class cDIBDCSurface final : public cDIBSectionSurface {
   cSurfaceImplementation* CreateSimilar(std::int32_t width, std::int32_t height) override;
   std::int32_t GetKind() override;
   // The kept device context; a prototype, which has no section, has none.
+  // Handing it out marks the section for a flush at the next Lock.
   HDC GetDC() override;
   void ReleaseDC(HDC dc) override QVX_SYMBOL(QVX_BODY_NOTHING_1);
 };

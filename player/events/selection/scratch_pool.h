@@ -2,9 +2,11 @@
 // game cycle, from which the handled lists, the collision and click lists
 // and the swap-position slices are taken. What a cycle takes stays readable
 // through the next one. A take that the current half cannot hold goes into
-// an overflow block of its own, which lives as long as that half's lists:
-// it is freed when the half comes round again, two swaps later. So the
-// pool grows rather than skip a list; only a failed allocation fails.
+// an overflow block of its own, which stays with that half: when the half
+// comes round again, two swaps later, the block serves its takes again, so
+// a pool that had to grow settles at that size instead of asking the heap
+// every other cycle. So the pool grows rather than skip a list; only a
+// failed allocation fails. The blocks are freed with the run header.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +25,7 @@ std::uint8_t* MakeScratchRoom(RunHeaderState& state, std::size_t bytes);
 std::uint8_t* TakeScratch(RunHeaderState& state, std::size_t bytes);
 
 // At the start of a game cycle: the other half becomes the current one,
-// empty, and the overflow blocks it held are freed.
+// empty, and the overflow blocks it holds are free for its takes again.
 void SwapScratchHalves(RunHeaderState& state);
 // Frees the overflow blocks of both halves (the halves themselves are the
 // run header's).

@@ -1,6 +1,10 @@
 // Overlap lists and the marking of retained sprites that a change meets.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <vector>
+
 #include "library/sprites/sprite_fixture.h"
 
 namespace qvx::test {
@@ -28,6 +32,44 @@ TEST_F(SpriteTest, OverlapListsFollowMovesBothWays) {
   EXPECT_EQ(PointerArray_IndexOf(&touching->overlaps, reinterpret_cast<Word>(a)), -1);
   DeleteSprite(pw, b);
   EXPECT_EQ(distant->overlaps.count, 0) << "a freed sprite leaves every list";
+}
+
+// The index of places files a sprite under up to nine cells of 32 pixels
+// and keeps larger ones apart; a search over many cells walks the display
+// list. Sprites of every kind of size, at places on both sides of 0 and
+// far apart (cells that share buckets), moved with and without their moves
+// applied: every two that meet stay listed.
+TEST_F(SpriteTest, OverlapListsHoldEveryMeetingPairForEverySizeAndPlace) {
+  struct Size {
+    std::int32_t side;
+    const char* what;
+  };
+  static constexpr Size kSizes[] = {
+      {1, "one pixel"},
+      {10, "inside a cell or four"},
+      {33, "two or three cells a side"},
+      {65, "three cells a side at most: nine"},
+      {66, "four cells a side at some places: kept apart"},
+      {300, "a search over more than 64 cells"},
+  };
+  static constexpr POINT kAreas[] = {{0, 0}, {-200, -150}, {40000, -70000}};
+  std::mt19937 random(43);
+  std::vector<Sprite*> live;
+  for (int i = 0; i < 40; ++i) {
+    Sprite* s = AddBox(0, 0, i % 4 == 0 ? 0 : kSpriteRetained);
+    ASSERT_NE(s, nullptr);
+    live.push_back(s);
+  }
+  for (int step = 0; step < 1500; ++step) {
+    Sprite* s = live[random() % live.size()];
+    const Size& size = kSizes[random() % std::size(kSizes)];
+    const POINT area = kAreas[random() % std::size(kAreas)];
+    const auto x = area.x + static_cast<std::int32_t>(random() % 240) - 20;
+    const auto y = area.y + static_cast<std::int32_t>(random() % 240) - 20;
+    SetOwnerDrawSpriteRect(pw, s, x, y, x + size.side, y + size.side);
+    if (random() % 4 == 0) Settle();
+    ASSERT_TRUE(OverlapsAreSound(pw->spritePool)) << "step " << step << ", " << size.what << " at " << x << ", " << y;
+  }
 }
 
 TEST_F(SpriteTest, AChangeMarksTheRetainedSpritesItMeetsThroughChains) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "events/selection/scratch_pool.h"
 #include "player/events/selection/selection_fixture.h"
+#include "support/counted_heap.h"
 #include "support/heap_blocks.h"
 
 namespace qvx::test {
@@ -63,9 +65,10 @@ TEST_F(HandledLists, AFullListTakesNoMore) {
 }
 
 // A take the half cannot hold grows the pool; the overflow block lives
-// while its half's lists can be read, and is freed when that half comes
-// round again, two swaps later.
-TEST_F(HandledLists, ThePoolGrowsAndFreesItsOverflowTwoSwapsLater) {
+// while its half's lists can be read, and when that half comes round again
+// (two swaps later) it serves the half's takes again instead of being freed
+// and asked for anew: a pool that grew once stays at that size.
+TEST_F(HandledLists, ThePoolGrowsOnceAndKeepsItsOverflowForTheHalfsNextTurns) {
   RunHeaderState& state = *header.state;
   const int before = BusyHeapBlocks();
   ASSERT_NE(player::TakeScratch(state, 1000), nullptr);
@@ -77,7 +80,42 @@ TEST_F(HandledLists, ThePoolGrowsAndFreesItsOverflowTwoSwapsLater) {
   player::SwapScratchHalves(state);
   EXPECT_EQ(BusyHeapBlocks(), before + 1) << "still readable in the next cycle";
   EXPECT_EQ(overflow[99], 7);
-  player::SwapScratchHalves(state);
+  // The other half overflows too, in a block of its own.
+  ASSERT_NE(player::TakeScratch(state, 1000), nullptr);
+  std::uint8_t* otherOverflow = player::TakeScratch(state, 100);
+  ASSERT_NE(otherOverflow, nullptr);
+  EXPECT_NE(otherOverflow, overflow);
+  EXPECT_EQ(BusyHeapBlocks(), before + 2);
+  otherOverflow[0] = 9;
+
+  // Round and round: each half's block serves it again, and the heap is
+  // asked for nothing more; what the other half wrote in the cycle before
+  // stays as it was.
+  std::uint8_t previous = 9;
+  CountedHeap heap;
+  ASSERT_TRUE(heap.counting());
+  for (int turn = 0; turn < 4; ++turn) {
+    player::SwapScratchHalves(state);
+    ASSERT_NE(player::TakeScratch(state, 1000), nullptr);
+    std::uint8_t* again = player::TakeScratch(state, 100);
+    ASSERT_EQ(again, turn % 2 == 0 ? overflow : otherOverflow) << turn;
+    EXPECT_EQ(BusyHeapBlocks(), before + 2) << turn;
+    EXPECT_EQ(heap.allocations(), 0) << turn;
+    std::uint8_t* other = turn % 2 == 0 ? otherOverflow : overflow;
+    EXPECT_EQ(other[0], previous) << turn;
+    previous = static_cast<std::uint8_t>(0x40 + turn);
+    std::fill_n(again, 100, previous);
+    // A second overflowing take of the same turn never shares the room of
+    // the first: it gets a block of its own.
+    if (turn == 3) {
+      std::uint8_t* large = player::TakeScratch(state, 3000);
+      ASSERT_NE(large, nullptr);
+      EXPECT_NE(large, otherOverflow);
+      EXPECT_EQ(BusyHeapBlocks(), before + 3);
+      EXPECT_EQ(heap.allocations(), 1);
+    }
+  }
+  player::FreeScratchOverflow(state);
   EXPECT_EQ(BusyHeapBlocks(), before);
   EXPECT_EQ(state.scratchOverflow[0], nullptr);
   EXPECT_EQ(state.scratchOverflow[1], nullptr);
