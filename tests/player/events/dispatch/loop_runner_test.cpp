@@ -81,8 +81,21 @@ class LoopRunner : public DispatchFixture {
     Infos().conditionCount = 5;
   }
 
+  // The scratch pool of a run header, two halves of one kilobyte, and the
+  // extension's strings made 8-bit.
+  RunHeaderState& GiveEightBitScratch() {
+    RunHeaderState& state = *header.state;
+    state.scratchKilobytes = 1;
+    state.scratchHalves[0] = halves_.data();
+    state.scratchHalves[1] = halves_.data() + 1024;
+    player::SwapScratchHalves(state);
+    Slot().wideStrings = 0;
+    return state;
+  }
+
   std::int16_t info = 0;
   std::int16_t other = 0;
+  std::vector<std::uint8_t> halves_ = std::vector<std::uint8_t>(2 * 1024);
   std::array<ConditionRoutine, 6> conditions_{NumberReadingCompared, EvenRunningNested, NarrowAbc,
                                               NumberSpoilingCompared, NotingText, nullptr};
 };
@@ -162,13 +175,7 @@ TEST_F(LoopRunner, AWalkNestedInARoutineLeavesTheOuterWalkAlone) {
 // An extension of 8-bit strings: the text converted for every instance
 // comes from the scratch pool, no heap block per instance.
 TEST_F(LoopRunner, EightBitComparisonsTakeNoHeapBlockPerInstance) {
-  std::vector<std::uint8_t> halves(2 * 1024);
-  RunHeaderState& state = *header.state;
-  state.scratchKilobytes = 1;
-  state.scratchHalves[0] = halves.data();
-  state.scratchHalves[1] = halves.data() + 1024;
-  player::SwapScratchHalves(state);
-  Slot().wideStrings = 0;
+  RunHeaderState& state = GiveEightBitScratch();
   std::vector<std::byte> record = RecordOf(
       Record(kTestExtensionKind, -83,
              {tools::ComparisonParameter(player::kParameterStringComparison, player::kCompareEqual, Tokens(L"\"abc\""))}),
@@ -195,13 +202,7 @@ TEST_F(LoopRunner, EightBitComparisonsTakeNoHeapBlockPerInstance) {
 // turn: a unit may take several bytes (UTF-8 here: two for U+00E9, three
 // for U+20AC, four for a pair of surrogates).
 TEST_F(LoopRunner, EightBitStringsTakeTheBytesOfTheirCodePage) {
-  std::vector<std::uint8_t> halves(2 * 1024);
-  RunHeaderState& state = *header.state;
-  state.scratchKilobytes = 1;
-  state.scratchHalves[0] = halves.data();
-  state.scratchHalves[1] = halves.data() + 1024;
-  player::SwapScratchHalves(state);
-  Slot().wideStrings = 0;
+  RunHeaderState& state = GiveEightBitScratch();
   struct Row {
     UINT codePage;
     const wchar_t* text;
