@@ -42,3 +42,12 @@ function(qvx_compile_in_batches target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QVX_UNITY_BATCH})
   endif()
 endfunction()
+
+# Every target a directory (and those below it) makes from here on compiles
+# in batches: the writers, the plug-ins and the benchmarks.
+macro(qvx_compile_directory_in_batches)
+  if(QVX_UNITY_BATCH GREATER 0)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE ${QVX_UNITY_BATCH})
+  endif()
+endmacro()

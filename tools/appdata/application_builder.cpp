@@ -12,15 +12,6 @@ namespace {
 
 using tools::AppendBytes;
 
-template <typename T>
-void Append(std::vector<std::uint8_t>& out, const T& value) {
-  AppendBytes(out, &value, sizeof value);
-}
-
-void AppendBytes(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
-  AppendBytes(out, bytes.data(), bytes.size());
-}
-
 // The string without its terminator.
 std::vector<std::uint8_t> TextBytes(StringWidth width, const std::wstring& text) {
   std::vector<std::uint8_t> bytes = EncodeString(width, text);
@@ -42,19 +33,19 @@ ApplicationHeader ApplicationSpec::DefaultHeader() {
 
 std::vector<std::uint8_t> EncodeApplicationHeader(const ApplicationHeader& header) {
   std::vector<std::uint8_t> bytes;
-  Append(bytes, header);
+  AppendValue(bytes, header);
   return bytes;
 }
 
 std::vector<std::uint8_t> EncodeEmbeddedFiles(StringWidth width, const std::vector<EmbeddedFileSpec>& files) {
   std::vector<std::uint8_t> bytes;
-  Append(bytes, static_cast<std::uint32_t>(files.size()));
+  AppendValue(bytes, static_cast<std::uint32_t>(files.size()));
   for (const EmbeddedFileSpec& file : files) {
     const std::vector<std::uint8_t> name = TextBytes(width, file.name);
     const std::size_t units = width == StringWidth::Wide ? name.size() / 2 : name.size();
-    Append(bytes, static_cast<std::uint16_t>(units));
+    AppendValue(bytes, static_cast<std::uint16_t>(units));
     AppendBytes(bytes, name);
-    Append(bytes, static_cast<std::uint32_t>(file.data.size()));
+    AppendValue(bytes, static_cast<std::uint32_t>(file.data.size()));
     AppendBytes(bytes, file.data);
   }
   return bytes;
@@ -63,11 +54,11 @@ std::vector<std::uint8_t> EncodeEmbeddedFiles(StringWidth width, const std::vect
 std::vector<std::uint8_t> EncodeMovementPluginList(StringWidth width, const std::vector<std::wstring>& names) {
   constexpr std::uint16_t kNameOffset = 4;
   std::vector<std::uint8_t> bytes;
-  Append(bytes, static_cast<std::uint16_t>(names.size()));
+  AppendValue(bytes, static_cast<std::uint16_t>(names.size()));
   for (const std::wstring& name : names) {
     const std::vector<std::uint8_t> text = EncodeString(width, name);
-    Append(bytes, static_cast<std::uint16_t>(kNameOffset + text.size()));
-    Append(bytes, kNameOffset);
+    AppendValue(bytes, static_cast<std::uint16_t>(kNameOffset + text.size()));
+    AppendValue(bytes, kNameOffset);
     AppendBytes(bytes, text);
   }
   return bytes;
@@ -89,15 +80,15 @@ std::vector<std::uint8_t> EncodeGlobalValues(const std::vector<GlobalValue>& val
     types.push_back(0);
   }
   std::vector<std::uint8_t> bytes;
-  Append(bytes, static_cast<std::uint16_t>(slots.size()));
-  for (std::uint32_t slot : slots) Append(bytes, slot);
+  AppendValue(bytes, static_cast<std::uint16_t>(slots.size()));
+  for (std::uint32_t slot : slots) AppendValue(bytes, slot);
   AppendBytes(bytes, types);
   return bytes;
 }
 
 std::vector<std::uint8_t> EncodeGlobalStrings(StringWidth width, const std::vector<std::wstring>& strings) {
   std::vector<std::uint8_t> bytes;
-  Append(bytes, static_cast<std::uint32_t>(strings.size()));
+  AppendValue(bytes, static_cast<std::uint32_t>(strings.size()));
   for (const std::wstring& text : strings) AppendBytes(bytes, EncodeString(width, text));
   return bytes;
 }
@@ -106,9 +97,9 @@ std::vector<std::uint8_t> EncodeExtendedHeader(std::uint32_t flags, std::uint16_
   constexpr std::size_t kExtendedHeaderSize = 32;
   constexpr std::size_t kRatioPercentageAt = 12;
   std::vector<std::uint8_t> extended;
-  Append(extended, flags);
+  AppendValue(extended, flags);
   extended.resize(kRatioPercentageAt, 0);
-  Append(extended, ratioPercentage);
+  AppendValue(extended, ratioPercentage);
   extended.resize(kExtendedHeaderSize, 0);
   return extended;
 }
@@ -148,7 +139,7 @@ ApplicationDataWriter WriteApplication(const ApplicationSpec& spec) {
   if (spec.aboutText) writer.AddString(kAboutTextChunk, *spec.aboutText, spec.keyedForm);
   if (!spec.frameHandles.empty()) {
     std::vector<std::uint8_t> handles;
-    for (std::uint16_t handle : spec.frameHandles) Append(handles, handle);
+    for (std::uint16_t handle : spec.frameHandles) AppendValue(handles, handle);
     writer.AddChunk(kFrameHandlesChunk, handles, spec.keyedForm);
   }
   if (spec.globalValues) writer.AddChunk(kGlobalValuesChunk, EncodeGlobalValues(*spec.globalValues), spec.keyedForm);

@@ -43,6 +43,16 @@ template <typename T>
 void AppendValue(std::vector<std::uint8_t>& out, const T& value) {
   AppendBytes(out, &value, sizeof value);
 }
+// Appends a byte vector's contents.
+inline void AppendBytes(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
+  AppendBytes(out, bytes.data(), bytes.size());
+}
+// Appends a value's bytes, or a byte vector's contents.
+template <typename T>
+void Append(std::vector<std::uint8_t>& out, const T& value) {
+  AppendValue(out, value);
+}
+inline void Append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) { AppendBytes(out, bytes); }
 
 // The masked key the reader builds from the texts it has read by the time
 // it builds it (UTF-16 texts, or their 8-bit form in a "PAME" application).

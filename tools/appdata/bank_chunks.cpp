@@ -11,15 +11,6 @@ namespace {
 
 using namespace player::chunks;
 
-template <typename T>
-void Append(std::vector<std::uint8_t>& out, const T& value) {
-  AppendBytes(out, &value, sizeof value);
-}
-
-void Append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
-  AppendBytes(out, bytes.data(), bytes.size());
-}
-
 // u32 unpacked size, u32 packed length, the zlib stream.
 std::vector<std::uint8_t> CompressedItem(const std::vector<std::uint8_t>& data) {
   const std::vector<std::uint8_t> packed = Compress(data);

@@ -15,13 +15,6 @@ constexpr std::size_t kFixedFields = 64;
 constexpr std::size_t kSubAppNameUnits = 260;
 
 template <typename T>
-void Append(std::vector<std::uint8_t>& out, const T& value) {
-  AppendBytes(out, &value, sizeof value);
-}
-void Append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
-  AppendBytes(out, bytes.data(), bytes.size());
-}
-template <typename T>
 void Put(std::vector<std::uint8_t>& out, std::size_t offset, T value) {
   std::memcpy(out.data() + offset, &value, sizeof value);
 }

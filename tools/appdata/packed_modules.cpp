@@ -16,7 +16,7 @@ using player::PackedModulesStamp;
 constexpr std::uint16_t kModuleChunkId = 0;
 
 // The stamp's first six bytes: marker, tag and version.
-std::array<std::uint8_t, 6> StampHead() {
+std::array<std::uint8_t, 6> ModulesStampHead() {
   const PackedModulesStamp stamp{player::kPackedModulesMarker,
                                  {player::kPackedModulesTag[0], player::kPackedModulesTag[1]},
                                  player::kPackedModulesVersion, 0, 0};
@@ -42,7 +42,7 @@ ModuleChunks EncodeModuleChunks(const std::vector<PackedModuleSpec>& modules) {
 }
 
 std::optional<std::size_t> FindModulesStamp(std::span<const std::uint8_t> program) {
-  return FindUniqueRecord(program, StampHead(), sizeof(PackedModulesStamp));
+  return FindUniqueRecord(program, ModulesStampHead(), sizeof(PackedModulesStamp));
 }
 
 std::optional<std::vector<std::uint8_t>> AppendModules(std::span<const std::uint8_t> program,

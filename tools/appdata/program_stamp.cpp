@@ -11,7 +11,7 @@ namespace qvx::tools {
 namespace {
 
 // The stamp's first 8 bytes: both markers with the zero word between them.
-std::array<std::uint8_t, 8> StampHead() {
+std::array<std::uint8_t, 8> ProgramStampHead() {
   const player::ExeStampRecord stamp{player::kExeStampMarker, 0, player::kExeStampMarker2, 0, 0, 0, 0, {0, 0}};
   std::array<std::uint8_t, 8> head;
   std::memcpy(head.data(), &stamp, head.size());
@@ -29,11 +29,11 @@ std::optional<std::size_t> FindUniqueRecord(std::span<const std::uint8_t> progra
 }
 
 std::optional<std::size_t> FindExeStamp(std::span<const std::uint8_t> program) {
-  return FindUniqueRecord(program, StampHead(), sizeof(player::ExeStampRecord));
+  return FindUniqueRecord(program, ProgramStampHead(), sizeof(player::ExeStampRecord));
 }
 
 std::optional<std::uint32_t> AppendedDataOffset(std::span<const std::uint8_t> image) {
-  const std::array<std::uint8_t, 8> head = StampHead();
+  const std::array<std::uint8_t, 8> head = ProgramStampHead();
   const auto first = std::search(image.begin(), image.end(), head.begin(), head.end());
   const auto at = static_cast<std::size_t>(first - image.begin());
   if (first == image.end() || image.size() - at < sizeof(player::ExeStampRecord)) return std::nullopt;

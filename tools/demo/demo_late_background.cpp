@@ -25,7 +25,7 @@ constexpr std::int16_t kGreaterOrEqual = 4;
 // Global values from 0: the demo's first group keeps value 0.
 constexpr std::int16_t kCycles = 1;
 constexpr std::int16_t kSum = 2;
-constexpr const wchar_t* kLoopName = L"fill";
+constexpr const wchar_t* kFillLoopName = L"fill";
 
 RecordSpec EveryCycle(RecordSpec condition) {
   condition.flags = player::kConditionEveryCycle;
@@ -34,7 +34,7 @@ RecordSpec EveryCycle(RecordSpec condition) {
 ParameterSpec Constant(std::int32_t value) {
   return ExpressionParameter(player::kParameterExpression, Tokens().Integer(value));
 }
-ParameterSpec LoopName() { return ExpressionParameter(kStringExpression, Tokens().String(kLoopName)); }
+ParameterSpec LoopName() { return ExpressionParameter(kStringExpression, Tokens().String(kFillLoopName)); }
 
 }  // namespace
 

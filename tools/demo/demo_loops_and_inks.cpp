@@ -16,7 +16,7 @@ namespace {
 constexpr std::int16_t kActive = kKindActive;
 // Movement, animations, values and a sprite that saves what lies under it.
 constexpr std::uint32_t kObjectFlags = 0x0230 | kObjectHasValues | player::kObjectSavesBackground;
-constexpr COLORREF kTransparent = RGB(0xFF, 0x00, 0xFF);
+constexpr COLORREF kTransparentMagenta = RGB(0xFF, 0x00, 0xFF);
 
 constexpr std::int16_t kCompareValueWithConstant = -42;
 constexpr std::int16_t kOnObjectLoop = -41;
@@ -29,9 +29,9 @@ constexpr std::int16_t kLoopIndex = 34;
 constexpr std::int16_t kIndexConstant = 10;
 constexpr std::int16_t kEqual = 0;
 constexpr std::int16_t kLess = 3;
-constexpr const wchar_t* kLoopName = L"row";
+constexpr const wchar_t* kRowLoopName = L"row";
 
-DefinitionSpec StillObject(std::uint16_t handle, const wchar_t* name, std::uint16_t image) {
+DefinitionSpec StillVisibleObject(std::uint16_t handle, const wchar_t* name, std::uint16_t image) {
   AnimationDirectionSpec still;
   still.images = {image};
   PropertyBlockSpec block;
@@ -63,14 +63,14 @@ RecordSpec ValueIs(std::uint16_t handle, std::int32_t index, std::int16_t compar
 std::vector<GroupSpec> RowEvents(std::uint16_t row) {
   const RecordSpec runLoop =
       OnObject(Record(kActive, kRunObjectLoop,
-                {ExpressionParameter(player::kParameterStringExpression, std::move(Tokens().String(kLoopName)))}),
+                {ExpressionParameter(player::kParameterStringExpression, std::move(Tokens().String(kRowLoopName)))}),
          row);
   const RecordSpec markDone = OnObject(
       Record(kActive, kSetValue, {WordParameter(kIndexConstant, 1), ExpressionParameter(22, Tokens().Integer(1))}),
       row);
   const RecordSpec onLoop =
       OnObject(Record(kActive, kOnObjectLoop,
-                {ExpressionParameter(player::kParameterStringExpression, std::move(Tokens().String(kLoopName)))}),
+                {ExpressionParameter(player::kParameterStringExpression, std::move(Tokens().String(kRowLoopName)))}),
          row);
   const RecordSpec place = OnObject(Record(kActive, kSetX,
                                      {ExpressionParameter(player::kParameterExpression,
@@ -108,10 +108,10 @@ void AddDemoLoopAndInk(ApplicationSpec& spec) {
   const auto faded = static_cast<std::uint16_t>(row + 1);
   const auto rowImage = static_cast<std::uint16_t>(spec.banks.images.size());
   const auto fadedImage = static_cast<std::uint16_t>(rowImage + 1);
-  spec.definitions.push_back(StillObject(row, L"C", rowImage));
-  spec.definitions.push_back(StillObject(faded, L"D", fadedImage));
-  spec.banks.images.push_back(SolidImage(kDemoRowSize, kDemoRowSize, kDemoRowColour, kTransparent));
-  spec.banks.images.push_back(SolidImage(kDemoFadedSize, kDemoFadedSize, kDemoFadedColour, kTransparent));
+  spec.definitions.push_back(StillVisibleObject(row, L"C", rowImage));
+  spec.definitions.push_back(StillVisibleObject(faded, L"D", fadedImage));
+  spec.banks.images.push_back(SolidImage(kDemoRowSize, kDemoRowSize, kDemoRowColour, kTransparentMagenta));
+  spec.banks.images.push_back(SolidImage(kDemoFadedSize, kDemoFadedSize, kDemoFadedColour, kTransparentMagenta));
 
   FrameSpec& frame = spec.frames.front();
   if (!frame.events) frame.events.emplace();
