@@ -26,8 +26,6 @@ namespace qvx::player {
 
 namespace {
 
-using namespace chunks;
-
 constexpr std::uint32_t kThemeNonClientOnly = 1;
 constexpr DWORD kPopupStyle = 0x80000000;
 constexpr std::size_t kEffectFlagsOffset = 12;
@@ -192,15 +190,15 @@ std::int32_t ReadPluginList(ApplicationOpening& opening, const ChunkHeader& head
   PluginList list;
   const bool wide = opening.application.wideStrings;
   bool parsed;
-  if (header.id == kMovementPluginsChunk) {
+  if (header.id == chunks::kMovementPluginsChunk) {
     parsed = ParseMovementPluginList(body, size, wide, list);
   } else {
-    const auto form = header.id == kExtensionListChunk2 ? ExtensionListForm::New : ExtensionListForm::Old;
+    const auto form = header.id == chunks::kExtensionListChunk2 ? ExtensionListForm::New : ExtensionListForm::Old;
     parsed = ParseExtensionList(body, size, wide, form, list);
   }
   FreeMemory(&body);
   if (!parsed) return kErrorFile;
-  if (header.id == kMovementPluginsChunk) {
+  if (header.id == chunks::kMovementPluginsChunk) {
     return LoadMovementPlugins(opening.application, list.slotCount, list.entries.data(), list.entries.size());
   }
   return LoadExtensions(opening.application, list.slotCount, list.entries.data(), list.entries.size());
@@ -363,75 +361,75 @@ std::int32_t ReadApplicationChunk(ApplicationOpening& opening, const ChunkHeader
   const std::uint8_t* key = application.applicationKey;
   const std::uint32_t body = GetFilePosition(opening.file);
   switch (header.id) {
-    case kApplicationHeaderChunk:
+    case chunks::kApplicationHeaderChunk:
       return ReadApplicationHeader(opening, header, body);
-    case kApplicationNameChunk:
+    case chunks::kApplicationNameChunk:
       return ReadKeyText(opening, header, application.name, opening.narrowName);
-    case kAboutLineChunk:
+    case chunks::kAboutLineChunk:
       return ReadKeyText(opening, header, application.aboutLine, opening.narrowAboutLine);
-    case kMenuChunk:
+    case chunks::kMenuChunk:
       return ReadMenu(opening, header);
-    case kExtensionFolderChunk:
+    case chunks::kExtensionFolderChunk:
       return ReadExtensionFolder(opening, header);
-    case kExtensionListChunk:
-    case kExtensionListChunk2:
-    case kMovementPluginsChunk:
+    case chunks::kExtensionListChunk:
+    case chunks::kExtensionListChunk2:
+    case chunks::kMovementPluginsChunk:
       return ReadPluginList(opening, header);
-    case kObjectDefinitionsChunk:
-    case kObjectDefinitionsChunk2:
+    case chunks::kObjectDefinitionsChunk:
+    case chunks::kObjectDefinitionsChunk2:
       return ReadObjectDefinitions(opening, header);
-    case kFrameHandlesChunk:
+    case chunks::kFrameHandlesChunk:
       return ReadFrameHandles(opening, header);
-    case kReservedBlockChunk:
+    case chunks::kReservedBlockChunk:
       Program().reservedBlockPosition = body;
       Program().reservedBlockSize = header.size;
       Program().reservedBlockSeen = true;
       return 0;
-    case kAuthoringFilePathChunk:
+    case chunks::kAuthoringFilePathChunk:
       return ReadAuthoringFilePath(opening, header);
-    case kAuthoringFolderPathChunk:
+    case chunks::kAuthoringFolderPathChunk:
       return ReadAuthoringFolderPath(opening, header, body);
-    case kHelpFileChunk:
+    case chunks::kHelpFileChunk:
       return ReadWideField(opening, header, key, application.helpFile);
-    case kGlobalValuesChunk:
+    case chunks::kGlobalValuesChunk:
       return ReadGlobalValues(opening, header);
-    case kGlobalStringsChunk:
+    case chunks::kGlobalStringsChunk:
       return ReadGlobalStrings(opening, header);
-    case kIconChunk:
+    case chunks::kIconChunk:
       return ReadIcon(opening, header);
-    case kRefusedChunk:
+    case chunks::kRefusedChunk:
       return kErrorIncompatibleVersion;
-    case kEmbeddedFilesChunk:
+    case chunks::kEmbeddedFilesChunk:
       return ReadEmbeddedFiles(opening, header, body);
-    case kMenuImagesChunk: {
+    case chunks::kMenuImagesChunk: {
       std::uint32_t size = 0;
       return ReadBlock(opening, header, nullptr, application.menuImages, size);
     }
-    case kAboutTextChunk:
+    case chunks::kAboutTextChunk:
       return ReadWideField(opening, header, key, application.aboutText);
-    case kDataChecksumChunk:
+    case chunks::kDataChecksumChunk:
       return CheckDataChecksum(opening, header, body);
-    case kEffectBankChunk:
+    case chunks::kEffectBankChunk:
       return ReadEffectBank(opening, header);
-    case kExtendedHeaderChunk:
+    case chunks::kExtendedHeaderChunk:
       return ReadExtendedHeader(opening, header);
-    case kCodePageChunk:
+    case chunks::kCodePageChunk:
       return ReadWord(opening, header, application.codePage);
-    case kEncodingOptionsChunk:
+    case chunks::kEncodingOptionsChunk:
       return ReadEncodingOptions(opening, header);
-    case kLocaleChunk: {
+    case chunks::kLocaleChunk: {
       if (const std::int32_t code = ReadWord(opening, header, application.localeId)) return code;
       SetApplicationLocale(application);
       return 0;
     }
-    case kFrameChunk:
+    case chunks::kFrameChunk:
       return ReadFrameChunk(opening, header, body);
     default:
-      if (header.id >= kFirstBankOffsetsChunk && header.id <= kLastBankOffsetsChunk) {
-        return ReadBankOffsets(application, header.id - kFirstBankOffsetsChunk, opening.file, header);
+      if (header.id >= chunks::kFirstBankOffsetsChunk && header.id <= chunks::kLastBankOffsetsChunk) {
+        return ReadBankOffsets(application, header.id - chunks::kFirstBankOffsetsChunk, opening.file, header);
       }
-      if (header.id >= kFirstBankChunk && header.id <= kLastBankChunk) {
-        return RecordBankPosition(application, header.id - kFirstBankChunk, opening.file, body);
+      if (header.id >= chunks::kFirstBankChunk && header.id <= chunks::kLastBankChunk) {
+        return RecordBankPosition(application, header.id - chunks::kFirstBankChunk, opening.file, body);
       }
       return 0;
   }

@@ -17,8 +17,6 @@ namespace qvx::player {
 
 namespace {
 
-using namespace chunks;
-
 // The handle map's entry of a handle that no definition has; list
 // positions stay below it, so a list holds at most 0xFFFF definitions.
 constexpr std::uint16_t kNoDefinition = 0xFFFF;
@@ -89,7 +87,7 @@ std::int32_t ReadDefinitionStream(ApplicationRecord& application, HANDLE file, s
     if (header.id == kEndChunk) return 0;
     std::int32_t code = 0;
     switch (header.id) {
-      case kObjectHeaderChunk: {
+      case chunks::kObjectHeaderChunk: {
         // A definition beyond the count is refused.
         if (application.definitionCount >= capacity) return kErrorFile;
         auto*& slot = application.definitions[application.definitionCount];
@@ -100,13 +98,13 @@ std::int32_t ReadDefinitionStream(ApplicationRecord& application, HANDLE file, s
                              application.applicationKey);
         break;
       }
-      case kObjectNameChunk:
+      case chunks::kObjectNameChunk:
         if (current) code = ReadName(application, file, header, *current);
         break;
-      case kObjectPropertiesChunk:
+      case chunks::kObjectPropertiesChunk:
         if (current) current->propertyChunkPosition = body - sizeof header;
         break;
-      case kObjectEffectChunk:
+      case chunks::kObjectEffectChunk:
         if (current) {
           void* block = nullptr;
           code = ReadChunkAlloc(file, header, &block, nullptr);

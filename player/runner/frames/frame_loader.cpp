@@ -27,8 +27,6 @@ namespace qvx::player {
 
 namespace {
 
-using namespace chunks;
-
 // What the sub-chunk readers share while one frame is read.
 struct FrameReading {
   ApplicationRecord& application;
@@ -173,43 +171,43 @@ std::int32_t ReadSubChunk(FrameReading& reading, const ChunkHeader& header) {
   FrameRecord& frame = reading.frame;
   ApplicationRecord& application = reading.application;
   switch (header.id) {
-    case kFrameHeaderChunk:
+    case chunks::kFrameHeaderChunk:
       return ReadHeader(reading, header);
-    case kFrameNameChunk:
+    case chunks::kFrameNameChunk:
       return ReadChunkString(reading.file, application, header, reading.key, frame.name);
-    case kFramePaletteChunk:
+    case chunks::kFramePaletteChunk:
       return ReadPalette(reading, header);
-    case kFrameInstancesChunk:
+    case chunks::kFrameInstancesChunk:
       return ReadTransientBlock(reading, header, [&](std::span<const std::uint8_t> body) {
         return ReadFrameInstances(application, frame, body);
       });
-    case kFadeInChunk:
+    case chunks::kFadeInChunk:
       return ReadTransition(reading, header, frame.fadeIn);
-    case kFadeOutChunk:
+    case chunks::kFadeOutChunk:
       return ReadTransition(reading, header, frame.fadeOut);
-    case kFrameEventsChunk:
+    case chunks::kFrameEventsChunk:
       return ReadTransientBlock(reading, header, [&](std::span<const std::uint8_t> body) {
         const std::int32_t code = ReadFrameEvents(application, frame, body);
         if (code == 0) RelocateEventFiles(application, frame);
         return code;
       });
-    case kFrameLayersChunk:
+    case chunks::kFrameLayersChunk:
       return ReadTransientBlock(reading, header, [&](std::span<const std::uint8_t> body) {
         return ReadFrameLayers(application, frame, body);
       });
-    case kVirtualRectChunk:
+    case chunks::kVirtualRectChunk:
       return ReadVirtualRect(reading, header);
-    case kFrameTextChunk:
+    case chunks::kFrameTextChunk:
       return ReadChunkString(reading.file, application, header, reading.key, frame.text);
-    case kFrameSeedChunk:
+    case chunks::kFrameSeedChunk:
       ReadDirect(reading, header, frame.randomSeed);
       return 0;
-    case kLayerEffectsChunk:
+    case chunks::kLayerEffectsChunk:
       return ReadOwnedBlock(reading, header, frame.layerEffects, &frame.layerEffectsSize);
-    case kFrameExtraChunk:
+    case chunks::kFrameExtraChunk:
       ReadDirect(reading, header, frame.movementTimeMultiplier);
       return 0;
-    case kFrameEffectChunk:
+    case chunks::kFrameEffectChunk:
       return ReadOwnedBlock(reading, header, frame.frameEffect, &frame.frameEffectSize);
     default:
       return 0;  // the password was read at open; the rest is not the runtime's

@@ -10,7 +10,6 @@ namespace qvx::player {
 
 namespace {
 
-using namespace chunks;
 // Ends the scan early; no reader answers it.
 constexpr std::int32_t kScanDone = 0x7FFFFFFF;
 
@@ -28,14 +27,14 @@ std::int32_t ReadFrameChunk(ApplicationOpening& opening, const ChunkHeader& head
   if (!passwordSettled || !opening.paletteFound) {
     const std::int32_t code =
         WalkBoundedChunkStream(opening.file, body, body + header.size, [&](const ChunkHeader& sub) -> std::int32_t {
-          if (sub.id == kFrameHeaderChunk) {
+          if (sub.id == chunks::kFrameHeaderChunk) {
             StoredFrameHeader frameHeader{};
             if (const std::int32_t read =
                     ReadChunkInto(opening.file, sub, &frameHeader, sizeof frameHeader, nullptr, key)) {
               return read;
             }
-            if (!(frameHeader.flags & kFrameHasPassword)) passwordSettled = true;
-          } else if (sub.id == kFramePasswordChunk && application.framePasswords) {
+            if (!(frameHeader.flags & chunks::kFrameHasPassword)) passwordSettled = true;
+          } else if (sub.id == chunks::kFramePasswordChunk && application.framePasswords) {
             ChunkText text;
             if (const std::int32_t read = ReadChunkText(opening.file, application, sub, key, text)) return read;
             wchar_t* password = HeapWideText(application, text);
@@ -44,7 +43,7 @@ std::int32_t ReadFrameChunk(ApplicationOpening& opening, const ChunkHeader& head
             application.framePasswords[frame] = password;
             ++opening.passwordsStored;
             passwordSettled = true;
-          } else if (sub.id == kFramePaletteChunk && !opening.paletteFound) {
+          } else if (sub.id == chunks::kFramePaletteChunk && !opening.paletteFound) {
             Palette256 palette{};
             if (const std::int32_t read = ReadChunkInto(opening.file, sub, &palette, sizeof palette, nullptr, key)) {
               return read;

@@ -10,10 +10,8 @@
 
 extern "C" std::int32_t QVX_STDCALL GetRunObjectInfos(RuntimeGlobals* globals, RunObjectInfos* infos);
 
-namespace qvx::test {
+namespace qvx::extension {
 namespace {
-
-using namespace qvx::extension;
 
 TEST(Registration, PlaceholdersCountUpToTheHighestParameterNamed) {
   const struct {
@@ -70,4 +68,4 @@ TEST(Registration, AKindWithoutEntriesHasOnlyTheNullEntry) {
 }
 
 }  // namespace
-}  // namespace qvx::test
+}  // namespace qvx::extension

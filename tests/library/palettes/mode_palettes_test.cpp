@@ -5,9 +5,8 @@
 
 #include "library/palettes/palette_test_support.h"
 
+namespace palette_test {
 namespace {
-
-using namespace palette_test;
 
 TEST(ModePalettes, EntryCountsAndCopies) {
   const std::pair<int, int> counts[] = {{0, 0}, {1, 2}, {2, 16}, {3, 256}, {4, 0}, {5, 16},
@@ -170,3 +169,4 @@ TEST(ModePalettes, CopyingEntriesStaysInsideThePalette) {
 }
 
 }  // namespace
+}  // namespace palette_test

@@ -4,9 +4,8 @@
 
 #include "library/palettes/palette_test_support.h"
 
+namespace palette_test {
 namespace {
-
-using namespace palette_test;
 
 constexpr std::uint32_t kScalar = 0;
 constexpr std::uint32_t kPaired = qvx::kFeatureMmx;
@@ -179,3 +178,4 @@ TEST_F(NearestIndexTest, CachedLookupWithoutACacheSearches) {
 }
 
 }  // namespace
+}  // namespace palette_test

@@ -4,9 +4,8 @@
 
 #include "library/palettes/palette_test_support.h"
 
+namespace palette_test {
 namespace {
-
-using namespace palette_test;
 
 bool IsStatic(int i) { return i < 10 || i >= 246; }
 
@@ -106,3 +105,4 @@ TEST_F(FixupTest, AcquiringAFixedPaletteMakesTheFittedOne) {
 }
 
 }  // namespace
+}  // namespace palette_test

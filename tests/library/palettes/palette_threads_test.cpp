@@ -6,9 +6,8 @@
 
 #include "library/palettes/palette_test_support.h"
 
+namespace palette_test {
 namespace {
-
-using namespace palette_test;
 
 template <typename Body>
 void OnNewThread(Body body) {
@@ -133,3 +132,4 @@ TEST(PaletteThreads, RegistrationsOnOtherThreadsDoNotDisturbTheMainThread) {
 }
 
 }  // namespace
+}  // namespace palette_test

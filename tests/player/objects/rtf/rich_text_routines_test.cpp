@@ -9,8 +9,6 @@
 namespace qvx::test {
 namespace {
 
-using namespace player;
-
 // Fixed measures: a character is 8 pixels wide and 16 high.
 const std::string kText = "{\\rtf1 one two three\\par four five\\par}";
 
@@ -22,7 +20,7 @@ class RichTextObjectRoutines : public RichTextFixture {
     EXPECT_NE(object, nullptr);
     return object;
   }
-  const std::vector<RtfRange>& Ranges(ObjectHeader* object) { return Document(object).ranges; }
+  const std::vector<player::RtfRange>& Ranges(ObjectHeader* object) { return Document(object).ranges; }
 
   player::test::FixedMetrics metrics;
 };
@@ -52,8 +50,8 @@ TEST_F(RichTextObjectRoutines, SelectingWordsLinesParagraphsAndTexts) {
     std::int32_t action;
     Word p1;
     Word p2;
-    RtfPosition start;
-    RtfPosition end;
+    player::RtfPosition start;
+    player::RtfPosition end;
   } cases[] = {
       {87, 2, 0, {0, 0, 0, 1, 4}, {0, 0, 0, 1, 7}},
       {87, 5, 0, {0, 1, 0, 0, 0}, {0, 1, 0, 0, 4}},
@@ -88,23 +86,23 @@ TEST_F(RichTextObjectRoutines, FormatChangesApplyToEverySelectedRange) {
   ASSERT_GE(first.size(), 3u);
   EXPECT_EQ(first[1].start, 4);
   EXPECT_EQ(first[1].length, 4);  // the selected word's last character included
-  EXPECT_EQ(first[1].flags & kRtfBold, kRtfBold);
-  EXPECT_EQ(first[0].flags & kRtfBold, 0u);
-  EXPECT_EQ(player::test::ParagraphOf(Document(object), 1).runs[0].flags & kRtfBold, kRtfBold);
+  EXPECT_EQ(first[1].flags & player::kRtfBold, player::kRtfBold);
+  EXPECT_EQ(first[0].flags & player::kRtfBold, 0u);
+  EXPECT_EQ(player::test::ParagraphOf(Document(object), 1).runs[0].flags & player::kRtfBold, player::kRtfBold);
   EXPECT_GT(Document(object).updateRect.bottom, Document(object).updateRect.top);
 
   Act(object, 96, 0x0000FF);  // text colour
   EXPECT_EQ(RtfColourOfIndex(Document(object), first[1].textColour) & 0xFFFFFF, 0x0000FF);
   Act(object, 100, 0x00FF00, 0);  // outline, width at least 1
   EXPECT_EQ(first[1].outlineWidth, 1);
-  EXPECT_TRUE(first[1].flags & kRtfOutline);
+  EXPECT_TRUE(first[1].flags & player::kRtfOutline);
   Act(object, 95);  // clear: bold stays, the rest goes
-  EXPECT_EQ(first[1].flags & (kRtfBold | kRtfOutline | kRtfTextColourSet), kRtfBold);
+  EXPECT_EQ(first[1].flags & (player::kRtfBold | player::kRtfOutline | player::kRtfTextColourSet), player::kRtfBold);
 
   // Without a selection nothing changes.
   Act(object, 83);
   Act(object, 98);
-  for (const RtfRun& run : player::test::ParagraphOf(Document(object), 0).runs) EXPECT_EQ(run.flags & kRtfItalic, 0u);
+  for (const player::RtfRun& run : player::test::ParagraphOf(Document(object), 0).runs) EXPECT_EQ(run.flags & player::kRtfItalic, 0u);
 }
 
 TEST_F(RichTextObjectRoutines, InsertingNeedsASelection) {
