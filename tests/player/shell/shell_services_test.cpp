@@ -158,9 +158,9 @@ TEST(ApplyNormalDialogFont, EveryChildGetsOneNormalWeightFont) {
   EXPECT_EQ(GetObjectType(kept), 0u);
 }
 
-int g_opened = 0;
+int g_helpRuns = 0;
 BOOL WINAPI OpenAndKeepRunning(SHELLEXECUTEINFOW* info) {
-  ++g_opened;
+  ++g_helpRuns;
   // This process stands for the help program: it runs as long as the test.
   DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &info->hProcess, 0, FALSE,
                   DUPLICATE_SAME_ACCESS);
@@ -171,13 +171,13 @@ BOOL WINAPI OpenAndKeepRunning(SHELLEXECUTEINFOW* info) {
 
 TEST(RunHelpProgram, OneHelpProgramAtATime) {
   const ScopedShellExecute shell(OpenAndKeepRunning);
-  g_opened = 0;
+  g_helpRuns = 0;
   RunHelpProgram(L"help.txt");
   RunHelpProgram(L"help.txt");
-  EXPECT_EQ(g_opened, 1) << "the first still runs";
+  EXPECT_EQ(g_helpRuns, 1) << "the first still runs";
   ReleaseHelpProgram();
   RunHelpProgram(L"help.txt");
-  EXPECT_EQ(g_opened, 2);
+  EXPECT_EQ(g_helpRuns, 2);
   ReleaseHelpProgram();
 }
 

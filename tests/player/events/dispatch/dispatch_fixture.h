@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,9 @@
 namespace qvx::test {
 
 inline constexpr std::int16_t kTestExtensionKind = 32;
+
+// A float parameter as extensions get it: its bits in a word.
+inline Word Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 struct RoutineCall {
   std::int32_t entry;

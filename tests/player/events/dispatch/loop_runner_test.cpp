@@ -66,7 +66,6 @@ Word QVX_STDCALL NotingText(ObjectHeader*, Word p1, Word) {
 // Equal texts for an 8-bit extension.
 Word QVX_STDCALL NarrowAbc(ObjectHeader*, Word, Word) { return reinterpret_cast<Word>("abc"); }
 
-Word Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 class LoopRunner : public DispatchFixture {
  protected:

@@ -27,7 +27,6 @@ std::vector<Word>& Read() {
   static std::vector<Word> words;
   return words;
 }
-Word Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 Word QVX_STDCALL OneAndAHalf(ObjectHeader* object, Word) {
   object->state |= kStateFloatResult;

@@ -23,7 +23,7 @@ using tools::RecordSpec;
 using tools::Tokens;
 using tools::WordParameter;
 
-RunValue Integer(std::int32_t i) { return RunValue{kRunValueInteger, 0, {i}}; }
+RunValue IntegerRunValue(std::int32_t i) { return RunValue{kRunValueInteger, 0, {i}}; }
 RunValue Double(double d) {
   RunValue value{kRunValueDouble, 0, {}};
   value.real = d;
@@ -127,22 +127,22 @@ TEST_F(GlobalValues, GeneralOperationsFollowTheTypeRules) {
     Tokens operand;
     RunValue after;
   } cases[] = {
-      {3, Integer(1), Tokens().Double(2.5), Double(2.5)},
-      {3, Double(1.5), Tokens().Integer(-3), Integer(-3)},
-      {3, Integer(1), Tokens().String(L"set"), Text(L"set")},
-      {3, Text(L"old"), Tokens().Integer(4), Integer(4)},
-      {4, Integer(3), Tokens().Double(0.5), Double(2.5)},
-      {4, Integer(3), Tokens().Integer(5), Integer(-2)},
-      {4, Integer(INT32_MIN), Tokens().Integer(1), Integer(INT32_MAX)},
+      {3, IntegerRunValue(1), Tokens().Double(2.5), Double(2.5)},
+      {3, Double(1.5), Tokens().Integer(-3), IntegerRunValue(-3)},
+      {3, IntegerRunValue(1), Tokens().String(L"set"), Text(L"set")},
+      {3, Text(L"old"), Tokens().Integer(4), IntegerRunValue(4)},
+      {4, IntegerRunValue(3), Tokens().Double(0.5), Double(2.5)},
+      {4, IntegerRunValue(3), Tokens().Integer(5), IntegerRunValue(-2)},
+      {4, IntegerRunValue(INT32_MIN), Tokens().Integer(1), IntegerRunValue(INT32_MAX)},
       {4, Double(3.5), Tokens().Integer(1), Double(2.5)},
       {4, Double(3.5), Tokens().Double(0.25), Double(3.25)},
-      {4, Integer(3), Tokens().String(L"a"), Integer(3)},
+      {4, IntegerRunValue(3), Tokens().String(L"a"), IntegerRunValue(3)},
       {4, Text(L"kept"), Tokens().Integer(1), Text(L"kept")},
-      {5, Integer(3), Tokens().Integer(4), Integer(7)},
-      {5, Integer(INT32_MAX), Tokens().Integer(1), Integer(INT32_MIN)},
-      {5, Integer(3), Tokens().Double(0.5), Double(3.5)},
+      {5, IntegerRunValue(3), Tokens().Integer(4), IntegerRunValue(7)},
+      {5, IntegerRunValue(INT32_MAX), Tokens().Integer(1), IntegerRunValue(INT32_MIN)},
+      {5, IntegerRunValue(3), Tokens().Double(0.5), Double(3.5)},
       {5, Double(0.5), Tokens().Integer(2), Double(2.5)},
-      {5, Integer(3), Tokens().String(L"a"), Integer(3)},
+      {5, IntegerRunValue(3), Tokens().String(L"a"), IntegerRunValue(3)},
       {5, Text(L"kept"), Tokens().Integer(1), Text(L"kept")},
       {5, Text(L"ab"), Tokens().String(L"cd"), Text(L"abcd")},
   };
@@ -191,7 +191,7 @@ TEST_F(GlobalValues, GlobalStringsTakeCopiesByEitherIndexForm) {
 }
 
 TEST_F(GlobalValues, GeneralComparisons) {
-  SetGlobal(0, Integer(5));
+  SetGlobal(0, IntegerRunValue(5));
   SetGlobal(1, Double(2.5));
   SetGlobal(2, Text(L"abc"));
   player::SetGlobalString(&application, 0, L"abc");
@@ -227,7 +227,7 @@ TEST_F(GlobalValues, GeneralComparisons) {
 }
 
 TEST_F(GlobalValues, FastComparisonsTypeTheirConstant) {
-  SetGlobal(0, Integer(5));
+  SetGlobal(0, IntegerRunValue(5));
   SetGlobal(1, Double(5.0));
   SetGlobal(2, Double(5.5));
   SetGlobal(3, Text(L"5"));
@@ -284,26 +284,26 @@ TEST_F(GlobalValues, FastActionsFollowTheTypeRules) {
     Tokens constant;
     RunValue after;
   } cases[] = {
-      {27, Double(2.5), Tokens().Integer(-7), Integer(-7)},
-      {28, Text(L"gone"), Tokens().Integer(3), Integer(3)},
-      {29, Integer(1), Tokens().Double(0.125), Double(0.125)},
-      {30, Integer(1), Tokens().Double(-2.0), Double(-2.0)},
-      {31, Integer(3), Tokens().Integer(4), Integer(7)},
-      {32, Integer(INT32_MAX), Tokens().Integer(1), Integer(INT32_MIN)},
+      {27, Double(2.5), Tokens().Integer(-7), IntegerRunValue(-7)},
+      {28, Text(L"gone"), Tokens().Integer(3), IntegerRunValue(3)},
+      {29, IntegerRunValue(1), Tokens().Double(0.125), Double(0.125)},
+      {30, IntegerRunValue(1), Tokens().Double(-2.0), Double(-2.0)},
+      {31, IntegerRunValue(3), Tokens().Integer(4), IntegerRunValue(7)},
+      {32, IntegerRunValue(INT32_MAX), Tokens().Integer(1), IntegerRunValue(INT32_MIN)},
       {31, Double(0.5), Tokens().Integer(1), Double(1.5)},
       {31, Text(L"kept"), Tokens().Integer(1), Text(L"kept")},
-      {33, Integer(3), Tokens().Double(0.5), Double(3.5)},
+      {33, IntegerRunValue(3), Tokens().Double(0.5), Double(3.5)},
       {34, Double(3.5), Tokens().Double(0.25), Double(3.75)},
       {33, Text(L"kept"), Tokens().Double(1), Text(L"kept")},
-      {35, Integer(3), Tokens().Integer(5), Integer(-2)},
-      {36, Integer(INT32_MIN), Tokens().Integer(1), Integer(INT32_MAX)},
+      {35, IntegerRunValue(3), Tokens().Integer(5), IntegerRunValue(-2)},
+      {36, IntegerRunValue(INT32_MIN), Tokens().Integer(1), IntegerRunValue(INT32_MAX)},
       {35, Double(3.5), Tokens().Integer(1), Double(2.5)},
-      {37, Integer(3), Tokens().Double(0.5), Double(2.5)},
+      {37, IntegerRunValue(3), Tokens().Double(0.5), Double(2.5)},
       {38, Double(1.0), Tokens().Double(0.25), Double(0.75)},
       {37, Text(L"kept"), Tokens().Double(1), Text(L"kept")},
       // The constant is read in place, not evaluated.
-      {27, Integer(0), Tokens(L"5 * 2"), Integer(5)},
-      {31, Integer(1), Tokens(L"5 * 2"), Integer(6)},
+      {27, IntegerRunValue(0), Tokens(L"5 * 2"), IntegerRunValue(5)},
+      {31, IntegerRunValue(1), Tokens(L"5 * 2"), IntegerRunValue(6)},
   };
   for (const Case& c : cases) {
     SetGlobal(6, c.before);
@@ -316,7 +316,7 @@ TEST_F(GlobalValues, FastActionsFollowTheTypeRules) {
 }
 
 TEST_F(GlobalValues, FastActionsRefuseAShortParameterAndABadIndex) {
-  SetGlobal(0, Integer(1));
+  SetGlobal(0, IntegerRunValue(1));
   Act(Record(kSpecial, 27, {IndexFromZero(0), RawParameter(22, {0, 0, 0xFF, 0xFF, 0, 0})}));
   Act(Record(kSpecial, 33, {IndexFromZero(0), Operand(Tokens().Integer(4))}));  // not the double form's constant
   Act(Record(kSpecial, 31, {IndexFromZero(0), Operand(Tokens().Double(4))}));
@@ -324,12 +324,12 @@ TEST_F(GlobalValues, FastActionsRefuseAShortParameterAndABadIndex) {
   Act(Record(kSpecial, 31, {IndexFromZero(-1), Operand(Tokens().Integer(4))}));
   Act(Record(kSpecial, 32, {IndexFromOne(0), Operand(Tokens().Integer(4))}));
   Act(Record(kSpecial, 31));
-  EXPECT_TRUE(SameValue(Global(0), Integer(1)));
+  EXPECT_TRUE(SameValue(Global(0), IntegerRunValue(1)));
   EXPECT_EQ(application.globalValueCount, 1);
 }
 
 TEST_F(GlobalValues, ExpressionsReadByIndexFromOneOrByTheirToken) {
-  SetGlobal(0, Integer(11));
+  SetGlobal(0, IntegerRunValue(11));
   SetGlobal(1, Double(2.5));
   SetGlobal(2, Text(L"two"));
   player::SetGlobalString(&application, 0, L"first");
@@ -339,15 +339,15 @@ TEST_F(GlobalValues, ExpressionsReadByIndexFromOneOrByTheirToken) {
     Tokens tokens;
     RunValue value;
   } cases[] = {
-      {"value 1", Tokens().System(kSpecial, 2).Integer(1).Close(), Integer(11)},
+      {"value 1", Tokens().System(kSpecial, 2).Integer(1).Close(), IntegerRunValue(11)},
       {"value 2", Tokens().System(kSpecial, 2).Integer(2).Close(), Double(2.5)},
       {"value 3", Tokens().System(kSpecial, 2).Integer(3).Close(), Text(L"two")},
-      {"value 0", Tokens().System(kSpecial, 2).Integer(0).Close(), Integer(0)},
-      {"value of a string", Tokens().System(kSpecial, 2).String(L"1").Close(), Integer(0)},
-      {"value at 0", Tokens().SystemAtIndex(kSpecial, 24, 0), Integer(11)},
+      {"value 0", Tokens().System(kSpecial, 2).Integer(0).Close(), IntegerRunValue(0)},
+      {"value of a string", Tokens().System(kSpecial, 2).String(L"1").Close(), IntegerRunValue(0)},
+      {"value at 0", Tokens().SystemAtIndex(kSpecial, 24, 0), IntegerRunValue(11)},
       {"value at 1", Tokens().SystemAtIndex(kSpecial, 24, 1), Double(2.5)},
-      {"value at -1", Tokens().SystemAtIndex(kSpecial, 24, -1), Integer(0)},
-      {"value, short token", Tokens().System(kSpecial, 24, {0, 0}), Integer(0)},
+      {"value at -1", Tokens().SystemAtIndex(kSpecial, 24, -1), IntegerRunValue(0)},
+      {"value, short token", Tokens().System(kSpecial, 24, {0, 0}), IntegerRunValue(0)},
       {"string 1", Tokens().System(kSpecial, 49).Integer(1).Close(), Text(L"first")},
       {"string 2", Tokens().System(kSpecial, 49).Integer(2).Close(), Text(L"second")},
       {"string 0", Tokens().System(kSpecial, 49).Integer(0).Close(), Text(L"")},
@@ -356,7 +356,7 @@ TEST_F(GlobalValues, ExpressionsReadByIndexFromOneOrByTheirToken) {
       {"string at 0 in a sum", Tokens().SystemAtIndex(kSpecial, 50, 0).Operator(player::kOperatorAdd).String(L"!"),
        Text(L"first!")},
       {"value in a sum", Tokens().System(kSpecial, 2).Integer(1).Close().Operator(player::kOperatorMultiply).Integer(2),
-       Integer(22)},
+       IntegerRunValue(22)},
   };
   for (const Case& c : cases) {
     const RunValue value = Evaluate(c.tokens, player::kNoObjectList);
